@@ -1,0 +1,203 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "board/Coords.h"
+#include "board/Items.h"
+#include "board/Level.h"
+#include "board/PowerUp.h"
+
+// A move candidate: the first cell and its right or upper neighbour.
+using Candidate = std::pair<Coords, Coords>;
+using CandidateList = std::vector<Candidate>;
+// One booster application: the chosen cell and the power-up it applies.
+using BoosterList = std::vector<std::pair<Coords, PowerUp>>;
+
+// The headless state of one 9 by 9 playing field and every rule that changes
+// it: matching and power-up creation, explosions, falling and refill, walking,
+// growth, move candidates, shuffle and boosters. It knows no pictures: pieces
+// are reached through the item interfaces and made only through the factory
+// operations a subclass supplies (GenBoard headless, the game board animated).
+// The board owns the items in its cells and removes them when destroyed.
+// Operations that change the board return whether something happened; the
+// settle loop is driven by these results.
+class Board {
+public:
+    // One cell of the board. A disabled cell never holds anything.
+    struct Cell {
+        bool enabled = false;
+        Blocker* blocker = nullptr;  // owned, may be null
+        Bottom* bottom = nullptr;    // owned, may be null
+        Object* object = nullptr;    // owned, may be null (sits under a blocker if both)
+    };
+
+    // The per-move work sheet: a mark per cell (0 untouched, 1 hit and not yet
+    // fired, 2 hit and done) and the power-up to be born in each cell, both
+    // indexed x * 9 + y.
+    struct Map {
+        std::array<int32_t, 81> marks{};
+        std::array<PowerUp, 81> powerUps{};
+
+        int32_t& mark(const Coords& c) { return marks[c.x * 9 + c.y]; }
+        [[nodiscard]] int32_t mark(const Coords& c) const { return marks[c.x * 9 + c.y]; }
+        PowerUp& powerUp(const Coords& c) { return powerUps[c.x * 9 + c.y]; }
+    };
+
+    // What a level cell asks the concrete board to build. The values are the
+    // final ones (a multi-layer item that starts cracked already has fewer
+    // layers); `stage` is only for pictures.
+    struct ObjectSpec {
+        int kind = 0;
+        PowerUp powerUp = PowerUp::None;
+        bool alien = false;
+        bool walkable = false;
+        int afterWalkCreate = 0;
+        bool unbreakable = false;
+        int collectsBelowRow = 0;
+        bool shufflable = true;
+    };
+    struct BlockerSpec {
+        int kind = 0;
+        int layers = 0;
+        int stage = 0;
+        bool growable = false;
+        bool destroysObjects = false;
+        bool unbreakable = false;
+    };
+    struct BottomSpec {
+        int kind = 0;
+        int layers = 0;
+        int stage = 0;
+    };
+
+    std::array<std::array<Cell, 9>, 9> cells{};  // indexed [x][y]
+    uint64_t state = 1;                          // random engine state
+    bool walked = false;                         // walk() acted since the last swap
+    bool grown = false;                          // grow() acted since the last swap
+
+    Board() = default;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+    // Removes every item still held, x outer, y inner: object, blocker, bottom.
+    virtual ~Board();
+
+    // Carries out a player's swap of two cells holding objects (smashing two
+    // power-ups or a magic piece); false when a cell is outside or empty.
+    virtual bool swap(const Coords& a, const Coords& b);
+    // Finds every run and shape, births power-ups and explodes; true when an
+    // object left the board.
+    virtual bool match();
+    // One falling step of the whole board, refilling from the virtual row 9;
+    // true while anything moves or lands.
+    virtual bool down();
+    // Applies one booster at c; returns true.
+    virtual bool booster(const Coords& c, PowerUp p);
+    // Applies every booster into one map and explodes once; returns true.
+    virtual bool boosters(const BoosterList& list);
+    // Rearranges the shufflable pieces at random; returns true.
+    virtual bool shuffle();
+    // Walking pieces step once per move; true when one walked.
+    virtual bool walk();
+    // Growing blockers spread once per move; always returns false.
+    virtual bool grow();
+    // The random engine state.
+    [[nodiscard]] virtual uint64_t getRandom() const;
+    // Replaces the random engine state.
+    virtual void setRandom(uint64_t value);
+    // Next value of the minimal-standard engine (1..2147483646).
+    virtual uint32_t rand();
+    // Seeds the engine: s as unsigned 64-bit modulo 2147483647, 0 becomes 1.
+    virtual void seed(int s);
+
+    // Factory: a piece of a kind picked by the level's spawn weights, or null.
+    virtual Object* randomObject(const Coords& c, PowerUp p) = 0;
+    // Factory: a piece of that kind and power-up.
+    virtual Object* withObject(const Coords& c, int kind, PowerUp p) = 0;
+    // Factory: a blocker (not unbreakable).
+    virtual Blocker* withBlocker(const Coords& c, int kind, int layers, bool growable,
+                                 bool destroysObjects) = 0;
+    // Factory: a bottom tile covering nothing.
+    virtual Bottom* withBottom(const Coords& c, int kind, int layers) = 0;
+
+    // Effect hooks, called before the rule marks the cells the effect hits.
+    virtual void explodeLineVertical(const Coords& c);
+    virtual void explodeLineHorizontal(const Coords& c);
+    virtual void explodeLineCross(const Coords& c);
+    virtual void explodeBomb(const Coords& c);
+    virtual void explodeMagic(const Coords& c, const std::vector<Coords>& targets);
+
+    // Level-cell factories used by fill() and by board copies: build the item a
+    // level cell (or a copied live item) describes, with every flag set.
+    virtual Object* makeObject(const Coords& c, const ObjectSpec& spec) = 0;
+    virtual Blocker* makeBlocker(const Coords& c, const BlockerSpec& spec) = 0;
+    virtual Bottom* makeBottom(const Coords& c, const BottomSpec& spec) = 0;
+    // A hidden item of that kind and group letter over the given cells, count 0.
+    virtual Hidden* makeHidden(int kind, int group, const std::vector<Coords>& cells) = 0;
+
+    // Builds the board from a level: seeds the engine with level.seed, enables
+    // the level's enabled cells and fills them (bottom with its stage, blocker
+    // with its stage and growth flags, object with its flags), then lays the
+    // hidden item groups under their bottom tiles. A group none of whose cells
+    // has a bottom tile can never be collected and is removed at once. Meant
+    // for an empty board. The one place that turns level cells into items.
+    void fill(const Level& level);
+    // The object, blocker and bottom spec a level cell describes (stage applied).
+    [[nodiscard]] static ObjectSpec objectSpecOf(const Level::Field& f);
+    [[nodiscard]] static BlockerSpec blockerSpecOf(const Level::Field& f);
+    [[nodiscard]] static BottomSpec bottomSpecOf(const Level::Field& f);
+    // Layers left of a multi-layer item that starts at stage s: layers - s + 1
+    // when layers > 1 and s > 0 (not clamped), else layers.
+    [[nodiscard]] static int stagedLayers(int layers, int stage);
+
+    // Move candidates (clears out first); true when any was found.
+    bool getCandidates(CandidateList& out);
+    // Swapping (x, y) with (x+1, y) is useful.
+    bool checkCandidateX(int x, int y);
+    // Swapping (x, y) with (x, y+1) is useful.
+    bool checkCandidateY(int x, int y);
+    // Both cells hold matchable objects without blockers whose power-ups smash.
+    bool isSmashable(const Coords& a, const Coords& b);
+
+    // All cells inside, holding matchable objects of one kind and no blocker.
+    bool isSameType(const Coords& a, const Coords& b, const Coords& c);
+    bool isSameType(const Coords& a, const Coords& b, const Coords& c, const Coords& d);
+    bool isSameType(const Coords& a, const Coords& b, const Coords& c, const Coords& d,
+                    const Coords& e);
+    // The shape step of match(): marks the shape and births p at target.
+    void sameType(Map& map, PowerUp p, const Coords& target, const Coords& a, const Coords& b,
+                  const Coords& c, const Coords& d);
+    void sameType(Map& map, PowerUp p, const Coords& target, const Coords& a, const Coords& b,
+                  const Coords& c, const Coords& d, const Coords& e);
+    // Combines two swapped power-ups (or a magic piece with a piece) and
+    // explodes; false when they do not smash.
+    bool smash(const Coords& a, const Coords& b);
+
+    // Mark 2 on c and on its enabled orthogonal neighbours that hold a
+    // crackable object or a blocker.
+    void crackAdjacent(Map& map, const Coords& c);
+    // Fires the map in chains, then applies it; true when a hole appeared.
+    bool explode(Map& map);
+    // Fires the power-up at c if its mark is 1; true when it fired.
+    bool explode(Map& map, const Coords& c);
+
+    // Cell access (no range check beyond an assert).
+    Cell& at(const Coords& c) { return cells[c.x][c.y]; }
+    [[nodiscard]] const Cell& at(const Coords& c) const { return cells[c.x][c.y]; }
+    Cell& at(int x, int y) { return cells[x][y]; }
+    [[nodiscard]] const Cell& at(int x, int y) const { return cells[x][y]; }
+
+protected:
+    // Removes every item the board holds (the destructor's work), so that a
+    // subclass can tear down while its own members are still alive.
+    void clearItems();
+
+private:
+    bool qualifies(const Coords& c) const;
+    void markCrack(Map& map, int x, int y) const;
+    void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
+    std::array<std::array<uint8_t, 10>, 9> movable_{};  // scratch for down()
+    std::array<std::array<uint8_t, 9>, 9> supply_{};    // scratch for down()
+};

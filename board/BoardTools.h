@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/GenBoard.h"
+
+// Helpers around a headless board: copying a live board, printing it, and the
+// settle loop of the move look-ahead.
+
+// Copies every enabled cell of `from` into the empty board `to`: bottom tiles
+// (kind, layers; tiles covering one live hidden item share one GenHidden whose
+// count is the number of such tiles), blockers (kind, layers, growable,
+// destroysObjects, unbreakable) and objects (kind, power-up, unbreakable,
+// walkable, afterWalkCreate, collectsBelowRow, shufflable; not falling). The
+// engine state is copied too; the walked/grown flags are not.
+void copyBoard(const Board& from, GenBoard& to);
+
+// The look-ahead print of a board: per column x, "--" then the nine cells
+// bottom first (" %02d/" bottom or " --/", "%02d/" blocker or "--/", then
+// "%02d  ", "%02d/%c" or "--  " for the object; eleven spaces for a disabled
+// cell; cells a and b wrapped in bright green), a line break, and at the end
+// "-- BOARD END --\n".
+std::string printBoard(const Board& board, const Coords& a, const Coords& b);
+
+// What one settle run did.
+struct SettleReport {
+    int rounds = 0;         // passes of the loop (down, match, walk, grow)
+    int falls = 0;          // down() calls that returned true
+    int matches = 0;        // match() calls that returned true (cascades)
+    int walks = 0;          // walk() calls that returned true
+    int shuffles = 0;       // shuffles made because no candidate was left
+    bool stuck = false;     // gave up after the last allowed shuffle
+    bool searched = false;  // candidates were searched (and are in the list)
+};
+
+// Settles a board the way the move look-ahead does: down until still, match
+// (with downs) until still, walk or grow start another round; then, unless
+// searchCandidates is false, the candidate list is computed into `candidates`
+// and an empty list shuffles the board, at most maxShuffles times (the last
+// shuffle ends the run as stuck, leaving the list empty).
+SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidates,
+                    int maxShuffles = 7);
+// The same, searching candidates unless the board's level has tutorial moves.
+SettleReport settle(GenBoard& board, CandidateList& candidates, int maxShuffles = 7);
