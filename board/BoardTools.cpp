@@ -1,0 +1,136 @@
+#include "board/BoardTools.h"
+
+#include <cstdio>
+#include <utility>
+
+void copyBoard(const Board& from, GenBoard& to) {
+    to.setRandom(from.getRandom());
+    // Live hidden items met so far and their headless copies.
+    std::vector<std::pair<const Hidden*, Hidden*>> shared;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const Board::Cell& src = from.cells[x][y];
+            if (!src.enabled) continue;
+            Board::Cell& dst = to.cells[x][y];
+            Coords c{x, y};
+            dst.enabled = true;
+            if (src.bottom != nullptr) {
+                Board::BottomSpec spec;
+                spec.kind = src.bottom->kind;
+                spec.layers = src.bottom->layers;
+                dst.bottom = to.makeBottom(c, spec);
+                if (const Hidden* live = src.bottom->hidden) {
+                    Hidden* copy = nullptr;
+                    for (const auto& [l, h] : shared) {
+                        if (l == live) copy = h;
+                    }
+                    if (copy == nullptr) {
+                        copy = to.makeHidden(live->kind, 0, {});
+                        shared.emplace_back(live, copy);
+                    }
+                    dst.bottom->hide(
+                        copy);  // the first tile makes count 1, every further one adds 1
+                }
+            }
+            if (src.blocker != nullptr) {
+                Board::BlockerSpec spec;
+                spec.kind = src.blocker->kind;
+                spec.layers = src.blocker->layers;
+                spec.growable = src.blocker->isGrowable();
+                spec.destroysObjects = src.blocker->destroysObjects();
+                spec.unbreakable = src.blocker->isUnbreakable();
+                dst.blocker = to.makeBlocker(c, spec);
+            }
+            if (const Object* o = src.object) {
+                Board::ObjectSpec spec;
+                spec.kind = o->kind;
+                spec.powerUp = o->powerUp;
+                spec.unbreakable = o->isUnbreakable();
+                spec.walkable = o->isWalkable();
+                spec.afterWalkCreate = o->afterWalkCreate();
+                spec.collectsBelowRow = o->collectsBelowRow();
+                spec.shufflable = o->isShufflable();
+                dst.object = to.makeObject(c, spec);
+            }
+        }
+    }
+}
+
+std::string printBoard(const Board& board, const Coords& a, const Coords& b) {
+    std::string out;
+    char buf[32];
+    for (int x = 0; x < 9; ++x) {
+        out += "--";
+        for (int y = 0; y < 9; ++y) {
+            const Board::Cell& cell = board.cells[x][y];
+            if (!cell.enabled) {
+                out += "           ";
+                continue;
+            }
+            bool marked = (x == a.x && y == a.y) || (x == b.x && y == b.y);
+            if (marked) out += "\33[32;1m";
+            if (cell.bottom != nullptr) {
+                std::snprintf(buf, sizeof buf, " %02d/", cell.bottom->kind);
+                out += buf;
+            } else {
+                out += " --/";
+            }
+            if (cell.blocker != nullptr) {
+                std::snprintf(buf, sizeof buf, "%02d/", cell.blocker->kind);
+                out += buf;
+            } else {
+                out += "--/";
+            }
+            if (const Object* o = cell.object) {
+                if (o->powerUp == PowerUp::None) {
+                    std::snprintf(buf, sizeof buf, "%02d  ", o->kind);
+                } else {
+                    std::snprintf(buf, sizeof buf, "%02d/%c", o->kind,
+                                  static_cast<char>(o->powerUp));
+                }
+                out += buf;
+            } else {
+                out += "--  ";
+            }
+            if (marked) out += "\33[0m";
+        }
+        out += "\n";
+    }
+    out += "-- BOARD END --\n";
+    return out;
+}
+
+SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidates,
+                    int maxShuffles) {
+    SettleReport report;
+    candidates.clear();
+    int left = maxShuffles;
+    for (;;) {
+        ++report.rounds;
+        while (board.down()) ++report.falls;
+        while (board.match()) {
+            ++report.matches;
+            while (board.down()) ++report.falls;
+        }
+        if (board.walk()) {
+            ++report.walks;
+            continue;
+        }
+        if (board.grow()) continue;  // grow() never reports a change; kept for the rule's shape
+        if (!searchCandidates) return report;
+        report.searched = true;
+        if (board.getCandidates(candidates)) return report;
+        board.shuffle();
+        ++report.shuffles;
+        if (left < 2) {
+            report.stuck = true;
+            return report;
+        }
+        --left;
+    }
+}
+
+SettleReport settle(GenBoard& board, CandidateList& candidates, int maxShuffles) {
+    bool tutorial = board.level != nullptr && !board.level->tutorialMoves.empty();
+    return settle(board, !tutorial, candidates, maxShuffles);
+}

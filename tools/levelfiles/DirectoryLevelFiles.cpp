@@ -1,0 +1,56 @@
+#include "tools/levelfiles/DirectoryLevelFiles.h"
+
+#include <md5.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+DirectoryLevelFiles::DirectoryLevelFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::filesystem::path DirectoryLevelFiles::resolve(const std::string& path) const {
+    std::filesystem::path rel(path);
+    if (path.empty() || rel.is_absolute() || rel.has_root_name()) return {};
+    for (const auto& part : rel) {
+        if (part == "..") return {};
+    }
+    return root_ / rel;
+}
+
+bool DirectoryLevelFiles::exists(const std::string& path) {
+    std::filesystem::path full = resolve(path);
+    if (full.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(full, ec);
+}
+
+std::string DirectoryLevelFiles::wholeText(const std::string& path) {
+    std::filesystem::path full = resolve(path);
+    if (full.empty()) return {};
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "LEVEL: cannot read %s\n", full.string().c_str());
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string DirectoryLevelFiles::md5Hex(const std::string& path) {
+    std::filesystem::path full = resolve(path);
+    if (full.empty()) return {};
+    char digest[MD5_DIGEST_STRING_LENGTH];
+    if (MD5File(full.string().c_str(), digest) == nullptr) {
+        std::fprintf(stderr, "LEVEL: cannot hash %s\n", full.string().c_str());
+        return {};
+    }
+    return digest;
+}
+
+std::string DirectoryLevelFiles::md5OfText(const std::string& bytes) {
+    char digest[MD5_DIGEST_STRING_LENGTH];
+    MD5Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), digest);
+    return digest;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "board/LevelFiles.h"
+
+// LevelFiles over a folder of the local file system: relative paths such as
+// "levels/level_001.txt" are looked up under the root folder. Paths that are
+// absolute or climb out of the root ("..") are refused (they do not exist).
+// MD5 digests come from libmd.
+class DirectoryLevelFiles : public LevelFiles {
+public:
+    explicit DirectoryLevelFiles(std::filesystem::path root);
+
+    [[nodiscard]] bool exists(const std::string& path) override;
+    [[nodiscard]] std::string wholeText(const std::string& path) override;
+    [[nodiscard]] std::string md5Hex(const std::string& path) override;
+
+    // The folder the paths are relative to.
+    [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+
+    // MD5 of a byte string as 32 lower-case hex digits (libmd).
+    [[nodiscard]] static std::string md5OfText(const std::string& bytes);
+
+private:
+    // The full path for a relative one, or empty when it is refused.
+    [[nodiscard]] std::filesystem::path resolve(const std::string& path) const;
+
+    std::filesystem::path root_;
+};
