@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/BoardTools.h"
+#include "board/Fixture.h"
+#include "tools/levelsim/Bot.h"
+#include "tools/levelsim/Simulator.h"
+
+namespace {
+
+// Bottom row: swapping (2,0)-(3,0) lines up three 1s, swapping (7,0)-(8,0)
+// three 3s. Everything above is mystery pieces, which never match, and the
+// empty spawn list means nothing refills, so a move's harvest is exact.
+constexpr const char* TWO_MOVES = R"(
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    1 1 2 1 ? 3 3 4 3
+)";
+
+const Candidate ONES{{2, 0}, {3, 0}};
+const Candidate THREES{{7, 0}, {8, 0}};
+
+// A level file around a grid of 81 tokens.
+std::string levelText(int moves, const std::string& spawn, const std::string& goals,
+                      const std::string& grid, const std::string& tutorial = "0") {
+    return "77 " + std::to_string(moves) + " robot mars\n" + spawn + "\n" + goals + "\n" + grid +
+           "\n" + tutorial + "\n";
+}
+
+TEST(BotScore, CountsOnlyOpenGoalsAndCapsAtTheCountLeft) {
+    BoardFixture f(TWO_MOVES);
+    CandidateList candidates;
+    ASSERT_TRUE(f.board.getCandidates(candidates));
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{1, 10}}, ONES, 12345), 3);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{1, 2}}, ONES, 12345), 2);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{3, 10}}, ONES, 12345), 0);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{3, 10}, {1, 1}}, THREES, 12345), 3);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {}, THREES, 12345), 0);
+}
+
+TEST(BotChoice, TakesTheMoveThatAdvancesTheGoals) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        BoardFixture f(TWO_MOVES);
+        CandidateList candidates;
+        ASSERT_TRUE(f.board.getCandidates(candidates));
+        Bot bot(seed);
+        EXPECT_EQ(bot.choose(f.board, f.level, {{3, 5}}, candidates), THREES) << seed;
+        EXPECT_EQ(bot.choose(f.board, f.level, {{1, 5}}, candidates), ONES) << seed;
+    }
+}
+
+TEST(BotChoice, BreaksTiesWithItsOwnGenerator) {
+    std::map<std::pair<int, int>, int> picked;
+    for (uint64_t seed = 1; seed <= 64; ++seed) {
+        BoardFixture f(TWO_MOVES);
+        CandidateList candidates;
+        ASSERT_TRUE(f.board.getCandidates(candidates));
+        Bot bot(seed);
+        const Candidate c = bot.choose(f.board, f.level, {{5, 9}}, candidates);
+        ++picked[{c.first.x, c.first.y}];
+    }
+    EXPECT_EQ(picked.size(), 2u) << "a tie is not always settled the same way";
+}
+
+TEST(BotChoice, NeverTouchesTheLiveBoardOrItsEngine) {
+    // A refilling board, so the look-ahead really draws from its engine.
+    BoardFixture f(R"(
+        1 2 3 4 1 2 3 4 1
+        2 3 4 1 2 3 4 1 2
+        3 4 1 2 3 4 1 2 3
+        1 2 3 4 1 2 3 4 1
+        2 3 4 1 2 3 4 1 2
+        3 4 1 2 3 4 1 2 3
+        1 2 3 4 1 2 3 4 1
+        2 3 1 4 2 3 4 1 2
+        1 1 2 1 3 4 2 2 3
+    )",
+                   "1 1 2 1 3 1 4 1", 4242);
+    f.board.setRandom(987654321);
+    const std::string before = f.dump();
+    CandidateList candidates;
+    ASSERT_TRUE(f.board.getCandidates(candidates));
+    ASSERT_GE(candidates.size(), 2u);
+    Bot bot(99);
+    for (int i = 0; i < 5; ++i) {
+        (void)bot.choose(f.board, f.level, {{1, 30}, {2, 30}}, candidates);
+        EXPECT_EQ(f.board.getRandom(), 987654321u);
+        EXPECT_EQ(f.dump(), before);
+    }
+    for (int kind = 0; kind < GEN_KINDS; ++kind) EXPECT_EQ(f.board.collected[kind], 0);
+}
+
+TEST(BotChoice, LookAheadDoesNotSeeWhatFallsIn) {
+    // Two look-ahead seeds on the same move can settle differently: the copy
+    // runs on its own engine, not on the live one.
+    BoardFixture f(R"(
+        1 2 3 4 1 2 3 4 1
+        2 3 4 1 2 3 4 1 2
+        3 4 1 2 3 4 1 2 3
+        1 2 3 4 1 2 3 4 1
+        2 3 4 1 2 3 4 1 2
+        3 4 1 2 3 4 1 2 3
+        1 2 3 4 1 2 3 4 1
+        2 3 1 4 2 3 4 1 2
+        1 1 2 1 3 4 2 2 3
+    )",
+                   "1 1 2 1 3 1 4 1", 4242);
+    std::set<int> scores;
+    for (uint64_t s = 1; s < 200; ++s) {
+        scores.insert(Bot::scoreMove(f.board, f.level, {{1, 99}, {2, 99}, {3, 99}, {4, 99}},
+                                     {{2, 0}, {3, 0}}, s * 7919));
+    }
+    EXPECT_GT(scores.size(), 1u);
+}
+
+TEST(PlayRun, WinsWhenTheOnlyMoveMeetsTheGoal) {
+    const Level level(levelText(5, "0", "1 3 3", TWO_MOVES), "");
+    ASSERT_EQ(level.goals.at(3), 3);
+    const RunResult r = playRun(level, 5);
+    EXPECT_TRUE(r.won);
+    EXPECT_FALSE(r.stuck);
+    EXPECT_EQ(r.movesUsed, 1);
+    EXPECT_EQ(r.goalsLeft, 0);
+}
+
+TEST(PlayRun, LosesWhenMovesRunOut) {
+    const Level level(levelText(1, "0", "1 1 10", R"(
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        1 1 2 1 ? 3 3 4 3)"),
+                      "");
+    const RunResult r = playRun(level, 5);
+    EXPECT_FALSE(r.won);
+    EXPECT_FALSE(r.stuck);
+    EXPECT_EQ(r.movesUsed, 1);
+    EXPECT_EQ(r.goalsLeft, 7);
+}
+
+TEST(PlayRun, SevenFruitlessShufflesEndThePlayAsStuck) {
+    std::string grid;
+    for (int i = 0; i < 81; ++i) grid += "? ";
+    const Level level(levelText(10, "0", "1 1 1", grid), "");
+    const RunResult r = playRun(level, 5);
+    EXPECT_TRUE(r.stuck);
+    EXPECT_FALSE(r.won);
+    EXPECT_EQ(r.movesUsed, 0);
+    EXPECT_EQ(r.goalsLeft, 1);
+}
+
+TEST(PlayRun, PlaysTheTutorialSwapFirstEvenWhenABetterMoveExists) {
+    // The tutorial shows the swap of 1s; the goal wants 3s. A player must
+    // make the shown swap first, so the play takes two moves, not one.
+    const std::string grid = R"(
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        ? ? ? ? ? ? ? ? ?
+        1 1 2 1 ? 3 3 4 3)";
+    const Level tutorial(levelText(5, "0", "1 3 3", grid, "1\n2 2 0 3 0\n2 0 3 0"), "");
+    const RunResult r = playRun(tutorial, 5);
+    EXPECT_TRUE(r.won);
+    EXPECT_EQ(r.movesUsed, 2);
+    const Level plain(levelText(5, "0", "1 3 3", grid), "");
+    EXPECT_EQ(playRun(plain, 5).movesUsed, 1);
+}
+
+bool sameRuns(const std::vector<RunResult>& a, const std::vector<RunResult>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].won != b[i].won || a[i].stuck != b[i].stuck || a[i].movesUsed != b[i].movesUsed ||
+            a[i].goalsLeft != b[i].goalsLeft) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class PackagedLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(loadLevelFolder(VANTILE_LEVELS_DIR, levels, error)) << error;
+        ASSERT_GE(levels.size(), 5u);
+    }
+    std::vector<Level> levels;
+};
+
+TEST_F(PackagedLevels, PlaysRepeatExactly) {
+    for (std::size_t n : {0u, 4u}) {
+        const RunResult a = playRun(levels[n], runSeed(levels[n].seed, 3, 0));
+        const RunResult b = playRun(levels[n], runSeed(levels[n].seed, 3, 0));
+        EXPECT_TRUE(sameRuns({a}, {b})) << "level " << n + 1;
+    }
+}
+
+TEST_F(PackagedLevels, ResultsDoNotDependOnTheThreadCount) {
+    for (std::size_t n : {0u, 4u}) {
+        const auto one = playLevel(levels[n], 6, 1, 0);
+        const auto four = playLevel(levels[n], 6, 4, 0);
+        EXPECT_TRUE(sameRuns(one, four)) << "level " << n + 1;
+        // The plays of one level are not all the same play.
+        const auto other = playLevel(levels[n], 6, 4, 12345);
+        EXPECT_EQ(other.size(), 6u);
+    }
+}
+
+TEST_F(PackagedLevels, PlaysDiffer) {
+    const auto runs = playLevel(levels[0], 12, 4, 0);
+    std::set<int> moves;
+    for (const RunResult& r : runs) moves.insert(r.movesUsed * 1000 + r.goalsLeft);
+    EXPECT_GT(moves.size(), 1u) << "the bot seeds make the plays differ";
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/levelsim/SimStats.h"
+
+namespace {
+
+struct PercentileCase {
+    std::vector<int> values;
+    int p;
+    int expected;
+};
+
+class Percentile : public ::testing::TestWithParam<PercentileCase> {};
+
+TEST_P(Percentile, UsesTheNearestRank) {
+    const PercentileCase& c = GetParam();
+    EXPECT_EQ(percentile(c.values, c.p), c.expected);
+}
+
+std::vector<int> oneTo(int n) {
+    std::vector<int> v;
+    for (int i = n; i >= 1; --i) v.push_back(i);  // unsorted on purpose
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Percentile,
+    ::testing::Values(PercentileCase{{}, 90, 0}, PercentileCase{{7}, 90, 7},
+                      PercentileCase{oneTo(10), 90, 9}, PercentileCase{oneTo(11), 90, 10},
+                      PercentileCase{oneTo(100), 90, 90}, PercentileCase{oneTo(101), 90, 91},
+                      PercentileCase{oneTo(9), 90, 9}, PercentileCase{{3, 3, 3, 50}, 90, 50},
+                      PercentileCase{{20, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 90, 5},
+                      PercentileCase{oneTo(10), 100, 10}, PercentileCase{oneTo(10), 1, 1},
+                      PercentileCase{oneTo(4), 50, 2}));
+
+TEST(Mean, OfEmptyAndOfValues) {
+    EXPECT_DOUBLE_EQ(mean({}), 0.0);
+    EXPECT_DOUBLE_EQ(mean({1, 2, 3, 4}), 2.5);
+    EXPECT_DOUBLE_EQ(mean({-2, 2}), 0.0);
+    EXPECT_DOUBLE_EQ(mean({7}), 7.0);
+}
+
+TEST(Summarise, CountsWinsStuckMovesAndGoals) {
+    std::vector<RunResult> runs = {
+        {true, false, 10, 0}, {false, false, 20, 4}, {false, true, 5, 2}, {true, false, 15, 0}};
+    const LevelSummary s = summarise(3, runs);
+    EXPECT_EQ(s.level, 3);
+    EXPECT_EQ(s.runs, 4);
+    EXPECT_DOUBLE_EQ(s.winRate, 0.5);
+    EXPECT_DOUBLE_EQ(s.movesMean, 12.5);
+    EXPECT_EQ(s.movesP90, 20);
+    EXPECT_DOUBLE_EQ(s.goalsLeftMean, 1.5);
+    EXPECT_EQ(s.stuck, 1);
+}
+
+TEST(Summarise, NoRunsGiveZeros) {
+    const LevelSummary s = summarise(1, {});
+    EXPECT_EQ(s.runs, 0);
+    EXPECT_DOUBLE_EQ(s.winRate, 0.0);
+    EXPECT_EQ(s.movesP90, 0);
+}
+
+TEST(JsonLine, ParsesBackToTheSummary) {
+    LevelSummary s;
+    s.level = 12;
+    s.runs = 300;
+    s.winRate = 2.0 / 3.0;
+    s.movesMean = 17.25;
+    s.movesP90 = 23;
+    s.goalsLeftMean = 0.125;
+    s.stuck = 4;
+    const std::string line = toJsonLine(s);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    ASSERT_FALSE(d.HasParseError()) << line;
+    EXPECT_EQ(d["level"].GetInt(), 12);
+    EXPECT_EQ(d["runs"].GetInt(), 300);
+    EXPECT_NEAR(d["win_rate"].GetDouble(), 0.6667, 1e-9);
+    EXPECT_DOUBLE_EQ(d["moves_mean"].GetDouble(), 17.25);
+    EXPECT_EQ(d["moves_p90"].GetInt(), 23);
+    EXPECT_DOUBLE_EQ(d["goals_left_mean"].GetDouble(), 0.125);
+    EXPECT_EQ(d["stuck"].GetInt(), 4);
+    EXPECT_EQ(d.MemberCount(), 7u);
+}
+
+TEST(RunSeed, DependsOnLevelRunAndUserSeedOnly) {
+    EXPECT_EQ(runSeed(1001, 5, 0), runSeed(1001, 5, 0));
+    std::set<uint64_t> seen;
+    for (int run = 0; run < 1000; ++run) seen.insert(runSeed(1001, run, 0));
+    EXPECT_EQ(seen.size(), 1000u) << "every play of a level gets its own seed";
+    EXPECT_NE(runSeed(1001, 5, 0), runSeed(1002, 5, 0));
+    EXPECT_NE(runSeed(1001, 5, 0), runSeed(1001, 5, 1));
+    EXPECT_NE(runSeed(-1, 0, 0), runSeed(1, 0, 0));
+}
+
+}  // namespace

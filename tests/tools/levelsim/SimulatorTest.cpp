@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder under the system's temporary folder, removed afterwards.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name)
+        : path_(fs::temp_directory_path() /
+                ("vantile-sim-test-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the real program with the arguments (already shell-quoted).
+Outcome runSim(const std::string& args, const ScratchDir& scratch) {
+    const fs::path out = scratch.path() / "stdout.txt";
+    const fs::path err = scratch.path() / "stderr.txt";
+    const std::string cmd = quoted(VANTILE_SIM_BINARY) + " " + args + " >" + quoted(out) + " 2>" +
+                            quoted(err) + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = slurp(out);
+    o.err = slurp(err);
+    return o;
+}
+
+int lineCount(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+TEST(SimExit, MissingFolderGivesOneLineAndStatus2) {
+    ScratchDir scratch("missing");
+    const Outcome o = runSim("--dir " + quoted((scratch.path() / "nope").string()), scratch);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(lineCount(o.err), 1) << o.err;
+    EXPECT_TRUE(o.out.empty());
+}
+
+TEST(SimExit, AFileInsteadOfAFolderGivesStatus2) {
+    ScratchDir scratch("file");
+    std::ofstream(scratch.path() / "plain.txt") << "not a folder\n";
+    const Outcome o = runSim("--dir " + quoted((scratch.path() / "plain.txt").string()), scratch);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(lineCount(o.err), 1) << o.err;
+}
+
+TEST(SimExit, FolderWithoutTheFirstLevelGivesStatus2) {
+    ScratchDir scratch("nofirst");
+    const fs::path dir = scratch.path() / "levels";
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(VANTILE_LEVELS_DIR) / "level_002.txt", dir / "level_002.txt");
+    const Outcome o = runSim("--dir " + quoted(dir.string()), scratch);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(lineCount(o.err), 1) << o.err;
+    EXPECT_NE(o.err.find("level_001.txt"), std::string::npos) << o.err;
+}
+
+TEST(SimExit, BadArgumentsPrintTheUsageAndGiveStatus2) {
+    ScratchDir scratch("badargs");
+    for (const char* args : {"--runs 0", "--levels 9-2", "--frobnicate", "--threads"}) {
+        const Outcome o = runSim(args, scratch);
+        EXPECT_EQ(o.status, 2) << args;
+        EXPECT_NE(o.err.find("usage: vantile-sim"), std::string::npos) << args;
+        EXPECT_TRUE(o.out.empty()) << args;
+    }
+}
+
+TEST(SimExit, LevelsOutsideTheFolderGiveStatus2) {
+    ScratchDir scratch("range");
+    const Outcome o =
+        runSim("--dir " + quoted(VANTILE_LEVELS_DIR) + " --levels 998-999 --runs 1", scratch);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(lineCount(o.err), 1) << o.err;
+}
+
+TEST(SimExit, HelpGoesToStandardOutput) {
+    ScratchDir scratch("help");
+    const Outcome o = runSim("--help", scratch);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("--levels"), std::string::npos);
+}
+
+class SimOutput : public ::testing::Test {
+protected:
+    SimOutput() : scratch("output") {
+        dir = scratch.path() / "levels";
+        fs::create_directories(dir);
+        for (const char* name : {"level_001.txt", "level_002.txt", "level_003.txt"}) {
+            fs::copy_file(fs::path(VANTILE_LEVELS_DIR) / name, dir / name);
+        }
+    }
+    Outcome run(const std::string& extra) {
+        return runSim("--dir " + quoted(dir.string()) + " --runs 4 " + extra, scratch);
+    }
+    ScratchDir scratch;
+    fs::path dir;
+};
+
+TEST_F(SimOutput, OneJsonLinePerLevelAndProgressOnStandardError) {
+    const Outcome o = run("--threads 2");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(lineCount(o.out), 3) << o.out;
+    EXPECT_NE(o.out.find("{\"level\":1,\"runs\":4,"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("{\"level\":3,"), std::string::npos) << o.out;
+    EXPECT_GE(lineCount(o.err), 3) << o.err;
+}
+
+TEST_F(SimOutput, LevelsPicksARangeOrOne) {
+    const Outcome range = run("--levels 2-3");
+    ASSERT_EQ(range.status, 0) << range.err;
+    EXPECT_EQ(lineCount(range.out), 2);
+    EXPECT_EQ(range.out.rfind("{\"level\":2,", 0), 0u) << range.out;
+    const Outcome one = run("--levels 3");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(lineCount(one.out), 1);
+    EXPECT_EQ(one.out.rfind("{\"level\":3,", 0), 0u) << one.out;
+}
+
+TEST_F(SimOutput, SameOutputForOneAndFourThreadsAndOnEveryRun) {
+    const Outcome one = run("--threads 1");
+    const Outcome four = run("--threads 4");
+    const Outcome again = run("--threads 4");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, four.out);
+    EXPECT_EQ(four.out, again.out);
+}
+
+TEST_F(SimOutput, TheSeedOptionChangesThePlays) {
+    // Over three levels and two seeds the bot's choices differ somewhere.
+    const Outcome a = runSim("--dir " + quoted(dir.string()) + " --runs 20 --seed 1", scratch);
+    const Outcome b = runSim("--dir " + quoted(dir.string()) + " --runs 20 --seed 2", scratch);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_NE(a.out, b.out);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "tools/levelsim/SimStats.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// One step of the splitmix64 sequence: a fast, well-spread 64-bit mix.
+uint64_t mix(uint64_t z) {
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// Rounds to four decimals so the printed numbers stay short.
+double round4(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+}  // namespace
+
+double mean(const std::vector<int>& values) {
+    if (values.empty()) return 0.0;
+    double sum = 0.0;
+    for (int v : values) sum += v;
+    return sum / static_cast<double>(values.size());
+}
+
+int percentile(std::vector<int> values, int p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    // Integer form of ceil(p * n / 100), so 90% of 10 is exactly rank 9.
+    std::size_t rank = (static_cast<std::size_t>(p) * n + 99) / 100;
+    rank = std::clamp<std::size_t>(rank, 1, n);
+    return values[rank - 1];
+}
+
+LevelSummary summarise(int level, const std::vector<RunResult>& runs) {
+    LevelSummary s;
+    s.level = level;
+    s.runs = static_cast<int>(runs.size());
+    std::vector<int> moves;
+    std::vector<int> left;
+    int won = 0;
+    for (const RunResult& r : runs) {
+        moves.push_back(r.movesUsed);
+        left.push_back(r.goalsLeft);
+        if (r.won) ++won;
+        if (r.stuck) ++s.stuck;
+    }
+    s.winRate = runs.empty() ? 0.0 : static_cast<double>(won) / static_cast<double>(runs.size());
+    s.movesMean = mean(moves);
+    s.movesP90 = percentile(moves, 90);
+    s.goalsLeftMean = mean(left);
+    return s;
+}
+
+std::string toJsonLine(const LevelSummary& s) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.SetMaxDecimalPlaces(4);
+    w.StartObject();
+    w.Key("level");
+    w.Int(s.level);
+    w.Key("runs");
+    w.Int(s.runs);
+    w.Key("win_rate");
+    w.Double(round4(s.winRate));
+    w.Key("moves_mean");
+    w.Double(round4(s.movesMean));
+    w.Key("moves_p90");
+    w.Int(s.movesP90);
+    w.Key("goals_left_mean");
+    w.Double(round4(s.goalsLeftMean));
+    w.Key("stuck");
+    w.Int(s.stuck);
+    w.EndObject();
+    return buffer.GetString();
+}
+
+uint64_t runSeed(int32_t levelSeed, int runIndex, uint64_t userSeed) {
+    const uint64_t level = static_cast<uint32_t>(levelSeed);
+    return mix(mix(mix(userSeed) ^ level) ^ static_cast<uint64_t>(runIndex));
+}

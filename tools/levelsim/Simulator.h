@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board/Level.h"
+#include "tools/levelsim/SimOptions.h"
+#include "tools/levelsim/SimStats.h"
+
+// Loads the level files of a folder through the board library's loading loop
+// over DirectoryLevelFiles. False, with a one-line reason, when the folder is
+// missing or unreadable or holds no level_001.txt.
+bool loadLevelFolder(const std::string& dir, std::vector<Level>& levels, std::string& error);
+
+// Plays one level `runs` times on `threads` worker threads. Play i is seeded
+// from the level's seed, i and userSeed alone, and lands in slot i, so the
+// result does not depend on the number of threads.
+[[nodiscard]] std::vector<RunResult> playLevel(const Level& level, int runs, int threads,
+                                               uint64_t userSeed);
+
+// The whole tool: loads, plays the chosen levels, prints one JSON line per
+// level on `out` and progress lines on `err`. Returns the exit status: 0, or
+// 2 for a folder that cannot be used or levels that are not in it.
+int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
