@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -62,21 +64,48 @@ bool loadLevelFolder(const std::string& dir, std::vector<Level>& levels, std::st
     return true;
 }
 
-std::vector<RunResult> playLevel(const Level& level, int runs, int threads, uint64_t userSeed) {
-    std::vector<RunResult> results(static_cast<std::size_t>(std::max(runs, 0)));
-    std::atomic<int> nextRun{0};
+void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_t userSeed,
+                const std::function<void(std::size_t, const std::vector<RunResult>&)>& done) {
+    const std::size_t perLevel = static_cast<std::size_t>(std::max(runs, 0));
+    const std::size_t jobs = levels.size() * perLevel;
+    std::vector<std::vector<RunResult>> results(levels.size(), std::vector<RunResult>(perLevel));
+    std::vector<std::size_t> finished(levels.size(), 0);
+    std::mutex lock;
+    std::condition_variable progress;
+    std::atomic<std::size_t> nextJob{0};
+
+    // Jobs are taken level by level, so the first levels finish first and
+    // their lines can be printed while later levels are still being played.
     auto work = [&]() {
-        for (int i = nextRun++; i < runs; i = nextRun++) {
-            results[static_cast<std::size_t>(i)] = playRun(level, runSeed(level.seed, i, userSeed));
+        for (std::size_t job = nextJob++; job < jobs; job = nextJob++) {
+            const std::size_t l = job / perLevel;
+            const std::size_t run = job % perLevel;
+            const Level& level = levels[l];
+            results[l][run] = playRun(level, runSeed(level.seed, static_cast<int>(run), userSeed));
+            std::lock_guard<std::mutex> guard(lock);
+            if (++finished[l] == perLevel) progress.notify_one();
         }
     };
-    const int workers = std::clamp(threads, 1, std::max(runs, 1));
+    const std::size_t workers = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(jobs, 1));
     std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(workers - 1));
-    for (int t = 1; t < workers; ++t) pool.emplace_back(work);
-    work();
+    pool.reserve(workers);
+    for (std::size_t t = 0; t < workers; ++t) pool.emplace_back(work);
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            progress.wait(guard, [&] { return finished[l] == perLevel; });
+        }
+        done(l, results[l]);
+    }
     for (std::thread& t : pool) t.join();
-    return results;
+}
+
+std::vector<RunResult> playLevel(const Level& level, int runs, int threads, uint64_t userSeed) {
+    std::vector<RunResult> out;
+    playLevels({level}, runs, threads, userSeed,
+               [&](std::size_t, const std::vector<RunResult>& results) { out = results; });
+    return out;
 }
 
 int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
@@ -100,15 +129,22 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const int total = last - first + 1;
-    for (int n = first; n <= last; ++n) {
-        const Level& level = levels[static_cast<std::size_t>(n - 1)];
-        const auto results = playLevel(level, options.runs, threads, options.seed);
-        out << toJsonLine(summarise(n, results)) << '\n' << std::flush;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        char line[160];
-        std::snprintf(line, sizeof line, "levelsim: level %d done (%d/%d), %d runs, %.2f s\n", n,
-                      n - first + 1, total, options.runs, seconds);
-        err << line << std::flush;
-    }
+    const std::vector<Level> chosen(levels.begin() + (first - 1), levels.begin() + last);
+    playLevels(
+        chosen, options.runs, threads, options.seed,
+        [&](std::size_t i, const std::vector<RunResult>& results) {
+            const int n = first + static_cast<int>(i);
+            out << toJsonLine(summarise(n, results)) << '\n' << std::flush;
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            char line[160];
+            std::snprintf(line, sizeof line, "levelsim: level %d done (%d/%d), %d runs, %.2f s\n",
+                          n, static_cast<int>(i) + 1, total, options.runs, seconds);
+            err << line << std::flush;
+        });
+    char summary[160];
+    std::snprintf(summary, sizeof summary,
+                  "levelsim: %d levels, %d runs each, %d threads, %.2f s\n", total, options.runs,
+                  threads, std::chrono::duration<double>(Clock::now() - start).count());
+    err << summary << std::flush;
     return 0;
 }

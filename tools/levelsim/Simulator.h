@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ bool loadLevelFolder(const std::string& dir, std::vector<Level>& levels, std::st
 // result does not depend on the number of threads.
 [[nodiscard]] std::vector<RunResult> playLevel(const Level& level, int runs, int threads,
                                                uint64_t userSeed);
+
+// Plays every level of the list `runs` times on one pool of `threads` worker
+// threads and calls `done` on the calling thread for each level in list
+// order, as soon as that level and every level before it are finished.
+void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_t userSeed,
+                const std::function<void(std::size_t, const std::vector<RunResult>&)>& done);
 
 // The whole tool: loads, plays the chosen levels, prints one JSON line per
 // level on `out` and progress lines on `err`. Returns the exit status: 0, or
