@@ -1,0 +1,150 @@
+#include "platform/ServicesSetting.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/detail/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
+
+std::string toJsonText(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void readBool(const rapidjson::Value& obj, const char* key, bool& out) {
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd()) return;
+    if (it->value.IsBool()) {
+        out = it->value.GetBool();
+    } else {
+        detail::logWarn("PLATFORM: services setting \"%s\" is not a flag, default kept", key);
+    }
+}
+
+void readInt(const rapidjson::Value& obj, const char* key, int& out) {
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd()) return;
+    if (it->value.IsInt()) {
+        out = it->value.GetInt();
+    } else {
+        detail::logWarn("PLATFORM: services setting \"%s\" is not an integer, default kept", key);
+    }
+}
+
+void readNumber(const rapidjson::Value& obj, const char* key, double& out) {
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd()) return;
+    if (it->value.IsNumber() && it->value.GetDouble() >= 0.0) {
+        out = it->value.GetDouble();
+    } else {
+        detail::logWarn("PLATFORM: services setting \"%s\" is not a number >= 0, default kept",
+                        key);
+    }
+}
+
+void readString(const rapidjson::Value& obj, const char* key, std::string& out) {
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd()) return;
+    if (it->value.IsString()) {
+        out.assign(it->value.GetString(), it->value.GetStringLength());
+    } else {
+        detail::logWarn("PLATFORM: services setting \"%s\" is not a text, default kept", key);
+    }
+}
+
+void readRequest(const rapidjson::Value& obj, const char* key, ServicesSetting::Request& out) {
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd()) return;
+    if (!it->value.IsObject()) {
+        detail::logWarn("PLATFORM: services setting \"%s\" is not an object, default kept", key);
+        return;
+    }
+    std::string outcome;
+    readString(it->value, "result", outcome);
+    if (outcome == "complete") {
+        out.outcome = RemoteOutcome::Complete;
+    } else if (outcome == "error") {
+        out.outcome = RemoteOutcome::Error;
+    } else if (outcome == "invalid") {
+        out.outcome = RemoteOutcome::Invalid;
+    } else if (outcome == "never") {
+        out.outcome = RemoteOutcome::Never;
+    } else if (!outcome.empty()) {
+        detail::logWarn("PLATFORM: services setting result \"%s\" unknown, default kept",
+                        outcome.c_str());
+    }
+    readNumber(it->value, "delay", out.delay);
+    readInt(it->value, "errorCode", out.errorCode);
+}
+
+}  // namespace
+
+ServicesSetting ServicesSetting::fromJson(std::string_view text, bool* ok) {
+    ServicesSetting setting;
+    rapidjson::Document doc;
+    doc.Parse<kParseFlags>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        if (ok != nullptr) *ok = false;
+        return setting;
+    }
+    if (ok != nullptr) *ok = true;
+
+    auto consent = doc.FindMember("consent");
+    if (consent != doc.MemberEnd() && consent->value.IsObject()) {
+        readBool(consent->value, "checked", setting.consent.checked);
+        readBool(consent->value, "canRequestAds", setting.consent.canRequestAds);
+        readInt(consent->value, "errorCode", setting.consent.errorCode);
+    }
+    readString(doc, "language", setting.language);
+    readString(doc, "privacyPolicyUrl", setting.privacyPolicyUrl);
+    readString(doc, "rateAppUrl", setting.rateAppUrl);
+    readString(doc, "opener", setting.opener);
+    readString(doc, "notifier", setting.notifier);
+
+    auto remote = doc.FindMember("remoteConfig");
+    if (remote != doc.MemberEnd() && remote->value.IsObject()) {
+        readRequest(remote->value, "init", setting.remote.init);
+        readRequest(remote->value, "fetch", setting.remote.fetch);
+        auto values = remote->value.FindMember("values");
+        if (values != remote->value.MemberEnd() && values->value.IsObject()) {
+            for (auto& m : values->value.GetObject()) {
+                std::string key(m.name.GetString(), m.name.GetStringLength());
+                // A text is taken as it is; any other JSON value is kept as its
+                // JSON text, so that a policy object can be written inline.
+                setting.remote.values[key] =
+                    m.value.IsString() ? std::string(m.value.GetString(), m.value.GetStringLength())
+                                       : toJsonText(m.value);
+            }
+        }
+    }
+    auto ads = doc.FindMember("ads");
+    if (ads != doc.MemberEnd() && ads->value.IsObject()) {
+        setting.adsJson = toJsonText(ads->value);
+    }
+    return setting;
+}
+
+ServicesSetting ServicesSetting::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ServicesSetting{};
+    std::ostringstream text;
+    text << in.rdbuf();
+    bool ok = false;
+    ServicesSetting setting = fromJson(text.str(), &ok);
+    if (!ok) {
+        detail::logWarn("PLATFORM: %s is not a JSON object, defaults used", path.c_str());
+    }
+    return setting;
+}
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "TestDir.h"
+#include "platform/DesktopActivity.h"
+#include "platform/Spawn.h"
+
+using platform::Activity;
+using platform::DesktopActivity;
+using platform::ServicesSetting;
+
+namespace {
+
+// A stand-in program that writes each of its arguments on a line of a file, so
+// that a test sees exactly the list it was given.
+std::string writeRecorder(const TestDir& dir, const std::string& name) {
+    std::string out = dir.file(name + ".args");
+    dir.write(name,
+              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + out + "'; done\n");
+    ::chmod(dir.file(name).c_str(), 0755);
+    return out;
+}
+
+std::string waitForFile(const TestDir& dir, const std::string& name) {
+    for (int i = 0; i < 500; ++i) {
+        std::string text = dir.read(name);
+        if (!text.empty()) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+class DesktopActivityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setting.notifier = "";
+        setting.opener = "";
+    }
+    void TearDown() override { activity.clear(); }
+
+    std::unique_ptr<DesktopActivity> make() {
+        auto d = std::make_unique<DesktopActivity>(setting, dir.path, [this] { return now; });
+        d->install(activity);
+        return d;
+    }
+
+    TestDir dir;
+    ServicesSetting setting;
+    Activity activity;
+    double now = 1000.0;
+};
+
+TEST_F(DesktopActivityTest, ConsentAnswersComeFromTheSetting) {
+    setting.consent = {false, true, 3};
+    auto d = make();
+    EXPECT_EQ(activity.callBool("checkedConsent", "()Z"), std::optional<bool>(false));
+    EXPECT_EQ(activity.callBool("canRequestAds", "()Z"), std::optional<bool>(true));
+    EXPECT_EQ(activity.callInt("consentErrorCode", "()I"), std::optional<int>(3));
+    EXPECT_TRUE(activity.callVoid("showConsentForm", "()V"));
+}
+
+TEST_F(DesktopActivityTest, LanguageOverrideWins) {
+    setting.language = "ru";
+    auto d = make();
+    EXPECT_EQ(activity.callString("getDefaultLanguage", "()Ljava/lang/String;"),
+              std::optional<std::string>("ru"));
+}
+
+TEST(DesktopLocale, TwoLetterLanguageOfTheLocale) {
+    struct Case {
+        const char* locale;
+        const char* lang;
+    };
+    for (Case c : {Case{"de_DE.UTF-8", "de"}, Case{"pt_BR", "pt"}, Case{"fr", "fr"},
+                   Case{"C", "en"}, Case{"POSIX", "en"}, Case{"", "en"}, Case{"C.UTF-8", "en"},
+                   Case{"sr_RS@latin", "sr"}, Case{"EN_us", "en"}, Case{"1x_YY", "en"}}) {
+        EXPECT_EQ(DesktopActivity::languageOfLocale(c.locale), c.lang) << c.locale;
+    }
+}
+
+TEST_F(DesktopActivityTest, LanguageOfTheEnvironmentLocale) {
+    ::setenv("LC_ALL", "es_ES.UTF-8", 1);
+    auto d = make();
+    EXPECT_EQ(d->defaultLanguage(), "es");
+    ::unsetenv("LC_ALL");
+}
+
+TEST_F(DesktopActivityTest, NotificationsAreRecordedWithTheirDueTime) {
+    auto d = make();
+    EXPECT_TRUE(
+        activity.callVoid("showFullOfLives", Activity::kTextIntIntSig, "Full of lives!", 3000, 1));
+    EXPECT_TRUE(
+        activity.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2));
+    auto onDisk = DesktopActivity::readFile(dir.file(DesktopActivity::kNotificationsFile));
+    ASSERT_EQ(onDisk.size(), 2u);
+    EXPECT_EQ(onDisk[0], (DesktopActivity::Notification{1, "showFullOfLives", "Full of lives!",
+                                                        3000, 4000.0}));
+    EXPECT_EQ(onDisk[1].due, 87400.0);
+    EXPECT_EQ(onDisk, d->pending());
+
+    EXPECT_TRUE(activity.callVoid("cancelFullOfLives", Activity::kIntArgSig, 1));
+    onDisk = DesktopActivity::readFile(dir.file(DesktopActivity::kNotificationsFile));
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_EQ(onDisk[0].id, 2);
+
+    // A new one with the same id replaces the pending one.
+    now = 2000.0;
+    activity.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2);
+    ASSERT_EQ(d->pending().size(), 1u);
+    EXPECT_EQ(d->pending()[0].due, 88400.0);
+}
+
+TEST_F(DesktopActivityTest, PendingNotificationsSurviveARestart) {
+    {
+        auto d = make();
+        activity.callVoid("showReminder3Day", Activity::kTextIntIntSig, "Ready to play?", 259200,
+                          3);
+        activity.clear();
+    }
+    auto d = make();
+    ASSERT_EQ(d->pending().size(), 1u);
+    EXPECT_EQ(d->pending()[0].text, "Ready to play?");
+}
+
+TEST_F(DesktopActivityTest, DueNotificationGoesToTheNotifierAsAnArgumentList) {
+    std::string args = writeRecorder(dir, "notifier");
+    setting.notifier = dir.file("notifier");
+    auto d = make();
+    std::string text = "Full; $(touch pwned) `x` 'q' \"d\"";
+    activity.callVoid("showFullOfLives", Activity::kTextIntIntSig, text, 3000, 1);
+    EXPECT_EQ(d->deliverDue(), 0);  // not due yet
+    now = 4000.0;
+    EXPECT_EQ(d->deliverDue(), 1);
+    EXPECT_TRUE(d->pending().empty());
+    std::string got = waitForFile(dir, "notifier.args");
+    EXPECT_EQ(got, "--app-name=vantile\n--\nvantile\n" + text + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
+}
+
+TEST_F(DesktopActivityTest, OpensOnlyConfiguredWebAddresses) {
+    std::string args = writeRecorder(dir, "opener");
+    setting.opener = dir.file("opener");
+    setting.privacyPolicyUrl = "https://example.org/privacy?a=1&b=2;x";
+    setting.rateAppUrl = "file:///etc/passwd";
+    auto d = make();
+    EXPECT_TRUE(activity.callVoid("toPrivacyPolicy", "()V"));
+    EXPECT_TRUE(activity.callVoid("rateApp", "()V"));  // refused: not http(s)
+    ASSERT_EQ(d->opened().size(), 1u);
+    EXPECT_EQ(waitForFile(dir, "opener.args"), setting.privacyPolicyUrl + "\n");
+}
+
+TEST_F(DesktopActivityTest, NothingOpensWithoutAnAddressOrOpener) {
+    setting.opener = "no-such-opener-program";
+    setting.privacyPolicyUrl = "https://example.org/";
+    auto d = make();
+    activity.callVoid("toPrivacyPolicy", "()V");
+    activity.callVoid("rateApp", "()V");
+    EXPECT_TRUE(d->opened().empty());
+}
+
+TEST(WebAddress, OnlyHttpAndHttps) {
+    EXPECT_TRUE(platform::isWebAddress("https://example.org/x"));
+    EXPECT_TRUE(platform::isWebAddress("HTTP://example.org"));
+    EXPECT_FALSE(platform::isWebAddress("https://"));
+    EXPECT_FALSE(platform::isWebAddress("ftp://example.org"));
+    EXPECT_FALSE(platform::isWebAddress("-https://example.org"));
+    EXPECT_FALSE(platform::isWebAddress("https://example.org/a b"));
+    EXPECT_FALSE(platform::isWebAddress("https://example.org/\n--x"));
+    EXPECT_FALSE(platform::isWebAddress("javascript:alert(1)"));
+}
+
+TEST(Spawn, ExitStatusAndMissingProgram) {
+    EXPECT_EQ(platform::spawnAndWait({"sh", "-c", "exit 3"}), 3);
+    EXPECT_EQ(platform::spawnAndWait({"no-such-program-xyz"}), -1);
+    EXPECT_TRUE(platform::findProgram("no-such-program-xyz").empty());
+    EXPECT_FALSE(platform::findProgram("sh").empty());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/RemoteConfig.h"
+
+using platform::FutureStatus;
+using platform::RemoteConfig;
+using platform::RemoteOutcome;
+using platform::ServicesSetting;
+
+namespace {
+
+ServicesSetting::Remote remote(RemoteOutcome init, RemoteOutcome fetch) {
+    ServicesSetting::Remote r;
+    r.init.outcome = init;
+    r.fetch.outcome = fetch;
+    r.values["interstitial_ad"] = R"({"after": 30})";
+    return r;
+}
+
+TEST(RemoteConfigTest, LastResultsAreInvalidBeforeAnyRequest) {
+    RemoteConfig rc;
+    EXPECT_EQ(rc.ensureInitializedLastResult().status(), FutureStatus::Invalid);
+    EXPECT_EQ(rc.fetchAndActivateLastResult().status(), FutureStatus::Invalid);
+    EXPECT_EQ(rc.getString("interstitial_ad"), "");
+}
+
+TEST(RemoteConfigTest, CompletesOnItsOwnThreadAndActivatesValues) {
+    RemoteConfig rc(remote(RemoteOutcome::Complete, RemoteOutcome::Complete));
+    rc.ensureInitialized();
+    rc.waitIdle();
+    EXPECT_EQ(rc.ensureInitializedLastResult().status(), FutureStatus::Complete);
+    EXPECT_EQ(rc.ensureInitializedLastResult().error(), 0);
+    EXPECT_EQ(rc.getString("interstitial_ad"), "");  // not fetched yet
+    rc.fetchAndActivate();
+    rc.waitIdle();
+    EXPECT_EQ(rc.fetchAndActivateLastResult().status(), FutureStatus::Complete);
+    EXPECT_EQ(rc.getString("interstitial_ad"), R"({"after": 30})");
+    EXPECT_EQ(rc.getString("other"), "");
+}
+
+TEST(RemoteConfigTest, DelayedResultIsPendingUntilItsTime) {
+    ServicesSetting::Remote r = remote(RemoteOutcome::Complete, RemoteOutcome::Complete);
+    r.init.delay = 60.0;  // far longer than the test runs
+    RemoteConfig rc(r);
+    platform::Future f = rc.ensureInitialized();
+    EXPECT_EQ(f.status(), FutureStatus::Pending);
+    EXPECT_EQ(rc.ensureInitializedLastResult().status(), FutureStatus::Pending);
+    // Destroying the service stops its worker without waiting for the delay.
+}
+
+TEST(RemoteConfigTest, OutcomesFromTheSetting) {
+    ServicesSetting::Remote r = remote(RemoteOutcome::Error, RemoteOutcome::Never);
+    r.init.errorCode = 4;
+    RemoteConfig rc(r);
+    rc.ensureInitialized();
+    rc.fetchAndActivate();
+    rc.waitIdle();
+    EXPECT_EQ(rc.ensureInitializedLastResult().status(), FutureStatus::Complete);
+    EXPECT_EQ(rc.ensureInitializedLastResult().error(), 4);
+    EXPECT_EQ(rc.fetchAndActivateLastResult().status(), FutureStatus::Pending);
+    EXPECT_EQ(rc.getString("interstitial_ad"), "");
+
+    rc.configure(remote(RemoteOutcome::Invalid, RemoteOutcome::Error));
+    EXPECT_EQ(rc.ensureInitialized().status(), FutureStatus::Invalid);
+    rc.fetchAndActivate();
+    rc.waitIdle();
+    // A fetch that completes with an error activates nothing.
+    EXPECT_EQ(rc.fetchAndActivateLastResult().status(), FutureStatus::Complete);
+    EXPECT_NE(rc.fetchAndActivateLastResult().error(), 0);
+    EXPECT_EQ(rc.getString("interstitial_ad"), "");
+}
+
+}  // namespace
