@@ -1,0 +1,482 @@
+#!/usr/bin/env python3
+"""The game's texts in seven languages, and the writer of assets/lang.plist.
+
+This file is the readable source of every on-screen text. Each entry gives a
+key, the default font size in design points, and the text in each language.
+A language may override the size by giving a (text, size) pair; we only do
+that where a language runs long and has to be drawn smaller.
+
+Texts are written with real line breaks ("\\n" in these Python strings);
+the writer stores each break as the two characters backslash and "n", which
+is how lang.plist marks a wrapped line.
+
+Usage:
+    python3 tools/langgen/lang_source.py           # rewrite assets/lang.plist
+    python3 tools/langgen/lang_source.py --check   # exit 1 if the file is stale
+    python3 tools/langgen/lang_source.py --out F   # write somewhere else
+
+The tests in tests/assets/ run --check, so an edit to the plist that is not
+made here (or the other way round) is caught.
+"""
+
+import argparse
+import os
+import plistlib
+import sys
+
+LANGS = ("en", "de", "es", "fr", "pl", "pt", "ru")
+
+# Font sizes by where a text sits (design points on the 1592 x 2816 screen).
+TITLE = 110        # popup and window titles
+BIG_BUTTON = 100   # single wide buttons with a short word
+BUTTON = 90        # single buttons
+PAIR_BUTTON = 72   # the two side-by-side popup buttons, often two lines
+LABEL = 80         # settings switches, trophy labels, booster counters
+TUTORIAL = 78      # the text on the tutorial panel over the board
+SMALL = 60         # links and small print
+
+ENTRIES = []  # (key, default size, {lang: (text, size)})
+
+
+def text(key, size, **by_lang):
+    """Adds one key. Every language must be given exactly once."""
+    assert key not in (e[0] for e in ENTRIES), f"duplicate key {key}: give it once"
+    assert set(by_lang) == set(LANGS), f"{key}: give exactly the languages {LANGS}"
+    langs = {}
+    for lang in LANGS:
+        value = by_lang[lang]
+        if isinstance(value, tuple):
+            langs[lang] = (value[0], int(value[1]))
+        else:
+            langs[lang] = (value, size)
+    ENTRIES.append((key, size, langs))
+
+
+# --- Splash and map -----------------------------------------------------------
+
+text("splash_screen_start", 130,
+     en="Play", de="Spielen", es="Jugar", fr="Jouer", pl="Graj", pt="Jogar",
+     ru="Играть")
+
+# The number on a level's planet button on the map.
+text("level_button_title", 110,
+     en="%d", de="%d", es="%d", fr="%d", pl="%d", pt="%d", ru="%d")
+
+# --- Settings -------------------------------------------------------------------
+
+text("settings_window_title", TITLE,
+     en="Settings", de="Einstellungen", es="Ajustes", fr="Réglages",
+     pl="Ustawienia", pt="Configurações", ru="Настройки")
+
+text("settings_privacy_policy", PAIR_BUTTON,
+     en="Privacy policy", de="Datenschutz", es="Política de\nprivacidad",
+     fr="Politique de\nconfidentialité", pl="Polityka\nprywatności",
+     pt="Política de\nprivacidade", ru=("Политика\nконфиденциальности", 66))
+
+text("settings_consent_management", SMALL,
+     en="Manage consent", de="Einwilligungen verwalten",
+     es="Gestionar consentimiento", fr="Gérer mon consentement",
+     pl="Zarządzaj zgodami", pt="Gerenciar consentimento",
+     ru="Управление согласием")
+
+text("settings_music_option", LABEL,
+     en="Music", de="Musik", es="Música", fr="Musique", pl="Muzyka",
+     pt="Música", ru="Музыка")
+
+text("settings_sounds_option", LABEL,
+     en="Sounds", de="Soundeffekte", es="Sonidos", fr="Sons", pl="Dźwięki",
+     pt="Sons", ru="Звуки")
+
+text("settings_notifications_option", LABEL,
+     en="Notifications", de=("Benachrichtigungen", 66), es="Notificaciones",
+     fr="Notifications", pl="Powiadomienia", pt="Notificações",
+     ru="Уведомления")
+
+# --- Lives ----------------------------------------------------------------------
+
+text("lives_window_title", TITLE,
+     en="Lives: %d", de="Leben: %d", es="Vidas: %d", fr="Vies : %d",
+     pl="Życia: %d", pt="Vidas: %d", ru="Жизни: %d")
+
+text("lives_watch_ad", PAIR_BUTTON,
+     en="+1 life\nfor a video", de="+1 Leben\nfür ein Video",
+     es="+1 vida\ncon un vídeo", fr="+1 vie\npour une vidéo",
+     pl="+1 życie\nza wideo", pt="+1 vida\ncom um vídeo",
+     ru="+1 жизнь\nза видео")
+
+text("lives_dont_watch_ad", PAIR_BUTTON,
+     en="No, thanks", de="Nein, danke", es="No, gracias", fr="Non merci",
+     pl="Nie, dziękuję", pt="Não, obrigado", ru="Нет, спасибо")
+
+# --- Boosters popup -------------------------------------------------------------
+
+text("boosters_window_title", TITLE,
+     en="Boosters", de="Booster", es="Potenciadores", fr="Bonus",
+     pl="Wzmocnienia", pt="Reforços", ru="Бустеры")
+
+text("boosters_rocket_window_title", TITLE,
+     en="Rocket", de="Rakete", es="Cohete", fr="Fusée", pl="Rakieta",
+     pt="Foguete", ru="Ракета")
+
+text("boosters_gun_window_title", TITLE,
+     en="Laser gun", de="Laserkanone", es="Pistola láser",
+     fr="Pistolet laser", pl="Pistolet laserowy", pt="Pistola laser",
+     ru="Лазерная пушка")
+
+text("boosters_bomb_window_title", TITLE,
+     en="Bomb", de="Bombe", es="Bomba", fr="Bombe", pl="Bomba", pt="Bomba",
+     ru="Бомба")
+
+text("boosters_dynamite_window_title", TITLE,
+     en="Dynamite", de="Dynamit", es="Dinamita", fr="Dynamite", pl="Dynamit",
+     pt="Dinamite", ru="Динамит")
+
+text("boosters_watch_ad", 80,
+     en="Watch a video\nfor a free booster",
+     de="Video ansehen\nund Booster holen",
+     es=("Mira un vídeo y gana\nun potenciador gratis", 70),
+     fr=("Regarde une vidéo\npour un bonus gratuit", 70),
+     pl=("Obejrzyj wideo\ni zgarnij wzmocnienie", 70),
+     pt=("Assista a um vídeo\ne ganhe um reforço", 74),
+     ru=("Посмотри видео\nи получи бустер", 74))
+
+# --- Daily wheel and gift -------------------------------------------------------
+
+text("lottery_spin", BIG_BUTTON,
+     en="Spin!", de="Drehen!", es="¡Girar!", fr="Tourner !", pl="Kręć!",
+     pt="Girar!", ru="Крутить!")
+
+text("lottery_watch_ad", 64,
+     en="Extra spin\nfor a video", de="Extra-Dreh\nfür ein Video",
+     es="Giro extra\ncon un vídeo", fr="Tour bonus\npour une vidéo",
+     pl="Dodatkowy obrót\nza wideo", pt="Giro extra\ncom um vídeo",
+     ru="Ещё попытка\nза видео")
+
+text("lottery_claim", BIG_BUTTON,
+     en="Collect", de="Einsammeln", es="Recoger", fr="Récupérer",
+     pl="Odbierz", pt="Coletar", ru="Забрать")
+
+text("gift_claim", BIG_BUTTON,
+     en="Collect", de="Einsammeln", es="Recoger", fr="Récupérer",
+     pl="Odbierz", pt="Coletar", ru="Забрать")
+
+# --- Play popups ----------------------------------------------------------------
+
+# Title of every popup that belongs to a level, with the level number.
+text("window_level_title", TITLE,
+     en="Level %d", de="Level %d", es="Nivel %d", fr="Niveau %d",
+     pl="Poziom %d", pt="Nível %d", ru="Уровень %d")
+
+text("goals_play", BIG_BUTTON,
+     en="Play!", de="Los geht's!", es="¡Jugar!", fr="Jouer !", pl="Graj!",
+     pt="Jogar!", ru="Играть!")
+
+text("win_play_next", BUTTON,
+     en="Next level", de="Nächstes Level", es="Siguiente nivel",
+     fr="Niveau suivant", pl="Następny poziom", pt="Próximo nível",
+     ru=("Следующий\nуровень", 84))
+
+text("lose_watch_ad_for_7_moves", PAIR_BUTTON,
+     en="+7 moves\nfor a video", de="+7 Züge\nfür ein Video",
+     es=("+7 movimientos\ncon un vídeo", 66), fr="+7 coups\npour une vidéo",
+     pl="+7 ruchów\nza wideo", pt="+7 jogadas\ncom um vídeo",
+     ru="+7 ходов\nза видео")
+
+text("lose_play_again", PAIR_BUTTON,
+     en="Try again", de="Nochmal\nversuchen", es="Reintentar",
+     fr="Réessayer", pl="Jeszcze raz", pt="Tentar\nde novo", ru="Ещё раз")
+
+text("lose_no_more_lives", PAIR_BUTTON,
+     en="No lives left\nBack to map", de=("Keine Leben mehr\nZur Karte", 64),
+     es="Sin vidas\nVolver al mapa", fr=("Plus de vies\nRetour à la carte", 66),
+     pl="Brak żyć\nWróć na mapę", pt="Sem vidas\nVoltar ao mapa",
+     ru="Жизней нет\nНа карту")
+
+text("too_many_shuffle_keep_trying", PAIR_BUTTON,
+     en="Keep trying", de="Weiterspielen", es="Seguir\njugando",
+     fr="Continuer", pl="Graj dalej", pt="Continuar", ru="Продолжить")
+
+text("too_many_shuffle_play_again", PAIR_BUTTON,
+     en="Start over", de="Neu starten", es="Empezar\nde nuevo",
+     fr="Recommencer", pl="Zacznij\nod nowa", pt="Recomeçar",
+     ru="Начать\nзаново")
+
+text("too_many_shuffle_no_more_lives", PAIR_BUTTON,
+     en="No lives left\nBack to map", de=("Keine Leben mehr\nZur Karte", 64),
+     es="Sin vidas\nVolver al mapa", fr=("Plus de vies\nRetour à la carte", 66),
+     pl="Brak żyć\nWróć na mapę", pt="Sem vidas\nVoltar ao mapa",
+     ru="Жизней нет\nНа карту")
+
+text("quit_go_to_map", BUTTON,
+     en="Back to map", de="Zurück zur Karte", es="Volver al mapa",
+     fr="Retour à la carte", pl="Wróć na mapę", pt="Voltar ao mapa",
+     ru="Выйти на карту")
+
+text("rate_app_yes_or_no", 90,
+     en="Enjoying the game?\nPlease rate it\nin the store!",
+     de="Gefällt dir das Spiel?\nDann bewerte es\nim Store!",
+     es="¿Te gusta el juego?\n¡Valóralo\nen la tienda!",
+     fr="Tu aimes le jeu ?\nDonne-lui une note\ndans la boutique !",
+     pl="Podoba ci się gra?\nOceń ją\nw sklepie!",
+     pt="Está curtindo o jogo?\nAvalie-o\nna loja!",
+     ru="Нравится игра?\nОцени её\nв магазине!")
+
+text("rate_app_yes", PAIR_BUTTON,
+     en="Rate now", de="Bewerten", es="Valorar", fr="Noter", pl="Oceń",
+     pt="Avaliar", ru="Оценить")
+
+text("rate_app_no", PAIR_BUTTON,
+     en="Not now", de="Später", es="Ahora no", fr="Plus tard",
+     pl="Nie teraz", pt="Agora não", ru="Не сейчас")
+
+# --- Tutorials ------------------------------------------------------------------
+
+# The skip link sits near the right edge of the screen, so it stays short.
+text("tutorial_skip", 64,
+     en="Skip", de=("Überspringen", 48), es="Saltar", fr="Passer",
+     pl="Pomiń", pt="Pular", ru=("Пропустить", 50))
+
+text("tutorial_booster_rocket", 88,
+     en="Tap the rocket, then a piece:\nit clears the whole column!",
+     de=("Tippe auf die Rakete, dann auf einen Stein:\nSie räumt die ganze Spalte ab!", 64),
+     es=("Toca el cohete y luego una pieza:\n¡despeja toda la columna!", 78),
+     fr=("Touche la fusée, puis une pièce :\nelle vide toute la colonne !", 78),
+     pl=("Dotknij rakiety, a potem elementu:\nwyczyści całą kolumnę!", 76),
+     pt=("Toque no foguete e depois numa peça:\nele limpa a coluna inteira!", 74),
+     ru=("Нажми на ракету, а затем на фишку:\nона очистит весь столбец!", 70))
+
+text("tutorial_booster_gun", 88,
+     en="Tap the laser gun, then a piece:\nit clears the whole row!",
+     de=("Tippe auf die Laserkanone, dann auf einen Stein:\nSie räumt die ganze Reihe ab!", 62),
+     es=("Toca la pistola láser y luego una pieza:\n¡despeja toda la fila!", 68),
+     fr=("Touche le pistolet laser, puis une pièce :\nil vide toute la ligne !", 66),
+     pl=("Dotknij pistoletu laserowego, a potem elementu:\nwyczyści cały rząd!", 62),
+     pt=("Toque na pistola laser e depois numa peça:\nela limpa a linha inteira!", 66),
+     ru=("Нажми на лазерную пушку, а затем на фишку:\nона очистит весь ряд!", 62))
+
+text("tutorial_booster_bomb", 88,
+     en="Tap the bomb, then a piece:\nit blasts everything around it!",
+     de=("Tippe auf die Bombe, dann auf einen Stein:\nSie sprengt alles rundherum!", 66),
+     es=("Toca la bomba y luego una pieza:\n¡hace estallar todo a su alrededor!", 76),
+     fr=("Touche la bombe, puis une pièce :\nelle fait tout exploser autour !", 78),
+     pl=("Dotknij bomby, a potem elementu:\nwysadzi wszystko dookoła!", 80),
+     pt=("Toque na bomba e depois numa peça:\nela explode tudo ao redor!", 78),
+     ru=("Нажми на бомбу, а затем на фишку:\nона взорвёт всё вокруг!", 72))
+
+text("tutorial_booster_dynamite", 88,
+     en="Tap the dynamite, then the board:\nall the pieces get shuffled!",
+     de=("Tippe auf das Dynamit, dann aufs Spielfeld:\nAlle Steine werden neu gemischt!", 64),
+     es=("Toca la dinamita y luego el tablero:\n¡todas las piezas se mezclan!", 74),
+     fr=("Touche la dynamite, puis le plateau :\ntoutes les pièces sont mélangées !", 72),
+     pl=("Dotknij dynamitu, a potem planszy:\nwszystkie elementy się wymieszają!", 70),
+     pt=("Toque na dinamite e depois no tabuleiro:\ntodas as peças são embaralhadas!", 68),
+     ru=("Нажми на динамит, а затем на поле:\nвсе фишки перемешаются!", 72))
+
+# One text per step of every level that has a swap tutorial, keyed by
+# (level number, step number), both from 1. Each text explains the swap
+# the hand shows on that step's board.
+TUTORIAL_STEPS = {
+    # Level 1: the first swap lines up three pieces of one kind.
+    (1, 1): dict(
+        en="Swap two pieces to line up\nthree of the same kind!",
+        de="Tausche zwei Steine, um drei\ngleiche in eine Reihe zu bringen!",
+        es="¡Intercambia dos piezas para\nalinear tres iguales!",
+        fr="Échange deux pièces pour aligner\ntrois pièces identiques !",
+        pl="Zamień dwa elementy miejscami,\nby ułożyć trzy takie same w rzędzie!",
+        pt="Troque duas peças de lugar\npara alinhar três iguais!",
+        ru="Поменяй местами две фишки,\nчтобы собрать три одинаковые в ряд!"),
+    # Level 2: a match next to a block breaks it.
+    (2, 1): dict(
+        en="Make matches right next to the blocks\nto break them!",
+        de="Bilde Reihen direkt neben den Blöcken,\num sie zu zerbrechen!",
+        es="¡Haz combinaciones junto a los bloques\npara romperlos!",
+        fr="Fais des alignements à côté des blocs\npour les briser !",
+        pl="Układaj trójki tuż obok bloków,\nżeby je rozbić!",
+        pt="Faça combinações ao lado dos blocos\npara quebrá-los!",
+        ru="Собирай ряды рядом с блоками,\nчтобы разбить их!"),
+    # Level 3: matching a line piece clears its row and the floor tiles in it.
+    (3, 1): dict(
+        en="Match the power piece to clear the row,\nfloor tiles included!",
+        de="Kombiniere den Power-Stein! Er räumt die\nganze Reihe samt Bodenplatten ab.",
+        es="¡Combina la pieza especial y limpia\nla fila entera, baldosas incluidas!",
+        fr="Aligne la pièce spéciale pour vider\nla ligne, dalles comprises !",
+        pl="Dopasuj specjalny element, by wyczyścić\ncały rząd razem z płytkami!",
+        pt="Combine a peça especial para limpar\na fileira inteira, ladrilhos incluídos!",
+        ru="Собери ряд со спецфишкой: она очистит\nвесь ряд вместе с плитками!"),
+    # Level 4: special items cannot be matched; matches beside them collect them.
+    (4, 1): dict(
+        en="Special items can't be matched.\nMatch next to them to collect them!",
+        de="Sonderteile lassen sich nicht kombinieren.\nBilde Reihen daneben, um sie zu sammeln!",
+        es="Los objetos especiales no se combinan.\n¡Haz combinaciones a su lado para recogerlos!",
+        fr="Les objets spéciaux ne s'alignent pas.\nAligne à côté d'eux pour les récupérer !",
+        pl="Przedmiotów specjalnych nie da się dopasować.\nUkładaj trójki obok, by je zebrać!",
+        pt="Itens especiais não podem ser combinados.\nCombine ao lado deles para coletá-los!",
+        ru="Особые предметы нельзя собрать в ряд.\nСобирай ряды рядом, чтобы забрать их!"),
+}
+
+# Sizes of the longer languages on the tutorial panel, applied to every step.
+TUTORIAL_SIZES = {"en": TUTORIAL, "de": 66, "es": 70, "fr": 72, "pl": 68,
+                  "pt": 70, "ru": 68}
+
+for (level, step), by_lang in sorted(TUTORIAL_STEPS.items()):
+    text(f"tutorial_level_{level}_step_{step}", TUTORIAL,
+         **{lang: (by_lang[lang], TUTORIAL_SIZES[lang]) for lang in LANGS})
+
+# --- Trophy room ----------------------------------------------------------------
+
+text("trophy_total_score", LABEL,
+     en="Total score", de="Gesamtpunktzahl", es="Puntuación total",
+     fr="Score total", pl="Łączny wynik", pt="Pontuação total",
+     ru="Общий счёт")
+
+text("trophy_score_count", 120,
+     en="%d", de="%d", es="%d", fr="%d", pl="%d", pt="%d", ru="%d")
+
+text("trophy_challenge_claim", BUTTON,
+     en="Claim", de="Abholen", es="Recoger", fr="Récupérer", pl="Odbierz",
+     pt="Resgatar", ru="Забрать")
+
+# One title and one description per badge id. A badge id is earned in
+# several grades at different level counts, so the texts name no number:
+# the progress label beside them shows how far the player is.
+BADGES = {
+    1: dict(  # water
+        title=dict(en="Ocean Explorer", de="Ozeanforscher",
+                   es="Explorador oceánico", fr="Explorateur des océans",
+                   pl="Odkrywca oceanów", pt="Explorador dos oceanos",
+                   ru="Покоритель океанов"),
+        descr=dict(en="Complete levels one after another\nto make the oceans flow!",
+                   de="Schließe Level um Level ab,\ndamit die Ozeane fließen!",
+                   es="¡Supera un nivel tras otro\ny llena los océanos!",
+                   fr="Termine les niveaux à la suite\npour remplir les océans !",
+                   pl="Przechodź kolejne poziomy,\nby napełnić oceany!",
+                   pt="Complete um nível após o outro\npara encher os oceanos!",
+                   ru="Проходи уровни один за другим,\nчтобы наполнить океаны!")),
+    2: dict(  # fruit
+        title=dict(en="Cosmic Harvest", de="Kosmische Ernte",
+                   es="Cosecha cósmica", fr="Récolte cosmique",
+                   pl="Kosmiczne żniwa", pt="Colheita cósmica",
+                   ru="Космический урожай"),
+        descr=dict(en="Complete levels one after another\nto harvest the space fruit!",
+                   de="Schließe Level um Level ab\nund ernte die Weltraumfrüchte!",
+                   es="¡Supera un nivel tras otro\ny cosecha la fruta espacial!",
+                   fr="Termine les niveaux à la suite\npour cueillir les fruits de l'espace !",
+                   pl="Przechodź kolejne poziomy\ni zbierz kosmiczne owoce!",
+                   pt="Complete um nível após o outro\ne colha as frutas espaciais!",
+                   ru="Проходи уровни один за другим\nи собери космические фрукты!")),
+    4: dict(  # cloud
+        title=dict(en="Cloud Rider", de="Wolkenreiter",
+                   es="Jinete de las nubes", fr="Surfeur des nuages",
+                   pl="Jeździec chmur", pt="Surfista das nuvens",
+                   ru="Наездник облаков"),
+        descr=dict(en="Keep completing levels\nto soar above the clouds!",
+                   de="Schließe weiter Level ab\nund schwebe über den Wolken!",
+                   es="¡Sigue superando niveles\ny vuela sobre las nubes!",
+                   fr="Continue sur ta lancée\net plane au-dessus des nuages !",
+                   pl="Przechodź dalej poziomy\ni wznieś się ponad chmury!",
+                   pt="Continue completando níveis\ne voe acima das nuvens!",
+                   ru="Продолжай проходить уровни\nи взлети выше облаков!")),
+    5: dict(  # alien
+        title=dict(en="Alien Friend", de="Freund der Aliens",
+                   es="Amigo alienígena", fr="Ami des aliens",
+                   pl="Przyjaciel kosmitów", pt="Amigo dos alienígenas",
+                   ru="Друг инопланетян"),
+        descr=dict(en="Keep completing levels\nto make friends with the aliens!",
+                   de="Schließe weiter Level ab\nund freunde dich mit den Aliens an!",
+                   es="¡Sigue superando niveles\ny hazte amigo de los alienígenas!",
+                   fr="Continue sur ta lancée\net deviens l'ami des aliens !",
+                   pl="Przechodź dalej poziomy\ni zaprzyjaźnij się z kosmitami!",
+                   pt="Continue completando níveis\ne faça amizade com os alienígenas!",
+                   ru="Продолжай проходить уровни\nи подружись с инопланетянами!")),
+    6: dict(  # flower
+        title=dict(en="Star Gardener", de="Sternengärtner",
+                   es="Jardinero estelar", fr="Jardinier des étoiles",
+                   pl="Gwiezdny ogrodnik", pt="Jardineiro estelar",
+                   ru="Звёздный садовник"),
+        descr=dict(en="Keep completing levels\nto make the star flowers bloom!",
+                   de="Schließe weiter Level ab\nund lass die Sternblumen blühen!",
+                   es="¡Sigue superando niveles\ny haz florecer las flores estelares!",
+                   fr="Continue sur ta lancée\net fais éclore les fleurs étoilées !",
+                   pl="Przechodź dalej poziomy,\nby zakwitły gwiezdne kwiaty!",
+                   pt="Continue completando níveis\ne faça as flores estelares brotarem!",
+                   ru="Продолжай проходить уровни\nи вырасти звёздные цветы!")),
+    7: dict(  # diamond
+        title=dict(en="Diamond Hunter", de="Diamantenjäger",
+                   es="Cazador de diamantes", fr="Chasseur de diamants",
+                   pl="Łowca diamentów", pt="Caçador de diamantes",
+                   ru="Охотник за алмазами"),
+        descr=dict(en="Keep completing levels\nto dig up cosmic diamonds!",
+                   de="Schließe weiter Level ab\nund finde kosmische Diamanten!",
+                   es="¡Sigue superando niveles\ny desentierra diamantes cósmicos!",
+                   fr="Continue sur ta lancée\net trouve des diamants cosmiques !",
+                   pl="Przechodź dalej poziomy\ni wykop kosmiczne diamenty!",
+                   pt="Continue completando níveis\ne desenterre diamantes cósmicos!",
+                   ru="Продолжай проходить уровни\nи добудь космические алмазы!")),
+}
+
+BADGE_TITLE_SIZE = 75
+BADGE_DESCR_SIZE = 55
+
+for badge_id, texts in sorted(BADGES.items()):
+    text(f"trophy_challenge_title_{badge_id}", BADGE_TITLE_SIZE, **texts["title"])
+    text(f"trophy_challenge_descr_{badge_id}", BADGE_DESCR_SIZE, **texts["descr"])
+
+
+# --- Writer ---------------------------------------------------------------------
+
+def build_root():
+    """The plist's root dictionary: key -> language -> {size, text}."""
+    root = {}
+    for key, _size, langs in ENTRIES:
+        root[key] = {
+            lang: {"size": size, "text": value.replace("\n", "\\n")}
+            for lang, (value, size) in langs.items()
+        }
+    return root
+
+
+def render():
+    """The exact bytes of assets/lang.plist."""
+    return plistlib.dumps(build_root(), fmt=plistlib.FMT_XML, sort_keys=True)
+
+
+def default_output():
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.path.normpath(os.path.join(here, "..", "..", "assets", "lang.plist"))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes the game's lang.plist.")
+    parser.add_argument("--out", default=default_output(), help="file to write or check")
+    parser.add_argument("--check", action="store_true",
+                        help="exit 1 when the file differs from this source")
+    args = parser.parse_args(argv)
+
+    data = render()
+    # The file must read back as the same table through plistlib.
+    if plistlib.loads(data) != build_root():
+        print("langgen: rendered plist does not read back the same", file=sys.stderr)
+        return 1
+
+    if args.check:
+        try:
+            with open(args.out, "rb") as f:
+                current = f.read()
+        except OSError as err:
+            print(f"langgen: cannot read {args.out}: {err}", file=sys.stderr)
+            return 1
+        if current != data:
+            print(f"langgen: {args.out} is out of date; run "
+                  "python3 tools/langgen/lang_source.py", file=sys.stderr)
+            return 1
+        print(f"langgen: {args.out} matches the source ({len(ENTRIES)} keys)")
+        return 0
+
+    with open(args.out, "wb") as f:
+        f.write(data)
+    print(f"langgen: wrote {len(ENTRIES)} keys to {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
