@@ -143,7 +143,7 @@ text("boosters_watch_ad", 80,
 # --- Daily wheel and gift -------------------------------------------------------
 
 text("lottery_spin", BIG_BUTTON,
-     en="Spin!", de="Drehen!", es="¡Girar!", fr="Tourner !", pl="Kręć!",
+     en="Spin!", de="Drehen!", es="¡Girar!", fr="Lancer !", pl="Kręć!",
      pt="Girar!", ru="Крутить!")
 
 text("lottery_watch_ad", 64,
@@ -183,7 +183,7 @@ text("lose_watch_ad_for_7_moves", PAIR_BUTTON,
      ru="+7 ходов\nза видео")
 
 text("lose_play_again", PAIR_BUTTON,
-     en="Try again", de="Nochmal\nversuchen", es="Reintentar",
+     en="Try again", de="Noch mal\nversuchen", es="Reintentar",
      fr="Réessayer", pl="Jeszcze raz", pt="Tentar\nde novo", ru="Ещё раз")
 
 text("lose_no_more_lives", PAIR_BUTTON,
@@ -251,7 +251,7 @@ text("tutorial_booster_gun", 88,
      es=("Toca la pistola láser y luego una pieza:\n¡despeja toda la fila!", 68),
      fr=("Touche le pistolet laser, puis une pièce :\nil vide toute la ligne !", 66),
      pl=("Dotknij pistoletu laserowego, a potem elementu:\nwyczyści cały rząd!", 62),
-     pt=("Toque na pistola laser e depois numa peça:\nela limpa a linha inteira!", 66),
+     pt=("Toque na pistola laser e depois numa peça:\nela limpa a fileira inteira!", 66),
      ru=("Нажми на лазерную пушку, а затем на фишку:\nона очистит весь ряд!", 62))
 
 text("tutorial_booster_bomb", 88,
@@ -276,15 +276,15 @@ text("tutorial_booster_dynamite", 88,
 # (level number, step number), both from 1. Each text explains the swap
 # the hand shows on that step's board.
 TUTORIAL_STEPS = {
-    # Level 1: the first swap lines up three pieces of one kind.
+    # Level 1: the first swap lines up pieces of one kind.
     (1, 1): dict(
-        en="Swap two pieces to line up\nthree of the same kind!",
-        de="Tausche zwei Steine, um drei\ngleiche in eine Reihe zu bringen!",
-        es="¡Intercambia dos piezas para\nalinear tres iguales!",
-        fr="Échange deux pièces pour aligner\ntrois pièces identiques !",
-        pl="Zamień dwa elementy miejscami,\nby ułożyć trzy takie same w rzędzie!",
-        pt="Troque duas peças de lugar\npara alinhar três iguais!",
-        ru="Поменяй местами две фишки,\nчтобы собрать три одинаковые в ряд!"),
+        en="Swap two pieces to line up\nthree or more of the same kind!",
+        de="Tausche zwei Steine, um drei oder mehr\ngleiche in eine Reihe zu bringen!",
+        es="¡Intercambia dos piezas para alinear\ntres o más iguales!",
+        fr="Échange deux pièces pour en aligner\ntrois identiques ou plus !",
+        pl="Zamień miejscami dwa elementy,\nby ułożyć co najmniej trzy takie same!",
+        pt="Troque duas peças de lugar para\nalinhar três ou mais iguais!",
+        ru="Поменяй местами две фишки и собери\nв ряд три одинаковые или больше!"),
     # Level 2: a match next to a block breaks it.
     (2, 1): dict(
         en="Make matches right next to the blocks\nto break them!",
@@ -293,7 +293,7 @@ TUTORIAL_STEPS = {
         fr="Fais des alignements à côté des blocs\npour les briser !",
         pl="Układaj trójki tuż obok bloków,\nżeby je rozbić!",
         pt="Faça combinações ao lado dos blocos\npara quebrá-los!",
-        ru="Собирай ряды рядом с блоками,\nчтобы разбить их!"),
+        ru="Собирай комбинации возле блоков,\nчтобы разбить их!"),
     # Level 3: matching a line piece clears its row and the floor tiles in it.
     (3, 1): dict(
         en="Match the power piece to clear the row,\nfloor tiles included!",
@@ -302,16 +302,16 @@ TUTORIAL_STEPS = {
         fr="Aligne la pièce spéciale pour vider\nla ligne, dalles comprises !",
         pl="Dopasuj specjalny element, by wyczyścić\ncały rząd razem z płytkami!",
         pt="Combine a peça especial para limpar\na fileira inteira, ladrilhos incluídos!",
-        ru="Собери ряд со спецфишкой: она очистит\nвесь ряд вместе с плитками!"),
+        ru="Используй спецфишку: она очистит\nвесь ряд вместе с плитками!"),
     # Level 4: special items cannot be matched; matches beside them collect them.
     (4, 1): dict(
         en="Special items can't be matched.\nMatch next to them to collect them!",
         de="Sonderteile lassen sich nicht kombinieren.\nBilde Reihen daneben, um sie zu sammeln!",
         es="Los objetos especiales no se combinan.\n¡Haz combinaciones a su lado para recogerlos!",
-        fr="Les objets spéciaux ne s'alignent pas.\nAligne à côté d'eux pour les récupérer !",
+        fr="Les objets spéciaux ne s'alignent pas :\naligne à côté d'eux pour les récupérer !",
         pl="Przedmiotów specjalnych nie da się dopasować.\nUkładaj trójki obok, by je zebrać!",
         pt="Itens especiais não podem ser combinados.\nCombine ao lado deles para coletá-los!",
-        ru="Особые предметы нельзя собрать в ряд.\nСобирай ряды рядом, чтобы забрать их!"),
+        ru="Особые предметы нельзя собрать в ряд.\nСобирай фишки рядом, чтобы забрать их!"),
 }
 
 # Sizes of the longer languages on the tutorial panel, applied to every step.
@@ -373,7 +373,7 @@ BADGES = {
                    de="Schließe weiter Level ab\nund schwebe über den Wolken!",
                    es="¡Sigue superando niveles\ny vuela sobre las nubes!",
                    fr="Continue sur ta lancée\net plane au-dessus des nuages !",
-                   pl="Przechodź dalej poziomy\ni wznieś się ponad chmury!",
+                   pl="Przechodź kolejne poziomy\ni wznieś się ponad chmury!",
                    pt="Continue completando níveis\ne voe acima das nuvens!",
                    ru="Продолжай проходить уровни\nи взлети выше облаков!")),
     5: dict(  # alien
@@ -385,7 +385,7 @@ BADGES = {
                    de="Schließe weiter Level ab\nund freunde dich mit den Aliens an!",
                    es="¡Sigue superando niveles\ny hazte amigo de los alienígenas!",
                    fr="Continue sur ta lancée\net deviens l'ami des aliens !",
-                   pl="Przechodź dalej poziomy\ni zaprzyjaźnij się z kosmitami!",
+                   pl="Przechodź kolejne poziomy\ni zaprzyjaźnij się z kosmitami!",
                    pt="Continue completando níveis\ne faça amizade com os alienígenas!",
                    ru="Продолжай проходить уровни\nи подружись с инопланетянами!")),
     6: dict(  # flower
@@ -395,10 +395,10 @@ BADGES = {
                    ru="Звёздный садовник"),
         descr=dict(en="Keep completing levels\nto make the star flowers bloom!",
                    de="Schließe weiter Level ab\nund lass die Sternblumen blühen!",
-                   es="¡Sigue superando niveles\ny haz florecer las flores estelares!",
+                   es="¡Sigue superando niveles\ny cultiva flores estelares!",
                    fr="Continue sur ta lancée\net fais éclore les fleurs étoilées !",
-                   pl="Przechodź dalej poziomy,\nby zakwitły gwiezdne kwiaty!",
-                   pt="Continue completando níveis\ne faça as flores estelares brotarem!",
+                   pl="Przechodź kolejne poziomy,\nby zakwitły gwiezdne kwiaty!",
+                   pt="Continue completando níveis\ne faça brotar flores estelares!",
                    ru="Продолжай проходить уровни\nи вырасти звёздные цветы!")),
     7: dict(  # diamond
         title=dict(en="Diamond Hunter", de="Diamantenjäger",
@@ -409,7 +409,7 @@ BADGES = {
                    de="Schließe weiter Level ab\nund finde kosmische Diamanten!",
                    es="¡Sigue superando niveles\ny desentierra diamantes cósmicos!",
                    fr="Continue sur ta lancée\net trouve des diamants cosmiques !",
-                   pl="Przechodź dalej poziomy\ni wykop kosmiczne diamenty!",
+                   pl="Przechodź kolejne poziomy\ni wykop kosmiczne diamenty!",
                    pt="Continue completando níveis\ne desenterre diamantes cósmicos!",
                    ru="Продолжай проходить уровни\nи добудь космические алмазы!")),
 }
