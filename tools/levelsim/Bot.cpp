@@ -91,7 +91,7 @@ RunResult playRun(const Level& level, uint64_t seed) {
     live.fill(level);
     Bot bot(seed);
 
-    int movesLeft = level.moves;
+    int movesLeft = level.moves < MAX_PLAY_MOVES ? level.moves : MAX_PLAY_MOVES;
     std::size_t tutorialStep = 0;
     int shuffles = 0;
     CandidateList candidates;

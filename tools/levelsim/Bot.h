@@ -49,7 +49,12 @@ private:
 // when the chain did not come to rest within a generous bound (a rule fault).
 bool settleChain(Board& board, bool startAtMatch);
 
+// Most moves one play makes, whatever the level file asks for, so that a
+// broken file with a huge move limit cannot keep the tool busy for hours.
+inline constexpr int MAX_PLAY_MOVES = 1000;
+
 // Plays one level once, seeded with the given bot seed: tutorial swaps first,
 // then the bot's choices; a board without moves is reshuffled and the seventh
-// shuffle in a row without a move ends the play as stuck.
+// shuffle in a row without a move ends the play as stuck. A play stops after
+// MAX_PLAY_MOVES moves.
 [[nodiscard]] RunResult playRun(const Level& level, uint64_t seed);

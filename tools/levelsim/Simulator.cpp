@@ -15,6 +15,9 @@
 
 namespace {
 
+// Seconds between progress lines while one level is still being played.
+constexpr int PROGRESS_SECONDS = 5;
+
 // The loader asks for "levels/level_NNN.txt"; the simulator's folder is the
 // levels folder itself, so the prefix is dropped before the folder is asked.
 class LevelFolderFiles : public LevelFiles {
@@ -65,7 +68,8 @@ bool loadLevelFolder(const std::string& dir, std::vector<Level>& levels, std::st
 }
 
 void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_t userSeed,
-                const std::function<void(std::size_t, const std::vector<RunResult>&)>& done) {
+                const std::function<void(std::size_t, const std::vector<RunResult>&)>& done,
+                const std::function<void(std::size_t, std::size_t)>& running) {
     const std::size_t perLevel = static_cast<std::size_t>(std::max(runs, 0));
     const std::size_t jobs = levels.size() * perLevel;
     std::vector<std::vector<RunResult>> results(levels.size(), std::vector<RunResult>(perLevel));
@@ -94,7 +98,11 @@ void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_
     for (std::size_t l = 0; l < levels.size(); ++l) {
         {
             std::unique_lock<std::mutex> guard(lock);
-            progress.wait(guard, [&] { return finished[l] == perLevel; });
+            // A long level reports how far it got every few seconds.
+            while (!progress.wait_for(guard, std::chrono::seconds(PROGRESS_SECONDS),
+                                      [&] { return finished[l] == perLevel; })) {
+                if (running) running(l, finished[l]);
+            }
         }
         done(l, results[l]);
     }

@@ -24,9 +24,12 @@ bool loadLevelFolder(const std::string& dir, std::vector<Level>& levels, std::st
 
 // Plays every level of the list `runs` times on one pool of `threads` worker
 // threads and calls `done` on the calling thread for each level in list
-// order, as soon as that level and every level before it are finished.
+// order, as soon as that level and every level before it are finished. While
+// a level is still being played, `running` (if set) hears every few seconds
+// how many of its plays are done.
 void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_t userSeed,
-                const std::function<void(std::size_t, const std::vector<RunResult>&)>& done);
+                const std::function<void(std::size_t, const std::vector<RunResult>&)>& done,
+                const std::function<void(std::size_t, std::size_t)>& running = {});
 
 // The whole tool: loads, plays the chosen levels, prints one JSON line per
 // level on `out` and progress lines on `err`. Returns the exit status: 0, or

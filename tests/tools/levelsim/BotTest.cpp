@@ -185,6 +185,21 @@ TEST(PlayRun, PlaysTheTutorialSwapFirstEvenWhenABetterMoveExists) {
     EXPECT_EQ(playRun(plain, 5).movesUsed, 1);
 }
 
+TEST(PlayRun, AHugeMoveLimitIsCappedPerPlay) {
+    // Goal kind 61 never appears, so only the cap ends the play.
+    std::string grid;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) grid += std::to_string(1 + (x + 2 * y) % 4) + " ";
+        grid += "\n";
+    }
+    const Level level(levelText(2000000000, "4 1 1 2 1 3 1 4 1", "1 61 1", grid), "");
+    const RunResult r = playRun(level, 5);
+    EXPECT_FALSE(r.won);
+    ASSERT_FALSE(r.stuck);
+    EXPECT_EQ(r.movesUsed, MAX_PLAY_MOVES);
+    EXPECT_EQ(r.goalsLeft, 1);
+}
+
 bool sameRuns(const std::vector<RunResult>& a, const std::vector<RunResult>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -121,6 +121,31 @@ TEST(SimExit, HelpGoesToStandardOutput) {
     EXPECT_NE(o.out.find("--levels"), std::string::npos);
 }
 
+TEST(SimInput, BrokenLevelFilesStillGiveALineEach) {
+    ScratchDir scratch("garbage");
+    const fs::path dir = scratch.path() / "levels";
+    fs::create_directories(dir);
+    {
+        std::ofstream garbage(dir / "level_001.txt", std::ios::binary);
+        uint32_t x = 12345;
+        for (int i = 0; i < 3000; ++i) {
+            x = x * 1103515245u + 12345u;
+            garbage.put(static_cast<char>(x >> 24));
+        }
+    }
+    std::ofstream(dir / "level_002.txt").close();  // empty: no goals, won at once
+    std::ofstream(dir / "level_003.txt") << "5 -4 robot mars 3 1 1 2 1 3 1 1 1 9\n";
+    const Outcome o = runSim("--dir " + quoted(dir.string()) + " --runs 3", scratch);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(lineCount(o.out), 3) << o.out;
+    EXPECT_NE(o.out.find("{\"level\":2,\"runs\":3,\"win_rate\":1.0,\"moves_mean\":0.0"),
+              std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("{\"level\":3,\"runs\":3,\"win_rate\":0.0,\"moves_mean\":0.0"),
+              std::string::npos)
+        << "a level without moves is lost before the first swap: " << o.out;
+}
+
 class SimOutput : public ::testing::Test {
 protected:
     SimOutput() : scratch("output") {
