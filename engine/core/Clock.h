@@ -1,0 +1,53 @@
+#pragma once
+// Where the engine's time comes from. Game code reads engine::now(); tests install a
+// VirtualClock and move it forward by hand so that timers and animations repeat exactly.
+
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Wall-clock time: seconds since the Unix epoch, microsecond resolution.
+    [[nodiscard]] virtual double now() const = 0;
+    // A steadily increasing time in seconds for frame deltas (defaults to now()).
+    [[nodiscard]] virtual double monotonic() const { return now(); }
+    // now() in whole milliseconds (rounded down).
+    [[nodiscard]] int64_t nowMs() const;
+};
+
+// The operating system's clock.
+class SystemClock : public Clock {
+public:
+    [[nodiscard]] double now() const override;
+    [[nodiscard]] double monotonic() const override;
+};
+
+// A clock that only moves when told to.
+class VirtualClock : public Clock {
+public:
+    // Starts at the given epoch time (default 2025-01-01 00:00:00 UTC).
+    explicit VirtualClock(double start = 1735689600.0) : _now(start) {}
+    [[nodiscard]] double now() const override { return _now; }
+    // Moves time forward (negative amounts are ignored).
+    void advance(double seconds) {
+        if (seconds > 0) _now += seconds;
+    }
+    // Jumps to an absolute time (may go backwards, like a user changing the device clock).
+    void set(double seconds) { _now = seconds; }
+
+private:
+    double _now;
+};
+
+// Installs the clock the engine reads; nullptr restores the system clock. Not owned.
+void setClock(Clock* clock);
+// The clock in use.
+[[nodiscard]] Clock& getClock();
+// Current time in seconds since the epoch, from the installed clock.
+[[nodiscard]] double now();
+// Current time in milliseconds since the epoch, from the installed clock.
+[[nodiscard]] int64_t nowMs();
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// The director runs the game: the scene stack, the design resolution and the window's frame
+// size, the frame loop's interval and on/off state, and one frame step (time through the
+// scheduler and actions, drawing, draining the autorelease pool). It knows no backend.
+//
+// Design space is what the game lays out in (1592 x 2816 points for vantile). With the
+// show-all policy the whole design area is scaled uniformly into the frame and centred;
+// the bands beside it are left empty.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class ActionManager;
+class Application;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+enum class ResolutionPolicy {
+    ShowAll,     // uniform scale, whole design area visible, bands where it does not fill
+    NoBorder,    // uniform scale, fills the frame, design area cropped
+    ExactFit,    // non-uniform scale to fill the frame
+    FixedWidth,  // design width kept, height follows the frame's aspect
+    FixedHeight  // design height kept, width follows the frame's aspect
+};
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- Scene stack -------------------------------------------------------------------
+    // Starts with a first scene (asserts nothing is running yet: use replaceScene then).
+    void runWithScene(Scene* scene);
+    // Swaps the top scene for another; the old one exits and is released.
+    void replaceScene(Scene* scene);
+    // Puts a scene on top; the one below exits (its actions pause) but stays alive.
+    void pushScene(Scene* scene);
+    // Removes the top scene; the one below re-enters. Popping the last scene ends the loop.
+    void popScene();
+    // Pops down to the bottom scene.
+    void popToRootScene();
+    // The scene on top of the stack (after pending switches are applied), or nullptr.
+    [[nodiscard]] Scene* getRunningScene() const;
+    [[nodiscard]] std::size_t getSceneCount() const { return _stack.size(); }
+
+    // --- Resolution --------------------------------------------------------------------
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    [[nodiscard]] Size getDesignResolutionSize() const { return _designSize; }
+    [[nodiscard]] ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    // The window's drawable size in pixels.
+    void setFrameSize(float width, float height);
+    [[nodiscard]] Size getFrameSize() const { return _frameSize; }
+    // Design size after the policy (what scenes are sized to).
+    [[nodiscard]] Size getWinSize() const;
+    // The part of design space that shows in the frame.
+    [[nodiscard]] Size getVisibleSize() const;
+    [[nodiscard]] Vec2 getVisibleOrigin() const;
+    // Where design space lands in the frame, in pixels (origin top-left of the window).
+    [[nodiscard]] Rect getViewport() const;
+    // Pixels per design point along x and y.
+    [[nodiscard]] float getScaleX() const { return _scaleX; }
+    [[nodiscard]] float getScaleY() const { return _scaleY; }
+    // Window pixel coordinates (origin top-left, y down) to design points (y up).
+    [[nodiscard]] Vec2 convertToDesign(const Vec2& windowPoint) const;
+    // Design points to window pixel coordinates.
+    [[nodiscard]] Vec2 convertToWindow(const Vec2& designPoint) const;
+    // Ratio of art pixels to design points (the game scales sprites by it).
+    void setContentScaleFactor(float factor);
+    [[nodiscard]] float getContentScaleFactor() const { return _contentScaleFactor; }
+
+    // --- Frame loop --------------------------------------------------------------------
+    // Seconds between frames (default 1/60).
+    void setAnimationInterval(double interval);
+    [[nodiscard]] double getAnimationInterval() const { return _animationInterval; }
+    // Stops advancing time and drawing (going to the background).
+    void stopAnimation();
+    // Resumes; the first frame after it gets no catch-up time.
+    void startAnimation();
+    [[nodiscard]] bool isAnimating() const { return _animating; }
+    // One frame: delta from the clock, scheduler and actions, draw, drain the pool.
+    // Does nothing while stopped (except applying scene switches and draining).
+    void mainLoop();
+    // One frame with an explicit delta in seconds (the harness and simulators use it).
+    void mainLoop(float dt);
+    // Visits the running scene into the current renderer (if any).
+    void drawScene();
+    // Seconds the last frame advanced.
+    [[nodiscard]] float getDeltaTime() const { return _deltaTime; }
+    [[nodiscard]] uint64_t getTotalFrames() const { return _totalFrames; }
+    // The renderer used by drawScene (not owned; nullptr draws nothing).
+    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    [[nodiscard]] Renderer* getRenderer() const { return _renderer; }
+
+    // --- Services ----------------------------------------------------------------------
+    [[nodiscard]] Scheduler* getScheduler() const { return _scheduler.get(); }
+    [[nodiscard]] ActionManager* getActionManager() const { return _actionManager.get(); }
+    [[nodiscard]] EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+
+    // --- From the backend --------------------------------------------------------------
+    using TouchPhase = EventDispatcher::TouchPhase;
+    // A touch in window pixel coordinates.
+    void handleTouch(TouchPhase phase, int touchId, const Vec2& windowPoint);
+    // A touch already in design points.
+    void handleTouchInDesign(TouchPhase phase, int touchId, const Vec2& designPoint);
+    // The application goes to the background / comes back: calls the application's hooks.
+    void enterBackground();
+    void enterForeground();
+    // Ends the main loop at the end of the frame.
+    void requestQuit() { _quitRequested = true; }
+    [[nodiscard]] bool isQuitRequested() const { return _quitRequested; }
+    void end() { requestQuit(); }
+
+    // Ends every scene, clears timers, actions, listeners and the pool, and restores the
+    // default settings (tests call it between cases).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void applyPendingScene();
+    void updateScale();
+    void setNextScene(Scene* scene, bool pushing);
+
+    std::vector<Scene*> _stack;   // retained; top is back()
+    Scene* _nextScene = nullptr;  // retained while pending
+    bool _sendCleanupToScene = false;
+    std::unique_ptr<Scheduler> _scheduler;
+    std::unique_ptr<ActionManager> _actionManager;
+    std::unique_ptr<EventDispatcher> _eventDispatcher;
+    Renderer* _renderer = nullptr;
+
+    Size _designSize{1592.0f, 2816.0f};
+    ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
+    Size _frameSize{796.0f, 1408.0f};
+    float _scaleX = 0.5f;
+    float _scaleY = 0.5f;
+    Size _winSize{1592.0f, 2816.0f};
+    float _contentScaleFactor = 1.0f;
+
+    double _animationInterval = 1.0 / 60.0;
+    bool _animating = true;
+    bool _nextDeltaZero = true;
+    double _lastFrameTime = 0.0;
+    float _deltaTime = 0.0f;
+    uint64_t _totalFrames = 0;
+    bool _quitRequested = false;
+    bool _inFrame = false;
+};
+
+}  // namespace engine

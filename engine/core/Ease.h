@@ -1,0 +1,114 @@
+#pragma once
+// Eases reshape the time of an inner interval action with the standard easing equations.
+// The plain functions in engine::easing map t in [0, 1] to eased progress.
+
+#include "engine/core/Action.h"
+
+namespace engine {
+
+namespace easing {
+float easeIn(float t, float rate);     // t^rate
+float easeOut(float t, float rate);    // t^(1/rate)
+float easeInOut(float t, float rate);  // halves of easeIn mirrored
+float bounceIn(float t);
+float bounceOut(float t);
+float bounceInOut(float t);
+float elasticIn(float t, float period);
+float elasticOut(float t, float period);
+float elasticInOut(float t, float period);
+float backIn(float t);  // overshoot 1.70158
+float backOut(float t);
+float backInOut(float t);
+float sineIn(float t);
+float sineOut(float t);
+float sineInOut(float t);
+float quarticIn(float t);
+float quarticOut(float t);
+float quarticInOut(float t);
+}  // namespace easing
+
+// Base of every ease: runs an inner action with eased time.
+class ActionEase : public ActionInterval {
+public:
+    ~ActionEase() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    [[nodiscard]] ActionInterval* getInnerAction() const { return _inner; }
+    // The eased progress for t.
+    [[nodiscard]] virtual float ease(float t) const = 0;
+
+protected:
+    bool initWithAction(ActionInterval* action);
+    ActionInterval* _inner = nullptr;  // retained
+};
+
+// Eases with a rate parameter.
+class EaseRateAction : public ActionEase {
+public:
+    [[nodiscard]] float getRate() const { return _rate; }
+
+protected:
+    float _rate = 2.0f;
+};
+
+// Eases with a period parameter.
+class EaseElastic : public ActionEase {
+public:
+    [[nodiscard]] float getPeriod() const { return _period; }
+
+protected:
+    float _period = 0.3f;
+};
+
+#define VANTILE_DECLARE_EASE(Name)                          \
+    class Name : public ActionEase {                        \
+    public:                                                 \
+        static Name* create(ActionInterval* action);        \
+        [[nodiscard]] Name* clone() const override;         \
+        [[nodiscard]] ActionEase* reverse() const override; \
+        [[nodiscard]] float ease(float t) const override;   \
+    };
+
+#define VANTILE_DECLARE_RATE_EASE(Name)                          \
+    class Name : public EaseRateAction {                         \
+    public:                                                      \
+        static Name* create(ActionInterval* action, float rate); \
+        [[nodiscard]] Name* clone() const override;              \
+        [[nodiscard]] EaseRateAction* reverse() const override;  \
+        [[nodiscard]] float ease(float t) const override;        \
+    };
+
+#define VANTILE_DECLARE_ELASTIC_EASE(Name)                                \
+    class Name : public EaseElastic {                                     \
+    public:                                                               \
+        static Name* create(ActionInterval* action, float period = 0.3f); \
+        [[nodiscard]] Name* clone() const override;                       \
+        [[nodiscard]] EaseElastic* reverse() const override;              \
+        [[nodiscard]] float ease(float t) const override;                 \
+    };
+
+VANTILE_DECLARE_RATE_EASE(EaseIn)
+VANTILE_DECLARE_RATE_EASE(EaseOut)
+VANTILE_DECLARE_RATE_EASE(EaseInOut)
+VANTILE_DECLARE_EASE(EaseBounceIn)
+VANTILE_DECLARE_EASE(EaseBounceOut)
+VANTILE_DECLARE_EASE(EaseBounceInOut)
+VANTILE_DECLARE_ELASTIC_EASE(EaseElasticIn)
+VANTILE_DECLARE_ELASTIC_EASE(EaseElasticOut)
+VANTILE_DECLARE_ELASTIC_EASE(EaseElasticInOut)
+VANTILE_DECLARE_EASE(EaseBackIn)
+VANTILE_DECLARE_EASE(EaseBackOut)
+VANTILE_DECLARE_EASE(EaseBackInOut)
+VANTILE_DECLARE_EASE(EaseSineIn)
+VANTILE_DECLARE_EASE(EaseSineOut)
+VANTILE_DECLARE_EASE(EaseSineInOut)
+VANTILE_DECLARE_EASE(EaseQuarticIn)
+VANTILE_DECLARE_EASE(EaseQuarticOut)
+VANTILE_DECLARE_EASE(EaseQuarticInOut)
+
+#undef VANTILE_DECLARE_EASE
+#undef VANTILE_DECLARE_RATE_EASE
+#undef VANTILE_DECLARE_ELASTIC_EASE
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Delivers touches to listeners. Order: fixed priorities below 0 (lowest first), then
+// scene-graph listeners from the topmost drawn node down, then fixed priorities above 0.
+// Scene-graph listeners are skipped while their node is paused, off the running scene or
+// invisible (itself or a parent). The director owns one dispatcher.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class EventListener;
+class EventListenerTouchOneByOne;
+class Node;
+class Touch;
+
+class EventDispatcher {
+public:
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Registers a listener ordered by its node's drawing order (retained). Asserts the
+    // listener is not registered yet.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Registers a listener with a fixed priority (not 0; lower runs first).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    // Removes the node's listeners (and its descendants' with recursive).
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    [[nodiscard]] bool isEnabled() const { return _enabled; }
+    [[nodiscard]] std::size_t getListenerCount() const;
+
+    // Delivers one touch event at a design-space location.
+    void dispatchTouch(TouchPhase phase, int touchId, const Vec2& location);
+    // Cancels every touch in progress (e.g. when the scene changes or the app backgrounds).
+    void cancelAllTouches();
+    // Touches currently down.
+    [[nodiscard]] std::size_t getActiveTouchCount() const { return _touches.size(); }
+
+private:
+    struct ActiveTouch {
+        Touch* touch = nullptr;                             // retained
+        std::vector<EventListenerTouchOneByOne*> claimers;  // retained
+    };
+    void addListener(EventListener* listener);
+    [[nodiscard]] std::vector<EventListenerTouchOneByOne*> orderedTouchListeners() const;
+    [[nodiscard]] bool isListenerActive(const EventListener* listener) const;
+    void forgetListenerInTouches(EventListener* listener);
+    void purgeRemoved();
+
+    std::vector<EventListener*> _listeners;  // retained
+    std::map<int, ActiveTouch> _touches;
+    unsigned long long _nextOrder = 1;
+    int _dispatching = 0;
+    bool _enabled = true;
+};
+
+}  // namespace engine

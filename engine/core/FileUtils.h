@@ -1,0 +1,83 @@
+#pragma once
+// Files: packaged assets found through search paths, the writable directory for the
+// player's data, whole-file reads, MD5 digests, property lists, and atomic writes.
+//
+// Search paths default to the repository's assets/ and the build's generated assets
+// folder (VANTILE_ASSET_PATH, colon-separated, replaces them for an installed game).
+// The writable directory defaults to $XDG_DATA_HOME/vantile, else ~/.local/share/vantile,
+// and is created the first time it is asked for.
+//
+// Every write is atomic: the data goes to a temporary file in the same folder, is flushed
+// to disk, renamed over the target, and the folder is flushed; a crash leaves either the
+// old or the new file. A failed step returns false and leaves the old file untouched.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Value.h"
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Appends (or, with front, prepends) a folder to the search paths.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // Restores the compile-time default search paths (or VANTILE_ASSET_PATH).
+    void resetSearchPaths();
+
+    // Absolute path of a packaged file, or "" when no search path has it. An absolute
+    // name is returned as it is when the file exists. Names with ".." are refused.
+    [[nodiscard]] std::string fullPathForFilename(const std::string& filename) const;
+    // True for a packaged name found on the search paths or an existing absolute path.
+    [[nodiscard]] bool isFileExist(const std::string& filename) const;
+    [[nodiscard]] bool isDirectoryExist(const std::string& path) const;
+    // Creates the folder and its parents; true when it exists afterwards.
+    bool createDirectory(const std::string& path) const;
+
+    // Whole file as text / bytes; empty (and one log line) when missing or unreadable.
+    [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
+    [[nodiscard]] std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    // Size in bytes, or -1 when missing.
+    [[nodiscard]] int64_t getFileSize(const std::string& filename) const;
+    // Lower-case hex MD5 digest of the file's bytes, "" when it cannot be read.
+    [[nodiscard]] std::string getFileMD5(const std::string& filename) const;
+
+    // The player's data folder, ending with '/'; created on demand.
+    [[nodiscard]] std::string getWritablePath() const;
+    // Overrides the writable folder (tests point it into a temporary folder); "" restores.
+    void setWritablePath(const std::string& path);
+
+    // Atomic writes. A relative path is taken inside the writable folder and may not
+    // contain "..". Return true only when the new content is safely on disk.
+    bool writeStringToFile(const std::string& data, const std::string& path) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
+
+    // Property lists: a packaged name or a full path. Missing or malformed: empty + one line.
+    [[nodiscard]] ValueMap getValueMapFromFile(const std::string& filename) const;
+    [[nodiscard]] ValueVector getValueVectorFromFile(const std::string& filename) const;
+    // Writes an XML plist atomically.
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+    bool writeValueVectorToFile(const ValueVector& vector, const std::string& path) const;
+
+    // Renames a file (full paths, or relative to the writable folder); true on success.
+    bool renameFile(const std::string& oldPath, const std::string& newPath) const;
+    // Removes a file; true when it is gone afterwards.
+    bool removeFile(const std::string& path) const;
+
+private:
+    FileUtils();
+    // Resolves a path for writing; "" when refused.
+    [[nodiscard]] std::string writeTarget(const std::string& path) const;
+    // Full path for reading: packaged lookup, or the path itself when absolute.
+    [[nodiscard]] std::string readTarget(const std::string& filename) const;
+
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;  // "" means the default location
+};
+
+}  // namespace engine

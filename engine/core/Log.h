@@ -1,0 +1,49 @@
+#pragma once
+// The engine's printf-style log. Lines go to standard error and, when a file is set, to that
+// file too. Every line the engine writes starts with its module tag ("FILES: ...").
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
+
+// Writes one line at the given level (a trailing newline is added when missing).
+void log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Writes one line at Info level.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Lines below this level are dropped (default Info; Debug when VANTILE_LOG_DEBUG is set).
+void setLogLevel(LogLevel level);
+[[nodiscard]] LogLevel getLogLevel();
+// Also append every line to this file; an empty path stops. Returns false if it cannot open.
+bool setLogFile(const std::string& path);
+// Turns the standard-error copy on or off (tests turn it off to keep output quiet).
+void setLogToStderr(bool enabled);
+
+using LogHook = std::function<void(LogLevel, const std::string&)>;
+// Receives every line that passes the threshold (without the newline). Empty to remove.
+void setLogHook(LogHook hook);
+
+// Test helper: captures the lines written while it lives (nests; restores the old hook).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    [[nodiscard]] const std::vector<std::string>& lines() const { return _lines; }
+    // Number of captured lines containing the text.
+    [[nodiscard]] int count(const std::string& text) const;
+    void clear() { _lines.clear(); }
+
+private:
+    std::vector<std::string> _lines;
+    LogHook _previous;
+    bool _previousStderr = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    LogLevel level = std::getenv("VANTILE_LOG_DEBUG") ? LogLevel::Debug : LogLevel::Info;
+    FILE* file = nullptr;
+    bool toStderr = true;
+    LogHook hook;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+void emit(LogLevel level, const char* format, va_list args) {
+    LogState& s = state();
+    if (static_cast<int>(level) < static_cast<int>(s.level)) return;
+    char buffer[1024];
+    va_list copy;
+    va_copy(copy, args);
+    int needed = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    std::string line;
+    if (needed < 0) {
+        line = "LOG: bad format string";
+    } else if (static_cast<size_t>(needed) < sizeof buffer) {
+        line.assign(buffer, static_cast<size_t>(needed));
+    } else {
+        line.resize(static_cast<size_t>(needed) + 1);
+        std::vsnprintf(line.data(), line.size(), format, args);
+        line.resize(static_cast<size_t>(needed));
+    }
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.file) {
+        std::fprintf(s.file, "%s\n", line.c_str());
+        std::fflush(s.file);
+    }
+    if (s.hook) s.hook(level, line);
+}
+
+}  // namespace
+
+void log(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(level, format, args);
+    va_end(args);
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void setLogLevel(LogLevel level) {
+    state().level = level;
+}
+LogLevel getLogLevel() {
+    return state().level;
+}
+
+bool setLogFile(const std::string& path) {
+    LogState& s = state();
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    if (!s.file) {
+        std::fprintf(stderr, "LOG: cannot open log file %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void setLogToStderr(bool enabled) {
+    state().toStderr = enabled;
+}
+
+void setLogHook(LogHook hook) {
+    state().hook = std::move(hook);
+}
+
+LogCapture::LogCapture() : _previous(state().hook), _previousStderr(state().toStderr) {
+    LogHook previous = _previous;
+    state().hook = [this, previous](LogLevel level, const std::string& line) {
+        _lines.push_back(line);
+        if (previous) previous(level, line);
+    };
+    state().toStderr = false;
+}
+
+LogCapture::~LogCapture() {
+    state().hook = _previous;
+    state().toStderr = _previousStderr;
+}
+
+int LogCapture::count(const std::string& text) const {
+    int n = 0;
+    for (const auto& line : _lines)
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Runs scenes with no window for tests: a virtual clock, a recording renderer, frame steps
+// of the director's animation interval, injected touches, and lookups in the running scene.
+//
+//   engine::testing::Harness h;          // resets the director, installs the clock
+//   h.runScene(MyScene::createScene());
+//   h.advance(0.5);                      // 30 frames at 60 fps
+//   h.tap({796, 1408});
+//   auto* label = h.findByName("score");
+//   EXPECT_EQ(h.textOf(label), "120");
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Renderer.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::testing {
+
+class Harness {
+public:
+    // Frame size in pixels and design size in points (show-all).
+    explicit Harness(Size frameSize = {796.0f, 1408.0f}, Size designSize = {1592.0f, 2816.0f});
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    [[nodiscard]] VirtualClock& clock() { return _clock; }
+    [[nodiscard]] NullRenderer& renderer() { return _renderer; }
+
+    // Runs (or replaces with) a scene and steps one frame so it is on screen.
+    void runScene(Scene* scene);
+    [[nodiscard]] Scene* runningScene() const;
+
+    // One frame of the animation interval (clock advanced first).
+    void step();
+    // Advances by exactly `seconds` in frame steps (the last one shorter if needed).
+    void advance(double seconds);
+    void advanceFrames(int frames);
+
+    // Touches in design points. Each injected event is followed by nothing: call step() or
+    // advance() to let the game react over time.
+    void touchBegin(const Vec2& point, int id = 0);
+    void touchMove(const Vec2& point, int id = 0);
+    void touchEnd(const Vec2& point, int id = 0);
+    void touchCancel(const Vec2& point, int id = 0);
+    // Down and up at one point, one frame apart.
+    void tap(const Vec2& point, int id = 0);
+    // Taps the centre of a node's world bounding box. False if the node is null.
+    bool tapNode(const Node* node, int id = 0);
+    // Down at from, moves to `to` over duration seconds in frame steps, up at `to`.
+    void stroke(const Vec2& from, const Vec2& to, double duration = 0.2, int id = 0);
+
+    // Depth-first search of the running scene (or root) by name.
+    [[nodiscard]] Node* findByName(const std::string& name, Node* root = nullptr) const;
+    [[nodiscard]] std::vector<Node*> findAllByName(const std::string& name,
+                                                   Node* root = nullptr) const;
+    template <typename T>
+    [[nodiscard]] T* findByType(Node* root = nullptr) const {
+        for (Node* node : allNodes(root))
+            if (auto* typed = dynamic_cast<T*>(node)) return typed;
+        return nullptr;
+    }
+    template <typename T>
+    [[nodiscard]] std::vector<T*> findAllByType(Node* root = nullptr) const {
+        std::vector<T*> found;
+        for (Node* node : allNodes(root))
+            if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
+        return found;
+    }
+    // Every node of the running scene (or root) in depth-first drawing order.
+    [[nodiscard]] std::vector<Node*> allNodes(Node* root = nullptr) const;
+    // The text a node shows (labels), "" for null or text-less nodes.
+    [[nodiscard]] static std::string textOf(const Node* node);
+    // The first node whose displayed text equals text, or nullptr.
+    [[nodiscard]] Node* findByText(const std::string& text, Node* root = nullptr) const;
+
+private:
+    VirtualClock _clock;
+    NullRenderer _renderer;
+};
+
+}  // namespace engine::testing
