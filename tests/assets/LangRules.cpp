@@ -63,7 +63,7 @@ const std::map<std::string, langcheck::Place>& places() {
         auto add = [&](const char* name, double width, int lines) {
             m[name] = langcheck::Place{name, width, lines};
         };
-        add(kTitle, 1100, 1);
+        add(kTitle, 960, 1);
         add(kSplash, 640, 1);
         add(kSingle, 700, 2);
         add(kPair, 520, 2);
@@ -77,8 +77,8 @@ const std::map<std::string, langcheck::Place>& places() {
         add(kSkip, 290, 1);  // centred at x 1442: it must end before the screen edge
         add(kMapLevel, 340, 1);
         add(kTrophyLabel, 700, 1);
-        add(kBadgeTitle, 880, 1);
-        add(kBadgeDescr, 880, 2);
+        add(kBadgeTitle, 780, 1);
+        add(kBadgeDescr, 780, 2);
         add(kRateText, 1200, 4);
         return m;
     }();

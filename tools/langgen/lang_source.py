@@ -414,8 +414,8 @@ BADGES = {
                    ru="Продолжай проходить уровни\nи добудь космические алмазы!")),
 }
 
-BADGE_TITLE_SIZE = 75
-BADGE_DESCR_SIZE = 55
+BADGE_TITLE_SIZE = 70
+BADGE_DESCR_SIZE = 48
 
 for badge_id, texts in sorted(BADGES.items()):
     text(f"trophy_challenge_title_{badge_id}", BADGE_TITLE_SIZE, **texts["title"])
