@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -380,13 +381,15 @@ TEST(LangRules, KeyFormsCatchMisspellings) {
 // A level file with the given colour and goal counts (followed by that many
 // pairs), a full grid and the tutorial section text.
 std::string levelText(int colours, int goals, const std::string& tutorial) {
-    std::string t = "7 20 robot mars\n" + std::to_string(colours);
-    for (int i = 0; i < colours; ++i) t += " " + std::to_string(i + 1) + " 1";
-    t += "\n" + std::to_string(goals);
-    for (int i = 0; i < goals; ++i) t += " 21 " + std::to_string(i + 5);
-    t += "\n";
-    for (int y = 0; y < 9; ++y) t += "1 2 3 21/4 5 . 3/31 4 2\n";
-    return t + tutorial;
+    std::ostringstream t;
+    t << "7 20 robot mars\n" << colours;
+    for (int i = 0; i < colours; ++i) t << ' ' << i + 1 << " 1";
+    t << '\n' << goals;
+    for (int i = 0; i < goals; ++i) t << " 21 " << i + 5;
+    t << '\n';
+    for (int y = 0; y < 9; ++y) t << "1 2 3 21/4 5 . 3/31 4 2\n";
+    t << tutorial;
+    return t.str();
 }
 
 struct StepCase {
