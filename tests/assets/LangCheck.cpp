@@ -507,6 +507,14 @@ std::vector<std::string> checkFit(const LangTable& table,
                 problems.push_back(at + ": " + std::to_string(lines.size()) + " lines, " +
                                    place.name + " holds " + std::to_string(place.maxLines));
             }
+            const double h =
+                static_cast<double>(lines.size()) * kLineHeight * static_cast<double>(*e.size);
+            if (h > place.height) {
+                problems.push_back(at + ": " + std::to_string(lines.size()) + " lines at size " +
+                                   std::to_string(*e.size) + " are about " +
+                                   std::to_string(static_cast<int>(h)) + " high, " + place.name +
+                                   " is " + std::to_string(static_cast<int>(place.height)));
+            }
             for (const auto& line : lines) {
                 const double w = estimateLineEm(line) * static_cast<double>(*e.size);
                 if (w > place.width) {

@@ -93,15 +93,21 @@ std::vector<std::string> checkTranslated(const LangTable& table,
 // are consistent, only a little smaller where a language runs long.
 std::vector<std::string> checkSizesConsistent(const LangTable& table, double minRatio);
 
-// Where a text is drawn: the width it may take (design points) and how many
-// lines fit.
+// Where a text is drawn: the width and height it may take (design points) and
+// how many lines fit.
 struct Place {
     std::string name;
     double width = 0;
     int maxLines = 1;
+    double height = 0;
 };
 
-// Each key's text, at its own size, fits the place the key is drawn in.
+// A line of text takes this many times its font size in height.
+inline constexpr double kLineHeight = 1.2;
+
+// Each key's text, at its own size, fits the place the key is drawn in: every
+// line within the width, no more lines than the place holds, and all lines
+// together within its height.
 std::vector<std::string> checkFit(const LangTable& table,
                                   const std::map<std::string, Place>& placeOfKey);
 

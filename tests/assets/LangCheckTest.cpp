@@ -323,7 +323,7 @@ TEST(LangLines, SplitAtTheTwoCharacterMarkOnly) {
 
 TEST(LangChecks, TextsTooWideOrWithTooManyLinesAreReported) {
     const std::map<std::string, langcheck::Place> place = {
-        {"rate_app_yes", langcheck::Place{"pair popup button", 520, 2}}};
+        {"rate_app_yes", langcheck::Place{"pair popup button", 520, 2, 190}}};
     auto rows = sevenLanguages("rate_app_yes", 72, "Rate now");
     EXPECT_TRUE(langcheck::checkFit(parse(rows), place).empty());
 
@@ -331,7 +331,15 @@ TEST(LangChecks, TextsTooWideOrWithTooManyLinesAreReported) {
     setBody(rows, "fr", entryBody(72, "Noter\\nmaintenant\\ntout de suite"));
     const auto problems = langcheck::checkFit(parse(rows), place);
     EXPECT_TRUE(anyContains(problems, "rate_app_yes [de]: \"Jetzt sofort im Store bewerten\""));
-    EXPECT_TRUE(anyContains(problems, "rate_app_yes [fr]: 3 lines"));
+    EXPECT_TRUE(anyContains(problems, "rate_app_yes [fr]: 3 lines, pair popup button holds 2"));
+    EXPECT_TRUE(anyContains(problems, "rate_app_yes [fr]: 3 lines at size 72 are about 259 high"));
+
+    // Two lines at 80 take 192 points: too high for the 190 of the place.
+    setBody(rows, "de", entryBody(80, "Jetzt\\nbewerten"));
+    setBody(rows, "fr", entryBody(78, "Noter\\nmaintenant"));
+    const auto tall = langcheck::checkFit(parse(rows), place);
+    EXPECT_TRUE(anyContains(tall, "rate_app_yes [de]: 2 lines at size 80"));
+    EXPECT_FALSE(anyContains(tall, "rate_app_yes [fr]"));
 }
 
 // --- Required keys and key forms -------------------------------------------------

@@ -56,30 +56,30 @@ int readInt(const std::string& token) {
 }  // namespace
 
 const std::map<std::string, langcheck::Place>& places() {
-    // Widths in design points of the art each text sits on, with a margin for
-    // the text shadow and the button's rounded ends.
+    // Sizes in design points of the art each text sits on, less a margin for
+    // the text shadow and the button's rounded ends: width, lines, height.
     static const std::map<std::string, langcheck::Place> table = [] {
         std::map<std::string, langcheck::Place> m;
-        auto add = [&](const char* name, double width, int lines) {
-            m[name] = langcheck::Place{name, width, lines};
+        auto add = [&](const char* name, double width, int lines, double height) {
+            m[name] = langcheck::Place{name, width, lines, height};
         };
-        add(kTitle, 960, 1);
-        add(kSplash, 640, 1);
-        add(kSingle, 700, 2);
-        add(kPair, 520, 2);
-        add(kMiddle, 700, 2);
-        add(kLottery, 520, 2);
-        add(kLotteryClaim, 640, 1);
-        add(kTrophyClaim, 480, 1);
-        add(kSwitch, 620, 1);
-        add(kLink, 1400, 1);
-        add(kPanel, 1480, 2);
-        add(kSkip, 290, 1);  // centred at x 1442: it must end before the screen edge
-        add(kMapLevel, 340, 1);
-        add(kTrophyLabel, 700, 1);
-        add(kBadgeTitle, 780, 1);
-        add(kBadgeDescr, 780, 2);
-        add(kRateText, 1200, 4);
+        add(kTitle, 960, 1, 170);
+        add(kSplash, 640, 1, 220);
+        add(kSingle, 700, 2, 220);
+        add(kPair, 520, 2, 190);
+        add(kMiddle, 700, 2, 190);
+        add(kLottery, 520, 2, 200);
+        add(kLotteryClaim, 640, 1, 200);
+        add(kTrophyClaim, 480, 1, 190);
+        add(kSwitch, 620, 1, 120);
+        add(kLink, 1400, 1, 120);
+        add(kPanel, 1480, 2, 252);  // the panel is 1.5 board rows high
+        add(kSkip, 290, 1, 150);    // centred at x 1442: it must end before the screen edge
+        add(kMapLevel, 340, 1, 180);
+        add(kTrophyLabel, 700, 1, 160);
+        add(kBadgeTitle, 780, 1, 110);
+        add(kBadgeDescr, 780, 2, 160);
+        add(kRateText, 1200, 4, 560);
         return m;
     }();
     return table;
