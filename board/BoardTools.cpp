@@ -25,7 +25,9 @@ void copyBoard(const Board& from, GenBoard& to) {
                         if (l == live) copy = h;
                     }
                     if (copy == nullptr) {
-                        copy = to.makeHidden(live->kind, 0, {});
+                        // Keep the group letter when the live item knows it (for dumps).
+                        const auto* gen = dynamic_cast<const GenHidden*>(live);
+                        copy = to.makeHidden(live->kind, gen != nullptr ? gen->group : 0, {});
                         shared.emplace_back(live, copy);
                     }
                     dst.bottom->hide(
@@ -111,6 +113,10 @@ SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidat
         while (board.match()) {
             ++report.matches;
             while (board.down()) ++report.falls;
+            if (report.matches > SETTLE_MAX_MATCHES) {
+                report.endless = true;
+                return report;
+            }
         }
         if (board.walk()) {
             ++report.walks;

@@ -33,13 +33,21 @@ struct SettleReport {
     int shuffles = 0;       // shuffles made because no candidate was left
     bool stuck = false;     // gave up after the last allowed shuffle
     bool searched = false;  // candidates were searched (and are in the list)
+    bool endless =
+        false;  // stopped at the cascade limit (a board that refills into matches for ever)
 };
+
+// Most cascades one settle run follows before it gives up as endless. A level
+// that spawns a single kind refills straight into new matches for ever; real
+// boards stay far below this.
+inline constexpr int SETTLE_MAX_MATCHES = 1000;
 
 // Settles a board the way the move look-ahead does: down until still, match
 // (with downs) until still, walk or grow start another round; then, unless
 // searchCandidates is false, the candidate list is computed into `candidates`
 // and an empty list shuffles the board, at most maxShuffles times (the last
-// shuffle ends the run as stuck, leaving the list empty).
+// shuffle ends the run as stuck, leaving the list empty; at least one shuffle
+// is made). More than SETTLE_MAX_MATCHES cascades end the run as endless.
 SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidates,
                     int maxShuffles = 7);
 // The same, searching candidates unless the board's level has tutorial moves.

@@ -1,6 +1,5 @@
 #include "board/GenBoard.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <new>
 
@@ -27,7 +26,6 @@ thread_local FreeList gFreeObjects;
 }  // namespace
 
 void* GenObject::operator new(std::size_t size) {
-    assert(size == sizeof(GenObject) && "GenObject's allocator only serves GenObject itself");
     if (size == sizeof(GenObject) && gFreeObjects.head != nullptr) {
         FreeList::Node* n = gFreeObjects.head;
         gFreeObjects.head = n->next;

@@ -1,0 +1,93 @@
+// DirectoryLevelFiles: lookups under a root folder, MD5 digests from libmd,
+// refusal of paths that leave the folder, and the loader over a real folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "board/Level.h"
+#include "tools/levelfiles/DirectoryLevelFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderFiles : public ::testing::Test {
+protected:
+    fs::path root;
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("vantile_levelfiles_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "levels");
+        Level::resetLoaded();
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        Level::resetLoaded();
+        Level::list.clear();
+    }
+    void write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel, std::ios::binary) << text;
+    }
+};
+
+}  // namespace
+
+TEST_F(FolderFiles, ReadsTextAndKnownDigests) {
+    write("levels/a.txt", "abc");
+    write("levels/empty.txt", "");
+    DirectoryLevelFiles files(root);
+    EXPECT_TRUE(files.exists("levels/a.txt"));
+    EXPECT_FALSE(files.exists("levels/b.txt"));
+    EXPECT_FALSE(files.exists("levels"));  // a folder is not a level file
+    EXPECT_EQ(files.wholeText("levels/a.txt"), "abc");
+    EXPECT_EQ(files.md5Hex("levels/a.txt"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(files.md5Hex("levels/empty.txt"), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(DirectoryLevelFiles::md5OfText("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST_F(FolderFiles, MissingFilesGiveEmptyResults) {
+    DirectoryLevelFiles files(root);
+    EXPECT_EQ(files.wholeText("levels/none.txt"), "");
+    EXPECT_EQ(files.md5Hex("levels/none.txt"), "");
+}
+
+TEST_F(FolderFiles, RefusesPathsOutsideTheRoot) {
+    write("levels/a.txt", "abc");
+    fs::create_directories(root / "inner");
+    DirectoryLevelFiles files(root / "inner");
+    EXPECT_FALSE(files.exists("../levels/a.txt"));
+    EXPECT_EQ(files.wholeText("../levels/a.txt"), "");
+    EXPECT_FALSE(files.exists((root / "levels/a.txt").string()));
+    EXPECT_FALSE(files.exists(""));
+}
+
+TEST_F(FolderFiles, LoaderReadsTheFolderAndHashesEveryFile) {
+    write("levels/level_001.txt", "5 10 a b 1 1 1 0");
+    write("levels/level_002.txt", "6 11 a b 1 2 1 0");
+    DirectoryLevelFiles files(root);
+    ASSERT_TRUE(Level::loadAll(files, 0));
+    ASSERT_EQ(Level::list.size(), 2u);
+    EXPECT_EQ(Level::list[1].moves, 11);
+    EXPECT_EQ(Level::list[0].hash, DirectoryLevelFiles::md5OfText("5 10 a b 1 1 1 0"));
+}
+
+TEST(PackagedLevels, EveryPackagedLevelLoadsWithAHash) {
+    fs::path assets(VANTILE_ASSETS_DIR);
+    if (!fs::exists(assets / "levels" / "level_001.txt")) GTEST_SKIP() << "no packaged levels yet";
+    Level::resetLoaded();
+    DirectoryLevelFiles files(assets);
+    ASSERT_TRUE(Level::loadAll(files, 0));
+    ASSERT_FALSE(Level::list.empty());
+    for (size_t i = 0; i < Level::list.size(); ++i) {
+        EXPECT_EQ(Level::list[i].hash.size(), 32u) << i;
+        EXPECT_GT(Level::list[i].moves, 0) << "level " << i + 1;
+        EXPECT_FALSE(Level::list[i].colors.empty()) << "level " << i + 1;
+    }
+    Level::resetLoaded();
+    Level::list.clear();
+}
