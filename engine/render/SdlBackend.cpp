@@ -1,0 +1,173 @@
+#include "engine/render/SdlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/detail/RenderLog.h"
+
+namespace engine {
+
+void SdlBackend::fitWindow(float designW, float designH, int screenW, int screenH, int& outW,
+                           int& outH) {
+    float aspect = designW > 0 && designH > 0 ? designW / designH : 1592.f / 2816.f;
+    float h = std::max(100.f, float(screenH) * 0.9f);
+    float w = h * aspect;
+    if (w > float(screenW) * 0.9f) {
+        w = std::max(100.f, float(screenW) * 0.9f);
+        h = w / aspect;
+    }
+    outW = static_cast<int>(std::lround(w));
+    outH = static_cast<int>(std::lround(h));
+}
+
+SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
+
+SdlBackend::SdlBackend(const Options& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        detail::renderWarn("WINDOW: no video: %s", SDL_GetError());
+        return;
+    }
+    ownsVideo_ = true;
+    auto* director = Director::getInstance();
+    Size design = director->getDesignResolutionSize();
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 800, 1000};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 800, 1000};
+        fitWindow(design.width, design.height, usable.w, usable.h, w, h);
+    }
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        detail::renderWarn("WINDOW: cannot open a window: %s", SDL_GetError());
+        return;
+    }
+    Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (options.vsync && !options.software) flags |= SDL_RENDERER_PRESENTVSYNC;
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        detail::renderWarn("WINDOW: no renderer: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    renderer_->setDesignSize(design);
+    updateFrameSize(*director);
+}
+
+SdlBackend::~SdlBackend() {
+    auto* director = Director::getInstance();
+    if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::updateFrameSize(Director& director) {
+    if (!sdlRenderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    Size frame = director.getFrameSize();
+    if (frame.width != float(w) || frame.height != float(h)) {
+        director.setFrameSize(float(w), float(h));
+    }
+}
+
+void SdlBackend::setBackground(Director& director, bool background) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    if (background) {
+        if (mouseDown_) {
+            mouseDown_ = false;
+            director.handleTouch(Director::TouchPhase::Cancelled, 0, Vec2());
+        }
+        director.enterBackground();
+    } else {
+        director.enterForeground();
+    }
+}
+
+void SdlBackend::pollEvents(Director& director) {
+    if (!window_) return;
+    // Mouse positions come in window points; the director wants output pixels.
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    float sx = float(ow) / float(std::max(ww, 1)), sy = float(oh) / float(std::max(wh, 1));
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                director.requestQuit();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) director.requestQuit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                    mouseDown_ = true;
+                    director.handleTouch(Director::TouchPhase::Began, 0,
+                                         Vec2(float(e.button.x) * sx, float(e.button.y) * sy));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) {
+                    director.handleTouch(Director::TouchPhase::Moved, 0,
+                                         Vec2(float(e.motion.x) * sx, float(e.motion.y) * sy));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    director.handleTouch(Director::TouchPhase::Ended, 0,
+                                         Vec2(float(e.button.x) * sx, float(e.button.y) * sy));
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        setBackground(director, true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        setBackground(director, false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        updateFrameSize(director);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+Renderer* SdlBackend::beginFrame() {
+    if (!renderer_) return nullptr;
+    renderer_->setDesignSize(Director::getInstance()->getDesignResolutionSize());
+    return renderer_.get();
+}
+
+void SdlBackend::endFrame() {
+    if (!sdlRenderer_) return;
+    if (!screenshotPath_.empty()) {
+        renderer_->saveScreenshot(screenshotPath_);
+        screenshotPath_.clear();
+    }
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// SdlBackend: the desktop window. Sized to fit the screen with the design aspect (the whole
+// design area shows, letterboxed), resizable; the left mouse button is the finger (press,
+// drag, release = touch began, moved, ended); closing the window or Escape quits; losing
+// focus or minimising sends the app to the background, coming back brings it to the
+// foreground. Frames are paced by the director's interval (and vsync when available).
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Backend.h"
+
+namespace engine {
+
+class SdlRenderer;
+
+class SdlBackend : public Backend {
+public:
+    struct Options {
+        std::string title = "vantile";
+        int width = 0;  // window size in screen points; 0 = fit the screen
+        int height = 0;
+        bool vsync = true;
+        bool software = false;  // force SDL's software renderer
+    };
+
+    SdlBackend();
+    explicit SdlBackend(const Options& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when no window could be opened (logged): run headless instead.
+    [[nodiscard]] bool isValid() const { return renderer_ != nullptr; }
+
+    void pollEvents(Director& director) override;
+    Renderer* beginFrame() override;
+    void endFrame() override;
+
+    // Writes the next presented frame to a PNG file (taken just before it is shown).
+    void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
+
+    [[nodiscard]] SDL_Window* getWindow() const { return window_; }
+    [[nodiscard]] SdlRenderer* getRenderer() const { return renderer_.get(); }
+
+    // The window size that shows the whole design area on a screen of usable size
+    // screenW x screenH (90 % of the height, or of the width when that is the limit).
+    static void fitWindow(float designW, float designH, int screenW, int screenH, int& outW,
+                          int& outH);
+
+private:
+    void updateFrameSize(Director& director);
+    void setBackground(Director& director, bool background);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+    std::string screenshotPath_;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SdlTexture.h"
+
+namespace engine {
+
+namespace {
+unsigned nextRendererId() {
+    static unsigned id = 0;
+    return ++id;
+}
+
+SDL_BlendMode toSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Premultiplied:
+            return SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        default:
+            return SDL_BLENDMODE_BLEND;
+    }
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), id_(nextRendererId()) {
+    updateLetterbox();
+}
+
+SdlRenderer::~SdlRenderer() {
+    SdlTexture::forgetRenderer(id_);
+}
+
+void SdlRenderer::setDesignSize(const Size& design) {
+    if (design.width > 0 && design.height > 0) design_ = design;
+    updateLetterbox();
+}
+
+void SdlRenderer::updateLetterbox() {
+    int w = 1, h = 1;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    box_ = detail::Letterbox::showAll(design_.width, design_.height, w, h);
+}
+
+Vec2 SdlRenderer::toDesign(float px, float py) const {
+    SDL_FPoint p = box_.toDesign(px, py);
+    return Vec2(p.x, p.y);
+}
+
+void SdlRenderer::beginFrame() {
+    updateLetterbox();
+    scissors_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    batch_.resetStats();
+    // Nothing outside the design area is drawn: the bars stay bars.
+    pushScissor(Rect(0, 0, design_.width, design_.height));
+}
+
+void SdlRenderer::endFrame() {
+    batch_.flush(renderer_);
+    scissors_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    lastCalls_ = batch_.drawCalls();
+    lastTriangles_ = batch_.triangles();
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count,
+                                BlendMode blend) {
+    if (!vertices || count < 3) return;
+    count -= count % 3;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        auto* sdlTex = dynamic_cast<SdlTexture*>(texture);
+        if (!sdlTex) return;  // a texture from another backend cannot be drawn here
+        tex = sdlTex->textureFor(renderer_, id_);
+        if (!tex) return;
+    }
+    scratch_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& in = vertices[i];
+        SDL_Vertex& out = scratch_[static_cast<size_t>(i)];
+        out.position = box_.toPixel(in.position.x, in.position.y);
+        out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+        out.tex_coord = SDL_FPoint{in.u, in.v};
+    }
+    batch_.add(renderer_, tex, toSdl(blend), scratch_.data(), count);
+}
+
+void SdlRenderer::applyClip() {
+    if (scissors_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = scissors_.back();
+    SDL_FPoint tl = box_.toPixel(r.getMinX(), r.getMaxY());
+    SDL_FPoint br = box_.toPixel(r.getMaxX(), r.getMinY());
+    SDL_Rect clip;
+    clip.x = static_cast<int>(std::floor(tl.x));
+    clip.y = static_cast<int>(std::floor(tl.y));
+    clip.w = std::max(0, static_cast<int>(std::ceil(br.x)) - clip.x);
+    clip.h = std::max(0, static_cast<int>(std::ceil(br.y)) - clip.y);
+    if (clip.w == 0 || clip.h == 0) {
+        // SDL treats an empty clip as "no clip"; a one-pixel clip far outside hides all.
+        clip = SDL_Rect{-10, -10, 1, 1};
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::pushScissor(const Rect& designRect) {
+    batch_.flush(renderer_);
+    Rect r = designRect;
+    if (!scissors_.empty()) r = scissors_.back().intersection(designRect);
+    scissors_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popScissor() {
+    batch_.flush(renderer_);
+    if (!scissors_.empty()) scissors_.pop_back();
+    applyClip();
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    batch_.flush(renderer_);
+    return detail::saveRendererToPng(renderer_, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/render/SdlTexture.h"
+#include "engine/render/detail/RenderLog.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+SdlTexture* TextureCache::addImage(const std::string& filename) {
+    if (filename.empty()) return nullptr;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
+    if (full.empty()) full = filename;
+    auto it = textures_.find(full);
+    if (it != textures_.end()) return it->second;
+    if (missing_.count(full)) return nullptr;
+    SdlTexture* t = SdlTexture::createWithFile(full);
+    if (!t) {
+        missing_[full] = true;
+        detail::renderWarn("TEXTURE: image \"%s\" not found or unreadable", filename.c_str());
+        return nullptr;
+    }
+    t->retain();
+    textures_[full] = t;
+    return t;
+}
+
+SdlTexture* TextureCache::getTextureForKey(const std::string& filename) const {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
+    auto it = textures_.find(full.empty() ? filename : full);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [k, t] : textures_) t->release();
+    textures_.clear();
+    missing_.clear();
+}
+
+size_t TextureCache::getTotalBytes() const {
+    size_t total = 0;
+    for (auto& [k, t] : textures_) {
+        total +=
+            static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4;
+    }
+    return total;
+}
+
+}  // namespace engine

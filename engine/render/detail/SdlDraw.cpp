@@ -1,0 +1,78 @@
+#include "engine/render/detail/SdlDraw.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/render/detail/RenderLog.h"
+
+namespace engine::detail {
+
+Letterbox Letterbox::showAll(float designW, float designH, int outW, int outH) {
+    Letterbox lb;
+    lb.designW = designW > 0 ? designW : 1.f;
+    lb.designH = designH > 0 ? designH : 1.f;
+    float w = static_cast<float>(std::max(outW, 1));
+    float h = static_cast<float>(std::max(outH, 1));
+    lb.scale = std::min(w / lb.designW, h / lb.designH);
+    lb.offsetX = (w - lb.designW * lb.scale) * 0.5f;
+    lb.offsetY = (h - lb.designH * lb.scale) * 0.5f;
+    return lb;
+}
+
+void GeometryBatch::add(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode mode,
+                        const SDL_Vertex* vertices, int count) {
+    if (count <= 0) return;
+    if (!vertices_.empty() && (texture != texture_ || mode != mode_)) flush(renderer);
+    texture_ = texture;
+    mode_ = mode;
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+}
+
+void GeometryBatch::flush(SDL_Renderer* renderer) {
+    if (vertices_.empty()) return;
+    if (texture_) {
+        SDL_SetTextureBlendMode(texture_, mode_);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, mode_);
+    }
+    SDL_RenderGeometry(renderer, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
+    ++drawCalls_;
+    triangles_ += static_cast<int>(vertices_.size() / 3);
+    vertices_.clear();
+}
+
+bool saveRendererToPng(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        renderWarn("SCREENSHOT: no frame to read");
+        return false;
+    }
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surf) {
+        renderWarn("SCREENSHOT: out of memory for %d x %d", w, h);
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surf->pixels,
+                                   surf->pitch) == 0;
+    if (ok) {
+        // The frame is opaque; what the read returns in alpha is the renderer's business.
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<uint8_t*>(surf->pixels) + y * surf->pitch;
+            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+        }
+        ok = IMG_SavePNG(surf, path.c_str()) == 0;
+        if (!ok) renderWarn("SCREENSHOT: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    } else {
+        renderWarn("SCREENSHOT: cannot read the frame: %s", SDL_GetError());
+    }
+    SDL_FreeSurface(surf);
+    return ok;
+}
+
+SDL_BlendMode additiveBlendMode() {
+    return SDL_BLENDMODE_ADD;
+}
+
+}  // namespace engine::detail
