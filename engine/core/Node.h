@@ -196,7 +196,6 @@ protected:
 private:
     void detachChild(Node* child, bool cleanup);
     void sortChildren() const;
-    [[nodiscard]] std::string schedulerKey(const std::string& key) const;
 
     Node* _parent = nullptr;
     mutable std::vector<Node*> _children;

@@ -26,6 +26,8 @@ public:
     Value(unsigned v);
     Value(long v);
     Value(long long v);
+    Value(unsigned long v);       // saturates above the int64 range
+    Value(unsigned long long v);  // saturates above the int64 range
     Value(float v);
     Value(double v);
     Value(const char* v);

@@ -44,17 +44,17 @@ public:
     void advance(double seconds);
     void advanceFrames(int frames);
 
-    // Touches in design points. Each injected event is followed by nothing: call step() or
-    // advance() to let the game react over time.
+    // Touches in design points. A single event steps no frame: call step() or advance()
+    // to let the game react over time.
     void touchBegin(const Vec2& point, int id = 0);
     void touchMove(const Vec2& point, int id = 0);
     void touchEnd(const Vec2& point, int id = 0);
     void touchCancel(const Vec2& point, int id = 0);
-    // Down and up at one point, one frame apart.
+    // Down, one frame, up, one more frame.
     void tap(const Vec2& point, int id = 0);
     // Taps the centre of a node's world bounding box. False if the node is null.
     bool tapNode(const Node* node, int id = 0);
-    // Down at from, moves to `to` over duration seconds in frame steps, up at `to`.
+    // Down at from, moves to `to` over duration seconds in frame steps, up at `to`, one frame.
     void stroke(const Vec2& from, const Vec2& to, double duration = 0.2, int id = 0);
 
     // Depth-first search of the running scene (or root) by name.

@@ -1,0 +1,237 @@
+#include "engine/core/Ease.h"
+
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+namespace easing {
+
+namespace {
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float BACK_OVERSHOOT = 1.70158f;
+}  // namespace
+
+float easeIn(float t, float rate) {
+    return std::pow(t, rate);
+}
+
+float easeOut(float t, float rate) {
+    return std::pow(t, 1.0f / rate);
+}
+
+float easeInOut(float t, float rate) {
+    t *= 2.0f;
+    if (t < 1.0f) return 0.5f * std::pow(t, rate);
+    return 1.0f - 0.5f * std::pow(2.0f - t, rate);
+}
+
+float bounceOut(float t) {
+    if (t < 1.0f / 2.75f) return 7.5625f * t * t;
+    if (t < 2.0f / 2.75f) {
+        t -= 1.5f / 2.75f;
+        return 7.5625f * t * t + 0.75f;
+    }
+    if (t < 2.5f / 2.75f) {
+        t -= 2.25f / 2.75f;
+        return 7.5625f * t * t + 0.9375f;
+    }
+    t -= 2.625f / 2.75f;
+    return 7.5625f * t * t + 0.984375f;
+}
+
+float bounceIn(float t) {
+    return 1.0f - bounceOut(1.0f - t);
+}
+
+float bounceInOut(float t) {
+    if (t < 0.5f) return bounceIn(t * 2.0f) * 0.5f;
+    return bounceOut(t * 2.0f - 1.0f) * 0.5f + 0.5f;
+}
+
+float elasticIn(float t, float period) {
+    if (t <= 0.0f || t >= 1.0f) return t;
+    float s = period / 4.0f;
+    t -= 1.0f;
+    return -std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * PI / period);
+}
+
+float elasticOut(float t, float period) {
+    if (t <= 0.0f || t >= 1.0f) return t;
+    float s = period / 4.0f;
+    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * PI / period) + 1.0f;
+}
+
+float elasticInOut(float t, float period) {
+    if (t <= 0.0f || t >= 1.0f) return t;
+    t *= 2.0f;
+    if (period == 0.0f) period = 0.3f * 1.5f;
+    float s = period / 4.0f;
+    t -= 1.0f;
+    if (t < 0.0f) return -0.5f * std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * PI / period);
+    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * PI / period) * 0.5f + 1.0f;
+}
+
+float backIn(float t) {
+    const float o = BACK_OVERSHOOT;
+    return t * t * ((o + 1.0f) * t - o);
+}
+
+float backOut(float t) {
+    const float o = BACK_OVERSHOOT;
+    t -= 1.0f;
+    return t * t * ((o + 1.0f) * t + o) + 1.0f;
+}
+
+float backInOut(float t) {
+    const float o = BACK_OVERSHOOT * 1.525f;
+    t *= 2.0f;
+    if (t < 1.0f) return (t * t * ((o + 1.0f) * t - o)) / 2.0f;
+    t -= 2.0f;
+    return (t * t * ((o + 1.0f) * t + o)) / 2.0f + 1.0f;
+}
+
+float sineIn(float t) {
+    return -std::cos(t * PI / 2.0f) + 1.0f;
+}
+float sineOut(float t) {
+    return std::sin(t * PI / 2.0f);
+}
+float sineInOut(float t) {
+    return -0.5f * (std::cos(PI * t) - 1.0f);
+}
+
+float quarticIn(float t) {
+    return t * t * t * t;
+}
+
+float quarticOut(float t) {
+    t -= 1.0f;
+    return -(t * t * t * t - 1.0f);
+}
+
+float quarticInOut(float t) {
+    t *= 2.0f;
+    if (t < 1.0f) return 0.5f * t * t * t * t;
+    t -= 2.0f;
+    return -0.5f * (t * t * t * t - 2.0f);
+}
+
+}  // namespace easing
+
+// --- ActionEase ------------------------------------------------------------------------------
+
+ActionEase::~ActionEase() {
+    if (_inner) _inner->release();
+}
+
+bool ActionEase::initWithAction(ActionInterval* action) {
+    assert(action && "an ease needs an inner action: check its create()");
+    if (!action) return false;
+    initWithDuration(action->getDuration());
+    action->retain();
+    _inner = action;
+    return true;
+}
+
+void ActionEase::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void ActionEase::stop() {
+    if (_inner) _inner->stop();
+    ActionInterval::stop();
+}
+
+void ActionEase::update(float t) {
+    _inner->update(t >= 1.0f ? 1.0f : ease(t));
+}
+
+// --- Concrete eases --------------------------------------------------------------------------
+
+#define VANTILE_DEFINE_EASE(Name, Reverse, Formula)                         \
+    Name* Name::create(ActionInterval* action) {                            \
+        assert(action&& #Name "::create(nullptr): check the inner action"); \
+        if (!action) return nullptr;                                        \
+        auto* e = new Name();                                               \
+        e->initWithAction(action);                                          \
+        e->autorelease();                                                   \
+        return e;                                                           \
+    }                                                                       \
+    Name* Name::clone() const {                                             \
+        return Name::create(_inner->clone());                               \
+    }                                                                       \
+    ActionEase* Name::reverse() const {                                     \
+        ActionInterval* r = _inner->reverse();                              \
+        return Reverse::create(r ? r : _inner->clone());                    \
+    }                                                                       \
+    float Name::ease(float t) const {                                       \
+        return Formula;                                                     \
+    }
+
+#define VANTILE_DEFINE_RATE_EASE(Name, Reverse, Formula)                    \
+    Name* Name::create(ActionInterval* action, float rate) {                \
+        assert(action&& #Name "::create(nullptr): check the inner action"); \
+        if (!action) return nullptr;                                        \
+        auto* e = new Name();                                               \
+        e->initWithAction(action);                                          \
+        e->_rate = rate;                                                    \
+        e->autorelease();                                                   \
+        return e;                                                           \
+    }                                                                       \
+    Name* Name::clone() const {                                             \
+        return Name::create(_inner->clone(), _rate);                        \
+    }                                                                       \
+    EaseRateAction* Name::reverse() const {                                 \
+        ActionInterval* r = _inner->reverse();                              \
+        return Reverse::create(r ? r : _inner->clone(), 1.0f / _rate);      \
+    }                                                                       \
+    float Name::ease(float t) const {                                       \
+        return Formula;                                                     \
+    }
+
+#define VANTILE_DEFINE_ELASTIC_EASE(Name, Reverse, Formula)                 \
+    Name* Name::create(ActionInterval* action, float period) {              \
+        assert(action&& #Name "::create(nullptr): check the inner action"); \
+        if (!action) return nullptr;                                        \
+        auto* e = new Name();                                               \
+        e->initWithAction(action);                                          \
+        e->_period = period;                                                \
+        e->autorelease();                                                   \
+        return e;                                                           \
+    }                                                                       \
+    Name* Name::clone() const {                                             \
+        return Name::create(_inner->clone(), _period);                      \
+    }                                                                       \
+    EaseElastic* Name::reverse() const {                                    \
+        ActionInterval* r = _inner->reverse();                              \
+        return Reverse::create(r ? r : _inner->clone(), _period);           \
+    }                                                                       \
+    float Name::ease(float t) const {                                       \
+        return Formula;                                                     \
+    }
+
+VANTILE_DEFINE_RATE_EASE(EaseIn, EaseOut, easing::easeIn(t, _rate))
+VANTILE_DEFINE_RATE_EASE(EaseOut, EaseIn, easing::easeOut(t, _rate))
+VANTILE_DEFINE_RATE_EASE(EaseInOut, EaseInOut, easing::easeInOut(t, _rate))
+VANTILE_DEFINE_EASE(EaseBounceIn, EaseBounceOut, easing::bounceIn(t))
+VANTILE_DEFINE_EASE(EaseBounceOut, EaseBounceIn, easing::bounceOut(t))
+VANTILE_DEFINE_EASE(EaseBounceInOut, EaseBounceInOut, easing::bounceInOut(t))
+VANTILE_DEFINE_ELASTIC_EASE(EaseElasticIn, EaseElasticOut, easing::elasticIn(t, _period))
+VANTILE_DEFINE_ELASTIC_EASE(EaseElasticOut, EaseElasticIn, easing::elasticOut(t, _period))
+VANTILE_DEFINE_ELASTIC_EASE(EaseElasticInOut, EaseElasticInOut, easing::elasticInOut(t, _period))
+VANTILE_DEFINE_EASE(EaseBackIn, EaseBackOut, easing::backIn(t))
+VANTILE_DEFINE_EASE(EaseBackOut, EaseBackIn, easing::backOut(t))
+VANTILE_DEFINE_EASE(EaseBackInOut, EaseBackInOut, easing::backInOut(t))
+VANTILE_DEFINE_EASE(EaseSineIn, EaseSineOut, easing::sineIn(t))
+VANTILE_DEFINE_EASE(EaseSineOut, EaseSineIn, easing::sineOut(t))
+VANTILE_DEFINE_EASE(EaseSineInOut, EaseSineInOut, easing::sineInOut(t))
+VANTILE_DEFINE_EASE(EaseQuarticIn, EaseQuarticOut, easing::quarticIn(t))
+VANTILE_DEFINE_EASE(EaseQuarticOut, EaseQuarticIn, easing::quarticOut(t))
+VANTILE_DEFINE_EASE(EaseQuarticInOut, EaseQuarticInOut, easing::quarticInOut(t))
+
+}  // namespace engine

@@ -1,0 +1,334 @@
+#include "engine/core/FileUtils.h"
+
+#include <fcntl.h>
+#include <md5.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Plist.h"
+
+#ifndef VANTILE_ASSETS_DIR
+#define VANTILE_ASSETS_DIR ""
+#endif
+#ifndef VANTILE_GENERATED_ASSETS_DIR
+#define VANTILE_GENERATED_ASSETS_DIR ""
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hasParentReference(const std::string& path) {
+    for (const auto& part : fs::path(path))
+        if (part == "..") return true;
+    return false;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    out.clear();
+    out.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Temporary file in the target's folder, flushed, renamed over the target, folder flushed.
+bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
+    fs::path path(target);
+    std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+    std::string pattern = folder + "/." + path.filename().string() + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log(LogLevel::Error, "FILES: cannot create a temporary file for %s: %s", target.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(name.data(), target.c_str()) != 0) {
+        savedErrno = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(name.data());
+        log(LogLevel::Error, "FILES: writing %s failed: %s", target.c_str(),
+            std::strerror(savedErrno));
+        return false;
+    }
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        // The new name is in place; a failed folder flush only weakens durability.
+        if (::fsync(dirFd) != 0)
+            log(LogLevel::Warn, "FILES: flushing folder %s failed", folder.c_str());
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return withSlash(std::string(xdg) + "/vantile");
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSlash(std::string(home) + "/.local/share/vantile");
+    return withSlash(fs::temp_directory_path().string() + "/vantile");
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+FileUtils::FileUtils() {
+    resetSearchPaths();
+}
+
+void FileUtils::resetSearchPaths() {
+    _searchPaths.clear();
+    const char* env = std::getenv("VANTILE_ASSET_PATH");
+    if (env && *env) {
+        std::string list(env);
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(':', start);
+            if (end == std::string::npos) end = list.size();
+            if (end > start) addSearchPath(list.substr(start, end - start));
+            start = end + 1;
+        }
+        return;
+    }
+    if (*VANTILE_ASSETS_DIR) addSearchPath(VANTILE_ASSETS_DIR);
+    if (*VANTILE_GENERATED_ASSETS_DIR) addSearchPath(VANTILE_GENERATED_ASSETS_DIR);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;
+    std::string p = withSlash(path);
+    for (const auto& existing : _searchPaths)
+        if (existing == p) return;
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), p);
+    else
+        _searchPaths.push_back(p);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const auto& p : paths) addSearchPath(p);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return {};
+    if (filename.front() == '/') return isRegularFile(filename) ? filename : std::string();
+    if (hasParentReference(filename)) {
+        log(LogLevel::Warn, "FILES: refusing asset name with '..': %s", filename.c_str());
+        return {};
+    }
+    for (const auto& folder : _searchPaths) {
+        std::string candidate = folder + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return isDirectoryExist(path);
+}
+
+std::string FileUtils::readTarget(const std::string& filename) const {
+    return fullPathForFilename(filename);
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::vector<uint8_t> data;
+    std::string path = readTarget(filename);
+    if (path.empty() || !readWhole(path, data)) {
+        log(LogLevel::Warn, "FILES: cannot read %s", filename.c_str());
+        return {};
+    }
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::vector<uint8_t> data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+int64_t FileUtils::getFileSize(const std::string& filename) const {
+    std::string path = readTarget(filename);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return -1;
+    return st.st_size;
+}
+
+std::string FileUtils::getFileMD5(const std::string& filename) const {
+    std::string path = readTarget(filename);
+    std::vector<uint8_t> data;
+    if (path.empty() || !readWhole(path, data)) {
+        log(LogLevel::Warn, "FILES: cannot read %s for its digest", filename.c_str());
+        return {};
+    }
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, data.data(), data.size());
+    uint8_t digest[MD5_DIGEST_LENGTH];
+    MD5Final(digest, &context);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (uint8_t byte : digest) {
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+    }
+    return out;
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = _writablePath.empty() ? defaultWritablePath() : _writablePath;
+    if (!isDirectoryExist(path) && !createDirectory(path))
+        log(LogLevel::Error, "FILES: cannot create writable folder %s", path.c_str());
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = path.empty() ? std::string() : withSlash(path);
+}
+
+std::string FileUtils::writeTarget(const std::string& path) const {
+    if (path.empty()) return {};
+    if (path.front() == '/') return path;
+    if (hasParentReference(path)) {
+        log(LogLevel::Error, "FILES: refusing path with '..': %s", path.c_str());
+        return {};
+    }
+    return getWritablePath() + path;
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+    std::string target = writeTarget(path);
+    if (target.empty()) return false;
+    return atomicWrite(target, data.data(), data.size());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+    std::string target = writeTarget(path);
+    if (target.empty()) return false;
+    return atomicWrite(target, reinterpret_cast<const uint8_t*>(data.data()), data.size());
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    std::string path = readTarget(filename);
+    std::vector<uint8_t> data;
+    if (path.empty() || !readWhole(path, data)) {
+        log(LogLevel::Warn, "PLIST: %s is missing", filename.c_str());
+        return {};
+    }
+    return plistToValueMap(data, filename);
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+    std::string path = readTarget(filename);
+    std::vector<uint8_t> data;
+    if (path.empty() || !readWhole(path, data)) {
+        log(LogLevel::Warn, "PLIST: %s is missing", filename.c_str());
+        return {};
+    }
+    return plistToValueVector(data, filename);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+    std::string xml;
+    if (!valueToPlistXml(Value(map), xml)) return false;
+    return writeStringToFile(xml, path);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& path) const {
+    std::string xml;
+    if (!valueToPlistXml(Value(vector), xml)) return false;
+    return writeStringToFile(xml, path);
+}
+
+bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
+    std::string from = writeTarget(oldPath);
+    std::string to = writeTarget(newPath);
+    if (from.empty() || to.empty()) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        log(LogLevel::Warn, "FILES: cannot rename %s: %s", from.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    std::string target = writeTarget(path);
+    if (target.empty()) return false;
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
+        log(LogLevel::Warn, "FILES: cannot remove %s: %s", target.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#include "engine/core/Plist.h"
+
+#include <plist/plist.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+
+namespace {
+
+// Deeper documents are refused: our conversion recurses, and no game file nests this deep.
+constexpr int MAX_DEPTH = 128;
+// Seconds between the Unix epoch and the plist epoch (2001-01-01).
+constexpr double PLIST_EPOCH = 978307200.0;
+
+struct PlistHolder {
+    plist_t node = nullptr;
+    ~PlistHolder() {
+        if (node) plist_free(node);
+    }
+};
+
+bool convert(plist_t node, Value& out, int depth) {
+    if (depth > MAX_DEPTH) return false;
+    switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            out = Value(b != 0);
+            return true;
+        }
+        case PLIST_UINT: {
+            uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            int64_t s;
+            std::memcpy(&s, &v, sizeof s);  // libplist keeps signed integers in two's complement
+            out = Value(static_cast<long long>(s));
+            return true;
+        }
+        case PLIST_REAL: {
+            double v = 0;
+            plist_get_real_val(node, &v);
+            out = Value(v);
+            return true;
+        }
+        case PLIST_STRING:
+        case PLIST_KEY: {
+            char* text = nullptr;
+            if (plist_get_node_type(node) == PLIST_KEY)
+                plist_get_key_val(node, &text);
+            else
+                plist_get_string_val(node, &text);
+            out = Value(std::string(text ? text : ""));
+            std::free(text);
+            return true;
+        }
+        case PLIST_DATA: {
+            char* bytes = nullptr;
+            uint64_t length = 0;
+            plist_get_data_val(node, &bytes, &length);
+            out = Value(std::string(bytes ? bytes : "", bytes ? length : 0));
+            std::free(bytes);
+            return true;
+        }
+        case PLIST_DATE: {
+            int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            out = Value(PLIST_EPOCH + sec + usec / 1e6);
+            return true;
+        }
+        case PLIST_UID: {
+            uint64_t uid = 0;
+            plist_get_uid_val(node, &uid);
+            out = Value(static_cast<unsigned long long>(uid));
+            return true;
+        }
+        case PLIST_ARRAY: {
+            ValueVector vector;
+            uint32_t n = plist_array_get_size(node);
+            vector.reserve(n);
+            for (uint32_t i = 0; i < n; ++i) {
+                plist_t item = plist_array_get_item(node, i);
+                if (!item) return false;
+                Value v;
+                if (!convert(item, v, depth + 1)) return false;
+                vector.push_back(std::move(v));
+            }
+            out = Value(std::move(vector));
+            return true;
+        }
+        case PLIST_DICT: {
+            ValueMap map;
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            if (!iter) return false;
+            bool ok = true;
+            for (;;) {
+                char* key = nullptr;
+                plist_t item = nullptr;
+                plist_dict_next_item(node, iter, &key, &item);
+                if (!item) {
+                    std::free(key);
+                    break;
+                }
+                Value v;
+                if (!convert(item, v, depth + 1)) {
+                    std::free(key);
+                    ok = false;
+                    break;
+                }
+                map[key ? key : ""] = std::move(v);
+                std::free(key);
+            }
+            std::free(iter);
+            if (!ok) return false;
+            out = Value(std::move(map));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool parse(const std::vector<uint8_t>& bytes, const std::string& origin, Value& out) {
+    if (bytes.empty()) {
+        log(LogLevel::Warn, "PLIST: %s is empty or missing", origin.c_str());
+        return false;
+    }
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) {
+        log(LogLevel::Warn, "PLIST: %s is too large", origin.c_str());
+        return false;
+    }
+    PlistHolder holder;
+    const char* data = reinterpret_cast<const char*>(bytes.data());
+    auto length = static_cast<uint32_t>(bytes.size());
+    if (length >= 8 && std::memcmp(data, "bplist00", 8) == 0)
+        plist_from_bin(data, length, &holder.node);
+    else
+        plist_from_xml(data, length, &holder.node);
+    if (!holder.node) {
+        log(LogLevel::Warn, "PLIST: %s is not a valid property list", origin.c_str());
+        return false;
+    }
+    if (!convert(holder.node, out, 0)) {
+        log(LogLevel::Warn, "PLIST: %s has unsupported or too deeply nested content",
+            origin.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Values that libplist's XML writer cannot be trusted with are written as placeholder
+// strings first and replaced by their exact text afterwards.
+struct Writer {
+    std::string marker;                                             // unique per document
+    std::vector<std::pair<std::string, std::string>> replacements;  // placeholder element, final
+
+    plist_t placeholder(const char* tag, const std::string& text) {
+        std::string id = marker + std::to_string(replacements.size());
+        replacements.emplace_back("<string>" + id + "</string>",
+                                  std::string("<") + tag + ">" + text + "</" + tag + ">");
+        return plist_new_string(id.c_str());
+    }
+
+    static bool realIsUnsafe(double v) { return !std::isfinite(v) || std::fabs(v) >= 9.2e18; }
+
+    static std::string realText(double v) {
+        if (std::isnan(v)) return "nan";
+        if (std::isinf(v)) return v > 0 ? "+infinity" : "-infinity";
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.17g", v);
+        return buffer;
+    }
+
+    plist_t build(const Value& v) {
+        switch (v.getType()) {
+            case Value::Type::Bool:
+                return plist_new_bool(v.asBool() ? 1 : 0);
+            case Value::Type::Integer:
+            case Value::Type::Int64: {
+                int64_t i = v.asInt64();
+                if (i == std::numeric_limits<int64_t>::min())
+                    return placeholder("integer", "-9223372036854775808");
+                uint64_t u;
+                std::memcpy(&u, &i, sizeof u);
+                return plist_new_uint(u);
+            }
+            case Value::Type::Double: {
+                double d = v.asDouble();
+                if (realIsUnsafe(d)) return placeholder("real", realText(d));
+                return plist_new_real(d);
+            }
+            case Value::Type::String:
+                return plist_new_string(v.asString().c_str());
+            case Value::Type::None:
+                return plist_new_string("");
+            case Value::Type::Vector: {
+                plist_t array = plist_new_array();
+                for (const Value& item : v.asValueVector())
+                    plist_array_append_item(array, build(item));
+                return array;
+            }
+            case Value::Type::Map: {
+                plist_t dict = plist_new_dict();
+                for (const auto& [key, item] : v.asValueMap()) {
+                    if (item.isNull()) continue;
+                    plist_dict_set_item(dict, key.c_str(), build(item));
+                }
+                return dict;
+            }
+        }
+        return plist_new_string("");
+    }
+};
+
+}  // namespace
+
+Value plistToValue(const std::vector<uint8_t>& bytes, const std::string& origin) {
+    Value out;
+    if (!parse(bytes, origin, out)) return Value();
+    return out;
+}
+
+ValueMap plistToValueMap(const std::vector<uint8_t>& bytes, const std::string& origin) {
+    Value out;
+    if (!parse(bytes, origin, out)) return {};
+    if (out.getType() != Value::Type::Map) {
+        log(LogLevel::Warn, "PLIST: %s is not a dictionary", origin.c_str());
+        return {};
+    }
+    return std::move(out.asValueMap());
+}
+
+ValueVector plistToValueVector(const std::vector<uint8_t>& bytes, const std::string& origin) {
+    Value out;
+    if (!parse(bytes, origin, out)) return {};
+    if (out.getType() != Value::Type::Vector) {
+        log(LogLevel::Warn, "PLIST: %s is not an array", origin.c_str());
+        return {};
+    }
+    return std::move(out.asValueVector());
+}
+
+bool valueToPlistXml(const Value& root, std::string& out) {
+    Writer writer;
+    char nonce[32];
+    std::snprintf(nonce, sizeof nonce, "%08x%08x", static_cast<unsigned>(random()),
+                  static_cast<unsigned>(random()));
+    writer.marker = std::string("vantile-exact-") + nonce + "-";
+    PlistHolder holder;
+    holder.node = writer.build(root);
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(holder.node, &xml, &length);
+    if (!xml) {
+        log(LogLevel::Error, "PLIST: serialising failed");
+        return false;
+    }
+    std::string text(xml, length);
+    plist_to_xml_free(xml);
+    for (const auto& [from, to] : writer.replacements) {
+        size_t at = text.find(from);
+        if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) {
+            log(LogLevel::Error, "PLIST: serialising failed (placeholder clash)");
+            return false;
+        }
+        text.replace(at, from.size(), to);
+    }
+    out = std::move(text);
+    return true;
+}
+
+}  // namespace engine

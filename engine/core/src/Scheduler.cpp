@@ -1,0 +1,192 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Float deltas add up with rounding; a timer due within this much fires now.
+constexpr double DUE_EPSILON = 1e-6;
+}  // namespace
+
+struct Scheduler::Timer {
+    Callback callback;
+    const void* target = nullptr;
+    std::string key;
+    double interval = 0.0;
+    unsigned repeat = 0;  // extra calls after the first
+    double delay = 0.0;
+    double elapsed = 0.0;
+    bool useDelay = false;
+    unsigned executed = 0;
+    bool removed = false;
+
+    [[nodiscard]] bool finished() const { return repeat != REPEAT_FOREVER && executed > repeat; }
+};
+
+struct Scheduler::UpdateEntry {
+    Callback callback;
+    const void* target = nullptr;
+    int priority = 0;
+    bool removed = false;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+void Scheduler::schedule(const Callback& callback, const void* target, float interval,
+                         unsigned repeat, float delay, bool paused, const std::string& key) {
+    for (auto& timer : _timers) {
+        if (!timer->removed && timer->target == target && timer->key == key) timer->removed = true;
+    }
+    auto timer = std::make_shared<Timer>();
+    timer->callback = callback;
+    timer->target = target;
+    timer->key = key;
+    timer->interval = std::max(0.0f, interval);
+    timer->repeat = repeat;
+    timer->delay = std::max(0.0f, delay);
+    timer->useDelay = delay > 0.0f;
+    _timers.push_back(std::move(timer));
+    if (paused) pauseTarget(target);
+}
+
+void Scheduler::schedule(const Callback& callback, const void* target, float interval, bool paused,
+                         const std::string& key) {
+    schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+    for (auto& timer : _timers)
+        if (timer->target == target && timer->key == key) timer->removed = true;
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    for (const auto& timer : _timers)
+        if (!timer->removed && timer->target == target && timer->key == key) return true;
+    return false;
+}
+
+void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority,
+                               bool paused) {
+    unscheduleUpdate(target);
+    auto entry = std::make_shared<UpdateEntry>();
+    entry->callback = callback;
+    entry->target = target;
+    entry->priority = priority;
+    // Keep the list ordered by priority, later entries after earlier equal ones.
+    auto at = std::upper_bound(
+        _updates.begin(), _updates.end(), priority,
+        [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
+    _updates.insert(at, std::move(entry));
+    if (paused) pauseTarget(target);
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+    for (auto& entry : _updates)
+        if (entry->target == target) entry->removed = true;
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    for (auto& timer : _timers)
+        if (timer->target == target) timer->removed = true;
+    unscheduleUpdate(target);
+    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target),
+                         _pausedTargets.end());
+    if (!_updating) {
+        std::erase_if(_timers, [](const auto& t) { return t->removed; });
+        std::erase_if(_updates, [](const auto& e) { return e->removed; });
+    }
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& timer : _timers) timer->removed = true;
+    for (auto& entry : _updates) entry->removed = true;
+    _pausedTargets.clear();
+    _nextFrame.clear();
+    if (!_updating) {
+        _timers.clear();
+        _updates.clear();
+    }
+}
+
+void Scheduler::pauseTarget(const void* target) {
+    if (!isTargetPaused(target)) _pausedTargets.push_back(target);
+}
+
+void Scheduler::resumeTarget(const void* target) {
+    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target),
+                         _pausedTargets.end());
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
+}
+
+void Scheduler::performInNextFrame(std::function<void()> function) {
+    if (function) _nextFrame.push_back(std::move(function));
+}
+
+void Scheduler::update(float rawDt) {
+    float dt = rawDt * _timeScale;
+    bool wasUpdating = _updating;
+    _updating = true;
+
+    // Per-frame updates (a snapshot: entries added now start next frame).
+    std::vector<std::shared_ptr<UpdateEntry>> updates = _updates;
+    for (auto& entry : updates) {
+        if (entry->removed || isTargetPaused(entry->target)) continue;
+        entry->callback(dt);
+    }
+
+    std::vector<std::shared_ptr<Timer>> timers = _timers;
+    for (auto& timerPtr : timers) {
+        Timer& timer = *timerPtr;
+        if (timer.removed || isTargetPaused(timer.target)) continue;
+        timer.elapsed += dt;
+        if (timer.useDelay) {
+            if (timer.elapsed + DUE_EPSILON < timer.delay) continue;
+            timer.elapsed -= timer.delay;
+            timer.useDelay = false;
+            ++timer.executed;
+            if (timer.finished()) timer.removed = true;
+            // Keep the callback alive while it runs: it may unschedule itself.
+            Callback callback = timer.callback;
+            callback(static_cast<float>(timer.delay));
+            if (timer.removed) continue;
+            if (timer.interval <= 0.0) {
+                timer.elapsed = 0.0;
+                continue;  // every-frame timers resume on the next frame
+            }
+        }
+        if (timer.interval <= 0.0) {
+            ++timer.executed;
+            if (timer.finished()) timer.removed = true;
+            double passed = timer.elapsed;
+            timer.elapsed = 0.0;
+            Callback callback = timer.callback;
+            callback(static_cast<float>(passed));
+            continue;
+        }
+        while (!timer.removed && timer.elapsed + DUE_EPSILON >= timer.interval) {
+            timer.elapsed -= timer.interval;
+            ++timer.executed;
+            if (timer.finished()) timer.removed = true;
+            Callback callback = timer.callback;
+            callback(static_cast<float>(timer.interval));
+            if (isTargetPaused(timer.target)) break;
+        }
+    }
+
+    std::vector<std::function<void()>> functions;
+    functions.swap(_nextFrame);
+    for (auto& function : functions) function();
+
+    _updating = wasUpdating;
+    if (!_updating) {
+        std::erase_if(_timers, [](const auto& t) { return t->removed; });
+        std::erase_if(_updates, [](const auto& e) { return e->removed; });
+    }
+}
+
+}  // namespace engine
