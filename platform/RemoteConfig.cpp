@@ -116,3 +116,5 @@ void RemoteConfig::waitIdle() {
 }
 
 }  // namespace platform
+
+platform::RemoteConfig* globalRemoteConfig = nullptr;

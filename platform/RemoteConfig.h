@@ -80,3 +80,7 @@ private:
 };
 
 }  // namespace platform
+
+// The process-wide remote-configuration service, set by start-up (nullptr until
+// then; the profile then treats remote configuration as unavailable).
+extern platform::RemoteConfig* globalRemoteConfig;
