@@ -1,0 +1,52 @@
+// The cost of one profile save: Context::update with 200 scored levels and the
+// nine badges claimed, written atomically to a temporary writable folder.
+// Reports microseconds per save and the bytes of the file written.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "profile/Context.h"
+#include "profile/Scores.h"
+
+namespace {
+
+void BM_ContextUpdate(benchmark::State& state) {
+    char tmpl[] = "/tmp/vantile-bench-profile-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    engine::VirtualClock clock(1'700'000'000.0);
+    engine::setClock(&clock);
+    engine::setLogToStderr(false);
+
+    Context* c = Context::getInstance();
+    c->reset();
+    c->load();
+    for (int level = 0; level < 200; ++level) c->scores[level] = 500 + level * 7;
+    for (const Achievement& a : ::achievements) c->achievements.push_back({a.id, a.grade, 0});
+    c->boosters = {{"rocket", 3}, {"gun", 2}, {"bomb", 1}, {"dynamite", 4}};
+
+    for (auto _ : state) {
+        bool ok = c->update();
+        benchmark::DoNotOptimize(ok);
+    }
+    const auto bytes = std::filesystem::file_size(Context::filePath());
+    state.counters["bytes_written"] = static_cast<double>(bytes);
+    state.counters["saves_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+
+    engine::setClock(nullptr);
+    engine::setLogToStderr(true);
+    engine::FileUtils::getInstance()->setWritablePath("");
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_ContextUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
