@@ -81,8 +81,10 @@ bool inCoveredBlocks(char32_t c) {
     return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0x17F) || (c >= 0x400 && c <= 0x45F);
 }
 
-// Advance of one code point in em, for a rounded display font. Deliberately on
-// the wide side so that an estimate that fits leaves room for the real font.
+// How much wider a wide sans draws the same text than the advances below say.
+constexpr double kWideFaceFactor = 1.14;
+
+// Advance of one code point in em, for a rounded display font.
 double advanceEm(char32_t c) {
     if (c == ' ') return 0.28;
     if (c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '!' || c == '.' || c == ',' ||
@@ -304,7 +306,9 @@ double estimateLineEm(std::string_view line) {
     for (char32_t c : *cps) {
         em += advanceEm(c);
     }
-    return em;
+    // The advances above are of a narrow rounded face; this brings the total up
+    // to what a wide sans (DejaVu Sans, measured) draws, so that either fits.
+    return em * kWideFaceFactor;
 }
 
 std::vector<std::string> checkLanguagesAndTypes(const LangTable& table) {

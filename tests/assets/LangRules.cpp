@@ -57,7 +57,9 @@ int readInt(const std::string& token) {
 
 const std::map<std::string, langcheck::Place>& places() {
     // Sizes in design points of the art each text sits on, less a margin for
-    // the text shadow and the button's rounded ends: width, lines, height.
+    // the text shadow and the button's rounded ends: width, lines, height. The
+    // popup buttons are 860 (single) and 1000 (pair, bottom) wide; the pair
+    // budget also leaves room for drawing the two buttons side by side.
     static const std::map<std::string, langcheck::Place> table = [] {
         std::map<std::string, langcheck::Place> m;
         auto add = [&](const char* name, double width, int lines, double height) {
@@ -65,13 +67,13 @@ const std::map<std::string, langcheck::Place>& places() {
         };
         add(kTitle, 960, 1, 170);
         add(kSplash, 640, 1, 220);
-        add(kSingle, 700, 2, 220);
-        add(kPair, 520, 2, 190);
-        add(kMiddle, 700, 2, 190);
-        add(kLottery, 520, 2, 200);
-        add(kLotteryClaim, 640, 1, 200);
-        add(kTrophyClaim, 480, 1, 190);
-        add(kSwitch, 620, 1, 120);
+        add(kSingle, 760, 2, 220);
+        add(kPair, 680, 2, 190);
+        add(kMiddle, 860, 2, 190);
+        add(kLottery, 560, 2, 200);
+        add(kLotteryClaim, 760, 1, 200);
+        add(kTrophyClaim, 540, 1, 190);
+        add(kSwitch, 640, 1, 120);
         add(kLink, 1400, 1, 120);
         add(kPanel, 1480, 2, 252);  // the panel is 1.5 board rows high
         add(kSkip, 290, 1, 150);    // centred at x 1442: it must end before the screen edge

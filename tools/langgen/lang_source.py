@@ -32,7 +32,7 @@ BIG_BUTTON = 100   # single wide buttons with a short word
 BUTTON = 90        # single buttons
 PAIR_BUTTON = 72   # the two side-by-side popup buttons, often two lines
 LABEL = 80         # settings switches, trophy labels, booster counters
-TUTORIAL = 78      # the text on the tutorial panel over the board
+TUTORIAL = 72      # the text on the tutorial panel over the board
 SMALL = 60         # links and small print
 
 ENTRIES = []  # (key, default size, {lang: (text, size)})
@@ -59,7 +59,7 @@ text("splash_screen_start", 130,
      ru="Играть")
 
 # The number on a level's planet button on the map.
-text("level_button_title", 110,
+text("level_button_title", 100,
      en="%d", de="%d", es="%d", fr="%d", pl="%d", pt="%d", ru="%d")
 
 # --- Settings -------------------------------------------------------------------
@@ -88,7 +88,7 @@ text("settings_sounds_option", LABEL,
      pt="Sons", ru="Звуки")
 
 text("settings_notifications_option", LABEL,
-     en="Notifications", de=("Benachrichtigungen", 66), es="Notificaciones",
+     en="Notifications", de=("Benachrichtigungen", 64), es="Notificaciones",
      fr="Notifications", pl="Powiadomienia", pt="Notificações",
      ru="Уведомления")
 
@@ -120,8 +120,8 @@ text("boosters_rocket_window_title", TITLE,
 
 text("boosters_gun_window_title", TITLE,
      en="Laser gun", de="Laserkanone", es="Pistola láser",
-     fr="Pistolet laser", pl="Pistolet laserowy", pt="Pistola laser",
-     ru="Лазерная пушка")
+     fr="Pistolet laser", pl=("Pistolet laserowy", 104), pt="Pistola laser",
+     ru=("Лазерная пушка", 104))
 
 text("boosters_bomb_window_title", TITLE,
      en="Bomb", de="Bombe", es="Bomba", fr="Bombe", pl="Bomba", pt="Bomba",
@@ -136,7 +136,7 @@ text("boosters_watch_ad", 80,
      de="Video ansehen\nund Booster holen",
      es=("Mira un vídeo y gana\nun potenciador gratis", 70),
      fr=("Regarde une vidéo\npour un bonus gratuit", 70),
-     pl=("Obejrzyj wideo\ni zgarnij wzmocnienie", 70),
+     pl=("Obejrzyj wideo\ni zgarnij wzmocnienie", 66),
      pt=("Assista a um vídeo\ne ganhe um reforço", 74),
      ru=("Посмотри видео\nи получи бустер", 74))
 
@@ -173,7 +173,7 @@ text("goals_play", BIG_BUTTON,
 
 text("win_play_next", BUTTON,
      en="Next level", de="Nächstes Level", es="Siguiente nivel",
-     fr="Niveau suivant", pl="Następny poziom", pt="Próximo nível",
+     fr="Niveau suivant", pl=("Następny poziom", 86), pt="Próximo nível",
      ru=("Следующий\nуровень", 84))
 
 text("lose_watch_ad_for_7_moves", PAIR_BUTTON,
@@ -208,9 +208,9 @@ text("too_many_shuffle_no_more_lives", PAIR_BUTTON,
      ru="Жизней нет\nНа карту")
 
 text("quit_go_to_map", BUTTON,
-     en="Back to map", de="Zurück zur Karte", es="Volver al mapa",
-     fr="Retour à la carte", pl="Wróć na mapę", pt="Voltar ao mapa",
-     ru="Выйти на карту")
+     en="Back to map", de=("Zurück zur Karte", 86), es="Volver al mapa",
+     fr=("Retour à la carte", 86), pl="Wróć na mapę", pt="Voltar ao mapa",
+     ru=("Выйти на карту", 86))
 
 text("rate_app_yes_or_no", 90,
      en="Enjoying the game?\nPlease rate it\nin the store!",
@@ -232,40 +232,40 @@ text("rate_app_no", PAIR_BUTTON,
 # --- Tutorials ------------------------------------------------------------------
 
 # The skip link sits near the right edge of the screen, so it stays short.
-text("tutorial_skip", 64,
-     en="Skip", de=("Überspringen", 48), es="Saltar", fr="Passer",
-     pl="Pomiń", pt="Pular", ru=("Пропустить", 50))
+text("tutorial_skip", 60,
+     en="Skip", de=("Überspringen", 43), es="Saltar", fr="Passer",
+     pl="Pomiń", pt="Pular", ru=("Пропустить", 44))
 
-text("tutorial_booster_rocket", 88,
+text("tutorial_booster_rocket", 82,
      en="Tap the rocket, then a piece:\nit clears the whole column!",
-     de=("Tippe auf die Rakete, dann auf einen Stein:\nSie räumt die ganze Spalte ab!", 64),
+     de=("Tippe die Rakete an, dann einen Stein:\nSie räumt die ganze Spalte ab!", 64),
      es=("Toca el cohete y luego una pieza:\n¡despeja toda la columna!", 78),
      fr=("Touche la fusée, puis une pièce :\nelle vide toute la colonne !", 78),
      pl=("Dotknij rakiety, a potem elementu:\nwyczyści całą kolumnę!", 76),
      pt=("Toque no foguete e depois numa peça:\nele limpa a coluna inteira!", 74),
      ru=("Нажми на ракету, а затем на фишку:\nона очистит весь столбец!", 70))
 
-text("tutorial_booster_gun", 88,
+text("tutorial_booster_gun", 82,
      en="Tap the laser gun, then a piece:\nit clears the whole row!",
-     de=("Tippe auf die Laserkanone, dann auf einen Stein:\nSie räumt die ganze Reihe ab!", 62),
+     de=("Tippe die Laserkanone an, dann einen Stein:\nSie räumt die ganze Reihe ab!", 62),
      es=("Toca la pistola láser y luego una pieza:\n¡despeja toda la fila!", 68),
      fr=("Touche le pistolet laser, puis une pièce :\nil vide toute la ligne !", 66),
-     pl=("Dotknij pistoletu laserowego, a potem elementu:\nwyczyści cały rząd!", 62),
+     pl=("Dotknij pistoletu, a potem elementu:\nwyczyści cały rząd!", 66),
      pt=("Toque na pistola laser e depois numa peça:\nela limpa a fileira inteira!", 66),
-     ru=("Нажми на лазерную пушку, а затем на фишку:\nона очистит весь ряд!", 62))
+     ru=("Нажми на лазер, а затем на фишку:\nон очистит весь ряд!", 66))
 
-text("tutorial_booster_bomb", 88,
+text("tutorial_booster_bomb", 82,
      en="Tap the bomb, then a piece:\nit blasts everything around it!",
-     de=("Tippe auf die Bombe, dann auf einen Stein:\nSie sprengt alles rundherum!", 66),
+     de=("Tippe die Bombe an, dann einen Stein:\nSie sprengt alles rundherum!", 66),
      es=("Toca la bomba y luego una pieza:\n¡hace estallar todo a su alrededor!", 76),
      fr=("Touche la bombe, puis une pièce :\nelle fait tout exploser autour !", 78),
      pl=("Dotknij bomby, a potem elementu:\nwysadzi wszystko dookoła!", 80),
      pt=("Toque na bomba e depois numa peça:\nela explode tudo ao redor!", 78),
      ru=("Нажми на бомбу, а затем на фишку:\nона взорвёт всё вокруг!", 72))
 
-text("tutorial_booster_dynamite", 88,
+text("tutorial_booster_dynamite", 82,
      en="Tap the dynamite, then the board:\nall the pieces get shuffled!",
-     de=("Tippe auf das Dynamit, dann aufs Spielfeld:\nAlle Steine werden neu gemischt!", 64),
+     de=("Tippe das Dynamit an, dann das Spielfeld:\nAlle Steine werden neu gemischt!", 64),
      es=("Toca la dinamita y luego el tablero:\n¡todas las piezas se mezclan!", 74),
      fr=("Touche la dynamite, puis le plateau :\ntoutes les pièces sont mélangées !", 72),
      pl=("Dotknij dynamitu, a potem planszy:\nwszystkie elementy się wymieszają!", 70),
@@ -307,16 +307,16 @@ TUTORIAL_STEPS = {
     (4, 1): dict(
         en="Special items can't be matched.\nMatch next to them to collect them!",
         de="Sonderteile lassen sich nicht kombinieren.\nBilde Reihen daneben, um sie zu sammeln!",
-        es="Los objetos especiales no se combinan.\n¡Haz combinaciones a su lado para recogerlos!",
+        es="Los objetos especiales no se combinan.\n¡Combina a su lado para recogerlos!",
         fr="Les objets spéciaux ne s'alignent pas :\naligne à côté d'eux pour les récupérer !",
-        pl="Przedmiotów specjalnych nie da się dopasować.\nUkładaj trójki obok, by je zebrać!",
-        pt="Itens especiais não podem ser combinados.\nCombine ao lado deles para coletá-los!",
+        pl="Przedmiotów specjalnych nie dopasujesz.\nUkładaj trójki obok, by je zebrać!",
+        pt="Itens especiais não se combinam.\nCombine ao lado deles para coletá-los!",
         ru="Особые предметы нельзя собрать в ряд.\nСобирай фишки рядом, чтобы забрать их!"),
 }
 
 # Sizes of the longer languages on the tutorial panel, applied to every step.
-TUTORIAL_SIZES = {"en": TUTORIAL, "de": 66, "es": 70, "fr": 72, "pl": 68,
-                  "pt": 70, "ru": 68}
+TUTORIAL_SIZES = {"en": TUTORIAL, "de": 64, "es": 66, "fr": 66, "pl": 64,
+                  "pt": 66, "ru": 62}
 
 for (level, step), by_lang in sorted(TUTORIAL_STEPS.items()):
     text(f"tutorial_level_{level}_step_{step}", TUTORIAL,
@@ -351,7 +351,7 @@ BADGES = {
                    fr="Termine les niveaux à la suite\npour remplir les océans !",
                    pl="Przechodź kolejne poziomy,\nby napełnić oceany!",
                    pt="Complete um nível após o outro\npara encher os oceanos!",
-                   ru="Проходи уровни один за другим,\nчтобы наполнить океаны!")),
+                   ru="Проходи уровень за уровнем,\nчтобы наполнить океаны!")),
     2: dict(  # fruit
         title=dict(en="Cosmic Harvest", de="Kosmische Ernte",
                    es="Cosecha cósmica", fr="Récolte cosmique",
@@ -363,7 +363,7 @@ BADGES = {
                    fr="Termine les niveaux à la suite\npour cueillir les fruits de l'espace !",
                    pl="Przechodź kolejne poziomy\ni zbierz kosmiczne owoce!",
                    pt="Complete um nível após o outro\ne colha as frutas espaciais!",
-                   ru="Проходи уровни один за другим\nи собери космические фрукты!")),
+                   ru="Проходи уровень за уровнем\nи собери космические фрукты!")),
     4: dict(  # cloud
         title=dict(en="Cloud Rider", de="Wolkenreiter",
                    es="Jinete de las nubes", fr="Surfeur des nuages",
@@ -386,8 +386,8 @@ BADGES = {
                    es="¡Sigue superando niveles\ny hazte amigo de los alienígenas!",
                    fr="Continue sur ta lancée\net deviens l'ami des aliens !",
                    pl="Przechodź kolejne poziomy\ni zaprzyjaźnij się z kosmitami!",
-                   pt="Continue completando níveis\ne faça amizade com os alienígenas!",
-                   ru="Продолжай проходить уровни\nи подружись с инопланетянами!")),
+                   pt="Continue completando níveis\ne fique amigo dos alienígenas!",
+                   ru="Продолжай проходить уровни\nи подружись с пришельцами!")),
     6: dict(  # flower
         title=dict(en="Star Gardener", de="Sternengärtner",
                    es="Jardinero estelar", fr="Jardinier des étoiles",
@@ -408,14 +408,14 @@ BADGES = {
         descr=dict(en="Keep completing levels\nto dig up cosmic diamonds!",
                    de="Schließe weiter Level ab\nund finde kosmische Diamanten!",
                    es="¡Sigue superando niveles\ny desentierra diamantes cósmicos!",
-                   fr="Continue sur ta lancée\net trouve des diamants cosmiques !",
+                   fr="Continue sur ta lancée\net trouve des diamants !",
                    pl="Przechodź kolejne poziomy\ni wykop kosmiczne diamenty!",
                    pt="Continue completando níveis\ne desenterre diamantes cósmicos!",
                    ru="Продолжай проходить уровни\nи добудь космические алмазы!")),
 }
 
-BADGE_TITLE_SIZE = 70
-BADGE_DESCR_SIZE = 48
+BADGE_TITLE_SIZE = 64
+BADGE_DESCR_SIZE = 44
 
 for badge_id, texts in sorted(BADGES.items()):
     text(f"trophy_challenge_title_{badge_id}", BADGE_TITLE_SIZE, **texts["title"])
