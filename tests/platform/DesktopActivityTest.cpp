@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "TestDir.h"
+#include "platform/Analytics.h"
 #include "platform/DesktopActivity.h"
+#include "platform/DesktopServices.h"
 #include "platform/Spawn.h"
 
 using platform::Activity;
@@ -178,6 +180,40 @@ TEST(Spawn, ExitStatusAndMissingProgram) {
     EXPECT_EQ(platform::spawnAndWait({"no-such-program-xyz"}), -1);
     EXPECT_TRUE(platform::findProgram("no-such-program-xyz").empty());
     EXPECT_FALSE(platform::findProgram("sh").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopServices, WiresEveryStandIn) {
+    TestDir dir;
+    dir.write("services.json", R"({"language": "pl", "consent": {"errorCode": 4},
+        "remoteConfig": {"values": {"interstitial_ad": "{\"after\": 5}"}}})");
+    {
+        platform::DesktopServices services(dir.path, "", [] { return 100.0; });
+        auto& a = Activity::instance();
+        EXPECT_EQ(a.callString("getDefaultLanguage", Activity::kStringSig),
+                  std::optional<std::string>("pl"));
+        EXPECT_EQ(a.callInt("consentErrorCode", Activity::kIntSig), std::optional<int>(4));
+        ASSERT_EQ(globalRemoteConfig, &services.remoteConfig());
+        globalRemoteConfig->ensureInitialized();
+        globalRemoteConfig->fetchAndActivate();
+        globalRemoteConfig->waitIdle();
+        EXPECT_EQ(globalRemoteConfig->getString("interstitial_ad"), R"({"after": 5})");
+        platform::Analytics::instance().logEvent("e", {});
+        EXPECT_NE(dir.read(platform::Analytics::kFileName).find("\"event\":\"e\""),
+                  std::string::npos);
+    }
+    EXPECT_EQ(globalRemoteConfig, nullptr);
+    EXPECT_FALSE(Activity::instance().has("getDefaultLanguage", Activity::kStringSig));
+}
+
+TEST(DesktopServices, SettingFileGivenExplicitly) {
+    TestDir dir;
+    dir.write("other.json", R"({"language": "es"})");
+    platform::DesktopServices services(dir.path, dir.file("other.json"), {});
+    EXPECT_EQ(services.setting().language, "es");
 }
 
 }  // namespace
