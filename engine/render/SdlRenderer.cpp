@@ -30,6 +30,10 @@ SDL_BlendMode toSdl(BlendMode mode) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), id_(nextRendererId()) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     updateLetterbox();
 }
 
@@ -91,7 +95,28 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
         out.tex_coord = SDL_FPoint{in.u, in.v};
     }
+    if (tex && software_) avoidRectShortcut(scratch_.data(), count);
     batch_.add(renderer_, tex, toSdl(blend), scratch_.data(), count);
+}
+
+void SdlRenderer::avoidRectShortcut(SDL_Vertex* v, int count) {
+    // SDL's software renderer draws two triangles that form an axis-aligned rectangle as a
+    // plain (possibly flipped) copy, which loses a quarter turn of the texture. A triangle
+    // whose texture runs across the screen's axes (u changing along a vertical edge, or v
+    // along a horizontal one) gets a hundredth of a pixel of skew so it is drawn as
+    // triangles.
+    for (int t = 0; t + 2 < count; t += 3) {
+        bool turned = false;
+        for (int e = 0; e < 3 && !turned; ++e) {
+            const SDL_Vertex& a = v[t + e];
+            const SDL_Vertex& b = v[t + (e + 1) % 3];
+            bool vertical = a.position.x == b.position.x && a.position.y != b.position.y;
+            bool horizontal = a.position.y == b.position.y && a.position.x != b.position.x;
+            turned = (vertical && a.tex_coord.x != b.tex_coord.x) ||
+                     (horizontal && a.tex_coord.y != b.tex_coord.y);
+        }
+        if (turned) v[t + 1].position.x += 0.01f;
+    }
 }
 
 void SdlRenderer::applyClip() {

@@ -55,9 +55,11 @@ public:
 private:
     void updateLetterbox();
     void applyClip();
+    static void avoidRectShortcut(SDL_Vertex* vertices, int count);
 
     SDL_Renderer* renderer_ = nullptr;
-    unsigned id_ = 0;  // tells renderers apart for texture uploads
+    unsigned id_ = 0;        // tells renderers apart for texture uploads
+    bool software_ = false;  // SDL's software renderer (see avoidRectShortcut)
     Size design_{1592, 2816};
     Color4B clear_{0, 0, 0, 255};
     detail::Letterbox box_;

@@ -1,0 +1,166 @@
+// Labels: text, size, lines, alignment, shadow, fallback fonts and the text cache.
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/render/SdlTexture.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class LabelTest : public rendertest::RenderFixture {
+protected:
+    // Leftmost and rightmost columns with ink in the label's design-scale texture.
+    static std::pair<int, int> inkColumns(Label* l) {
+        SdlTexture* t = l->getTexture();
+        int lo = -1, hi = -1;
+        if (!t) return {lo, hi};
+        for (int x = 0; x < t->getPixelsWide(); ++x) {
+            for (int y = 0; y < t->getPixelsHigh(); ++y) {
+                SDL_Color c;
+                if (t->readPixel(x, y, c) && c.a > 64) {
+                    if (lo < 0) lo = x;
+                    hi = x;
+                    break;
+                }
+            }
+        }
+        return {lo, hi};
+    }
+};
+
+TEST_F(LabelTest, TextIsReadableByTheHarness) {
+    Label* l = Label::createWithTTF("Level 12", kFont, 40);
+    ASSERT_NE(l, nullptr);
+    l->setName("title");
+    scene_->addChild(l);
+    EXPECT_EQ(engine::testing::Harness::textOf(harness_.findByName("title")), "Level 12");
+    l->setString("Level 13");
+    EXPECT_EQ(harness_.findByText("Level 13"), l);
+}
+
+TEST_F(LabelTest, SizeFollowsTextFontSizeAndLines) {
+    Label* shortText = Label::createWithTTF("ab", kFont, 40);
+    Label* longText = Label::createWithTTF("abababab", kFont, 40);
+    Label* bigger = Label::createWithTTF("ab", kFont, 80);
+    Label* twoLines = Label::createWithTTF("ab\nab", kFont, 40);
+    EXPECT_GT(shortText->getContentSize().width, 0);
+    EXPECT_GT(longText->getContentSize().width, 3 * shortText->getContentSize().width);
+    EXPECT_NEAR(bigger->getContentSize().height, 2 * shortText->getContentSize().height, 4);
+    EXPECT_GT(twoLines->getContentSize().height, 1.8f * shortText->getContentSize().height);
+    EXPECT_EQ(twoLines->getStringNumLines(), 2);
+    EXPECT_FLOAT_EQ(twoLines->getContentSize().width, shortText->getContentSize().width);
+}
+
+TEST_F(LabelTest, LineSpacingAddsBetweenLines) {
+    Label* tight = Label::createWithTTF("a\nb\nc", kFont, 30);
+    Label* loose = Label::createWithTTF("a\nb\nc", kFont, 30);
+    loose->setLineSpacing(10);
+    EXPECT_NEAR(loose->getContentSize().height - tight->getContentSize().height, 20, 1);
+    Label* negative = Label::createWithTTF("a\nb\nc", kFont, 30);
+    negative->setLineSpacing(-12.5f);
+    EXPECT_LT(negative->getContentSize().height, tight->getContentSize().height - 20);
+}
+
+TEST_F(LabelTest, FixedDimensionsWrapAndAlign) {
+    Label* l = Label::createWithTTF("one two three four five six", kFont, 30, Size(200, 300),
+                                    TextHAlignment::LEFT, TextVAlignment::TOP);
+    EXPECT_EQ(l->getContentSize(), Size(200, 300));
+    EXPECT_GE(l->getStringNumLines(), 2);
+    auto [leftLo, leftHi] = inkColumns(l);
+    l->setHorizontalAlignment(TextHAlignment::RIGHT);
+    auto [rightLo, rightHi] = inkColumns(l);
+    l->setHorizontalAlignment(TextHAlignment::CENTER);
+    auto [midLo, midHi] = inkColumns(l);
+    EXPECT_LT(leftLo, 5);
+    EXPECT_GT(rightHi, 194);
+    EXPECT_GT(rightLo, leftLo);
+    EXPECT_GT(midLo, leftLo);
+    EXPECT_LT(midLo, rightLo);
+}
+
+TEST_F(LabelTest, VerticalAlignmentMovesTheBlock) {
+    auto firstInkRow = [](Label* l) {
+        SdlTexture* t = l->getTexture();
+        for (int y = 0; y < t->getPixelsHigh(); ++y)
+            for (int x = 0; x < t->getPixelsWide(); ++x) {
+                SDL_Color c;
+                if (t->readPixel(x, y, c) && c.a > 64) return y;
+            }
+        return -1;
+    };
+    Label* l = Label::createWithTTF("Hi", kFont, 30, Size(100, 200), TextHAlignment::CENTER,
+                                    TextVAlignment::TOP);
+    int top = firstInkRow(l);
+    l->setVerticalAlignment(TextVAlignment::CENTER);
+    int centre = firstInkRow(l);
+    l->setVerticalAlignment(TextVAlignment::BOTTOM);
+    int bottom = firstInkRow(l);
+    EXPECT_LT(top, 20);
+    EXPECT_GT(centre, top + 50);
+    EXPECT_GT(bottom, centre + 50);
+}
+
+TEST_F(LabelTest, ShadowWidensByItsOffsetAndKeepsItsSettings) {
+    Label* plain = Label::createWithTTF("Shadow", kFont, 40);
+    Label* shadowed = Label::createWithTTF("Shadow", kFont, 40);
+    shadowed->enableShadow(Color4B(9, 0, 80, 60), Size(4, -4), 0);
+    EXPECT_TRUE(shadowed->isShadowEnabled());
+    EXPECT_EQ(shadowed->getShadowColor(), Color4B(9, 0, 80, 60));
+    EXPECT_EQ(shadowed->getShadowOffset(), Size(4, -4));
+    EXPECT_FLOAT_EQ(shadowed->getContentSize().width, plain->getContentSize().width + 4);
+    EXPECT_FLOAT_EQ(shadowed->getContentSize().height, plain->getContentSize().height + 4);
+}
+
+TEST_F(LabelTest, UnderlineAndUtf8ChangeTheInk) {
+    Label* a = Label::createWithTTF("Privacy Policy", kFont, 40);
+    Label* b = Label::createWithTTF("Privacy Policy", kFont, 40);
+    b->enableUnderline();
+    EXPECT_TRUE(b->isUnderlined());
+    EXPECT_NE(a->getTexture(), b->getTexture());
+    Label* ascii = Label::createWithTTF("zazolc", kFont, 40);
+    Label* polish = Label::createWithTTF("zażółć", kFont, 40);
+    EXPECT_GT(polish->getContentSize().width, 0);
+    EXPECT_NE(ascii->getTexture(), polish->getTexture());
+}
+
+TEST_F(LabelTest, EqualLabelsShareOneRasterisation) {
+    Label::clearTextCache();
+    size_t before = Label::getRasterizeCount();
+    Label* a = Label::createWithTTF("cached text", kFont, 33);
+    Label* b = Label::createWithTTF("cached text", kFont, 33);
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    EXPECT_EQ(Label::getRasterizeCount(), before + 1);
+    a->setString("cached text");  // unchanged: nothing to do
+    EXPECT_EQ(Label::getRasterizeCount(), before + 1);
+}
+
+TEST_F(LabelTest, MissingFontLogsOnceAndFallsBack) {
+    LogCapture capture;
+    Label* a = Label::createWithTTF("still here", "fonts/none-such.ttf", 40);
+    Label* b = Label::createWithTTF("and here", "fonts/none-such.ttf", 20);
+    EXPECT_GT(a->getContentSize().width, 0);
+    EXPECT_GT(b->getContentSize().width, 0);
+    EXPECT_EQ(capture.count("none-such.ttf"), 1);
+}
+
+TEST_F(LabelTest, DrawsItsTextWhereItStands) {
+    Label* l = Label::createWithTTF("MMMM", kFont, 60);
+    l->setPosition(200, 200);
+    scene_->addChild(l);
+    render();
+    // Some ink inside the label's box, none far outside it.
+    Rect box = l->getBoundingBox();
+    int ink = 0;
+    for (float x = box.getMinX(); x < box.getMaxX(); x += 2)
+        for (float y = box.getMinY(); y < box.getMaxY(); y += 2)
+            if (pixelAt({x, y}).r > 128) ++ink;
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(pixelAt({box.getMaxX() + 20, 200}).r, 0);
+    EXPECT_EQ(pixelAt({200, box.getMaxY() + 20}).r, 0);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The demo draws its own art at start-up into a temporary folder (so it needs nothing from
+// the art generator): an atlas "demo.plist" + "demo.png", a background "sky.png", and a
+// small skeleton "robot.json" with its atlas "robot.atlas" + "robot.png".
+
+#include <string>
+
+namespace demo {
+
+// Writes the files and returns the folder (empty on failure, logged).
+std::string makeDemoArt();
+
+}  // namespace demo
