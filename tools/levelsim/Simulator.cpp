@@ -138,6 +138,18 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     const auto start = Clock::now();
     const int total = last - first + 1;
     const std::vector<Level> chosen(levels.begin() + (first - 1), levels.begin() + last);
+    for (int n = first; n <= last; ++n) {
+        const int moves = levels[static_cast<std::size_t>(n - 1)].moves;
+        if (moves > MAX_PLAY_MOVES) {
+            err << "levelsim: level " << n << " asks for " << moves << " moves; plays stop after "
+                << MAX_PLAY_MOVES << '\n';
+        }
+    }
+    auto running = [&](std::size_t i, std::size_t played) {
+        err << "levelsim: level " << first + static_cast<int>(i) << ": " << played << "/"
+            << options.runs << " runs\n"
+            << std::flush;
+    };
     playLevels(
         chosen, options.runs, threads, options.seed,
         [&](std::size_t i, const std::vector<RunResult>& results) {
@@ -148,7 +160,8 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
             std::snprintf(line, sizeof line, "levelsim: level %d done (%d/%d), %d runs, %.2f s\n",
                           n, static_cast<int>(i) + 1, total, options.runs, seconds);
             err << line << std::flush;
-        });
+        },
+        running);
     char summary[160];
     std::snprintf(summary, sizeof summary,
                   "levelsim: %d levels, %d runs each, %d threads, %.2f s\n", total, options.runs,

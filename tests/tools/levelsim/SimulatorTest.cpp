@@ -135,9 +135,13 @@ TEST(SimInput, BrokenLevelFilesStillGiveALineEach) {
     }
     std::ofstream(dir / "level_002.txt").close();  // empty: no goals, won at once
     std::ofstream(dir / "level_003.txt") << "5 -4 robot mars 3 1 1 2 1 3 1 1 1 9\n";
+    // No goals, so won at once, but the move limit is past the per-play cap.
+    std::ofstream(dir / "level_004.txt") << "5 999999 robot mars 1 1 1 0\n";
     const Outcome o = runSim("--dir " + quoted(dir.string()) + " --runs 3", scratch);
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(lineCount(o.out), 3) << o.out;
+    EXPECT_EQ(lineCount(o.out), 4) << o.out;
+    EXPECT_NE(o.err.find("level 4 asks for 999999 moves; plays stop after 1000"), std::string::npos)
+        << o.err;
     EXPECT_NE(o.out.find("{\"level\":2,\"runs\":3,\"win_rate\":1.0,\"moves_mean\":0.0"),
               std::string::npos)
         << o.out;
