@@ -195,71 +195,169 @@ void Board::sameType(Map& map, PowerUp p, const Coords& target, const Coords& a,
     for (const Coords& s : shape) cells[s.x][s.y].object->matchToPowerUp(s, target);
 }
 
+// ---------------------------------------------------------------- scan keys
+
+void Board::refreshKeys() {
+    // Padding cells keep key 0 and power-up None from construction.
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const Cell& cell = cells[x][y];
+            const Object* o = cell.object;
+            int k = key(x, y);
+            keys_[k] = (o != nullptr && cell.blocker == nullptr && o->isMatchable())
+                           ? (uint64_t{1} << 32) | static_cast<uint32_t>(o->kind)
+                           : 0;
+            powers_[k] = o != nullptr ? static_cast<char>(o->powerUp) : PowerUp::None;
+        }
+    }
+}
+
+bool Board::same3(int a, int b, int c) const {
+    uint64_t k = keys_[a];
+    return k != 0 && keys_[b] == k && keys_[c] == k;
+}
+
+bool Board::same4(int a, int b, int c, int d) const {
+    return same3(a, b, c) && keys_[d] == keys_[a];
+}
+
+bool Board::same5(int a, int b, int c, int d, int e) const {
+    return same4(a, b, c, d) && keys_[e] == keys_[a];
+}
+
+bool Board::smashKeys(int a, int b) const {
+    if (keys_[a] == 0 || keys_[b] == 0) return false;
+    char pa = powers_[a];
+    char pb = powers_[b];
+    return (pa != PowerUp::None && pb != PowerUp::None) || pa == PowerUp::Type ||
+           pb == PowerUp::Type;
+}
+
+void Board::applyShape(Map& map, PowerUp p, const Coords& target, const Coords* shape, int n) {
+    bool earlier = false;
+    for (int i = 0; i < n; ++i) {
+        earlier = earlier || map.mark(shape[i]) != 0;
+        map.mark(shape[i]) = 1;
+    }
+    if (p == PowerUp::None || earlier) return;  // overlapping shapes give one power-up
+    Object* o = cells[target.x][target.y].object;
+    if (o == nullptr || !o->isPowerable()) return;
+    map.mark(target) = 1;
+    map.powerUp(target) = p;
+    for (int i = 0; i < n; ++i)
+        cells[shape[i].x][shape[i].y].object->matchToPowerUp(shape[i], target);
+}
+
+bool Board::anyRunOrSquare() const {
+    for (int x = 0; x < 9; ++x) {
+        for (int j = 0; j <= 6; ++j) {
+            if (same3(key(x, j + 2), key(x, j + 1), key(x, j))) return true;
+        }
+    }
+    for (int i = 0; i <= 6; ++i) {
+        for (int y = 0; y < 9; ++y) {
+            if (same3(key(i, y), key(i + 1, y), key(i + 2, y))) return true;
+        }
+    }
+    for (int i = 0; i <= 7; ++i) {
+        for (int j = 0; j <= 7; ++j) {
+            if (same4(key(i, j + 1), key(i + 1, j + 1), key(i, j), key(i + 1, j))) return true;
+        }
+    }
+    return false;
+}
+
 bool Board::match() {
     Map map;
+    refreshKeys();
+    // Every shape of phases 1 to 6 contains a run of three and phase 7 is the
+    // square, so without either the shape phases (and the cracking around
+    // them) find nothing; only the collection at the bottom remains.
+    if (!anyRunOrSquare()) {
+        bool any = false;
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                const Cell& cell = cells[x][y];
+                if (cell.enabled && cell.object && y < cell.object->collectsBelowRow()) {
+                    map.marks[idx(x, y)] = 2;
+                    any = true;
+                }
+            }
+        }
+        return any && explode(map);
+    }
+    // The shape steps of the scan; same answers as sameType, read from the keys.
+    auto five = [&](PowerUp p, Coords t, Coords a, Coords b, Coords c, Coords d, Coords e) {
+        if (!same5(key(a.x, a.y), key(b.x, b.y), key(c.x, c.y), key(d.x, d.y), key(e.x, e.y))) {
+            return;
+        }
+        const Coords shape[5] = {a, b, c, d, e};
+        applyShape(map, p, t, shape, 5);
+    };
+    auto four = [&](PowerUp p, Coords t, Coords a, Coords b, Coords c, Coords d) {
+        if (!same4(key(a.x, a.y), key(b.x, b.y), key(c.x, c.y), key(d.x, d.y))) return;
+        const Coords shape[4] = {a, b, c, d};
+        applyShape(map, p, t, shape, 4);
+    };
     // 1. Columns of five.
     for (int x = 0; x < 9; ++x) {
         for (int j = 0; j <= 4; ++j) {
-            sameType(map, PowerUp::Type, {x, j}, {x, j + 4}, {x, j + 3}, {x, j + 2}, {x, j + 1},
-                     {x, j});
+            five(PowerUp::Type, {x, j}, {x, j + 4}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
         }
     }
     // 2. Rows of five.
     for (int i = 0; i <= 4; ++i) {
         for (int y = 0; y < 9; ++y) {
-            sameType(map, PowerUp::Type, {i + 2, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y},
-                     {i + 4, y});
+            five(PowerUp::Type, {i + 2, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y}, {i + 4, y});
         }
     }
     // 3. L shapes, target the corner.
     for (int n = 0; n <= 6; ++n) {
         for (int i = 0; i <= 6; ++i) {
-            sameType(map, PowerUp::Cross, {n, i}, {n, i + 2}, {n, i + 1}, {n, i}, {n + 1, i},
-                     {n + 2, i});
-            sameType(map, PowerUp::Cross, {n + 2, i}, {n + 2, i + 2}, {n + 2, i + 1}, {n, i},
-                     {n + 1, i}, {n + 2, i});
-            sameType(map, PowerUp::Cross, {n, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
-                     {n, i + 1}, {n, i});
-            sameType(map, PowerUp::Cross, {n + 2, i + 2}, {n, i + 2}, {n + 1, i + 2},
-                     {n + 2, i + 2}, {n + 2, i + 1}, {n + 2, i});
+            five(PowerUp::Cross, {n, i}, {n, i + 2}, {n, i + 1}, {n, i}, {n + 1, i}, {n + 2, i});
+            five(PowerUp::Cross, {n + 2, i}, {n + 2, i + 2}, {n + 2, i + 1}, {n, i}, {n + 1, i},
+                 {n + 2, i});
+            five(PowerUp::Cross, {n, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2}, {n, i + 1},
+                 {n, i});
+            five(PowerUp::Cross, {n + 2, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
+                 {n + 2, i + 1}, {n + 2, i});
         }
     }
     // 4. T shapes, target the meeting cell.
     for (int n = 0; n <= 6; ++n) {
         for (int i = 0; i <= 6; ++i) {
-            sameType(map, PowerUp::Cross, {n + 1, i}, {n + 1, i + 2}, {n + 1, i + 1}, {n, i},
-                     {n + 1, i}, {n + 2, i});
-            sameType(map, PowerUp::Cross, {n + 2, i + 1}, {n + 2, i + 2}, {n, i + 1},
-                     {n + 1, i + 1}, {n + 2, i + 1}, {n + 2, i});
-            sameType(map, PowerUp::Cross, {n, i + 1}, {n, i + 2}, {n, i + 1}, {n + 1, i + 1},
-                     {n + 2, i + 1}, {n, i});
-            sameType(map, PowerUp::Cross, {n + 1, i + 2}, {n, i + 2}, {n + 1, i + 2},
-                     {n + 2, i + 2}, {n + 1, i + 1}, {n + 1, i});
+            five(PowerUp::Cross, {n + 1, i}, {n + 1, i + 2}, {n + 1, i + 1}, {n, i}, {n + 1, i},
+                 {n + 2, i});
+            five(PowerUp::Cross, {n + 2, i + 1}, {n + 2, i + 2}, {n, i + 1}, {n + 1, i + 1},
+                 {n + 2, i + 1}, {n + 2, i});
+            five(PowerUp::Cross, {n, i + 1}, {n, i + 2}, {n, i + 1}, {n + 1, i + 1}, {n + 2, i + 1},
+                 {n, i});
+            five(PowerUp::Cross, {n + 1, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
+                 {n + 1, i + 1}, {n + 1, i});
         }
     }
     // 5. Columns of four.
     for (int x = 0; x < 9; ++x) {
         for (int j = 0; j <= 5; ++j) {
-            sameType(map, PowerUp::Horizontal, {x, j}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
+            four(PowerUp::Horizontal, {x, j}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
         }
     }
     // 6. Rows of four.
     for (int i = 0; i <= 5; ++i) {
         for (int y = 0; y < 9; ++y) {
-            sameType(map, PowerUp::Veritical, {i + 1, y}, {i, y}, {i + 1, y}, {i + 2, y},
-                     {i + 3, y});
+            four(PowerUp::Veritical, {i + 1, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y});
         }
     }
     // 7. Two-by-two blocks.
     for (int i = 0; i <= 7; ++i) {
         for (int j = 0; j <= 7; ++j) {
-            sameType(map, PowerUp::Bomb, {i, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}, {i + 1, j});
+            four(PowerUp::Bomb, {i, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}, {i + 1, j});
         }
     }
     // 8. Columns of three.
     for (int x = 0; x < 9; ++x) {
         for (int j = 0; j <= 6; ++j) {
-            if (isSameType({x, j + 2}, {x, j + 1}, {x, j})) {
+            if (same3(key(x, j + 2), key(x, j + 1), key(x, j))) {
                 map.marks[idx(x, j + 2)] = 1;
                 map.marks[idx(x, j + 1)] = 1;
                 map.marks[idx(x, j)] = 1;
@@ -269,7 +367,7 @@ bool Board::match() {
     // 9. Rows of three.
     for (int i = 0; i <= 6; ++i) {
         for (int y = 0; y < 9; ++y) {
-            if (isSameType({i, y}, {i + 1, y}, {i + 2, y})) {
+            if (same3(key(i, y), key(i + 1, y), key(i + 2, y))) {
                 map.marks[idx(i, y)] = 1;
                 map.marks[idx(i + 1, y)] = 1;
                 map.marks[idx(i + 2, y)] = 1;
@@ -520,65 +618,81 @@ bool Board::down() {
 
     auto& movable = movable_;
     auto& supply = supply_;
+    // Occupancy, and what was falling before this step. A step can only move
+    // something into a hole (an enabled cell without blocker or object); a
+    // board without holes only lands the pieces that are still falling.
+    std::array<std::array<bool, 9>, 9> wasFalling;
+    bool holes = false;
+    bool anyFalling = false;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             const Cell& cell = cells[x][y];
-            movable[x][y] = (cell.object != nullptr && cell.blocker == nullptr) ? 1 : 0;
+            const Object* o = cell.object;
+            bool free = o != nullptr && cell.blocker == nullptr;
+            movable[x][y] = free ? 1 : 0;
+            holes = holes || (cell.enabled && cell.blocker == nullptr && o == nullptr);
+            bool f = o != nullptr && o->falling;
+            wasFalling[x][y] = f;
+            anyFalling = anyFalling || f;
         }
         movable[x][9] = 1;  // the virtual row new pieces come from
     }
-    auto heldFree = [this](int x, int y) {
-        const Cell& cell = cells[x][y];
-        return cell.object != nullptr && cell.blocker == nullptr;
-    };
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) {
+    if (holes) {
+        auto heldFree = [this](int x, int y) {
             const Cell& cell = cells[x][y];
-            uint8_t s = 0;
-            if (!cell.enabled || cell.blocker != nullptr) {
-                s = 0;
-            } else if (y == 8) {
-                s = 2;
-            } else if (heldFree(x, y + 1) && cell.object == nullptr) {
-                s = 2;
-            } else if (supply[x][y + 1] > 0) {
-                s = 2;
-            } else if (x < 8 && (supply[x + 1][y + 1] > 0 || heldFree(x + 1, y + 1))) {
-                s = 1;
-            } else if (x > 0 && (supply[x - 1][y + 1] > 0 || heldFree(x - 1, y + 1))) {
-                s = 1;
-            }
-            supply[x][y] = s;
-        }
-    }
-    // A diagonal source only gives its piece when that piece cannot fall straight.
-    auto stuckBelow = [&](int x, int y) {
-        const Cell& cell = cells[x][y];
-        return movable[x][y] > 0 || cell.blocker != nullptr || !cell.enabled;
-    };
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const Cell& cell = cells[x][y];
-            if (!cell.enabled || cell.blocker != nullptr || movable[x][y] != 0) continue;
-            int sx = -1;
-            if (movable[x][y + 1] == 1) {
-                sx = x;
-            } else if (supply[x][y] == 1) {
-                if (x < 8 && movable[x + 1][y + 1] == 1 && stuckBelow(x + 1, y)) {
-                    sx = x + 1;
-                } else if (x > 0 && movable[x - 1][y + 1] == 1 && stuckBelow(x - 1, y)) {
-                    sx = x - 1;
+            return cell.object != nullptr && cell.blocker == nullptr;
+        };
+        for (int y = 8; y >= 0; --y) {
+            for (int x = 0; x < 9; ++x) {
+                const Cell& cell = cells[x][y];
+                uint8_t s = 0;
+                if (!cell.enabled || cell.blocker != nullptr) {
+                    s = 0;
+                } else if (y == 8) {
+                    s = 2;
+                } else if (heldFree(x, y + 1) && cell.object == nullptr) {
+                    s = 2;
+                } else if (supply[x][y + 1] > 0) {
+                    s = 2;
+                } else if (x < 8 && (supply[x + 1][y + 1] > 0 || heldFree(x + 1, y + 1))) {
+                    s = 1;
+                } else if (x > 0 && (supply[x - 1][y + 1] > 0 || heldFree(x - 1, y + 1))) {
+                    s = 1;
                 }
+                supply[x][y] = s;
             }
-            if (sx < 0) continue;
-            int sy = y + 1;
-            movable[x][y] = 2;
-            movable[sx][sy] = 0;
-            Object* piece = sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
-            moves[moveCount++] = Move{static_cast<int8_t>(sx), static_cast<int8_t>(sy),
-                                      static_cast<int8_t>(x), static_cast<int8_t>(y), piece};
+        }
+        // A diagonal source only gives its piece when that piece cannot fall straight.
+        auto stuckBelow = [&](int x, int y) {
+            const Cell& cell = cells[x][y];
+            return movable[x][y] > 0 || cell.blocker != nullptr || !cell.enabled;
+        };
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const Cell& cell = cells[x][y];
+                if (!cell.enabled || cell.blocker != nullptr || movable[x][y] != 0) continue;
+                int sx = -1;
+                if (movable[x][y + 1] == 1) {
+                    sx = x;
+                } else if (supply[x][y] == 1) {
+                    if (x < 8 && movable[x + 1][y + 1] == 1 && stuckBelow(x + 1, y)) {
+                        sx = x + 1;
+                    } else if (x > 0 && movable[x - 1][y + 1] == 1 && stuckBelow(x - 1, y)) {
+                        sx = x - 1;
+                    }
+                }
+                if (sx < 0) continue;
+                int sy = y + 1;
+                movable[x][y] = 2;
+                movable[sx][sy] = 0;
+                Object* piece =
+                    sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
+                moves[moveCount++] = Move{static_cast<int8_t>(sx), static_cast<int8_t>(sy),
+                                          static_cast<int8_t>(x), static_cast<int8_t>(y), piece};
+            }
         }
     }
+    if (moveCount == 0 && !anyFalling) return false;
     for (int i = 0; i < moveCount; ++i) {
         if (moves[i].sy < 9) cells[moves[i].sx][moves[i].sy].object = nullptr;
     }
@@ -595,12 +709,17 @@ bool Board::down() {
             piece->continueFall(to);
         }
     }
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            Object* o = cells[x][y].object;
-            if (o != nullptr && o->falling && movable[x][y] != 2) {
-                o->endFall();
-                changed = true;
+    if (anyFalling) {
+        // Pieces that were falling and did not move land. A piece that moved
+        // sits in a destination cell (movable 2); a cell it left is empty or
+        // holds a piece that moved in.
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                Object* o = cells[x][y].object;
+                if (wasFalling[x][y] && o != nullptr && movable[x][y] != 2 && o->falling) {
+                    o->endFall();
+                    changed = true;
+                }
             }
         }
     }
@@ -712,40 +831,56 @@ bool Board::isSmashable(const Coords& a, const Coords& b) {
            pb == PowerUp::Type;
 }
 
+bool Board::candX(int x, int y) const {
+    if (smashKeys(key(x, y), key(x + 1, y))) return true;
+    return same3(key(x - 2, y), key(x - 1, y), key(x + 1, y)) ||
+           same3(key(x, y), key(x + 2, y), key(x + 3, y)) ||
+           same3(key(x, y - 2), key(x, y - 1), key(x + 1, y)) ||
+           same3(key(x, y - 1), key(x + 1, y), key(x, y + 1)) ||
+           same3(key(x + 1, y), key(x, y + 1), key(x, y + 2)) ||
+           same3(key(x + 1, y - 2), key(x + 1, y - 1), key(x, y)) ||
+           same3(key(x + 1, y - 1), key(x, y), key(x + 1, y + 1)) ||
+           same3(key(x, y), key(x + 1, y + 1), key(x + 1, y + 2)) ||
+           same4(key(x - 1, y), key(x + 1, y), key(x - 1, y - 1), key(x, y - 1)) ||
+           same4(key(x - 1, y + 1), key(x, y + 1), key(x - 1, y), key(x + 1, y)) ||
+           same4(key(x, y), key(x + 2, y), key(x + 1, y - 1), key(x + 2, y - 1)) ||
+           same4(key(x + 1, y + 1), key(x + 2, y + 1), key(x, y), key(x + 2, y));
+}
+
+bool Board::candY(int x, int y) const {
+    if (smashKeys(key(x, y), key(x, y + 1))) return true;
+    return same3(key(x, y - 2), key(x, y - 1), key(x, y + 1)) ||
+           same3(key(x, y), key(x, y + 2), key(x, y + 3)) ||
+           same3(key(x - 2, y), key(x - 1, y), key(x, y + 1)) ||
+           same3(key(x - 1, y), key(x, y + 1), key(x + 1, y)) ||
+           same3(key(x, y + 1), key(x + 1, y), key(x + 2, y)) ||
+           same3(key(x - 2, y + 1), key(x - 1, y + 1), key(x, y)) ||
+           same3(key(x - 1, y + 1), key(x, y), key(x + 1, y + 1)) ||
+           same3(key(x, y), key(x + 1, y + 1), key(x + 2, y + 1)) ||
+           same4(key(x - 1, y), key(x, y + 1), key(x - 1, y - 1), key(x, y - 1)) ||
+           same4(key(x, y + 1), key(x + 1, y), key(x, y - 1), key(x + 1, y - 1)) ||
+           same4(key(x - 1, y + 2), key(x, y + 2), key(x - 1, y + 1), key(x, y)) ||
+           same4(key(x, y + 2), key(x + 1, y + 2), key(x, y), key(x + 1, y + 1));
+}
+
+// Every pattern of the X test contains a cell of column x or x + 1 in row y,
+// and one beside it further out, so outside 0..7 by 0..8 nothing can hold;
+// inside, the keys read the same answers as isSameType and isSmashable.
 bool Board::checkCandidateX(int x, int y) {
-    if (isSmashable({x, y}, {x + 1, y})) return true;
-    return isSameType({x - 2, y}, {x - 1, y}, {x + 1, y}) ||
-           isSameType({x, y}, {x + 2, y}, {x + 3, y}) ||
-           isSameType({x, y - 2}, {x, y - 1}, {x + 1, y}) ||
-           isSameType({x, y - 1}, {x + 1, y}, {x, y + 1}) ||
-           isSameType({x + 1, y}, {x, y + 1}, {x, y + 2}) ||
-           isSameType({x + 1, y - 2}, {x + 1, y - 1}, {x, y}) ||
-           isSameType({x + 1, y - 1}, {x, y}, {x + 1, y + 1}) ||
-           isSameType({x, y}, {x + 1, y + 1}, {x + 1, y + 2}) ||
-           isSameType({x - 1, y}, {x + 1, y}, {x - 1, y - 1}, {x, y - 1}) ||
-           isSameType({x - 1, y + 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}) ||
-           isSameType({x, y}, {x + 2, y}, {x + 1, y - 1}, {x + 2, y - 1}) ||
-           isSameType({x + 1, y + 1}, {x + 2, y + 1}, {x, y}, {x + 2, y});
+    if (x < 0 || x > 7 || y < 0 || y > 8) return false;
+    refreshKeys();
+    return candX(x, y);
 }
 
 bool Board::checkCandidateY(int x, int y) {
-    if (isSmashable({x, y}, {x, y + 1})) return true;
-    return isSameType({x, y - 2}, {x, y - 1}, {x, y + 1}) ||
-           isSameType({x, y}, {x, y + 2}, {x, y + 3}) ||
-           isSameType({x - 2, y}, {x - 1, y}, {x, y + 1}) ||
-           isSameType({x - 1, y}, {x, y + 1}, {x + 1, y}) ||
-           isSameType({x, y + 1}, {x + 1, y}, {x + 2, y}) ||
-           isSameType({x - 2, y + 1}, {x - 1, y + 1}, {x, y}) ||
-           isSameType({x - 1, y + 1}, {x, y}, {x + 1, y + 1}) ||
-           isSameType({x, y}, {x + 1, y + 1}, {x + 2, y + 1}) ||
-           isSameType({x - 1, y}, {x, y + 1}, {x - 1, y - 1}, {x, y - 1}) ||
-           isSameType({x, y + 1}, {x + 1, y}, {x, y - 1}, {x + 1, y - 1}) ||
-           isSameType({x - 1, y + 2}, {x, y + 2}, {x - 1, y + 1}, {x, y}) ||
-           isSameType({x, y + 2}, {x + 1, y + 2}, {x, y}, {x + 1, y + 1});
+    if (x < 0 || x > 8 || y < 0 || y > 7) return false;
+    refreshKeys();
+    return candY(x, y);
 }
 
 bool Board::getCandidates(CandidateList& out) {
     out.clear();
+    refreshKeys();
     auto open = [this](int x, int y) {
         const Cell& cell = cells[x][y];
         return cell.enabled && cell.blocker == nullptr && cell.object != nullptr;
@@ -753,12 +888,8 @@ bool Board::getCandidates(CandidateList& out) {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             if (!open(x, y)) continue;
-            if (x < 8 && open(x + 1, y) && checkCandidateX(x, y)) {
-                out.push_back({{x, y}, {x + 1, y}});
-            }
-            if (y < 8 && open(x, y + 1) && checkCandidateY(x, y)) {
-                out.push_back({{x, y}, {x, y + 1}});
-            }
+            if (x < 8 && open(x + 1, y) && candX(x, y)) out.push_back({{x, y}, {x + 1, y}});
+            if (y < 8 && open(x, y + 1) && candY(x, y)) out.push_back({{x, y}, {x, y + 1}});
         }
     }
     return !out.empty();

@@ -195,9 +195,30 @@ protected:
     void clearItems();
 
 private:
+    // The scans (match, candidates) ask the same questions of every cell many
+    // times; while one runs nothing on the board changes, so the answers are
+    // taken once per scan into a padded grid: a key per cell that is non-zero
+    // exactly when the cell holds a matchable object and no blocker (equal
+    // keys = same kind), and the object's power-up. Three cells of padding on
+    // every side make the pattern offsets safe without range checks.
+    static constexpr int PAD = 3;
+    static constexpr int PADDED = 9 + 2 * PAD;
+    static constexpr int key(int x, int y) { return (x + PAD) * PADDED + (y + PAD); }
+    void refreshKeys();
+    bool same3(int a, int b, int c) const;
+    bool same4(int a, int b, int c, int d) const;
+    bool same5(int a, int b, int c, int d, int e) const;
+    bool smashKeys(int a, int b) const;
+    bool anyRunOrSquare() const;
+    bool candX(int x, int y) const;
+    bool candY(int x, int y) const;
+    void applyShape(Map& map, PowerUp p, const Coords& target, const Coords* shape, int n);
+
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
     std::array<std::array<uint8_t, 10>, 9> movable_{};  // scratch for down()
     std::array<std::array<uint8_t, 9>, 9> supply_{};    // scratch for down()
+    std::array<uint64_t, PADDED * PADDED> keys_{};      // scratch for the scans
+    std::array<char, PADDED * PADDED> powers_{};        // scratch for the scans
 };

@@ -1,0 +1,193 @@
+// The scans read cached per-cell answers; these tests compare them with the
+// plain rule operations (isSameType, isSmashable, sameType) on random boards.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "BoardTestUtil.h"
+#include "board/BoardTools.h"
+
+using namespace boardtest;
+
+namespace {
+
+// A random grid: mostly kinds 1..4 (so runs and shapes are common), some
+// power-ups, magic pieces, specials, blockers over pieces and holes.
+std::string randomGrid(std::mt19937& gen) {
+    static const char* extras[] = {"1/b", "2/h", "3/v", "4/x", "10", "7",    "21/2", "22/3",
+                                   "_",   ".",   "13",  "51",  "?",  "3/34", "26/1"};
+    std::string g;
+    for (int i = 0; i < 81; ++i) {
+        if (gen() % 6 == 0) {
+            g += extras[gen() % (sizeof extras / sizeof *extras)];
+        } else {
+            g += std::to_string(1 + gen() % 4);
+        }
+        g += ' ';
+    }
+    return g;
+}
+
+CandidateList referenceCandidates(Board& b) {
+    CandidateList out;
+    auto open = [&](int x, int y) {
+        const Board::Cell& c = b.cells[x][y];
+        return c.enabled && !c.blocker && c.object;
+    };
+    auto X = [&](int x, int y) {
+        return b.isSmashable({x, y}, {x + 1, y}) ||
+               b.isSameType({x - 2, y}, {x - 1, y}, {x + 1, y}) ||
+               b.isSameType({x, y}, {x + 2, y}, {x + 3, y}) ||
+               b.isSameType({x, y - 2}, {x, y - 1}, {x + 1, y}) ||
+               b.isSameType({x, y - 1}, {x + 1, y}, {x, y + 1}) ||
+               b.isSameType({x + 1, y}, {x, y + 1}, {x, y + 2}) ||
+               b.isSameType({x + 1, y - 2}, {x + 1, y - 1}, {x, y}) ||
+               b.isSameType({x + 1, y - 1}, {x, y}, {x + 1, y + 1}) ||
+               b.isSameType({x, y}, {x + 1, y + 1}, {x + 1, y + 2}) ||
+               b.isSameType({x - 1, y}, {x + 1, y}, {x - 1, y - 1}, {x, y - 1}) ||
+               b.isSameType({x - 1, y + 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}) ||
+               b.isSameType({x, y}, {x + 2, y}, {x + 1, y - 1}, {x + 2, y - 1}) ||
+               b.isSameType({x + 1, y + 1}, {x + 2, y + 1}, {x, y}, {x + 2, y});
+    };
+    auto Y = [&](int x, int y) {
+        return b.isSmashable({x, y}, {x, y + 1}) ||
+               b.isSameType({x, y - 2}, {x, y - 1}, {x, y + 1}) ||
+               b.isSameType({x, y}, {x, y + 2}, {x, y + 3}) ||
+               b.isSameType({x - 2, y}, {x - 1, y}, {x, y + 1}) ||
+               b.isSameType({x - 1, y}, {x, y + 1}, {x + 1, y}) ||
+               b.isSameType({x, y + 1}, {x + 1, y}, {x + 2, y}) ||
+               b.isSameType({x - 2, y + 1}, {x - 1, y + 1}, {x, y}) ||
+               b.isSameType({x - 1, y + 1}, {x, y}, {x + 1, y + 1}) ||
+               b.isSameType({x, y}, {x + 1, y + 1}, {x + 2, y + 1}) ||
+               b.isSameType({x - 1, y}, {x, y + 1}, {x - 1, y - 1}, {x, y - 1}) ||
+               b.isSameType({x, y + 1}, {x + 1, y}, {x, y - 1}, {x + 1, y - 1}) ||
+               b.isSameType({x - 1, y + 2}, {x, y + 2}, {x - 1, y + 1}, {x, y}) ||
+               b.isSameType({x, y + 2}, {x + 1, y + 2}, {x, y}, {x + 1, y + 1});
+    };
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            if (!open(x, y)) continue;
+            if (x < 8 && open(x + 1, y) && X(x, y)) out.push_back({{x, y}, {x + 1, y}});
+            if (y < 8 && open(x, y + 1) && Y(x, y)) out.push_back({{x, y}, {x, y + 1}});
+        }
+    }
+    return out;
+}
+
+// match() written with the public shape steps.
+bool referenceMatch(Board& b) {
+    Board::Map map;
+    using P = PowerUp;
+    for (int x = 0; x < 9; ++x)
+        for (int j = 0; j <= 4; ++j)
+            b.sameType(map, P::Type, {x, j}, {x, j + 4}, {x, j + 3}, {x, j + 2}, {x, j + 1},
+                       {x, j});
+    for (int i = 0; i <= 4; ++i)
+        for (int y = 0; y < 9; ++y)
+            b.sameType(map, P::Type, {i + 2, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y},
+                       {i + 4, y});
+    for (int n = 0; n <= 6; ++n)
+        for (int i = 0; i <= 6; ++i) {
+            b.sameType(map, P::Cross, {n, i}, {n, i + 2}, {n, i + 1}, {n, i}, {n + 1, i},
+                       {n + 2, i});
+            b.sameType(map, P::Cross, {n + 2, i}, {n + 2, i + 2}, {n + 2, i + 1}, {n, i},
+                       {n + 1, i}, {n + 2, i});
+            b.sameType(map, P::Cross, {n, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
+                       {n, i + 1}, {n, i});
+            b.sameType(map, P::Cross, {n + 2, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
+                       {n + 2, i + 1}, {n + 2, i});
+        }
+    for (int n = 0; n <= 6; ++n)
+        for (int i = 0; i <= 6; ++i) {
+            b.sameType(map, P::Cross, {n + 1, i}, {n + 1, i + 2}, {n + 1, i + 1}, {n, i},
+                       {n + 1, i}, {n + 2, i});
+            b.sameType(map, P::Cross, {n + 2, i + 1}, {n + 2, i + 2}, {n, i + 1}, {n + 1, i + 1},
+                       {n + 2, i + 1}, {n + 2, i});
+            b.sameType(map, P::Cross, {n, i + 1}, {n, i + 2}, {n, i + 1}, {n + 1, i + 1},
+                       {n + 2, i + 1}, {n, i});
+            b.sameType(map, P::Cross, {n + 1, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
+                       {n + 1, i + 1}, {n + 1, i});
+        }
+    for (int x = 0; x < 9; ++x)
+        for (int j = 0; j <= 5; ++j)
+            b.sameType(map, P::Horizontal, {x, j}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
+    for (int i = 0; i <= 5; ++i)
+        for (int y = 0; y < 9; ++y)
+            b.sameType(map, P::Veritical, {i + 1, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y});
+    for (int i = 0; i <= 7; ++i)
+        for (int j = 0; j <= 7; ++j)
+            b.sameType(map, P::Bomb, {i, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}, {i + 1, j});
+    for (int x = 0; x < 9; ++x)
+        for (int j = 0; j <= 6; ++j)
+            if (b.isSameType({x, j + 2}, {x, j + 1}, {x, j}))
+                map.mark({x, j + 2}) = map.mark({x, j + 1}) = map.mark({x, j}) = 1;
+    for (int i = 0; i <= 6; ++i)
+        for (int y = 0; y < 9; ++y)
+            if (b.isSameType({i, y}, {i + 1, y}, {i + 2, y}))
+                map.mark({i, y}) = map.mark({i + 1, y}) = map.mark({i + 2, y}) = 1;
+    Board::Map hits = map;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            if (map.mark({x, y}) != 1) continue;
+            for (Coords n :
+                 {Coords{x - 1, y}, Coords{x + 1, y}, Coords{x, y - 1}, Coords{x, y + 1}}) {
+                if (!n.inside()) continue;
+                const Board::Cell& c = b.cells[n.x][n.y];
+                if (c.enabled && (c.blocker || (c.object && c.object->isCrackable())) &&
+                    hits.mark(n) != 1)
+                    hits.mark(n) = 2;
+            }
+        }
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            const Board::Cell& c = b.cells[x][y];
+            if (c.enabled && c.object && y < c.object->collectsBelowRow()) hits.mark({x, y}) = 2;
+        }
+    return b.explode(hits);
+}
+
+}  // namespace
+
+TEST(FastPath, CandidatesEqualThePlainRules) {
+    std::mt19937 gen(77);
+    for (int i = 0; i < 400; ++i) {
+        BoardFixture f(randomGrid(gen));
+        CandidateList fast;
+        f.board.getCandidates(fast);
+        ASSERT_EQ(fast, referenceCandidates(f.board)) << f.dump();
+        for (auto [a, b] : fast) {
+            bool x = a.y == b.y;
+            ASSERT_TRUE(x ? f.board.checkCandidateX(a.x, a.y) : f.board.checkCandidateY(a.x, a.y));
+        }
+    }
+}
+
+TEST(FastPath, MatchEqualsThePlainShapeSteps) {
+    std::mt19937 gen(78);
+    int matched = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string g = randomGrid(gen);
+        BoardFixture a(g, "1 1 2 1 3 1 4 1", 9);
+        BoardFixture b(g, "1 1 2 1 3 1 4 1", 9);
+        bool fa = a.board.match();
+        bool fb = referenceMatch(b.board);
+        ASSERT_EQ(fa, fb) << a.dump();
+        ASSERT_EQ(a.dump(), b.dump());
+        ASSERT_EQ(a.board.collected, b.board.collected);
+        matched += fa;
+    }
+    EXPECT_GT(matched, 100);  // the boards really exercised the shapes
+}
+
+TEST(FastPath, OutOfRangeCandidateChecksAreFalse) {
+    BoardFixture f(grid({{{0, 0}, "1/b"}, {{1, 0}, "2/b"}, {{0, 1}, "3/b"}}));
+    EXPECT_TRUE(f.board.checkCandidateX(0, 0));
+    EXPECT_TRUE(f.board.checkCandidateY(0, 0));
+    for (auto [x, y] : {std::pair{-1, 0}, {8, 0}, {0, -1}, {0, 9}, {-3, -3}, {20, 4}}) {
+        EXPECT_FALSE(f.board.checkCandidateX(x, y)) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{-1, 0}, {9, 0}, {0, -1}, {0, 8}, {100, -100}}) {
+        EXPECT_FALSE(f.board.checkCandidateY(x, y)) << x << "," << y;
+    }
+}
