@@ -24,21 +24,28 @@ public:
     [[nodiscard]] double monotonic() const override;
 };
 
-// A clock that only moves when told to.
+// A clock that only moves when told to. It keeps the start and the time advanced apart so
+// that many small steps add up exactly enough (sub-microsecond) even at epoch magnitudes.
 class VirtualClock : public Clock {
 public:
     // Starts at the given epoch time (default 2025-01-01 00:00:00 UTC).
-    explicit VirtualClock(double start = 1735689600.0) : _now(start) {}
-    [[nodiscard]] double now() const override { return _now; }
+    explicit VirtualClock(double start = 1735689600.0) : _start(start) {}
+    [[nodiscard]] double now() const override { return _start + _offset; }
     // Moves time forward (negative amounts are ignored).
     void advance(double seconds) {
-        if (seconds > 0) _now += seconds;
+        if (seconds > 0) _offset += seconds;
     }
     // Jumps to an absolute time (may go backwards, like a user changing the device clock).
-    void set(double seconds) { _now = seconds; }
+    void set(double seconds) {
+        _start = seconds;
+        _offset = 0.0;
+    }
+    // Seconds advanced since construction or the last set().
+    [[nodiscard]] double elapsed() const { return _offset; }
 
 private:
-    double _now;
+    double _start;
+    double _offset = 0.0;
 };
 
 // Installs the clock the engine reads; nullptr restores the system clock. Not owned.

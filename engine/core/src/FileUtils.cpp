@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -155,8 +156,11 @@ void FileUtils::resetSearchPaths() {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (path.empty()) return;
     std::string p = withSlash(path);
-    for (const auto& existing : _searchPaths)
-        if (existing == p) return;
+    auto existing = std::find(_searchPaths.begin(), _searchPaths.end(), p);
+    if (existing != _searchPaths.end()) {
+        if (!front) return;
+        _searchPaths.erase(existing);  // moves to the front
+    }
     if (front)
         _searchPaths.insert(_searchPaths.begin(), p);
     else

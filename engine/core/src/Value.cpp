@@ -51,6 +51,11 @@ double parseLeadingDouble(const std::string& s) {
 std::string formatDouble(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    // Whole numbers print without an exponent (scores, times); the rest in shortest form.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        if (v == 0.0) return "0";
+        return std::to_string(static_cast<long long>(v));
+    }
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);

@@ -1,0 +1,223 @@
+// The director: scene stack, show-all design resolution, frame loop on/off, the application
+// shell driving a backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/testing/Harness.h"
+
+namespace {
+
+std::vector<std::string> events;
+
+class TraceScene : public engine::Scene {
+public:
+    static TraceScene* create(const std::string& name) {
+        auto* s = new TraceScene();
+        s->init();
+        s->setName(name);
+        s->autorelease();
+        return s;
+    }
+    ~TraceScene() override { events.push_back("delete " + getName()); }
+    void onEnter() override {
+        engine::Scene::onEnter();
+        events.push_back("enter " + getName());
+    }
+    void onExit() override {
+        engine::Scene::onExit();
+        events.push_back("exit " + getName());
+    }
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    engine::testing::Harness harness;
+    engine::Director* director = engine::Director::getInstance();
+    void SetUp() override { events.clear(); }
+};
+
+TEST_F(DirectorTest, PushPopReplaceKeepTheStack) {
+    director->runWithScene(TraceScene::create("map"));
+    director->pushScene(TraceScene::create("lottery"));
+    EXPECT_EQ(director->getSceneCount(), 2u);
+    EXPECT_EQ(director->getRunningScene()->getName(), "lottery");
+    harness.step();
+    director->popScene();
+    EXPECT_EQ(director->getRunningScene()->getName(), "map");
+    harness.step();
+    director->replaceScene(TraceScene::create("game"));
+    EXPECT_EQ(director->getSceneCount(), 1u);
+    harness.step();
+    EXPECT_EQ(events, (std::vector<std::string>{"enter map", "exit map", "enter lottery",
+                                                "exit lottery", "enter map", "delete lottery",
+                                                "exit map", "enter game", "delete map"}));
+}
+
+TEST_F(DirectorTest, PushedOverSceneActionsPauseAndResume) {
+    auto* map = TraceScene::create("map");
+    director->runWithScene(map);
+    auto* n = engine::Node::create();
+    map->addChild(n);
+    n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
+    harness.advance(0.5);
+    director->pushScene(TraceScene::create("top"));
+    harness.advance(1.0);
+    EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
+    director->popScene();
+    harness.advance(0.5);
+    EXPECT_NEAR(n->getPositionX(), 100, 1e-3);
+}
+
+TEST_F(DirectorTest, ReplacingFromInsideTheOldSceneIsSafe) {
+    auto* first = TraceScene::create("first");
+    director->runWithScene(first);
+    first->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.1f),
+        engine::CallFunc::create([this] { director->replaceScene(TraceScene::create("second")); }),
+        engine::CallFunc::create([] { events.push_back("should not run"); })));
+    harness.advance(0.5);
+    EXPECT_EQ(director->getRunningScene()->getName(), "second");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "should not run"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "delete first"), 1);
+}
+
+struct ShowAllCase {
+    float frameW, frameH;
+    float vpX, vpY, vpW, vpH;
+};
+
+class ShowAllTest : public DirectorTest, public ::testing::WithParamInterface<ShowAllCase> {};
+
+TEST_P(ShowAllTest, WholeDesignAreaScaledUniformlyAndCentred) {
+    const ShowAllCase& c = GetParam();
+    director->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
+    director->setFrameSize(c.frameW, c.frameH);
+    engine::Rect vp = director->getViewport();
+    EXPECT_NEAR(vp.origin.x, c.vpX, 0.01);
+    EXPECT_NEAR(vp.origin.y, c.vpY, 0.01);
+    EXPECT_NEAR(vp.size.width, c.vpW, 0.01);
+    EXPECT_NEAR(vp.size.height, c.vpH, 0.01);
+    EXPECT_FLOAT_EQ(director->getScaleX(), director->getScaleY());
+    EXPECT_EQ(director->getVisibleSize(), engine::Size(1592, 2816));
+    EXPECT_EQ(director->getVisibleOrigin(), engine::Vec2(0, 0));
+    EXPECT_EQ(director->getWinSize(), engine::Size(1592, 2816));
+    // Window corners of the viewport map to the design corners.
+    engine::Vec2 topLeft = director->convertToDesign({c.vpX, c.vpY});
+    EXPECT_NEAR(topLeft.x, 0, 0.05);
+    EXPECT_NEAR(topLeft.y, 2816, 0.05);
+    engine::Vec2 bottomRight = director->convertToDesign({c.vpX + c.vpW, c.vpY + c.vpH});
+    EXPECT_NEAR(bottomRight.x, 1592, 0.05);
+    EXPECT_NEAR(bottomRight.y, 0, 0.05);
+    engine::Vec2 back = director->convertToWindow(director->convertToDesign({123, 456}));
+    EXPECT_NEAR(back.x, 123, 0.01);
+    EXPECT_NEAR(back.y, 456, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShowAllTest,
+                         ::testing::Values(ShowAllCase{796, 1408, 0, 0, 796, 1408},  // same aspect
+                                           ShowAllCase{1000, 1408, 102, 0, 796, 1408},  // wider
+                                           ShowAllCase{796, 2000, 0, 296, 796, 1408},   // taller
+                                           ShowAllCase{1920, 1080, 654.7159f, 0, 610.5682f,
+                                                       1080}));  // landscape window
+
+TEST_F(DirectorTest, NoBorderCropsAndReportsVisibleArea) {
+    director->setDesignResolutionSize(1000, 2000, engine::ResolutionPolicy::NoBorder);
+    director->setFrameSize(1000, 1000);  // scale 1, design is cropped top and bottom
+    EXPECT_EQ(director->getVisibleSize(), engine::Size(1000, 1000));
+    EXPECT_EQ(director->getVisibleOrigin(), engine::Vec2(0, 500));
+}
+
+TEST_F(DirectorTest, StoppedLoopFreezesTimeAndRestartsWithoutCatchUp) {
+    auto* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    auto* n = engine::Node::create();
+    scene->addChild(n);
+    n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
+    director->mainLoop();  // first frame: zero delta
+    harness.clock().advance(0.25);
+    director->mainLoop();
+    EXPECT_NEAR(n->getPositionX(), 25, 1e-3);
+    director->stopAnimation();
+    EXPECT_FALSE(director->isAnimating());
+    harness.clock().advance(0.25);
+    director->mainLoop();
+    EXPECT_NEAR(n->getPositionX(), 25, 1e-3);
+    harness.clock().advance(10.0);
+    director->startAnimation();
+    director->mainLoop();  // no catch-up for the time spent stopped
+    EXPECT_NEAR(n->getPositionX(), 25, 1e-3);
+    harness.clock().advance(0.25);
+    director->mainLoop();
+    EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
+}
+
+TEST_F(DirectorTest, SettingsRoundTrip) {
+    director->setContentScaleFactor(2.0f);
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 2.0f);
+    director->setAnimationInterval(1.0 / 30);
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
+    director->setAnimationInterval(-1);  // refused
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
+}
+
+// A backend that plays a script of frames: touches, background and quit.
+class ScriptBackend : public engine::Backend {
+public:
+    int frame = 0;
+    engine::NullRenderer renderer;
+    engine::VirtualClock* clock = nullptr;
+    void pollEvents(engine::Director& d) override {
+        ++frame;
+        if (frame == 3) d.handleTouch(engine::Director::TouchPhase::Began, 0, {398, 704});
+        if (frame == 4) d.handleTouch(engine::Director::TouchPhase::Ended, 0, {398, 704});
+        if (frame == 5) d.enterBackground();
+        if (frame == 8) d.enterForeground();
+        if (frame == 10) d.requestQuit();
+    }
+    engine::Renderer* beginFrame() override { return &renderer; }
+    void endFrame() override {}
+    void waitForNextFrame(double interval, double) override { clock->advance(interval); }
+};
+
+class TestApp : public engine::Application {
+public:
+    std::vector<std::string> log;
+    engine::Vec2 touchedAt;
+    bool applicationDidFinishLaunching() override {
+        log.push_back("launch");
+        auto* scene = engine::Scene::create();
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            touchedAt = t->getLocation();
+            log.push_back("touch");
+            return true;
+        };
+        engine::Director::getInstance()
+            ->getEventDispatcher()
+            ->addEventListenerWithSceneGraphPriority(listener, scene);
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { log.push_back("background"); }
+    void applicationWillEnterForeground() override { log.push_back("foreground"); }
+};
+
+TEST_F(DirectorTest, ApplicationRunsFramesThroughTheBackend) {
+    ScriptBackend backend;
+    backend.clock = &harness.clock();
+    TestApp app;
+    EXPECT_EQ(engine::Application::getInstance(), &app);
+    EXPECT_EQ(app.run(backend), 0);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"launch", "touch", "background", "foreground"}));
+    // Window centre of the default 796x1408 frame is the design centre.
+    EXPECT_NEAR(app.touchedAt.x, 796, 0.01);
+    EXPECT_NEAR(app.touchedAt.y, 1408, 0.01);
+    // Frames 5..7 are in the background: nothing drawn.
+    EXPECT_EQ(backend.renderer.getFrameCount(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// Property lists: our round trips, values at the edges of libplist, Python's plistlib as an
+// independent reader and writer, malformed input, and the libplist regression corpus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "TestSupport.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Plist.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+ValueMap sampleProfile() {
+    ValueMap levels;
+    levels["scores"] = Value(ValueVector{Value(1200), Value(0), Value(98765)});
+    levels["stars"] = Value(ValueVector{Value(3), Value(1), Value(2)});
+    ValueMap map;
+    map["lives"] = Value(5);
+    map["music"] = Value(true);
+    map["sounds"] = Value(false);
+    map["lastLifeTime"] = Value(1735689600.123456);
+    map["ratio"] = Value(0.1);
+    map["negative"] = Value(-42);
+    map["big"] = Value(static_cast<long long>(1) << 40);
+    map["language"] = Value("fr");
+    map["escaped"] = Value("a < b && c > \"d\" 'e'");
+    map["unicode"] = Value("Zürich ✓ 日本");
+    map["empty"] = Value("");
+    map["levels"] = Value(levels);
+    map["emptyList"] = Value(ValueVector{});
+    map["emptyMap"] = Value(ValueMap{});
+    return map;
+}
+
+class PlistTest : public ::testing::Test {
+protected:
+    enginetest::TempDir dir;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+};
+
+TEST_F(PlistTest, WrittenMapReadsBackEqual) {
+    ValueMap map = sampleProfile();
+    std::string path = dir.file("context.plist");
+    ASSERT_TRUE(files->writeValueMapToFile(map, path));
+    ValueMap back = files->getValueMapFromFile(path);
+    EXPECT_EQ(Value(back), Value(map)) << Value(back).getDescription();
+}
+
+TEST_F(PlistTest, ExtremeNumbersAreWrittenExactly) {
+    ValueMap map;
+    map["min64"] = Value(std::numeric_limits<long long>::min());
+    map["max64"] = Value(std::numeric_limits<long long>::max());
+    map["hugeReal"] = Value(9.3e18);
+    map["hugeNegReal"] = Value(-1e300);
+    map["edgeReal"] = Value(9.2e18);
+    map["tinyReal"] = Value(5e-324);
+    map["normal"] = Value(1.5);
+    std::string xml;
+    ASSERT_TRUE(engine::valueToPlistXml(Value(map), xml));
+    EXPECT_NE(xml.find("<integer>-9223372036854775808</integer>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("vantile-exact"), std::string::npos);
+    ValueMap back = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "test");
+    EXPECT_EQ(back.at("min64").asInt64(), std::numeric_limits<long long>::min());
+    EXPECT_EQ(back.at("max64").asInt64(), std::numeric_limits<long long>::max());
+    EXPECT_EQ(back.at("hugeReal").asDouble(), 9.3e18);
+    EXPECT_EQ(back.at("hugeNegReal").asDouble(), -1e300);
+    EXPECT_EQ(back.at("edgeReal").asDouble(), 9.2e18);
+    EXPECT_EQ(back.at("tinyReal").asDouble(), 5e-324);
+    EXPECT_EQ(back.at("normal").asDouble(), 1.5);
+}
+
+TEST_F(PlistTest, VectorRootRoundTrip) {
+    ValueVector list{Value(1), Value("two"), Value(ValueMap{{"three", Value(3.0)}})};
+    std::string path = dir.file("list.plist");
+    ASSERT_TRUE(files->writeValueVectorToFile(list, path));
+    EXPECT_EQ(Value(files->getValueVectorFromFile(path)), Value(list));
+    // A list read as a dictionary is empty, with a line saying so.
+    engine::LogCapture capture;
+    EXPECT_TRUE(files->getValueMapFromFile(path).empty());
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+struct BadInput {
+    const char* name;
+    std::string bytes;
+};
+
+class MalformedPlist : public PlistTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(MalformedPlist, ReadsEmptyWithOneLogLine) {
+    std::string path = dir.file("bad.plist");
+    std::ofstream(path, std::ios::binary) << GetParam().bytes;
+    engine::LogCapture capture;
+    ValueMap map = files->getValueMapFromFile(path);
+    EXPECT_TRUE(map.empty());
+    ASSERT_EQ(capture.lines().size(), 1u) << GetParam().name;
+    EXPECT_EQ(capture.lines()[0].rfind("PLIST: ", 0), 0u) << capture.lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MalformedPlist,
+    ::testing::Values(
+        BadInput{"empty", ""}, BadInput{"garbage", "not a plist at all"},
+        BadInput{"truncated",
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><integer>1"},
+        BadInput{"stringRoot",
+                 "<?xml version=\"1.0\"?><plist version=\"1.0\"><string>x</string></plist>"},
+        BadInput{"badBinary", std::string("bplist00\x00\x01\x02", 11)},
+        BadInput{"unclosedTag",
+                 "<?xml version=\"1.0\"?><plist "
+                 "version=\"1.0\"><dict><key>a</key><string>x</dict></plist>"}),
+    [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
+
+TEST_F(PlistTest, MissingFileReadsEmptyWithOneLine) {
+    engine::LogCapture capture;
+    EXPECT_TRUE(files->getValueMapFromFile(dir.file("nope.plist")).empty());
+    EXPECT_TRUE(files->getValueMapFromFile("no/such/asset.plist").empty());
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST_F(PlistTest, DeepNestingIsRefusedNotOverflowed) {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key>";
+    for (int i = 0; i < 5000; ++i) xml += "<array>";
+    for (int i = 0; i < 5000; ++i) xml += "</array>";
+    xml += "</dict></plist>";
+    engine::LogCapture capture;
+    ValueMap map = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "deep");
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(PlistTest, EveryCorpusFileLoadsOrIsRejectedWithoutCrashing) {
+    std::string folder = std::string(VANTILE_CORPORA_DIR) + "/plist";
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    int files_seen = 0, loaded = 0;
+    engine::LogCapture capture;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++files_seen;
+        capture.clear();
+        ValueMap map = files->getValueMapFromFile(entry.path().string());
+        // Every rejection says so in exactly one line; a loaded file logs nothing.
+        if (map.empty())
+            EXPECT_LE(capture.lines().size(), 1u) << entry.path();
+        else
+            ++loaded;
+    }
+    EXPECT_GE(files_seen, 100);
+    EXPECT_GT(loaded, 10);
+    // The files the library's own tests say must be rejected are rejected.
+    for (const char* name : {"data_invalid_tag.plist", "data_amp.plist",
+                             "data_malformed_dict.bplist", "data_recursion.bplist"}) {
+        EXPECT_TRUE(files->getValueMapFromFile(folder + "/" + name).empty()) << name;
+    }
+    // And the ones that must load do load (data_hex.plist's root is a hex integer).
+    for (const char* name :
+         {"data_entities.plist", "data_cdata.plist", "data_hex.plist", "data_empty_keys.plist"}) {
+        Value root = engine::plistToValue(files->getDataFromFile(folder + "/" + name), name);
+        EXPECT_FALSE(root.isNull()) << name;
+    }
+    Value hex =
+        engine::plistToValue(files->getDataFromFile(folder + "/data_hex.plist"), "data_hex");
+    EXPECT_EQ(hex.asInt64(), 0x73709551615LL);
+}
+
+// --- Python plistlib interoperability ------------------------------------------------------
+
+int runPython(const std::string& script, const std::string& folder) {
+    std::string scriptPath = folder + "/interop.py";
+    std::ofstream(scriptPath) << script;
+    std::string command = std::string(VANTILE_PYTHON) + " '" + scriptPath + "' '" + folder + "'";
+    return std::system(command.c_str());
+}
+
+TEST_F(PlistTest, PythonReadsOursAndWeReadPythons) {
+    ValueMap map = sampleProfile();
+    ASSERT_TRUE(files->writeValueMapToFile(map, dir.file("ours.plist")));
+    // Python checks chosen values independently, then writes the whole thing back in XML
+    // and binary.
+    const char* script = R"PY(
+import plistlib, sys
+d = sys.argv[1]
+with open(d + "/ours.plist", "rb") as f:
+    p = plistlib.load(f)
+assert p["lives"] == 5 and isinstance(p["lives"], int), p["lives"]
+assert p["music"] is True and p["sounds"] is False
+assert p["lastLifeTime"] == 1735689600.123456, p["lastLifeTime"]
+assert p["ratio"] == 0.1
+assert p["big"] == 1 << 40
+assert p["escaped"] == "a < b && c > \"d\" 'e'"
+assert p["unicode"] == "Z\u00fcrich \u2713 \u65e5\u672c"
+assert p["levels"]["scores"] == [1200, 0, 98765]
+assert p["emptyList"] == [] and p["emptyMap"] == {}
+with open(d + "/back.xml.plist", "wb") as f:
+    plistlib.dump(p, f, fmt=plistlib.FMT_XML)
+with open(d + "/back.bin.plist", "wb") as f:
+    plistlib.dump(p, f, fmt=plistlib.FMT_BINARY)
+)PY";
+    ASSERT_EQ(runPython(script, dir.path()), 0);
+    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("back.xml.plist"))), Value(map));
+    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("back.bin.plist"))), Value(map));
+}
+
+TEST_F(PlistTest, PythonWrittenFileMatchesTheSameDataBuiltHere) {
+    const char* script = R"PY(
+import plistlib, sys
+d = sys.argv[1]
+p = {"name": "vantile", "count": -3, "max": 2**63 - 1, "pi": 3.141592653589793,
+     "on": True, "list": [1, "a", {"x": 0.5}], "nested": {"deeper": {"v": 7}},
+     "blob": b"\x00\x01bin"}
+with open(d + "/py.xml.plist", "wb") as f:
+    plistlib.dump(p, f, fmt=plistlib.FMT_XML)
+with open(d + "/py.bin.plist", "wb") as f:
+    plistlib.dump(p, f, fmt=plistlib.FMT_BINARY)
+)PY";
+    ASSERT_EQ(runPython(script, dir.path()), 0);
+    ValueMap expected;
+    expected["name"] = Value("vantile");
+    expected["count"] = Value(-3);
+    expected["max"] = Value(std::numeric_limits<long long>::max());
+    expected["pi"] = Value(3.141592653589793);
+    expected["on"] = Value(true);
+    expected["list"] = Value(ValueVector{Value(1), Value("a"), Value(ValueMap{{"x", Value(0.5)}})});
+    expected["nested"] = Value(ValueMap{{"deeper", Value(ValueMap{{"v", Value(7)}})}});
+    expected["blob"] =
+        Value(std::string("\x00\x01"
+                          "bin",
+                          5));
+    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("py.xml.plist"))), Value(expected));
+    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("py.bin.plist"))), Value(expected));
+}
+
+}  // namespace

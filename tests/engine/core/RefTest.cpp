@@ -1,0 +1,77 @@
+// Ownership: retain/release counts, the autorelease pool, and the scene graph owning nodes.
+#include <gtest/gtest.h>
+
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/testing/Harness.h"
+
+namespace {
+
+int liveProbes = 0;
+
+class Probe : public engine::Node {
+public:
+    static Probe* create() {
+        auto* p = new Probe();
+        p->autorelease();
+        return p;
+    }
+    Probe() { ++liveProbes; }
+    ~Probe() override { --liveProbes; }
+};
+
+class RefTest : public ::testing::Test {
+protected:
+    engine::testing::Harness harness;
+    void SetUp() override { liveProbes = 0; }
+};
+
+TEST_F(RefTest, AutoreleasedObjectDiesWhenPoolDrainsUnlessRetained) {
+    Probe* loose = Probe::create();
+    Probe* kept = Probe::create();
+    kept->retain();
+    EXPECT_EQ(loose->getReferenceCount(), 1u);
+    EXPECT_TRUE(engine::AutoreleasePool::getInstance().contains(loose));
+    EXPECT_EQ(liveProbes, 2);
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(liveProbes, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->release();
+    EXPECT_EQ(liveProbes, 0);
+}
+
+TEST_F(RefTest, ParentOwnsChildrenAndFreesThemWithItself) {
+    auto* parent = Probe::create();
+    parent->retain();
+    parent->addChild(Probe::create());
+    parent->addChild(Probe::create());
+    harness.step();  // drains the pool: the children live on through their parent
+    EXPECT_EQ(liveProbes, 3);
+    parent->release();
+    EXPECT_EQ(liveProbes, 0);
+}
+
+TEST_F(RefTest, RemovedChildIsFreedAndRunningSceneKeepsTree) {
+    auto* scene = engine::Scene::create();
+    harness.runScene(scene);
+    auto* child = Probe::create();
+    scene->addChild(child);
+    harness.step();
+    EXPECT_EQ(liveProbes, 1);
+    child->removeFromParent();
+    EXPECT_EQ(liveProbes, 0);
+}
+
+TEST_F(RefTest, RefPtrHoldsAndReleases) {
+    {
+        engine::RefPtr<Probe> held(Probe::create());
+        engine::AutoreleasePool::getInstance().clear();
+        EXPECT_EQ(liveProbes, 1);
+        engine::RefPtr<Probe> copy = held;
+        EXPECT_EQ(held->getReferenceCount(), 2u);
+    }
+    EXPECT_EQ(liveProbes, 0);
+}
+
+}  // namespace
