@@ -105,6 +105,8 @@ Board::BottomSpec Board::bottomSpecOf(const Level::Field& f) {
     return spec;
 }
 
+void Board::enableCell(const Coords&, const Level::Field&) {}
+
 void Board::fill(const Level& level) {
     seed(level.seed);
     for (int x = 0; x < 9; ++x) {
@@ -113,6 +115,7 @@ void Board::fill(const Level& level) {
             if (!f.enabled) continue;
             Coords c{x, y};
             Cell& cell = cells[x][y];
+            enableCell(c, f);
             cell.enabled = true;
             if (f.hasBottom) cell.bottom = makeBottom(c, bottomSpecOf(f));
             if (f.hasBlocker) cell.blocker = makeBlocker(c, blockerSpecOf(f));
@@ -170,7 +173,8 @@ void Board::sameType(Map& map, PowerUp p, const Coords& target, const Coords& a,
         earlier = earlier || map.mark(s) != 0;
         map.mark(s) = 1;
     }
-    if (p == PowerUp::None || earlier) return;  // overlapping shapes give one power-up
+    if (p == PowerUp::None || earlier || !target.inside())
+        return;  // overlapping shapes give one power-up
     Object* o = cells[target.x][target.y].object;
     if (o == nullptr || !o->isPowerable()) return;
     map.mark(target) = 1;
@@ -187,7 +191,7 @@ void Board::sameType(Map& map, PowerUp p, const Coords& target, const Coords& a,
         earlier = earlier || map.mark(s) != 0;
         map.mark(s) = 1;
     }
-    if (p == PowerUp::None || earlier) return;
+    if (p == PowerUp::None || earlier || !target.inside()) return;
     Object* o = cells[target.x][target.y].object;
     if (o == nullptr || !o->isPowerable()) return;
     map.mark(target) = 1;
@@ -239,7 +243,8 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& target, const Coords* 
         earlier = earlier || map.mark(shape[i]) != 0;
         map.mark(shape[i]) = 1;
     }
-    if (p == PowerUp::None || earlier) return;  // overlapping shapes give one power-up
+    if (p == PowerUp::None || earlier || !target.inside())
+        return;  // overlapping shapes give one power-up
     Object* o = cells[target.x][target.y].object;
     if (o == nullptr || !o->isPowerable()) return;
     map.mark(target) = 1;
@@ -508,6 +513,7 @@ bool Board::qualifies(const Coords& c) const {
 }
 
 bool Board::explode(Map& map, const Coords& c) {
+    if (!c.inside()) return false;
     int32_t& m = map.mark(c);
     if (m != 1) return false;
     Cell& cell = cells[c.x][c.y];

@@ -136,13 +136,16 @@ public:
     virtual Bottom* makeBottom(const Coords& c, const BottomSpec& spec) = 0;
     // A hidden item of that kind and group letter over the given cells, count 0.
     virtual Hidden* makeHidden(int kind, int group, const std::vector<Coords>& cells) = 0;
+    // Called by fill() for every enabled cell of the level, before its items
+    // are made (the game board lays the cell's base picture here); does nothing.
+    virtual void enableCell(const Coords& c, const Level::Field& field);
 
     // Builds the board from a level: seeds the engine with level.seed, enables
     // the level's enabled cells and fills them (bottom with its stage, blocker
     // with its stage and growth flags, object with its flags), then lays the
     // hidden item groups under their bottom tiles. A group none of whose cells
-    // has a bottom tile can never be collected and is removed at once. Meant
-    // for an empty board. The one place that turns level cells into items.
+    // has a bottom tile is made but never covered (it can never be collected).
+    // Meant for an empty board. The one place that turns level cells into items.
     void fill(const Level& level);
     // The object, blocker and bottom spec a level cell describes (stage applied).
     [[nodiscard]] static ObjectSpec objectSpecOf(const Level::Field& f);

@@ -110,6 +110,25 @@ void BM_SettledMove(benchmark::State& state) {
 }
 BENCHMARK(BM_SettledMove);
 
+// The look-ahead step a bot makes per candidate: copy the live board into a
+// fresh headless board, swap, settle.
+void BM_CopyAndPlayAhead(benchmark::State& state) {
+    Game game;
+    game.start(levels().front(), 0);
+    int64_t n = 0;
+    for (auto _ : state) {
+        const Candidate& c = game.candidates[static_cast<size_t>(n++) % game.candidates.size()];
+        GenBoard copy(game.level);
+        copyBoard(*game.board, copy);
+        copy.swap(c.first, c.second);
+        CandidateList list;
+        SettleReport r = settle(copy, true, list);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(n);
+}
+BENCHMARK(BM_CopyAndPlayAhead);
+
 void BM_Candidates(benchmark::State& state) {
     Game game;
     game.start(levels().front(), 0);

@@ -51,6 +51,31 @@ TEST(Fill, SeedsTheEngineAndEnablesOnlyEnabledCells) {
     EXPECT_EQ(f.board.at(4, 4).object, nullptr);
 }
 
+namespace {
+
+class CellHookBoard : public GenBoard {
+public:
+    using GenBoard::GenBoard;
+    std::vector<Coords> seen;
+    void enableCell(const Coords& c, const Level::Field& f) override {
+        EXPECT_TRUE(f.enabled);
+        EXPECT_FALSE(cells[c.x][c.y].enabled) << "called before the cell is filled";
+        seen.push_back(c);
+    }
+};
+
+}  // namespace
+
+TEST(Fill, CallsTheCellHookForEveryEnabledCellInFillOrder) {
+    Level level(fixtureLevelText(grid({{{0, 0}, "."}, {{3, 5}, "."}}), "", 1), "");
+    CellHookBoard board(&level);
+    board.fill(level);
+    ASSERT_EQ(board.seen.size(), 79u);
+    EXPECT_EQ(board.seen.front(), (Coords{0, 1}));
+    EXPECT_EQ(board.seen[1], (Coords{0, 2}));
+    EXPECT_EQ(board.seen.back(), (Coords{8, 8}));
+}
+
 TEST(Fill, ObjectsGetTheirCellFlags) {
     BoardFixture f(grid({{{0, 0}, "10"},
                          {{1, 0}, "13"},
