@@ -7,7 +7,7 @@
 
 namespace engine {
 
-HeadlessBackend::HeadlessBackend(int width, int height)
+HeadlessBackend::HeadlessBackend(int width, int height, Drawing drawing)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
@@ -15,12 +15,16 @@ HeadlessBackend::HeadlessBackend(int width, int height)
                            SDL_GetError());
         return;
     }
-    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!sdlRenderer_) {
-        detail::renderWarn("HEADLESS: no software renderer: %s", SDL_GetError());
-        return;
+    if (drawing == Drawing::Raster) {
+        renderer_ = std::make_unique<SdlRenderer>(surface_);
+    } else {
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdlRenderer_) {
+            detail::renderWarn("HEADLESS: no software renderer: %s", SDL_GetError());
+            return;
+        }
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     auto* director = Director::getInstance();
     renderer_->setDesignSize(director->getDesignResolutionSize());
 }

@@ -19,8 +19,13 @@ class VirtualClock;
 
 class HeadlessBackend : public Backend {
 public:
+    enum class Drawing {
+        Raster,       // the engine's own rasteriser (default: fast)
+        SdlSoftware,  // SDL's software renderer, the same path as a window (slower)
+    };
+
     // An offscreen frame of width x height pixels.
-    explicit HeadlessBackend(int width = 450, int height = 796);
+    explicit HeadlessBackend(int width = 450, int height = 796, Drawing drawing = Drawing::Raster);
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/SdlTexture.h"
+#include "engine/render/detail/SoftRaster.h"
 
 namespace engine {
 
@@ -37,6 +38,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), id_(next
     updateLetterbox();
 }
 
+SdlRenderer::SdlRenderer(SDL_Surface* target) : target_(target), id_(nextRendererId()) {
+    updateLetterbox();
+}
+
+void SdlRenderer::outputSize(int& w, int& h) const {
+    w = 1, h = 1;
+    if (target_) {
+        w = target_->w, h = target_->h;
+    } else if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+}
+
 SdlRenderer::~SdlRenderer() {
     SdlTexture::forgetRenderer(id_);
 }
@@ -48,7 +62,7 @@ void SdlRenderer::setDesignSize(const Size& design) {
 
 void SdlRenderer::updateLetterbox() {
     int w = 1, h = 1;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    outputSize(w, h);
     box_ = detail::Letterbox::showAll(design_.width, design_.height, w, h);
 }
 
@@ -60,6 +74,14 @@ Vec2 SdlRenderer::toDesign(float px, float py) const {
 void SdlRenderer::beginFrame() {
     updateLetterbox();
     scissors_.clear();
+    if (target_) {
+        SDL_FillRect(target_, nullptr,
+                     SDL_MapRGBA(target_->format, clear_.r, clear_.g, clear_.b, clear_.a));
+        rasterCalls_ = rasterTriangles_ = 0;
+        callOpen_ = false;
+        pushScissor(Rect(0, 0, design_.width, design_.height));
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
@@ -69,6 +91,12 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
+    if (target_) {
+        scissors_.clear();
+        lastCalls_ = rasterCalls_;
+        lastTriangles_ = rasterTriangles_;
+        return;
+    }
     batch_.flush(renderer_);
     scissors_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -80,6 +108,33 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
                                 BlendMode blend) {
     if (!vertices || count < 3) return;
     count -= count % 3;
+    if (target_) {
+        detail::RasterImage image;
+        if (texture) {
+            auto* sdlTex = dynamic_cast<SdlTexture*>(texture);
+            if (!sdlTex || !sdlTex->rasterImage(image)) return;
+        }
+        countCall(texture, blend);
+        detail::RasterTarget t{static_cast<uint8_t*>(target_->pixels), target_->pitch, target_->w,
+                               target_->h, clipPixels_};
+        detail::RasterBlend mode = blend == BlendMode::Additive ? detail::RasterBlend::Additive
+                                   : blend == BlendMode::Premultiplied
+                                       ? detail::RasterBlend::Premultiplied
+                                   : blend == BlendMode::Opaque ? detail::RasterBlend::Opaque
+                                                                : detail::RasterBlend::Alpha;
+        SDL_Vertex tri[3];
+        for (int i = 0; i < count; i += 3) {
+            for (int k = 0; k < 3; ++k) {
+                const Vertex& in = vertices[i + k];
+                tri[k].position = box_.toPixel(in.position.x, in.position.y);
+                tri[k].color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+                tri[k].tex_coord = SDL_FPoint{in.u, in.v};
+            }
+            detail::rasterTriangle(t, texture ? &image : nullptr, tri, mode);
+        }
+        rasterTriangles_ += count / 3;
+        return;
+    }
     SDL_Texture* tex = nullptr;
     if (texture) {
         auto* sdlTex = dynamic_cast<SdlTexture*>(texture);
@@ -119,7 +174,32 @@ void SdlRenderer::avoidRectShortcut(SDL_Vertex* v, int count) {
     }
 }
 
+void SdlRenderer::countCall(Texture* texture, BlendMode blend) {
+    // Counts what SDL_RenderGeometry calls the same drawing would take in window mode.
+    if (!callOpen_ || texture != lastTexture_ || blend != lastBlend_) ++rasterCalls_;
+    callOpen_ = true;
+    lastTexture_ = texture;
+    lastBlend_ = blend;
+}
+
 void SdlRenderer::applyClip() {
+    if (target_) {
+        callOpen_ = false;
+        SDL_Rect full{0, 0, target_->w, target_->h};
+        if (scissors_.empty()) {
+            clipPixels_ = full;
+            return;
+        }
+        const Rect& r = scissors_.back();
+        SDL_FPoint tl = box_.toPixel(r.getMinX(), r.getMaxY());
+        SDL_FPoint br = box_.toPixel(r.getMaxX(), r.getMinY());
+        SDL_Rect want{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)), 0,
+                      0};
+        want.w = std::max(0, static_cast<int>(std::lround(br.x)) - want.x);
+        want.h = std::max(0, static_cast<int>(std::lround(br.y)) - want.y);
+        if (!SDL_IntersectRect(&full, &want, &clipPixels_)) clipPixels_ = SDL_Rect{0, 0, 0, 0};
+        return;
+    }
     if (scissors_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -140,7 +220,7 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::pushScissor(const Rect& designRect) {
-    batch_.flush(renderer_);
+    if (renderer_) batch_.flush(renderer_);
     Rect r = designRect;
     if (!scissors_.empty()) r = scissors_.back().intersection(designRect);
     scissors_.push_back(r);
@@ -148,12 +228,13 @@ void SdlRenderer::pushScissor(const Rect& designRect) {
 }
 
 void SdlRenderer::popScissor() {
-    batch_.flush(renderer_);
+    if (renderer_) batch_.flush(renderer_);
     if (!scissors_.empty()) scissors_.pop_back();
     applyClip();
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
+    if (target_) return detail::saveSurfaceToPng(target_, path);
     batch_.flush(renderer_);
     return detail::saveRendererToPng(renderer_, path);
 }

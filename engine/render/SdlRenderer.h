@@ -19,6 +19,9 @@ class SdlRenderer : public Renderer {
 public:
     // Wraps a renderer the caller owns (and destroys after this object).
     explicit SdlRenderer(SDL_Renderer* renderer);
+    // Draws with the engine's own rasteriser straight into an RGBA32 surface the caller
+    // owns (the headless backend: much faster than SDL's software renderer).
+    explicit SdlRenderer(SDL_Surface* target);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -50,6 +53,7 @@ public:
     [[nodiscard]] int getTriangles() const { return lastTriangles_; }
 
     [[nodiscard]] SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    [[nodiscard]] SDL_Surface* getTargetSurface() const { return target_; }
     [[nodiscard]] unsigned getId() const { return id_; }
 
 private:
@@ -57,7 +61,17 @@ private:
     void applyClip();
     static void avoidRectShortcut(SDL_Vertex* vertices, int count);
 
+    void outputSize(int& w, int& h) const;
+    void countCall(Texture* texture, BlendMode blend);
+
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // raster mode when set
+    SDL_Rect clipPixels_{0, 0, 0, 0};
+    Texture* lastTexture_ = nullptr;  // for counting calls in raster mode
+    BlendMode lastBlend_ = BlendMode::Alpha;
+    bool callOpen_ = false;
+    int rasterCalls_ = 0;
+    int rasterTriangles_ = 0;
     unsigned id_ = 0;        // tells renderers apart for texture uploads
     bool software_ = false;  // SDL's software renderer (see avoidRectShortcut)
     Size design_{1592, 2816};

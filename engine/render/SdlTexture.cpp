@@ -96,6 +96,15 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, unsigned rendererId)
     return texture_;
 }
 
+bool SdlTexture::rasterImage(detail::RasterImage& out) {
+    if (!ensurePixels()) return false;
+    out.pixels = static_cast<const uint8_t*>(surface_->pixels);
+    out.pitch = surface_->pitch;
+    out.width = surface_->w;
+    out.height = surface_->h;
+    return true;
+}
+
 bool SdlTexture::readPixel(int x, int y, SDL_Color& out) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !ensurePixels()) return false;
     const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;

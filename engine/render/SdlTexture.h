@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Renderer.h"
+#include "engine/render/detail/SoftRaster.h"
 
 namespace engine {
 
@@ -28,6 +29,10 @@ public:
     // The SDL texture for this renderer, uploaded on first use. rendererId tells renderers
     // apart even when SDL reuses a pointer. nullptr when the pixels are gone for good.
     SDL_Texture* textureFor(SDL_Renderer* renderer, unsigned rendererId);
+
+    // The decoded pixels for the engine's own rasteriser (kept from now on); false when
+    // there are none.
+    bool rasterImage(detail::RasterImage& out);
 
     // Reads one pixel of the decoded image (tests and hit checks); false when the pixels
     // were released after upload and the texture has no file to read again.

@@ -71,6 +71,23 @@ bool saveRendererToPng(SDL_Renderer* renderer, const std::string& path) {
     return ok;
 }
 
+bool saveSurfaceToPng(SDL_Surface* surface, const std::string& path) {
+    if (!surface) return false;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!copy) {
+        renderWarn("SCREENSHOT: out of memory");
+        return false;
+    }
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = static_cast<uint8_t*>(copy->pixels) + y * copy->pitch;
+        for (int x = 0; x < copy->w; ++x) row[x * 4 + 3] = 255;
+    }
+    bool ok = IMG_SavePNG(copy, path.c_str()) == 0;
+    if (!ok) renderWarn("SCREENSHOT: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(copy);
+    return ok;
+}
+
 SDL_BlendMode additiveBlendMode() {
     return SDL_BLENDMODE_ADD;
 }

@@ -56,6 +56,9 @@ private:
 // when the read or the write fails.
 bool saveRendererToPng(SDL_Renderer* renderer, const std::string& path);
 
+// Writes an RGBA32 surface to a PNG file as an opaque picture; false (logged) on failure.
+bool saveSurfaceToPng(SDL_Surface* surface, const std::string& path);
+
 // The blend mode for additive drawing with straight alpha: dst += src * srcAlpha.
 SDL_BlendMode additiveBlendMode();
 

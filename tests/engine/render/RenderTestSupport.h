@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,30 +117,39 @@ inline bool writeAtlas(const std::string& plistPath, const std::string& texture,
 class RenderFixture : public ::testing::Test {
 protected:
     explicit RenderFixture(float size = 400.f)
-        : harness_(engine::Size(size, size), engine::Size(size, size)),
-          backend_(static_cast<int>(size), static_cast<int>(size)) {}
+        : harness_(engine::Size(size, size), engine::Size(size, size)), size_(size) {}
+
+    // Which drawing path the offscreen frame uses (tests of both paths override it).
+    [[nodiscard]] virtual engine::HeadlessBackend::Drawing drawing() const {
+        return engine::HeadlessBackend::Drawing::Raster;
+    }
 
     void SetUp() override {
+        backendPtr_ = std::make_unique<engine::HeadlessBackend>(static_cast<int>(size_),
+                                                                static_cast<int>(size_), drawing());
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         scene_ = engine::Scene::create();
         harness_.runScene(scene_);
     }
     void TearDown() override {
+        backendPtr_.reset();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::Director::getInstance()->setContentScaleFactor(1.0f);
     }
 
     // Draws the running scene into the offscreen frame.
-    void render() { backend_.renderFrame(); }
+    void render() { backend().renderFrame(); }
+    [[nodiscard]] engine::HeadlessBackend& backend() const { return *backendPtr_; }
     [[nodiscard]] Rgba pixelAt(const engine::Vec2& design) const {
-        SDL_Color c = backend_.readDesignPixel(design);
+        SDL_Color c = backend().readDesignPixel(design);
         return Rgba{c.r, c.g, c.b, c.a};
     }
 
     engine::testing::Harness harness_;
-    engine::HeadlessBackend backend_;
+    float size_;
+    std::unique_ptr<engine::HeadlessBackend> backendPtr_;
     engine::Scene* scene_ = nullptr;
     TempDir dir_;
 };

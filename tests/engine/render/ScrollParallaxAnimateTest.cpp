@@ -141,7 +141,7 @@ TEST_F(ScrollTest, ParallaxChildrenMoveByTheirRates) {
     for (float percent : {0.f, 40.f, 100.f}) {
         v->jumpToPercentVertical(percent);
         harness_.step();  // positions are brought up to date when drawn
-        backend_.renderFrame();
+        backend().renderFrame();
         // Absolute position: the view's, its container's and the parallax node's own.
         Vec2 abs = v->getPosition() + v->getInnerContainer()->getPosition() + p->getPosition();
         EXPECT_EQ(p->getAbsolutePosition(), abs);
@@ -153,7 +153,7 @@ TEST_F(ScrollTest, ParallaxChildrenMoveByTheirRates) {
     }
     p->removeChild(fast);
     harness_.step();  // a removed child is no longer moved (and nothing dangles)
-    backend_.renderFrame();
+    backend().renderFrame();
     EXPECT_EQ(p->getChildrenCount(), 2u);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "RenderTestSupport.h"
 #include "engine/render/DrawNode.h"
@@ -50,11 +51,19 @@ struct PlacementCase {
     bool flipX;
 };
 
-class SpritePlacementTest : public SpriteRenderTest,
-                            public ::testing::WithParamInterface<PlacementCase> {};
+// Every case runs on both drawing paths: the engine's rasteriser and SDL's renderer (the
+// window's path).
+class SpritePlacementTest
+    : public SpriteRenderTest,
+      public ::testing::WithParamInterface<std::tuple<PlacementCase, HeadlessBackend::Drawing>> {
+protected:
+    [[nodiscard]] HeadlessBackend::Drawing drawing() const override {
+        return std::get<1>(GetParam());
+    }
+};
 
 TEST_P(SpritePlacementTest, PixelsLandWhereTheTransformSays) {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     Sprite* s = Sprite::create(dir_.file("quad.png"));
     ASSERT_NE(s, nullptr);
     s->setPosition(c.position);
@@ -79,15 +88,20 @@ TEST_P(SpritePlacementTest, PixelsLandWhereTheTransformSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transforms, SpritePlacementTest,
-    ::testing::Values(PlacementCase{"centred", {200, 200}, {0.5f, 0.5f}, 1, 1, 0, false},
-                      PlacementCase{"bottom-left anchor", {60, 70}, {0, 0}, 1, 1, 0, false},
-                      PlacementCase{"scaled", {200, 150}, {0.5f, 0.5f}, 3, 2, 0, false},
-                      PlacementCase{"rotated 90", {200, 200}, {0.5f, 0.5f}, 2, 2, 90, false},
-                      PlacementCase{"rotated 30", {180, 220}, {0.2f, 0.7f}, 3, 3, 30, false},
-                      PlacementCase{"flipped", {200, 200}, {0.5f, 0.5f}, 2, 2, 0, true},
-                      PlacementCase{
-                          "mirrored by scale", {200, 200}, {0.5f, 0.5f}, -2, 2, -45, false}),
-    [](const auto& p) { return "case" + std::to_string(p.index); });
+    ::testing::Combine(
+        ::testing::Values(PlacementCase{"centred", {200, 200}, {0.5f, 0.5f}, 1, 1, 0, false},
+                          PlacementCase{"bottom-left anchor", {60, 70}, {0, 0}, 1, 1, 0, false},
+                          PlacementCase{"scaled", {200, 150}, {0.5f, 0.5f}, 3, 2, 0, false},
+                          PlacementCase{"rotated 90", {200, 200}, {0.5f, 0.5f}, 2, 2, 90, false},
+                          PlacementCase{"rotated 30", {180, 220}, {0.2f, 0.7f}, 3, 3, 30, false},
+                          PlacementCase{"flipped", {200, 200}, {0.5f, 0.5f}, 2, 2, 0, true},
+                          PlacementCase{
+                              "mirrored by scale", {200, 200}, {0.5f, 0.5f}, -2, 2, -45, false}),
+        ::testing::Values(HeadlessBackend::Drawing::Raster, HeadlessBackend::Drawing::SdlSoftware)),
+    [](const auto& p) {
+        return "case" + std::to_string(p.index / 2) +
+               (std::get<1>(p.param) == HeadlessBackend::Drawing::Raster ? "_raster" : "_sdl");
+    });
 
 TEST_F(SpriteRenderTest, ChildrenComposeTheirParentsTransforms) {
     Node* parent = Node::create();
@@ -210,8 +224,8 @@ TEST_F(SpriteRenderTest, ConsecutiveSpritesOfOneTextureShareOneDrawCall) {
         scene_->addChild(s);
     }
     render();
-    EXPECT_EQ(backend_.getRenderer()->getDrawCalls(), 1);
-    EXPECT_EQ(backend_.getRenderer()->getTriangles(), 1000);
+    EXPECT_EQ(backend().getRenderer()->getDrawCalls(), 1);
+    EXPECT_EQ(backend().getRenderer()->getTriangles(), 1000);
 
     // Alternating textures (or blend modes) cannot share a call.
     scene_->removeAllChildren();
@@ -223,7 +237,38 @@ TEST_F(SpriteRenderTest, ConsecutiveSpritesOfOneTextureShareOneDrawCall) {
     glow->setBlendMode(BlendMode::Additive);
     scene_->addChild(glow);
     render();
-    EXPECT_EQ(backend_.getRenderer()->getDrawCalls(), 11);
+    EXPECT_EQ(backend().getRenderer()->getDrawCalls(), 11);
+}
+
+class SdlPathTest : public SpriteRenderTest {
+protected:
+    [[nodiscard]] HeadlessBackend::Drawing drawing() const override {
+        return HeadlessBackend::Drawing::SdlSoftware;
+    }
+};
+
+TEST_F(SdlPathTest, BatchesAndBlendsLikeTheRasteriser) {
+    ASSERT_TRUE(
+        rendertest::savePng(dir_.file("white.png"), 20, 20, [](int, int) { return kWhite; }));
+    for (int i = 0; i < 100; ++i) {
+        Sprite* s = Sprite::create(dir_.file("quad.png"));
+        s->setPosition(float(i % 10) * 40 + 20, float(i / 10) * 20 + 10);
+        scene_->addChild(s);
+    }
+    Sprite* a = Sprite::create(dir_.file("white.png"));
+    a->setPosition(200, 300);
+    a->setColor(Color3B(100, 0, 0));
+    Sprite* b = Sprite::create(dir_.file("white.png"));
+    b->setPosition(200, 300);
+    b->setColor(Color3B(0, 100, 0));
+    b->setBlendMode(BlendMode::Additive);
+    scene_->addChild(a);
+    scene_->addChild(b);
+    render();
+    EXPECT_EQ(backend().getRenderer()->getDrawCalls(), 3);
+    EXPECT_TRUE(near(pixelAt({200, 300}), Rgba{100, 100, 0, 255}));
+    EXPECT_TRUE(near(pixelAt({10, 10}), kRed));
+    EXPECT_TRUE(near(pixelAt({30, 10}), kBlue));
 }
 
 TEST_F(SpriteRenderTest, DrawNodeShapes) {
@@ -249,7 +294,7 @@ TEST_F(SpriteRenderTest, ScreenshotHoldsTheFrame) {
     scene_->addChild(s);
     render();
     std::string path = dir_.file("shot.png");
-    ASSERT_TRUE(backend_.saveScreenshot(path));
+    ASSERT_TRUE(backend().saveScreenshot(path));
     SDL_Surface* shot = IMG_Load(path.c_str());
     ASSERT_NE(shot, nullptr);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
@@ -257,7 +302,7 @@ TEST_F(SpriteRenderTest, ScreenshotHoldsTheFrame) {
     EXPECT_EQ(rgba->w, 400);
     EXPECT_EQ(rgba->h, 400);
     for (Vec2 p : {Vec2(150, 190), Vec2(250, 190), Vec2(10, 10)}) {
-        SDL_FPoint px = backend_.getRenderer()->getLetterbox().toPixel(p.x, p.y);
+        SDL_FPoint px = backend().getRenderer()->getLetterbox().toPixel(p.x, p.y);
         const auto* d =
             static_cast<const uint8_t*>(rgba->pixels) + int(px.y) * rgba->pitch + int(px.x) * 4;
         Rgba want = pixelAt(p);
@@ -265,7 +310,7 @@ TEST_F(SpriteRenderTest, ScreenshotHoldsTheFrame) {
     }
     EXPECT_TRUE(near(pixelAt({150, 190}), kRed));
     SDL_FreeSurface(rgba);
-    EXPECT_FALSE(backend_.saveScreenshot(dir_.file("no/such/folder/shot.png")));
+    EXPECT_FALSE(backend().saveScreenshot(dir_.file("no/such/folder/shot.png")));
 }
 
 // The show-all letterbox: a square design in a wide frame has bars left and right.

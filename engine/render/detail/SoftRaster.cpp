@@ -1,0 +1,152 @@
+#include "engine/render/detail/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    return (a * b + 255) >> 8;
+}
+
+template <RasterBlend B>
+inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if constexpr (B == RasterBlend::Opaque) {
+        d[0] = uint8_t(r), d[1] = uint8_t(g), d[2] = uint8_t(b), d[3] = 255;
+    } else if constexpr (B == RasterBlend::Additive) {
+        d[0] = uint8_t(std::min<uint32_t>(255, d[0] + mul255(r, a)));
+        d[1] = uint8_t(std::min<uint32_t>(255, d[1] + mul255(g, a)));
+        d[2] = uint8_t(std::min<uint32_t>(255, d[2] + mul255(b, a)));
+    } else if constexpr (B == RasterBlend::Premultiplied) {
+        uint32_t k = 255 - a;
+        d[0] = uint8_t(std::min<uint32_t>(255, r + mul255(d[0], k)));
+        d[1] = uint8_t(std::min<uint32_t>(255, g + mul255(d[1], k)));
+        d[2] = uint8_t(std::min<uint32_t>(255, b + mul255(d[2], k)));
+        d[3] = uint8_t(std::min<uint32_t>(255, a + mul255(d[3], k)));
+    } else {
+        if (a == 0) return;
+        if (a >= 255) {
+            d[0] = uint8_t(r), d[1] = uint8_t(g), d[2] = uint8_t(b), d[3] = 255;
+            return;
+        }
+        uint32_t k = 255 - a;
+        d[0] = uint8_t(mul255(r, a) + mul255(d[0], k));
+        d[1] = uint8_t(mul255(g, a) + mul255(d[1], k));
+        d[2] = uint8_t(mul255(b, a) + mul255(d[2], k));
+        d[3] = uint8_t(a + mul255(d[3], k));
+    }
+}
+
+struct Edge {
+    float x0, y0, dxdy;
+    [[nodiscard]] float at(float y) const { return x0 + (y - y0) * dxdy; }
+};
+
+// The edge from the upper to the lower point (ties broken by x), so that two triangles
+// sharing it compute the same x on every row.
+Edge makeEdge(SDL_FPoint a, SDL_FPoint b) {
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+    float dy = b.y - a.y;
+    return Edge{a.x, a.y, dy != 0.f ? (b.x - a.x) / dy : 0.f};
+}
+
+template <RasterBlend B, bool Textured>
+void fill(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v) {
+    SDL_FPoint p[3] = {v[0].position, v[1].position, v[2].position};
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&](int a, int b) {
+        return p[a].y < p[b].y || (p[a].y == p[b].y && p[a].x < p[b].x);
+    });
+    SDL_FPoint top = p[order[0]], mid = p[order[1]], bot = p[order[2]];
+    if (bot.y - top.y <= 0.f) return;
+
+    // Screen-to-texture mapping u = ua x + ub y + uc (and v likewise), in texels.
+    float ua = 0, ub = 0, uc = 0, va = 0, vb = 0, vc = 0;
+    if constexpr (Textured) {
+        float x0 = p[0].x, y0 = p[0].y, x1 = p[1].x, y1 = p[1].y, x2 = p[2].x, y2 = p[2].y;
+        float det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        if (std::fabs(det) < 1e-12f) return;
+        float w = float(img->width), h = float(img->height);
+        float u0 = v[0].tex_coord.x * w, u1 = v[1].tex_coord.x * w, u2 = v[2].tex_coord.x * w;
+        float s0 = v[0].tex_coord.y * h, s1 = v[1].tex_coord.y * h, s2 = v[2].tex_coord.y * h;
+        ua = ((u1 - u0) * (y2 - y0) - (u2 - u0) * (y1 - y0)) / det;
+        ub = ((u2 - u0) * (x1 - x0) - (u1 - u0) * (x2 - x0)) / det;
+        uc = u0 - ua * x0 - ub * y0;
+        va = ((s1 - s0) * (y2 - y0) - (s2 - s0) * (y1 - y0)) / det;
+        vb = ((s2 - s0) * (x1 - x0) - (s1 - s0) * (x2 - x0)) / det;
+        vc = s0 - va * x0 - vb * y0;
+    }
+
+    Edge longEdge = makeEdge(top, bot), upper = makeEdge(top, mid), lower = makeEdge(mid, bot);
+    const uint32_t cr = v[0].color.r, cg = v[0].color.g, cb = v[0].color.b, ca = v[0].color.a;
+    const bool plainColour = cr == 255 && cg == 255 && cb == 255;
+
+    int yStart = std::max(t.clip.y, int(std::ceil(top.y - 0.5f)));
+    int yEnd = std::min(t.clip.y + t.clip.h, int(std::ceil(bot.y - 0.5f)));
+    const int clipL = t.clip.x, clipR = t.clip.x + t.clip.w;
+    for (int y = yStart; y < yEnd; ++y) {
+        float yc = float(y) + 0.5f;
+        float xa = longEdge.at(yc);
+        float xb = yc < mid.y ? upper.at(yc) : lower.at(yc);
+        if (xa > xb) std::swap(xa, xb);
+        int xs = std::max(clipL, int(std::ceil(xa - 0.5f)));
+        int xe = std::min(clipR, int(std::ceil(xb - 0.5f)));
+        if (xs >= xe) continue;
+        uint8_t* d = t.pixels + y * t.pitch + xs * 4;
+        if constexpr (!Textured) {
+            for (int x = xs; x < xe; ++x, d += 4) blendPixel<B>(d, cr, cg, cb, ca);
+        } else {
+            float xc = float(xs) + 0.5f;
+            float u = ua * xc + ub * yc + uc, s = va * xc + vb * yc + vc;
+            const int maxX = img->width - 1, maxY = img->height - 1;
+            for (int x = xs; x < xe; ++x, d += 4, u += ua, s += va) {
+                int tx = std::clamp(int(u), 0, maxX);
+                int ty = std::clamp(int(s), 0, maxY);
+                const uint8_t* src = img->pixels + ty * img->pitch + tx * 4;
+                uint32_t a = ca == 255 ? src[3] : mul255(src[3], ca);
+                if constexpr (B == RasterBlend::Alpha || B == RasterBlend::Additive) {
+                    if (a == 0) continue;
+                }
+                if (plainColour) {
+                    blendPixel<B>(d, src[0], src[1], src[2], a);
+                } else {
+                    blendPixel<B>(d, mul255(src[0], cr), mul255(src[1], cg), mul255(src[2], cb), a);
+                }
+            }
+        }
+    }
+}
+
+template <bool Textured>
+void dispatch(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v, RasterBlend blend) {
+    switch (blend) {
+        case RasterBlend::Additive:
+            fill<RasterBlend::Additive, Textured>(t, img, v);
+            break;
+        case RasterBlend::Premultiplied:
+            fill<RasterBlend::Premultiplied, Textured>(t, img, v);
+            break;
+        case RasterBlend::Opaque:
+            fill<RasterBlend::Opaque, Textured>(t, img, v);
+            break;
+        default:
+            fill<RasterBlend::Alpha, Textured>(t, img, v);
+            break;
+    }
+}
+
+}  // namespace
+
+void rasterTriangle(RasterTarget& target, const RasterImage* image, const SDL_Vertex* v,
+                    RasterBlend blend) {
+    if (!target.pixels || target.clip.w <= 0 || target.clip.h <= 0) return;
+    if (image && image->pixels && image->width > 0 && image->height > 0) {
+        dispatch<true>(target, image, v, blend);
+    } else if (!image) {
+        dispatch<false>(target, nullptr, v, blend);
+    }
+}
+
+}  // namespace engine::detail
