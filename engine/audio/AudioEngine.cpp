@@ -95,11 +95,11 @@ bool openDevice() {
     };
     if (tryOpen()) return true;
     std::string reason = SDL_GetError();
-    const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    std::string saved = previous ? previous : "";
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Overrides the driver named by the environment for this one attempt, then lets the
+    // environment rule again.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     bool ok = tryOpen();
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, saved.empty() ? nullptr : saved.c_str());
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (ok)
         log(LogLevel::Warn, "AUDIO: cannot open the sound device (%s), playing silently",
             reason.c_str());
