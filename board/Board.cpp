@@ -253,32 +253,45 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& target, const Coords* 
         cells[shape[i].x][shape[i].y].object->matchToPowerUp(shape[i], target);
 }
 
-bool Board::anyRunOrSquare() const {
+Board::ScanShapes Board::scanShapes() const {
+    ScanShapes out;
     for (int x = 0; x < 9; ++x) {
-        for (int j = 0; j <= 6; ++j) {
-            if (same3(key(x, j + 2), key(x, j + 1), key(x, j))) return true;
+        int run = 1;
+        for (int y = 1; y < 9; ++y) {
+            uint64_t k = keys_[key(x, y)];
+            run = (k != 0 && k == keys_[key(x, y - 1)]) ? run + 1 : 1;
+            if (run > out.column) out.column = run;
         }
     }
-    for (int i = 0; i <= 6; ++i) {
-        for (int y = 0; y < 9; ++y) {
-            if (same3(key(i, y), key(i + 1, y), key(i + 2, y))) return true;
+    for (int y = 0; y < 9; ++y) {
+        int run = 1;
+        for (int x = 1; x < 9; ++x) {
+            uint64_t k = keys_[key(x, y)];
+            run = (k != 0 && k == keys_[key(x - 1, y)]) ? run + 1 : 1;
+            if (run > out.row) out.row = run;
         }
     }
-    for (int i = 0; i <= 7; ++i) {
+    for (int i = 0; i <= 7 && !out.square; ++i) {
         for (int j = 0; j <= 7; ++j) {
-            if (same4(key(i, j + 1), key(i + 1, j + 1), key(i, j), key(i + 1, j))) return true;
+            if (same4(key(i, j + 1), key(i + 1, j + 1), key(i, j), key(i + 1, j))) {
+                out.square = true;
+                break;
+            }
         }
     }
-    return false;
+    return out;
 }
 
 bool Board::match() {
     Map map;
     refreshKeys();
-    // Every shape of phases 1 to 6 contains a run of three and phase 7 is the
-    // square, so without either the shape phases (and the cracking around
-    // them) find nothing; only the collection at the bottom remains.
-    if (!anyRunOrSquare()) {
+    // A phase can only find its shape when the board holds a long enough run
+    // (five for phases 1 and 2, three each way for the L and T shapes, four
+    // for 5 and 6, three for 8 and 9) or a square (7); skipping a phase that
+    // cannot find anything changes nothing. Without any run or square only
+    // the collection at the bottom remains.
+    const ScanShapes runs = scanShapes();
+    if (runs.column < 3 && runs.row < 3 && !runs.square) {
         bool any = false;
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) {
@@ -305,19 +318,20 @@ bool Board::match() {
         applyShape(map, p, t, shape, 4);
     };
     // 1. Columns of five.
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < 9 && runs.column >= 5; ++x) {
         for (int j = 0; j <= 4; ++j) {
             five(PowerUp::Type, {x, j}, {x, j + 4}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
         }
     }
     // 2. Rows of five.
-    for (int i = 0; i <= 4; ++i) {
+    for (int i = 0; i <= 4 && runs.row >= 5; ++i) {
         for (int y = 0; y < 9; ++y) {
             five(PowerUp::Type, {i + 2, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y}, {i + 4, y});
         }
     }
+    const bool corners = runs.column >= 3 && runs.row >= 3;
     // 3. L shapes, target the corner.
-    for (int n = 0; n <= 6; ++n) {
+    for (int n = 0; n <= 6 && corners; ++n) {
         for (int i = 0; i <= 6; ++i) {
             five(PowerUp::Cross, {n, i}, {n, i + 2}, {n, i + 1}, {n, i}, {n + 1, i}, {n + 2, i});
             five(PowerUp::Cross, {n + 2, i}, {n + 2, i + 2}, {n + 2, i + 1}, {n, i}, {n + 1, i},
@@ -329,7 +343,7 @@ bool Board::match() {
         }
     }
     // 4. T shapes, target the meeting cell.
-    for (int n = 0; n <= 6; ++n) {
+    for (int n = 0; n <= 6 && corners; ++n) {
         for (int i = 0; i <= 6; ++i) {
             five(PowerUp::Cross, {n + 1, i}, {n + 1, i + 2}, {n + 1, i + 1}, {n, i}, {n + 1, i},
                  {n + 2, i});
@@ -342,25 +356,25 @@ bool Board::match() {
         }
     }
     // 5. Columns of four.
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < 9 && runs.column >= 4; ++x) {
         for (int j = 0; j <= 5; ++j) {
             four(PowerUp::Horizontal, {x, j}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
         }
     }
     // 6. Rows of four.
-    for (int i = 0; i <= 5; ++i) {
+    for (int i = 0; i <= 5 && runs.row >= 4; ++i) {
         for (int y = 0; y < 9; ++y) {
             four(PowerUp::Veritical, {i + 1, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y});
         }
     }
     // 7. Two-by-two blocks.
-    for (int i = 0; i <= 7; ++i) {
+    for (int i = 0; i <= 7 && runs.square; ++i) {
         for (int j = 0; j <= 7; ++j) {
             four(PowerUp::Bomb, {i, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}, {i + 1, j});
         }
     }
     // 8. Columns of three.
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < 9 && runs.column >= 3; ++x) {
         for (int j = 0; j <= 6; ++j) {
             if (same3(key(x, j + 2), key(x, j + 1), key(x, j))) {
                 map.marks[idx(x, j + 2)] = 1;
@@ -370,7 +384,7 @@ bool Board::match() {
         }
     }
     // 9. Rows of three.
-    for (int i = 0; i <= 6; ++i) {
+    for (int i = 0; i <= 6 && runs.row >= 3; ++i) {
         for (int y = 0; y < 9; ++y) {
             if (same3(key(i, y), key(i + 1, y), key(i + 2, y))) {
                 map.marks[idx(i, y)] = 1;
@@ -837,36 +851,63 @@ bool Board::isSmashable(const Coords& a, const Coords& b) {
            pb == PowerUp::Type;
 }
 
+// The patterns split in two: those where B (the right or upper piece) moves
+// into A's cell and those where A moves into B's. Each of the first kind holds
+// a cell next to A's cell (other than B's) that must match B, each of the
+// second a cell next to B's that must match A; when no such neighbour matches,
+// that whole half is false and is skipped.
 bool Board::candX(int x, int y) const {
     if (smashKeys(key(x, y), key(x + 1, y))) return true;
-    return same3(key(x - 2, y), key(x - 1, y), key(x + 1, y)) ||
-           same3(key(x, y), key(x + 2, y), key(x + 3, y)) ||
-           same3(key(x, y - 2), key(x, y - 1), key(x + 1, y)) ||
-           same3(key(x, y - 1), key(x + 1, y), key(x, y + 1)) ||
-           same3(key(x + 1, y), key(x, y + 1), key(x, y + 2)) ||
-           same3(key(x + 1, y - 2), key(x + 1, y - 1), key(x, y)) ||
-           same3(key(x + 1, y - 1), key(x, y), key(x + 1, y + 1)) ||
-           same3(key(x, y), key(x + 1, y + 1), key(x + 1, y + 2)) ||
-           same4(key(x - 1, y), key(x + 1, y), key(x - 1, y - 1), key(x, y - 1)) ||
-           same4(key(x - 1, y + 1), key(x, y + 1), key(x - 1, y), key(x + 1, y)) ||
-           same4(key(x, y), key(x + 2, y), key(x + 1, y - 1), key(x + 2, y - 1)) ||
-           same4(key(x + 1, y + 1), key(x + 2, y + 1), key(x, y), key(x + 2, y));
+    const uint64_t a = keys_[key(x, y)];
+    const uint64_t b = keys_[key(x + 1, y)];
+    if (b != 0 &&
+        (keys_[key(x - 1, y)] == b || keys_[key(x, y - 1)] == b || keys_[key(x, y + 1)] == b)) {
+        if (same3(key(x - 2, y), key(x - 1, y), key(x + 1, y)) ||
+            same3(key(x, y - 2), key(x, y - 1), key(x + 1, y)) ||
+            same3(key(x, y - 1), key(x + 1, y), key(x, y + 1)) ||
+            same3(key(x + 1, y), key(x, y + 1), key(x, y + 2)) ||
+            same4(key(x - 1, y), key(x + 1, y), key(x - 1, y - 1), key(x, y - 1)) ||
+            same4(key(x - 1, y + 1), key(x, y + 1), key(x - 1, y), key(x + 1, y))) {
+            return true;
+        }
+    }
+    if (a != 0 && (keys_[key(x + 2, y)] == a || keys_[key(x + 1, y - 1)] == a ||
+                   keys_[key(x + 1, y + 1)] == a)) {
+        return same3(key(x, y), key(x + 2, y), key(x + 3, y)) ||
+               same3(key(x + 1, y - 2), key(x + 1, y - 1), key(x, y)) ||
+               same3(key(x + 1, y - 1), key(x, y), key(x + 1, y + 1)) ||
+               same3(key(x, y), key(x + 1, y + 1), key(x + 1, y + 2)) ||
+               same4(key(x, y), key(x + 2, y), key(x + 1, y - 1), key(x + 2, y - 1)) ||
+               same4(key(x + 1, y + 1), key(x + 2, y + 1), key(x, y), key(x + 2, y));
+    }
+    return false;
 }
 
 bool Board::candY(int x, int y) const {
     if (smashKeys(key(x, y), key(x, y + 1))) return true;
-    return same3(key(x, y - 2), key(x, y - 1), key(x, y + 1)) ||
-           same3(key(x, y), key(x, y + 2), key(x, y + 3)) ||
-           same3(key(x - 2, y), key(x - 1, y), key(x, y + 1)) ||
-           same3(key(x - 1, y), key(x, y + 1), key(x + 1, y)) ||
-           same3(key(x, y + 1), key(x + 1, y), key(x + 2, y)) ||
-           same3(key(x - 2, y + 1), key(x - 1, y + 1), key(x, y)) ||
-           same3(key(x - 1, y + 1), key(x, y), key(x + 1, y + 1)) ||
-           same3(key(x, y), key(x + 1, y + 1), key(x + 2, y + 1)) ||
-           same4(key(x - 1, y), key(x, y + 1), key(x - 1, y - 1), key(x, y - 1)) ||
-           same4(key(x, y + 1), key(x + 1, y), key(x, y - 1), key(x + 1, y - 1)) ||
-           same4(key(x - 1, y + 2), key(x, y + 2), key(x - 1, y + 1), key(x, y)) ||
-           same4(key(x, y + 2), key(x + 1, y + 2), key(x, y), key(x + 1, y + 1));
+    const uint64_t a = keys_[key(x, y)];
+    const uint64_t b = keys_[key(x, y + 1)];
+    if (b != 0 &&
+        (keys_[key(x, y - 1)] == b || keys_[key(x - 1, y)] == b || keys_[key(x + 1, y)] == b)) {
+        if (same3(key(x, y - 2), key(x, y - 1), key(x, y + 1)) ||
+            same3(key(x - 2, y), key(x - 1, y), key(x, y + 1)) ||
+            same3(key(x - 1, y), key(x, y + 1), key(x + 1, y)) ||
+            same3(key(x, y + 1), key(x + 1, y), key(x + 2, y)) ||
+            same4(key(x - 1, y), key(x, y + 1), key(x - 1, y - 1), key(x, y - 1)) ||
+            same4(key(x, y + 1), key(x + 1, y), key(x, y - 1), key(x + 1, y - 1))) {
+            return true;
+        }
+    }
+    if (a != 0 && (keys_[key(x, y + 2)] == a || keys_[key(x - 1, y + 1)] == a ||
+                   keys_[key(x + 1, y + 1)] == a)) {
+        return same3(key(x, y), key(x, y + 2), key(x, y + 3)) ||
+               same3(key(x - 2, y + 1), key(x - 1, y + 1), key(x, y)) ||
+               same3(key(x - 1, y + 1), key(x, y), key(x + 1, y + 1)) ||
+               same3(key(x, y), key(x + 1, y + 1), key(x + 2, y + 1)) ||
+               same4(key(x - 1, y + 2), key(x, y + 2), key(x - 1, y + 1), key(x, y)) ||
+               same4(key(x, y + 2), key(x + 1, y + 2), key(x, y), key(x + 1, y + 1));
+    }
+    return false;
 }
 
 // Every pattern of the X test contains a cell of column x or x + 1 in row y,

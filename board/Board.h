@@ -212,7 +212,14 @@ private:
     bool same4(int a, int b, int c, int d) const;
     bool same5(int a, int b, int c, int d, int e) const;
     bool smashKeys(int a, int b) const;
-    bool anyRunOrSquare() const;
+    // Longest run of one matchable kind in a column and in a row, and whether
+    // a 2 by 2 block exists, from the keys.
+    struct ScanShapes {
+        int column = 1;
+        int row = 1;
+        bool square = false;
+    };
+    ScanShapes scanShapes() const;
     bool candX(int x, int y) const;
     bool candY(int x, int y) const;
     void applyShape(Map& map, PowerUp p, const Coords& target, const Coords* shape, int n);
