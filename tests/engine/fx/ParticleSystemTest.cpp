@@ -14,10 +14,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/SdlTexture.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/testing/Harness.h"
 
 namespace {
 
@@ -458,6 +460,58 @@ TEST_F(ParticleTest, SparksAndFuseAreShortBrightAndAdditive) {
         EXPECT_GT(system->getParticleCount(), 10) << file;
         EXPECT_TRUE(system->isActive()) << file;
     }
+}
+
+}  // namespace
+
+// --- In a running scene ------------------------------------------------------------------
+
+namespace {
+
+TEST_F(ParticleTest, VirtualTimeDrivesItAndAutoRemoveTakesItAway) {
+    engine::testing::Harness h;
+    engine::Scene* scene = engine::Scene::create();
+    ParticleConfig c = steadyConfig();
+    c.emissionRate = 20.0f;
+    c.duration = 0.5f;
+    c.lifespan = 0.5f;
+    ParticleSystem* system = ParticleSystem::createWithConfig(c);
+    ASSERT_TRUE(system);
+    system->setAutoRemoveOnFinish(true);
+    system->setPosition(796, 1408);
+    scene->addChild(system, 1000, "confetti");
+    h.runScene(scene);
+    h.advance(0.25);
+    EXPECT_NEAR(system->getParticleCount(), 5, 1);
+    ASSERT_NE(h.findByName("confetti"), nullptr);
+    // Drawn where the node is: every vertex within a particle's size of (796, 1408).
+    bool drew = false;
+    for (const auto& call : h.renderer().getCalls()) {
+        if (call.texture != system->getTexture()) continue;
+        drew = true;
+        for (const auto& v : call.vertices) {
+            EXPECT_NEAR(v.position.x, 796.0f, 5.0f + 1e-3f);
+            EXPECT_NEAR(v.position.y, 1408.0f, 5.0f + 1e-3f);
+        }
+    }
+    EXPECT_TRUE(drew);
+    h.advance(1.2);
+    EXPECT_EQ(h.findByName("confetti"), nullptr);
+}
+
+TEST_F(ParticleTest, StaysWhenAutoRemoveIsOff) {
+    engine::testing::Harness h;
+    engine::Scene* scene = engine::Scene::create();
+    ParticleConfig c = steadyConfig();
+    c.duration = 0.2f;
+    c.lifespan = 0.2f;
+    ParticleSystem* system = ParticleSystem::createWithConfig(c);
+    ASSERT_TRUE(system);
+    scene->addChild(system, 0, "smoke");
+    h.runScene(scene);
+    h.advance(1.0);
+    EXPECT_TRUE(system->isFinished());
+    EXPECT_NE(h.findByName("smoke"), nullptr);
 }
 
 }  // namespace
