@@ -1,0 +1,92 @@
+// The naming rules: level words drive the planet and mascot names, odd words are refused,
+// and the crack stages follow the board's stage rule.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/tools/artgen/TestSupport.h"
+
+namespace artgen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("artgen_levels_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void level(int n, const std::string& header) {
+        std::ofstream(dir / fmt("level_%03d.txt", n)) << header << "\n0\n0\n";
+    }
+    fs::path dir;
+};
+
+TEST_F(LevelFolder, WordsComeFromEveryLevelUpToTheFirstGap) {
+    level(1, "1 20 robot mars");
+    level(2, "2 20 squid saturn");
+    level(4, "4 20 ghost venus");  // after the gap: never read
+    LevelWords w = readLevelWords(dir.string());
+    EXPECT_EQ(w.mascots, (std::set<std::string>{"robot", "squid"}));
+    EXPECT_EQ(w.planets, (std::set<std::string>{"mars", "saturn"}));
+}
+
+TEST_F(LevelFolder, OddWordsAreSkipped) {
+    level(1, "1 20 ../evil Mars");
+    level(2, "2 20 cat moon_2");
+    LevelWords w = readLevelWords(dir.string());
+    EXPECT_EQ(w.mascots, (std::set<std::string>{"cat"}));
+    EXPECT_EQ(w.planets, (std::set<std::string>{"moon_2"}));
+}
+
+TEST(RequiredNames, NewWordsNeedTheirOwnPictures) {
+    LevelWords w;
+    w.mascots = {"squid"};
+    w.planets = {"saturn"};
+    RequiredNames r = requiredNames(w);
+    auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    EXPECT_TRUE(has(r.frames, "map_saturn.png"));
+    EXPECT_TRUE(has(r.files, "backgrounds/" + backgroundFile("saturn")));
+    EXPECT_TRUE(r.skeletons.count("animations/space_squid_export_small"));
+    EXPECT_FALSE(has(r.frames, "map_mars.png"));
+}
+
+struct StageCase {
+    int kind, layers;
+    bool bottom;
+    int last;
+};
+
+class Stages : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(Stages, LastStageFollowsTheCrackRule) {
+    const StageCase& c = GetParam();
+    EXPECT_EQ(lastStage(c.kind, c.layers, c.bottom), c.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Stages,
+                         ::testing::Values(StageCase{22, 3, false, 3}, StageCase{25, 5, false, 5},
+                                           StageCase{55, 5, false, 5}, StageCase{34, 3, true, 3},
+                                           StageCase{35, 4, true, 4}, StageCase{24, 3, false, 3}));
+
+TEST(RequiredNames, CoverEveryStagePictureAndPressedTwin) {
+    RequiredNames r = requiredNames(levelWords());
+    std::set<std::string> f(r.frames.begin(), r.frames.end());
+    for (int s = 1; s <= 5; ++s) EXPECT_TRUE(f.count(fmt("obj_25_%02d.png", s))) << s;
+    for (int s = 1; s <= 4; ++s) EXPECT_TRUE(f.count(fmt("obj_35_%02d.png", s))) << s;
+    for (const char* b : {"button_1", "button_2", "button_3", "button_4", "daily_lottery_button"}) {
+        EXPECT_TRUE(f.count(std::string(b) + ".png")) << b;
+        EXPECT_TRUE(f.count(std::string(b) + "_down.png")) << b;
+    }
+    for (int n = 1; n <= 60; ++n) EXPECT_TRUE(f.count(fmt("star_%d.png", n)));
+    for (const std::string& l : languages()) EXPECT_TRUE(f.count("ui_flag_" + l + ".png")) << l;
+    EXPECT_TRUE(f.count("trophy_badge_05_silver.png"));
+}
+
+}  // namespace
+}  // namespace artgen::test
