@@ -6,6 +6,7 @@ namespace {
 
 constexpr uint64_t kModulus = 2147483647;  // 2^31 - 1
 constexpr uint64_t kMultiplier = 48271;
+constexpr uint8_t kSupplyUnknown = 0xff;  // supply of a cell not worked out yet
 
 inline int idx(int x, int y) {
     return x * 9 + y;
@@ -658,30 +659,36 @@ bool Board::down() {
         movable[x][9] = 1;  // the virtual row new pieces come from
     }
     if (holes) {
+        // Supply (2 fed from straight above, 1 only diagonally, 0 unreachable)
+        // is only consulted for holes that cannot be fed straight, so it is
+        // worked out on demand, top down, from the board as it was at the
+        // start of the step (the cells do not change until the moves apply).
+        for (auto& column : supply) column.fill(kSupplyUnknown);
         auto heldFree = [this](int x, int y) {
             const Cell& cell = cells[x][y];
             return cell.object != nullptr && cell.blocker == nullptr;
         };
-        for (int y = 8; y >= 0; --y) {
-            for (int x = 0; x < 9; ++x) {
-                const Cell& cell = cells[x][y];
-                uint8_t s = 0;
-                if (!cell.enabled || cell.blocker != nullptr) {
-                    s = 0;
-                } else if (y == 8) {
-                    s = 2;
-                } else if (heldFree(x, y + 1) && cell.object == nullptr) {
-                    s = 2;
-                } else if (supply[x][y + 1] > 0) {
-                    s = 2;
-                } else if (x < 8 && (supply[x + 1][y + 1] > 0 || heldFree(x + 1, y + 1))) {
-                    s = 1;
-                } else if (x > 0 && (supply[x - 1][y + 1] > 0 || heldFree(x - 1, y + 1))) {
-                    s = 1;
-                }
-                supply[x][y] = s;
+        auto supplyOf = [&](auto&& self, int x, int y) -> uint8_t {
+            uint8_t& memo = supply[x][y];
+            if (memo != kSupplyUnknown) return memo;
+            const Cell& cell = cells[x][y];
+            uint8_t s = 0;
+            if (!cell.enabled || cell.blocker != nullptr) {
+                s = 0;
+            } else if (y == 8) {
+                s = 2;
+            } else if (heldFree(x, y + 1) && cell.object == nullptr) {
+                s = 2;
+            } else if (self(self, x, y + 1) > 0) {
+                s = 2;
+            } else if (x < 8 && (self(self, x + 1, y + 1) > 0 || heldFree(x + 1, y + 1))) {
+                s = 1;
+            } else if (x > 0 && (self(self, x - 1, y + 1) > 0 || heldFree(x - 1, y + 1))) {
+                s = 1;
             }
-        }
+            memo = s;
+            return s;
+        };
         // A diagonal source only gives its piece when that piece cannot fall straight.
         auto stuckBelow = [&](int x, int y) {
             const Cell& cell = cells[x][y];
@@ -694,7 +701,7 @@ bool Board::down() {
                 int sx = -1;
                 if (movable[x][y + 1] == 1) {
                     sx = x;
-                } else if (supply[x][y] == 1) {
+                } else if (supplyOf(supplyOf, x, y) == 1) {
                     if (x < 8 && movable[x + 1][y + 1] == 1 && stuckBelow(x + 1, y)) {
                         sx = x + 1;
                     } else if (x > 0 && movable[x - 1][y + 1] == 1 && stuckBelow(x - 1, y)) {

@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Combinations, SmashPairs, ::testing::Values(
     SmashCase{"VerticalVerticalInAColumn", "4/v", "5/v", true, unite(columnOf(4), rowOf(5))},
     SmashCase{"HorizontalHorizontalInAColumn", "4/h", "5/h", true, unite(columnOf(4), rowOf(5))},
     SmashCase{"CrossCross", "4/x", "5/x", false, unite(diagonalsOf({4, 4}), diagonalsOf({5, 4}))},
-    SmashCase{"CrossVertical", "4/x", "5/v", false, unite(diagonalsOf({4, 4}), columnOf(5))}));
+    SmashCase{"CrossVertical", "4/x", "5/v", false, unite(diagonalsOf({4, 4}), columnOf(5))},
+    SmashCase{"HorizontalCross", "4/h", "5/x", false, unite(rowOf(4), diagonalsOf({5, 4}))},
+    SmashCase{"VerticalBombInAColumn", "4/v", "5/b", true, unite(columnOf(4), rect(3, 4, 5, 6))},
+    SmashCase{"CrossBombInAColumn", "4/x", "5/b", true, unite(diagonalsOf({4, 4}), rect(3, 4, 5, 6))}));
 // clang-format on
 
 TEST(Smash, PlainPiecesAndPlainWithLineDoNotSmash) {
@@ -114,6 +117,17 @@ TEST(Smash, MagicWithABombKeepsExistingPowerUps) {
     CellSet expected = unite(unite(rect(4, 3, 6, 5), columnOf(0)), rect(7, 7, 8, 8));
     expected.insert({4, 4});
     EXPECT_EQ(emptyCells(f.board), expected);
+}
+
+TEST(Smash, MagicWithAVerticalOrCrossTurnsTheKindIntoThatPowerUp) {
+    for (const char* line : {"5/v", "5/x"}) {
+        BoardFixture f(grid({{{4, 4}, "10"}, {{5, 4}, line}, {{0, 0}, "5"}}));
+        EXPECT_TRUE(f.board.swap({4, 4}, {5, 4}));
+        CellSet expected = line[2] == 'v' ? unite(columnOf(5), columnOf(0))
+                                          : unite(diagonalsOf({5, 4}), diagonalsOf({0, 0}));
+        expected.insert({4, 4});
+        EXPECT_EQ(emptyCells(f.board), expected) << line;
+    }
 }
 
 TEST(Smash, TwoMagicPiecesHitEveryPieceWithoutFiring) {
