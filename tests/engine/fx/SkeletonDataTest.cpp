@@ -168,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{"turn_smooth", 0.25f, false, 90.0f * smoothstep(0.25f)},
                       PoseCase{"turn_smooth", 0.5f, false, 45.0f},
                       PoseCase{"turn_stepped", 0.99f, false, 0.0f},
-                      PoseCase{"turn_stepped", 1.0f, false, 90.0f}));
+                      PoseCase{"turn_stepped", 1.0f, false, 90.0f}),
+    [](const auto& paramInfo) {
+        return std::string(paramInfo.param.animation) + "_at_" +
+               std::to_string(static_cast<int>(paramInfo.param.time * 100)) +
+               (paramInfo.param.loop ? "_looping" : "");
+    });
 
 TEST(Skeleton, TranslateAddsAndScaleMultipliesTheSetupPose) {
     auto data = parseFixture();
