@@ -36,6 +36,12 @@ namespace {
 constexpr int kCell = 168;  // design points per board cell
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+std::string frameName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%d.png", i);
+    return name;
+}
+
 // Makes the screen's art in a temp folder: a 1024 x 1024 atlas of ten 160 x 160 frames and a
 // 796 x 1408 background.
 std::string makeArt() {
@@ -68,7 +74,7 @@ std::string makeArt() {
         f["offsetY"] = 0.0;
         f["sourceW"] = 160;
         f["sourceH"] = 160;
-        frames["f" + std::to_string(i) + ".png"] = f;
+        frames[frameName(i)] = f;
     }
     IMG_SavePNG(atlas, (dir + "/atlas.png").c_str());
     SDL_FreeSurface(atlas);
@@ -105,7 +111,7 @@ Scene* buildScreen(const std::string& dir) {
         for (int cx = 0; cx < 9; ++cx) {
             for (int cy = 0; cy < 9; ++cy) {
                 int frame = layer == 0 ? (cx + cy) % 2 : layer == 1 ? 2 + (cx * 7 + cy * 3) % 6 : 8;
-                Sprite* s = Sprite::createWithSpriteFrameName("f" + std::to_string(frame) + ".png");
+                Sprite* s = Sprite::createWithSpriteFrameName(frameName(frame));
                 s->setPosition(x0 + cx * kCell + kCell / 2.f, y0 + cy * kCell + kCell / 2.f);
                 s->setScale(kCell / 160.f * (layer == 2 ? 0.6f : 1.f));
                 if (layer == 2) s->setOpacity(200);
