@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -38,12 +39,20 @@ TEST(AtomicWrite, KilledWriterLeavesOldOrNewCompleteFile) {
     ASSERT_TRUE(engine::valueToPlistXml(Value(a), xmlA));
     ASSERT_TRUE(engine::valueToPlistXml(Value(b), xmlB));
     ASSERT_NE(xmlA, xmlB);
-    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(a, path));
+    // Kill times are spread over a few writes, however fast this machine writes.
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(i % 2 ? b : a, path));
+    auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count() /
+                    4;
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> waitUs(0, 30000);
+    std::uniform_int_distribution<long> waitUs(0, std::max<long>(100, perWrite * 4));
     const int rounds = 150;
     int sawA = 0, sawB = 0;
     for (int round = 0; round < rounds; ++round) {
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(a, path));
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

@@ -78,6 +78,20 @@ TEST_F(PlistTest, ExtremeNumbersAreWrittenExactly) {
     EXPECT_EQ(back.at("normal").asDouble(), 1.5);
 }
 
+TEST_F(PlistTest, NonFiniteRealsSurviveARoundTrip) {
+    ValueMap map;
+    map["inf"] = Value(std::numeric_limits<double>::infinity());
+    map["negInf"] = Value(-std::numeric_limits<double>::infinity());
+    map["nan"] = Value(std::numeric_limits<double>::quiet_NaN());
+    std::string xml;
+    ASSERT_TRUE(engine::valueToPlistXml(Value(map), xml));
+    ValueMap back = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "test");
+    ASSERT_EQ(back.size(), 3u) << xml;
+    EXPECT_TRUE(std::isinf(back.at("inf").asDouble()) && back.at("inf").asDouble() > 0);
+    EXPECT_TRUE(std::isinf(back.at("negInf").asDouble()) && back.at("negInf").asDouble() < 0);
+    EXPECT_TRUE(std::isnan(back.at("nan").asDouble()));
+}
+
 TEST_F(PlistTest, VectorRootRoundTrip) {
     ValueVector list{Value(1), Value("two"), Value(ValueMap{{"three", Value(3.0)}})};
     std::string path = dir.file("list.plist");
