@@ -282,7 +282,7 @@ void SkeletonAnimation::refreshPose() {
 }
 
 Vec2 SkeletonAnimation::skeletonToNode(const Vec2& p) const {
-    return Vec2(data_->getWidth() * scale_ * 0.5f + p.x * scale_, p.y * scale_);
+    return Vec2((p.x - data_->getBoxX()) * scale_, (p.y - data_->getBoxY()) * scale_);
 }
 
 void SkeletonAnimation::update(float dt) {
@@ -297,8 +297,8 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& world,
                              uint8_t displayedOpacity, Color3B displayedColor) {
     refreshPose();
     // Skeleton space -> node space -> design space.
-    const SkeletonMatrix toNode{scale_, 0.0f, 0.0f, scale_, data_->getWidth() * scale_ * 0.5f,
-                                0.0f};
+    const SkeletonMatrix toNode{
+        scale_, 0.0f, 0.0f, scale_, -data_->getBoxX() * scale_, -data_->getBoxY() * scale_};
     const float opacity = displayedOpacity / 255.0f;
     const auto& slots = data_->getSlots();
     const auto& poses = skeleton_->slots();

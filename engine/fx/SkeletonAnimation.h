@@ -5,10 +5,11 @@
 // driven by the scheduler's per-frame update, so the engine clock (virtual in tests) moves
 // them.
 //
-// The node's content size is the skeleton's box times the scale; the skeleton's origin is the
-// bottom centre of that box, so anchor (0.5, 0) stands the skeleton on the node's position and
-// anchor (0.5, 0.5), the default, centres its box there. Parsed skeletons and atlases are
-// cached by path and shared by every node made from the same files.
+// The node's content size is the skeleton's box times the scale, the box placed in skeleton
+// space by its "x"/"y" corner (by default the origin is the box's bottom centre); anchor
+// (0.5, 0) stands the box on the node's position, anchor (0.5, 0.5), the default, centres it.
+// Parsed skeletons and atlases are cached by path and shared by every node made from the same
+// files.
 
 #include <functional>
 #include <map>
@@ -73,7 +74,7 @@ public:
     [[nodiscard]] const AnimationState& getState() const { return *state_; }
     [[nodiscard]] const SkeletonData& getSkeletonData() const { return *data_; }
     [[nodiscard]] float getSkeletonScale() const { return scale_; }
-    // Skeleton space (pixels, origin at the box's bottom centre) to node space.
+    // Skeleton space (pixels) to node space.
     [[nodiscard]] Vec2 skeletonToNode(const Vec2& skeletonPoint) const;
 
     void update(float dt) override;

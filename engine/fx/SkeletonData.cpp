@@ -111,6 +111,8 @@ public:
             data->width_ = std::max(0.0f, number(*info, "width", 0.0f));
             data->height_ = std::max(0.0f, number(*info, "height", 0.0f));
             data->fps_ = number(*info, "fps", 30.0f);
+            data->boxX_ = number(*info, "x", -data->width_ * 0.5f);
+            data->boxY_ = number(*info, "y", 0.0f);
         }
         readBones(doc, *data);
         if (data->bones_.empty()) {

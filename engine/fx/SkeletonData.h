@@ -101,6 +101,10 @@ public:
     [[nodiscard]] float getWidth() const { return width_; }
     [[nodiscard]] float getHeight() const { return height_; }
     [[nodiscard]] float getFps() const { return fps_; }
+    // The box's bottom-left corner in skeleton space (default: (-width / 2, 0), which puts the
+    // origin at the bottom centre of the box).
+    [[nodiscard]] float getBoxX() const { return boxX_; }
+    [[nodiscard]] float getBoxY() const { return boxY_; }
 
     [[nodiscard]] const std::vector<SkeletonBoneData>& getBones() const { return bones_; }
     [[nodiscard]] const std::vector<SkeletonSlotData>& getSlots() const { return slots_; }
@@ -119,8 +123,10 @@ public:
     }
 
 private:
-    float width_ = 0.0f;                   // the skeleton's box, skeleton pixels
-    float height_ = 0.0f;                  // its origin is the bottom centre of the box
+    float width_ = 0.0f;  // the skeleton's box, skeleton pixels
+    float height_ = 0.0f;
+    float boxX_ = 0.0f;  // the box's bottom-left corner in skeleton space
+    float boxY_ = 0.0f;
     float fps_ = 30.0f;                    // informative
     std::vector<SkeletonBoneData> bones_;  // parents before children
     std::vector<SkeletonSlotData> slots_;  // draw order, back first

@@ -143,6 +143,17 @@ TEST_F(SkeletonNodeTest, ContentSizeIsTheBoxTimesTheScale) {
     EXPECT_EQ(node->skeletonToNode({0, 0}), engine::Vec2(50.0f, 0.0f));
 }
 
+TEST_F(SkeletonNodeTest, TheBoxCornerPlacesTheOrigin) {
+    write("centred.json", R"({"skeleton": {"width": 200, "height": 300, "x": -100, "y": -150},
+                              "bones": [{"name": "root"}]})");
+    SkeletonAnimation* node =
+        SkeletonAnimation::createWithFile(path("centred.json"), path("mascot.atlas"), 2.0f);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->skeletonToNode({0, 0}), engine::Vec2(200.0f, 300.0f));
+    EXPECT_EQ(node->skeletonToNode({-100, -150}), engine::Vec2(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(node->getContentSize().height, 600.0f);
+}
+
 TEST_F(SkeletonNodeTest, VirtualTimeMovesTheAnimation) {
     engine::testing::Harness h;
     engine::Scene* scene = engine::Scene::create();
