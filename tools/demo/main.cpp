@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     double at = 2.0;
     int width = 450, height = 796;
+    double quitAfter = -1;  // window mode: quit after this many seconds (smoke runs)
 };
 
 void usage() {
@@ -47,6 +48,11 @@ bool parse(int argc, char** argv, Options& o) {
             char* end = nullptr;
             o.at = v ? std::strtod(v, &end) : -1;
             if (!v || *end || !(o.at >= 0) || o.at > 3600) return false;
+        } else if (a == "--quit-after") {
+            const char* v = next();
+            char* end = nullptr;
+            o.quitAfter = v ? std::strtod(v, &end) : -1;
+            if (!v || *end || !(o.quitAfter >= 0)) return false;
         } else if (a == "--size") {
             const char* v = next();
             if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 ||
@@ -71,9 +77,14 @@ public:
         if (art.empty()) return false;
         engine::Scene* scene = demo::createDemoScene(art);
         if (!scene) return false;
+        if (quitAfter >= 0) {
+            scene->scheduleOnce([](float) { engine::Director::getInstance()->requestQuit(); },
+                                static_cast<float>(quitAfter), "demo.quit");
+        }
         director->runWithScene(scene);
         return true;
     }
+    double quitAfter = -1;
     void applicationDidEnterBackground() override { engine::log("DEMO: background"); }
     void applicationWillEnterForeground() override { engine::log("DEMO: foreground"); }
 };
@@ -117,6 +128,9 @@ int main(int argc, char** argv) {
     if (o.headless) return runHeadless(o);
     DemoApp app;
     engine::SdlBackend backend;
+    if (backend.isValid() && o.quitAfter >= 0) {
+        app.quitAfter = o.quitAfter;
+    }
     if (!backend.isValid()) {
         std::fprintf(stderr, "vantile-demo: no window (try --headless --screenshot FILE)\n");
         return 1;

@@ -172,6 +172,33 @@ TEST_F(SpriteRenderTest, OpacityTintAndAdditiveBlending) {
     EXPECT_TRUE(near(pixelAt({250, 50}), Rgba{0, 100, 0, 255}));    // covered
 }
 
+TEST_F(SpriteRenderTest, HalfTransparentQuadHasNoSeamOnItsDiagonal) {
+    // The two triangles of a quad share an edge: no pixel may be blended twice or missed.
+    ASSERT_TRUE(
+        rendertest::savePng(dir_.file("white.png"), 20, 20, [](int, int) { return kWhite; }));
+    Sprite* s = Sprite::create(dir_.file("white.png"));
+    s->setPosition(200, 200);
+    s->setScale(12);
+    s->setRotation(33);
+    s->setOpacity(128);
+    scene_->addChild(s);
+    render();
+    int inside = 0, wrong = 0;
+    AffineTransform toNode = s->getWorldToNodeTransform();
+    for (int y = 60; y < 340; ++y) {
+        for (int x = 60; x < 340; ++x) {
+            Vec2 design(float(x) + 0.5f, float(y) + 0.5f);
+            Vec2 n = toNode.apply(design);
+            // Well inside the 20 x 20 content (a quarter point from the edges).
+            if (n.x < 0.25f || n.y < 0.25f || n.x > 19.75f || n.y > 19.75f) continue;
+            ++inside;
+            if (!near(pixelAt(design), Rgba{128, 128, 128, 255}, 2)) ++wrong;
+        }
+    }
+    EXPECT_GT(inside, 40000);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(SpriteRenderTest, TrimmedFrameIsDrawnAtItsOffset) {
     // An 8 x 6 red piece of a 40 x 30 image whose centre sits 10 right and 5 up of the
     // image's centre.
