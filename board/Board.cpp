@@ -639,9 +639,12 @@ bool Board::down() {
 
     auto& movable = movable_;
     auto& supply = supply_;
-    // Occupancy, and what was falling before this step. A step can only move
-    // something into a hole (an enabled cell without blocker or object); a
-    // board without holes only lands the pieces that are still falling.
+    // Per cell: enabled, blocker, object, read once. Occupancy, and what was
+    // falling before this step. A step can only move something into a hole
+    // (an enabled cell without blocker or object); a board without holes only
+    // lands the pieces that are still falling.
+    constexpr uint8_t E = 1, K = 2, O = 4;
+    std::array<std::array<uint8_t, 9>, 9> st;
     std::array<std::array<bool, 9>, 9> wasFalling;
     bool holes = false;
     bool anyFalling = false;
@@ -649,9 +652,11 @@ bool Board::down() {
         for (int y = 0; y < 9; ++y) {
             const Cell& cell = cells[x][y];
             const Object* o = cell.object;
-            bool free = o != nullptr && cell.blocker == nullptr;
-            movable[x][y] = free ? 1 : 0;
-            holes = holes || (cell.enabled && cell.blocker == nullptr && o == nullptr);
+            uint8_t v =
+                static_cast<uint8_t>((cell.enabled ? E : 0) | (cell.blocker ? K : 0) | (o ? O : 0));
+            st[x][y] = v;
+            movable[x][y] = (v & (K | O)) == O ? 1 : 0;
+            holes = holes || (v == E);
             bool f = o != nullptr && o->falling;
             wasFalling[x][y] = f;
             anyFalling = anyFalling || f;
@@ -664,20 +669,17 @@ bool Board::down() {
         // worked out on demand, top down, from the board as it was at the
         // start of the step (the cells do not change until the moves apply).
         for (auto& column : supply) column.fill(kSupplyUnknown);
-        auto heldFree = [this](int x, int y) {
-            const Cell& cell = cells[x][y];
-            return cell.object != nullptr && cell.blocker == nullptr;
-        };
+        auto heldFree = [&st](int x, int y) { return (st[x][y] & (K | O)) == O; };
         auto supplyOf = [&](auto&& self, int x, int y) -> uint8_t {
             uint8_t& memo = supply[x][y];
             if (memo != kSupplyUnknown) return memo;
-            const Cell& cell = cells[x][y];
+            uint8_t v = st[x][y];
             uint8_t s = 0;
-            if (!cell.enabled || cell.blocker != nullptr) {
+            if ((v & E) == 0 || (v & K) != 0) {
                 s = 0;
             } else if (y == 8) {
                 s = 2;
-            } else if (heldFree(x, y + 1) && cell.object == nullptr) {
+            } else if (heldFree(x, y + 1) && (v & O) == 0) {
                 s = 2;
             } else if (self(self, x, y + 1) > 0) {
                 s = 2;
@@ -691,13 +693,11 @@ bool Board::down() {
         };
         // A diagonal source only gives its piece when that piece cannot fall straight.
         auto stuckBelow = [&](int x, int y) {
-            const Cell& cell = cells[x][y];
-            return movable[x][y] > 0 || cell.blocker != nullptr || !cell.enabled;
+            return movable[x][y] > 0 || (st[x][y] & (E | K)) != E;
         };
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 9; ++x) {
-                const Cell& cell = cells[x][y];
-                if (!cell.enabled || cell.blocker != nullptr || movable[x][y] != 0) continue;
+                if ((st[x][y] & (E | K)) != E || movable[x][y] != 0) continue;
                 int sx = -1;
                 if (movable[x][y + 1] == 1) {
                     sx = x;

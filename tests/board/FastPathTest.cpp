@@ -2,6 +2,7 @@
 // plain rule operations (isSameType, isSmashable, sameType) on random boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -147,7 +148,128 @@ bool referenceMatch(Board& b) {
     return b.explode(hits);
 }
 
+// down() written step by step from the rule, eagerly computing every supply.
+bool referenceDown(Board& b) {
+    int movable[9][10];
+    int supply[9][9];
+    auto free = [&](int x, int y) {
+        return b.cells[x][y].object != nullptr && b.cells[x][y].blocker == nullptr;
+    };
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) movable[x][y] = free(x, y) ? 1 : 0;
+        movable[x][9] = 1;
+    }
+    for (int y = 8; y >= 0; --y) {
+        for (int x = 0; x < 9; ++x) {
+            const Board::Cell& c = b.cells[x][y];
+            int s = 0;
+            if (!c.enabled || c.blocker)
+                s = 0;
+            else if (y == 8)
+                s = 2;
+            else if (free(x, y + 1) && !c.object)
+                s = 2;
+            else if (supply[x][y + 1] > 0)
+                s = 2;
+            else if (x < 8 && (supply[x + 1][y + 1] > 0 || free(x + 1, y + 1)))
+                s = 1;
+            else if (x > 0 && (supply[x - 1][y + 1] > 0 || free(x - 1, y + 1)))
+                s = 1;
+            supply[x][y] = s;
+        }
+    }
+    struct Move {
+        Coords from, to;
+        Object* piece;
+    };
+    std::vector<Move> moves;
+    auto blockedBelow = [&](int x, int y) {
+        return movable[x][y] > 0 || b.cells[x][y].blocker || !b.cells[x][y].enabled;
+    };
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const Board::Cell& c = b.cells[x][y];
+            if (!c.enabled || c.blocker || movable[x][y] != 0) continue;
+            Coords src{-1, -1};
+            if (movable[x][y + 1] == 1)
+                src = {x, y + 1};
+            else if (supply[x][y] == 1) {
+                if (x < 8 && movable[x + 1][y + 1] == 1 && blockedBelow(x + 1, y))
+                    src = {x + 1, y + 1};
+                else if (x > 0 && movable[x - 1][y + 1] == 1 && blockedBelow(x - 1, y))
+                    src = {x - 1, y + 1};
+            }
+            if (src.x < 0) continue;
+            movable[x][y] = 2;
+            movable[src.x][src.y] = 0;
+            Object* piece =
+                src.y == 9 ? b.randomObject(src, PowerUp::None) : b.cells[src.x][src.y].object;
+            moves.push_back({src, {x, y}, piece});
+        }
+    }
+    for (const Move& m : moves)
+        if (m.from.y < 9) b.cells[m.from.x][m.from.y].object = nullptr;
+    for (const Move& m : moves) b.cells[m.to.x][m.to.y].object = m.piece;
+    bool changed = false;
+    std::vector<const Object*> moved;
+    for (const Move& m : moves) {
+        if (!m.piece) continue;
+        changed = true;
+        moved.push_back(m.piece);
+        if (!m.piece->falling)
+            m.piece->beginFall(m.to);
+        else
+            m.piece->continueFall(m.to);
+    }
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            Object* o = b.cells[x][y].object;
+            if (o && o->falling && std::find(moved.begin(), moved.end(), o) == moved.end()) {
+                o->endFall();
+                changed = true;
+            }
+        }
+    return changed;
+}
+
+std::string fallingOf(const Board& b) {
+    std::string s;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            s += b.cells[x][y].object && b.cells[x][y].object->falling ? 'f' : '.';
+    return s;
+}
+
 }  // namespace
+
+TEST(FastPath, DownEqualsTheStepByStepRule) {
+    std::mt19937 gen(79);
+    int steps = 0;
+    for (int i = 0; i < 300; ++i) {
+        // Random boards with many holes, blockers and disabled cells.
+        std::string g;
+        static const char* cells[] = {"_", "_", "_", ".", "21", "22/3",
+                                      "1", "2", "3", "4", "13", "7"};
+        for (int c = 0; c < 81; ++c) {
+            g += cells[gen() % (sizeof cells / sizeof *cells)];
+            g += ' ';
+        }
+        const char* spawn = i % 3 == 0 ? "" : "1 1 2 1 3 1";
+        BoardFixture a(g, spawn, 1 + i);
+        BoardFixture b(g, spawn, 1 + i);
+        for (int k = 0; k < 12; ++k) {
+            bool ra = a.board.down();
+            bool rb = referenceDown(b.board);
+            ASSERT_EQ(ra, rb) << "board " << i << " step " << k << "\n" << a.dump();
+            ASSERT_EQ(a.dump(), b.dump()) << "board " << i << " step " << k;
+            ASSERT_EQ(fallingOf(a.board), fallingOf(b.board));
+            ASSERT_EQ(a.board.getRandom(), b.board.getRandom());
+            steps += ra;
+            if (!ra) break;
+        }
+    }
+    EXPECT_GT(steps, 1000);
+}
 
 TEST(FastPath, CandidatesEqualThePlainRules) {
     std::mt19937 gen(77);
