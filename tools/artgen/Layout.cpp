@@ -182,12 +182,12 @@ std::vector<Element> trophy() {
 
 std::vector<Element> splash() {
     return {
-        {"splash_load_frame.png", 796, 520, 1030, 136},
-        {"splash_load_bg.png", 796, 520, 1000, 110},
-        {"splash_load.png", 796, 520, 964, 74},
-        {"splash_play.png", 796, 640, 760, 420},
-        {"splash_play_button.png", 796, 640, 600, 220},
-        {"splash_play_button_down.png", 796, 640, 600, 220},
+        {"splash_load_frame.png", 796, 460, 1030, 136},
+        {"splash_load_bg.png", 796, 460, 1000, 110},
+        {"splash_load.png", 796, 460, 964, 74},
+        {"splash_play.png", 796, 760, 760, 420},
+        {"splash_play_button.png", 796, 760, 600, 220},
+        {"splash_play_button_down.png", 796, 760, 600, 220},
     };
 }
 

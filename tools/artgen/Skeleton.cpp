@@ -56,9 +56,9 @@ std::string toJson(const Skeleton& sk) {
     num(w, "width", sk.width);
     num(w, "height", sk.height);
     num(w, "fps", sk.fps);
-    // The box's bottom-left corner relative to the root: the root is the box's centre.
+    // The box's bottom-left corner relative to the origin, which is the box's bottom centre.
     num(w, "x", -sk.width / 2.0);
-    num(w, "y", -sk.height / 2.0);
+    num(w, "y", 0);
     w.EndObject();
     w.Key("bones");
     w.StartArray();
@@ -181,6 +181,14 @@ Frame part(const std::string& name, int w, int h, const Painter& p) {
     f.sourceW = w;
     f.sourceH = h;
     return f;
+}
+
+// The builders draw around the box's centre; the format's origin is the box's bottom
+// centre, so the bones hanging from the root are lifted by half the box.
+Skeleton standOnOrigin(Skeleton sk) {
+    for (SkBone& b : sk.bones)
+        if (b.parent == "root") b.y += sk.height / 2.0;
+    return sk;
 }
 
 // Animation building helpers.
@@ -579,7 +587,7 @@ bool writeSkeleton(const std::string& outDir, const std::string& base, const Ske
 Skeleton mascotSkeleton(const std::string& name) {
     Skeleton sk = rig(name, styleOf(name));
     mascotAnimations(sk);
-    return sk;
+    return standOnOrigin(std::move(sk));
 }
 
 Skeleton lotteryMascotSkeleton() {
@@ -598,7 +606,7 @@ Skeleton lotteryMascotSkeleton() {
     rot(cheer, "body", {k(0, 0), k(0.6, 10), k(1.0, -10), k(1.6, 0)});
     att(cheer, "mouth", {{0, "mouth_open.png"}, {1.5, "mouth_smile.png"}});
     sk.animations["animation"] = cheer;
-    return sk;
+    return standOnOrigin(std::move(sk));
 }
 
 Skeleton walkerSkeleton(int kind) {
@@ -642,7 +650,7 @@ Skeleton walkerSkeleton(int kind) {
         mov(walk, "foot_r", {k(0, 6, 0), k(0.4, -4, 0), k(0.6, 4, 10), k(0.8, 6, 0)});
     }
     sk.animations["animation"] = walk;
-    return sk;
+    return standOnOrigin(std::move(sk));
 }
 
 Skeleton stagedBlockerSkeleton(int kind, int lastStage) {
@@ -686,7 +694,7 @@ Skeleton stagedBlockerSkeleton(int kind, int lastStage) {
         }
         sk.animations[fmt("%02d", s)] = a;
     }
-    return sk;
+    return standOnOrigin(std::move(sk));
 }
 
 Skeleton giftSkeleton() {
@@ -754,7 +762,7 @@ Skeleton giftSkeleton() {
     alpha(loop, "spark_a", {{0, 0}, {0.3, 1}, {0.6, 0}, {1.2, 0}});
     alpha(loop, "spark_b", {{0, 0}, {0.6, 0}, {0.9, 1}, {1.2, 0}});
     sk.animations["loop"] = loop;
-    return sk;
+    return standOnOrigin(std::move(sk));
 }
 
 Image renderSetupPose(const Skeleton& sk) {
@@ -794,7 +802,7 @@ Image renderSetupPose(const Skeleton& sk) {
             const M& m = world[slot.bone];
             double px = m.a * at->x + m.c * at->y + m.x, py = m.b * at->x + m.d * at->y + m.y;
             cairo_save(cr);
-            cairo_translate(cr, w / 2 + px, h / 2 - py);
+            cairo_translate(cr, w / 2 + px, h - py);
             cairo_rotate(cr, -std::atan2(m.b, m.a) - at->rotation * M_PI / 180);
             cairo_set_source_surface(cr, img->image.surface(), -img->image.width() / 2.0,
                                      -img->image.height() / 2.0);

@@ -49,7 +49,7 @@ struct SkAnimation {
 };
 
 struct Skeleton {
-    int width = 0, height = 0, fps = 30;  // the box around the figure, centred on the root
+    int width = 0, height = 0, fps = 30;  // the box around the figure; origin at its bottom centre
     std::vector<SkBone> bones;
     std::vector<SkSlot> slots;
     std::vector<SkAttachment> attachments;

@@ -555,17 +555,20 @@ void pathBand(cairo_t* cr, const Element& self, double w, double h) {
 void nebula(cairo_t* cr, double w, double h, uint64_t seed, Rgba a, Rgba b, bool wispy) {
     Rng rng(seed);
     for (int i = 0; i < (wispy ? 9 : 14); ++i) {
-        double x = rng.range(w * 0.2, w * 0.8), y = rng.range(h * 0.25, h * 0.75);
-        double r = rng.range(0.15, 0.32) * std::min(w, h) * (wispy ? 0.9 : 1.0);
+        double x = rng.range(w * 0.25, w * 0.75), y = rng.range(h * 0.3, h * 0.7);
+        double r = rng.range(0.15, 0.32) * std::min(w, h);
+        // Each puff fades out before the canvas edge, so the trimmed frame has no hard edge.
+        double rx = std::min(r * (wispy ? 2.2 : 1.0), std::min(x, w - x) - 2);
+        double ry = std::min(r * (wispy ? 0.6 : 1.0), std::min(y, h - y) - 2);
         cairo_save(cr);
         cairo_translate(cr, x, y);
-        if (wispy) cairo_scale(cr, 2.2, 0.6);
+        cairo_scale(cr, rx, ry);
         Rgba c = mix(a, b, rng.uniform());
-        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
+        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
         cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.32);
         cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
         cairo_set_source(cr, p);
-        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         cairo_restore(cr);
@@ -1261,16 +1264,16 @@ void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h)
 
 void drawTip(cairo_t* cr, int n, double w, double h) {
     panel(cr, 10, 8, w - 20, h - 28, 50, hex(0x3b2f9a), hex(0x1b1450), RIM, 8);
-    double cell = 110, y = h * 0.48;
+    double k = w / 900.0, cell = 110 * k, y = h * 0.48;
     auto piece = [&](int kind, double x, double yy) { drawItem(cr, kind, 1, x, yy, cell); };
     auto arrow = [&](double x0, double x1, double yy) {
         cairo_move_to(cr, x0, yy);
-        cairo_line_to(cr, x1 - 20, yy);
-        strokeKeep(cr, 16, hex(0xffe27a));
+        cairo_line_to(cr, x1 - 20 * k, yy);
+        strokeKeep(cr, 16 * k, hex(0xffe27a));
         cairo_new_path(cr);
         cairo_move_to(cr, x1, yy);
-        cairo_line_to(cr, x1 - 36, yy - 26);
-        cairo_line_to(cr, x1 - 36, yy + 26);
+        cairo_line_to(cr, x1 - 36 * k, yy - 26 * k);
+        cairo_line_to(cr, x1 - 36 * k, yy + 26 * k);
         cairo_close_path(cr);
         setColor(cr, hex(0xffe27a));
         cairo_fill(cr);
@@ -1284,8 +1287,8 @@ void drawTip(cairo_t* cr, int n, double w, double h) {
             double x0 = w * 0.1 + cell / 2;
             for (int i = 0; i < count; ++i) piece(colour, x0 + i * cell * 0.9, y);
             double ax = x0 + count * cell * 0.9 - cell * 0.2;
-            arrow(ax, ax + 110, y);
-            double rx = ax + 180;
+            arrow(ax, ax + 110 * k, y);
+            double rx = ax + 180 * k;
             if (n == 1) {
                 starPath(cr, rx, y, 60, 24, 5);
                 glossyFill(cr, rx, y, 60, hex(0xffc83a), 5);

@@ -278,7 +278,7 @@ std::vector<Frame> trophyBadges() {
 std::vector<Frame> tips(int from, int to) {
     std::vector<Frame> f;
     for (int n = from; n <= to; ++n)
-        f.push_back(makeFrame(fmt("tutorial_inter_%d.png", n), 900, 640,
+        f.push_back(makeFrame(fmt("tutorial_inter_%d.png", n), 780, 560,
                               [n](cairo_t* cr, double w, double h) { drawTip(cr, n, w, h); }));
     return f;
 }
@@ -531,8 +531,10 @@ void contactSheets(const LevelWords& words) {
     std::string planet = words.planets.empty() ? "mars" : *words.planets.begin();
     for (const Mockup& m : mockups()) {
         Image sheet = paintImage(DESIGN_W, DESIGN_H, [&](cairo_t* cr, double, double) {
-            std::string bg =
-                m.name == "play" ? "bg:backgrounds/" + backgroundFile(planet) : "bg:map/map.jpg";
+            std::string bg = m.name == "play" ? "bg:backgrounds/" + backgroundFile(planet)
+                             : m.name == "splash"
+                                 ? std::string("bg:backgrounds/splash_screen_bg.jpg")
+                                 : std::string("bg:map/map.jpg");
             auto it = results.poses.find(bg);
             if (it != results.poses.end()) {
                 cairo_set_source_surface(cr, it->second.surface(), 0, 0);
@@ -554,6 +556,27 @@ void contactSheets(const LevelWords& words) {
                         std::string piece = fmt("obj_%02d.png", rng.between(1, 6));
                         if (byName.count(piece)) put(*byName[piece], cx, cy);
                     }
+            }
+            // Screens drawn over another: settings inside the popup window, the map's top bar
+            // over a page with its level buttons.
+            std::vector<std::string> under;
+            if (m.name == "settings") under = {"window_base.png", "button_x.png", "button_4.png"};
+            for (const std::string& n : under)
+                if (byName.count(n))
+                    put(*byName[n], DESIGN_W / 2.0 + byName[n]->offsetX,
+                        DESIGN_H / 2.0 + byName[n]->offsetY);
+            if (m.name == "map_page") {
+                auto p = words.planets.begin();
+                for (int s = 1; s <= 6 && !words.planets.empty(); ++s, ++p) {
+                    if (p == words.planets.end()) p = words.planets.begin();
+                    const Element& slot = element(fmt("map_position_%d.png", s));
+                    for (std::string n :
+                         {fmt("map_%s.png", *p), std::string("map_flag.png"),
+                          std::string("map_star_1.png"), std::string("map_star_2.png")})
+                        if (byName.count(n))
+                            put(*byName[n], slot.x + byName[n]->offsetX,
+                                slot.y + byName[n]->offsetY);
+                }
             }
             for (const Element& e : m.elements) {
                 auto f = byName.find(e.name);
