@@ -314,6 +314,7 @@ void AudioEngine::pauseAll() {
 }
 
 void AudioEngine::resumeAll() {
+    ensureTick();
     for (auto& [id, inst] : state().playing) resume(id);
 }
 
@@ -331,6 +332,7 @@ float AudioEngine::getVolume(int audioId) {
 }
 
 void AudioEngine::setFinishCallback(int audioId, const FinishCallback& callback) {
+    ensureTick();
     if (Instance* inst = find(audioId)) inst->onFinish = callback;
 }
 
