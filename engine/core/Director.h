@@ -76,6 +76,9 @@ public:
     [[nodiscard]] float getContentScaleFactor() const { return _contentScaleFactor; }
 
     // --- Frame loop --------------------------------------------------------------------
+    // On-screen frame statistics (a backend may draw them; off by default).
+    void setDisplayStats(bool display) { _displayStats = display; }
+    [[nodiscard]] bool isDisplayStats() const { return _displayStats; }
     // Seconds between frames (default 1/60).
     void setAnimationInterval(double interval);
     [[nodiscard]] double getAnimationInterval() const { return _animationInterval; }
@@ -152,6 +155,7 @@ private:
     uint64_t _totalFrames = 0;
     bool _quitRequested = false;
     bool _inFrame = false;
+    bool _displayStats = false;
 };
 
 }  // namespace engine

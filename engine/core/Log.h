@@ -1,6 +1,7 @@
 #pragma once
 // The engine's printf-style log. Lines go to standard error and, when a file is set, to that
-// file too. Every line the engine writes starts with its module tag ("FILES: ...").
+// file too. Every line the engine writes starts with its module tag ("FILES: ..."). Safe to
+// call from any thread (outside services log from theirs).
 
 #include <functional>
 #include <string>

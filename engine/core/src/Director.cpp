@@ -281,6 +281,7 @@ void Director::reset() {
     _deltaTime = 0.0f;
     _totalFrames = 0;
     _quitRequested = false;
+    _displayStats = false;
     updateScale();
 }
 

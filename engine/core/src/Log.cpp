@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 
 struct LogState {
+    std::recursive_mutex mutex;  // service threads log too
     LogLevel level = std::getenv("VANTILE_LOG_DEBUG") ? LogLevel::Debug : LogLevel::Info;
     FILE* file = nullptr;
     bool toStderr = true;
@@ -23,6 +25,7 @@ LogState& state() {
 
 void emit(LogLevel level, const char* format, va_list args) {
     LogState& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (static_cast<int>(level) < static_cast<int>(s.level)) return;
     char buffer[1024];
     va_list copy;
@@ -65,6 +68,7 @@ void log(const char* format, ...) {
 }
 
 void setLogLevel(LogLevel level) {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     state().level = level;
 }
 LogLevel getLogLevel() {
@@ -73,6 +77,7 @@ LogLevel getLogLevel() {
 
 bool setLogFile(const std::string& path) {
     LogState& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
         s.file = nullptr;
@@ -87,14 +92,19 @@ bool setLogFile(const std::string& path) {
 }
 
 void setLogToStderr(bool enabled) {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     state().toStderr = enabled;
 }
 
 void setLogHook(LogHook hook) {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     state().hook = std::move(hook);
 }
 
-LogCapture::LogCapture() : _previous(state().hook), _previousStderr(state().toStderr) {
+LogCapture::LogCapture() {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
+    _previous = state().hook;
+    _previousStderr = state().toStderr;
     LogHook previous = _previous;
     state().hook = [this, previous](LogLevel level, const std::string& line) {
         _lines.push_back(line);
@@ -104,6 +114,7 @@ LogCapture::LogCapture() : _previous(state().hook), _previousStderr(state().toSt
 }
 
 LogCapture::~LogCapture() {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
     state().hook = _previous;
     state().toStderr = _previousStderr;
 }

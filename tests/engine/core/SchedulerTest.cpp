@@ -1,6 +1,8 @@
 // Delayed and repeated calls from the clock, through nodes and the scheduler itself.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
 
@@ -185,6 +187,20 @@ TEST(Log, LevelsHookAndFile) {
     std::fclose(f);
     std::remove(path.c_str());
     EXPECT_STREQ(line, "TEST: to file\n");
+}
+
+TEST(Log, LinesFromSeveralThreadsStayWhole) {
+    engine::LogCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i)
+                engine::log(engine::LogLevel::Warn, "TEST: thread %d line %d", t, i);
+        });
+    for (auto& thread : threads) thread.join();
+    ASSERT_EQ(capture.lines().size(), 800u);
+    EXPECT_EQ(capture.count("thread 3 line 199"), 1);
+    for (const auto& line : capture.lines()) EXPECT_EQ(line.rfind("TEST: thread ", 0), 0u);
 }
 
 }  // namespace
