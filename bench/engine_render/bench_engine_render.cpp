@@ -1,7 +1,8 @@
 // A synthetic game screen drawn offscreen at 450 x 796 pixels with the software renderer: a
 // background, 81 cells each with a base, a piece and a blocker sprite, 30 labels and 200
 // particles, some pieces running actions. One benchmark iteration is one whole frame
-// (scheduler, actions, particles, drawing). Reports milliseconds per frame (use
+// (scheduler, actions, particles, drawing), on the headless rasteriser (/0) and on SDL's
+// software renderer (/1). Reports milliseconds per frame (use
 // --benchmark_repetitions to get a median) and the peak resident memory of the process.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -176,7 +177,11 @@ void BM_GameScreenFrame(benchmark::State& state) {
     director->setContentScaleFactor(1.0f);
     static std::string dir = makeArt();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir + "/atlas.plist");
-    HeadlessBackend backend(450, 796);
+    // Argument 0: the engine's own rasteriser (the headless default); 1: SDL's software
+    // renderer, the code path of a window without a GPU.
+    HeadlessBackend backend(450, 796,
+                            state.range(0) == 0 ? HeadlessBackend::Drawing::Raster
+                                                : HeadlessBackend::Drawing::SdlSoftware);
     director->setFrameSize(450, 796);
     director->runWithScene(buildScreen(dir));
     director->setRenderer(backend.beginFrame());
@@ -195,7 +200,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
     director->reset();
 }
 
-BENCHMARK(BM_GameScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
