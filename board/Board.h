@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -186,11 +187,19 @@ public:
     // Fires the power-up at c if its mark is 1; true when it fired.
     bool explode(Map& map, const Coords& c);
 
-    // Cell access (no range check beyond an assert).
-    Cell& at(const Coords& c) { return cells[c.x][c.y]; }
-    [[nodiscard]] const Cell& at(const Coords& c) const { return cells[c.x][c.y]; }
-    Cell& at(int x, int y) { return cells[x][y]; }
-    [[nodiscard]] const Cell& at(int x, int y) const { return cells[x][y]; }
+    // Cell access; the cell must lie within 0..8 (checked by an assert only).
+    Cell& at(const Coords& c) { return at(c.x, c.y); }
+    [[nodiscard]] const Cell& at(const Coords& c) const { return at(c.x, c.y); }
+    Cell& at(int x, int y) {
+        assert(x >= 0 && x < 9 && y >= 0 && y < 9 &&
+               "Board::at: cell outside the board; range-check coordinates (Coords::inside) first");
+        return cells[x][y];
+    }
+    [[nodiscard]] const Cell& at(int x, int y) const {
+        assert(x >= 0 && x < 9 && y >= 0 && y < 9 &&
+               "Board::at: cell outside the board; range-check coordinates (Coords::inside) first");
+        return cells[x][y];
+    }
 
 protected:
     // Removes every item the board holds (the destructor's work), so that a
