@@ -61,6 +61,7 @@ public:
     // Changes a child's z; keeps order stable among equal z (moves it last among them).
     void reorderChild(Node* child, int localZOrder);
 
+    // Moves the node among its siblings; the same z again leaves it where it is.
     virtual void setLocalZOrder(int z);
     [[nodiscard]] int getLocalZOrder() const { return _localZOrder; }
     void setName(const std::string& name) { _name = name; }

@@ -80,6 +80,19 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// Temporary files of earlier writes of this target that were cut short by a crash.
+void removeStaleTemporaries(const std::string& folder, const std::string& filename,
+                            const std::string& justUsed) {
+    std::string prefix = "." + filename + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            entry.path().string() != justUsed)
+            ::unlink(entry.path().c_str());
+    }
+}
+
 // Temporary file in the target's folder, flushed, renamed over the target, folder flushed.
 bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
     fs::path path(target);
@@ -106,6 +119,7 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
             std::strerror(savedErrno));
         return false;
     }
+    removeStaleTemporaries(folder, path.filename().string(), name.data());
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         // The new name is in place; a failed folder flush only weakens durability.

@@ -173,6 +173,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == _localZOrder) return;  // keeps its place among equals
     if (_parent)
         _parent->reorderChild(this, z);
     else

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -114,6 +115,18 @@ TEST(AtomicWrite, WriteOverADirectoryFailsAndLeavesIt) {
     EXPECT_FALSE(
         engine::FileUtils::getInstance()->writeStringToFile("x", dir.file("no/such/dir/f")));
     EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST(AtomicWrite, LeftoversOfCrashedWritesAreCleanedUp) {
+    enginetest::TempDir dir;
+    std::ofstream(dir.file(".context.plist.tmp-abc123")) << "half a file";
+    std::ofstream(dir.file(".other.plist.tmp-abc123")) << "someone else's";
+    ASSERT_TRUE(
+        engine::FileUtils::getInstance()->writeStringToFile("new", dir.file("context.plist")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file(".context.plist.tmp-abc123")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(".other.plist.tmp-abc123")));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(dir.file("context.plist")),
+              "new");
 }
 
 }  // namespace

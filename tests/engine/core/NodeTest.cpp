@@ -37,7 +37,9 @@ TEST_F(NodeTest, ChildrenSortByZAndKeepInsertionOrderForEqualZ) {
     std::vector<std::string> names;
     for (Node* n : scene->getChildren()) names.push_back(n->getName());
     EXPECT_EQ(names, (std::vector<std::string>{"b", "d", "a", "c"}));
-    a->setLocalZOrder(1);  // re-set: moves after its equals
+    a->setLocalZOrder(1);  // unchanged z: stays where it is
+    EXPECT_EQ(scene->getChildren()[2], a);
+    scene->reorderChild(a, 1);  // reordering moves it after its equals
     names.clear();
     for (Node* n : scene->getChildren()) names.push_back(n->getName());
     EXPECT_EQ(names, (std::vector<std::string>{"b", "d", "c", "a"}));
