@@ -78,8 +78,13 @@ TEST_P(FontFile, DrawsEveryLettersOfTheSevenLanguages) {
 }
 
 TEST_P(FontFile, DrawsEveryTextOfTheLanguagesItServes) {
+    bool haveTexts = std::filesystem::exists(packaged("lang.plist"));
     for (const std::string& code : servedBy(GetParam())) {
-        std::vector<uint32_t> m = missing(langTexts(code));
+        std::string texts = langTexts(code);
+        if (haveTexts) {
+            EXPECT_GT(texts.size(), 100u) << "no texts read for " << code;
+        }
+        std::vector<uint32_t> m = missing(texts);
         EXPECT_TRUE(m.empty()) << GetParam() << " lacks U+" << std::hex << (m.empty() ? 0 : m[0])
                                << " used by " << code;
     }
