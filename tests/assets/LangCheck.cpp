@@ -275,10 +275,7 @@ std::vector<std::string> splitLines(std::string_view stored) {
     return lines;
 }
 
-double estimateLineEm(std::string_view line) {
-    double em = 0;
-    // A conversion stands for the widest text it usually shows: five digits for
-    // a number, eight wide letters for a string.
+std::string expandConversions(std::string_view line) {
     std::string expanded;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%') {
@@ -299,6 +296,12 @@ double estimateLineEm(std::string_view line) {
         }
         expanded += line[i];
     }
+    return expanded;
+}
+
+double estimateLineEm(std::string_view line) {
+    double em = 0;
+    const std::string expanded = expandConversions(line);
     const auto cps = decodeUtf8(expanded);
     if (!cps) {
         return static_cast<double>(expanded.size());  // malformed text never fits

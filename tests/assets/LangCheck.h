@@ -56,10 +56,13 @@ std::vector<std::string> printfConversions(std::string_view pattern);
 // The stored text split at the two-character line marks (backslash, "n").
 std::vector<std::string> splitLines(std::string_view stored);
 
+// The line as it is drawn at its widest: "%%" becomes "%", a number conversion
+// five digits ("88888") and a string conversion eight wide letters.
+std::string expandConversions(std::string_view line);
+
 // Estimated width in em (multiply by the font size to get design points) of one
 // line of UTF-8 text, from per-character advances typical of a rounded display
-// font. A number conversion counts as five digits, a string as eight wide
-// letters.
+// font, calibrated to a wide sans; conversions count as expandConversions says.
 double estimateLineEm(std::string_view line);
 
 // --- Checks ----------------------------------------------------------------

@@ -88,7 +88,7 @@ text("settings_sounds_option", LABEL,
      pt="Sons", ru="Звуки")
 
 text("settings_notifications_option", LABEL,
-     en="Notifications", de=("Benachrichtigungen", 64), es="Notificaciones",
+     en="Notifications", de="Mitteilungen", es="Notificaciones",
      fr="Notifications", pl="Powiadomienia", pt="Notificações",
      ru="Уведомления")
 
@@ -133,11 +133,11 @@ text("boosters_dynamite_window_title", TITLE,
 
 text("boosters_watch_ad", 80,
      en="Watch a video\nfor a free booster",
-     de="Video ansehen\nund Booster holen",
-     es=("Mira un vídeo y gana\nun potenciador gratis", 70),
-     fr=("Regarde une vidéo\npour un bonus gratuit", 70),
+     de=("Video ansehen\nund Booster holen", 74),
+     es=("Mira un vídeo y gana\nun potenciador gratis", 64),
+     fr=("Regarde une vidéo\npour un bonus gratuit", 64),
      pl=("Obejrzyj wideo\ni zgarnij wzmocnienie", 66),
-     pt=("Assista a um vídeo\ne ganhe um reforço", 74),
+     pt=("Assista a um vídeo\ne ganhe um reforço", 70),
      ru=("Посмотри видео\nи получи бустер", 74))
 
 # --- Daily wheel and gift -------------------------------------------------------
@@ -149,7 +149,7 @@ text("lottery_spin", BIG_BUTTON,
 text("lottery_watch_ad", 64,
      en="Extra spin\nfor a video", de="Extra-Dreh\nfür ein Video",
      es="Giro extra\ncon un vídeo", fr="Tour bonus\npour une vidéo",
-     pl="Dodatkowy obrót\nza wideo", pt="Giro extra\ncom um vídeo",
+     pl=("Dodatkowy obrót\nza wideo", 62), pt="Giro extra\ncom um vídeo",
      ru="Ещё попытка\nза видео")
 
 text("lottery_claim", BIG_BUTTON,
@@ -208,8 +208,8 @@ text("too_many_shuffle_no_more_lives", PAIR_BUTTON,
      ru="Жизней нет\nНа карту")
 
 text("quit_go_to_map", BUTTON,
-     en="Back to map", de=("Zurück zur Karte", 86), es="Volver al mapa",
-     fr=("Retour à la carte", 86), pl="Wróć na mapę", pt="Voltar ao mapa",
+     en="Back to map", de=("Zurück zur Karte", 82), es="Volver al mapa",
+     fr=("Retour à la carte", 84), pl="Wróć na mapę", pt="Voltar ao mapa",
      ru=("Выйти на карту", 86))
 
 text("rate_app_yes_or_no", 90,
@@ -232,8 +232,8 @@ text("rate_app_no", PAIR_BUTTON,
 # --- Tutorials ------------------------------------------------------------------
 
 # The skip link sits near the right edge of the screen, so it stays short.
-text("tutorial_skip", 60,
-     en="Skip", de=("Überspringen", 43), es="Saltar", fr="Passer",
+text("tutorial_skip", 55,
+     en="Skip", de=("Überspringen", 39), es="Saltar", fr="Passer",
      pl="Pomiń", pt="Pular", ru=("Пропустить", 44))
 
 text("tutorial_booster_rocket", 82,
@@ -242,7 +242,7 @@ text("tutorial_booster_rocket", 82,
      es=("Toca el cohete y luego una pieza:\n¡despeja toda la columna!", 78),
      fr=("Touche la fusée, puis une pièce :\nelle vide toute la colonne !", 78),
      pl=("Dotknij rakiety, a potem elementu:\nwyczyści całą kolumnę!", 76),
-     pt=("Toque no foguete e depois numa peça:\nele limpa a coluna inteira!", 74),
+     pt=("Toque no foguete e depois numa peça:\nele limpa a coluna inteira!", 72),
      ru=("Нажми на ракету, а затем на фишку:\nона очистит весь столбец!", 70))
 
 text("tutorial_booster_gun", 82,
@@ -251,7 +251,7 @@ text("tutorial_booster_gun", 82,
      es=("Toca la pistola láser y luego una pieza:\n¡despeja toda la fila!", 68),
      fr=("Touche le pistolet laser, puis une pièce :\nil vide toute la ligne !", 66),
      pl=("Dotknij pistoletu, a potem elementu:\nwyczyści cały rząd!", 66),
-     pt=("Toque na pistola laser e depois numa peça:\nela limpa a fileira inteira!", 66),
+     pt=("Toque na pistola laser e depois numa peça:\nela limpa a fileira inteira!", 64),
      ru=("Нажми на лазер, а затем на фишку:\nон очистит весь ряд!", 66))
 
 text("tutorial_booster_bomb", 82,
@@ -260,7 +260,7 @@ text("tutorial_booster_bomb", 82,
      es=("Toca la bomba y luego una pieza:\n¡hace estallar todo a su alrededor!", 76),
      fr=("Touche la bombe, puis une pièce :\nelle fait tout exploser autour !", 78),
      pl=("Dotknij bomby, a potem elementu:\nwysadzi wszystko dookoła!", 80),
-     pt=("Toque na bomba e depois numa peça:\nela explode tudo ao redor!", 78),
+     pt=("Toque na bomba e depois numa peça:\nela explode tudo ao redor!", 72),
      ru=("Нажми на бомбу, а затем на фишку:\nона взорвёт всё вокруг!", 72))
 
 text("tutorial_booster_dynamite", 82,
@@ -296,7 +296,7 @@ TUTORIAL_STEPS = {
         ru="Собирай комбинации возле блоков,\nчтобы разбить их!"),
     # Level 3: matching a line piece clears its row and the floor tiles in it.
     (3, 1): dict(
-        en="Match the power piece to clear the row,\nfloor tiles included!",
+        en="Match the power piece to clear its row,\nfloor tiles included!",
         de="Kombiniere den Power-Stein! Er räumt die\nganze Reihe samt Bodenplatten ab.",
         es="¡Combina la pieza especial y limpia\nla fila entera, baldosas incluidas!",
         fr="Aligne la pièce spéciale pour vider\nla ligne, dalles comprises !",
@@ -325,7 +325,7 @@ for (level, step), by_lang in sorted(TUTORIAL_STEPS.items()):
 # --- Trophy room ----------------------------------------------------------------
 
 text("trophy_total_score", LABEL,
-     en="Total score", de="Gesamtpunktzahl", es="Puntuación total",
+     en="Total score", de=("Gesamtpunktzahl", 74), es=("Puntuación total", 78),
      fr="Score total", pl="Łączny wynik", pt="Pontuação total",
      ru="Общий счёт")
 
@@ -343,7 +343,7 @@ BADGES = {
     1: dict(  # water
         title=dict(en="Ocean Explorer", de="Ozeanforscher",
                    es="Explorador oceánico", fr="Explorateur des océans",
-                   pl="Odkrywca oceanów", pt="Explorador dos oceanos",
+                   pl="Odkrywca oceanów", pt="Explorador do oceano",
                    ru="Покоритель океанов"),
         descr=dict(en="Complete levels one after another\nto make the oceans flow!",
                    de="Schließe Level um Level ab,\ndamit die Ozeane fließen!",
@@ -382,7 +382,7 @@ BADGES = {
                    pl="Przyjaciel kosmitów", pt="Amigo dos alienígenas",
                    ru="Друг инопланетян"),
         descr=dict(en="Keep completing levels\nto make friends with the aliens!",
-                   de="Schließe weiter Level ab\nund freunde dich mit den Aliens an!",
+                   de="Schließe weiter Level ab\nund werde Freund der Aliens!",
                    es="¡Sigue superando niveles\ny hazte amigo de los alienígenas!",
                    fr="Continue sur ta lancée\net deviens l'ami des aliens !",
                    pl="Przechodź kolejne poziomy\ni zaprzyjaźnij się z kosmitami!",
@@ -414,8 +414,8 @@ BADGES = {
                    ru="Продолжай проходить уровни\nи добудь космические алмазы!")),
 }
 
-BADGE_TITLE_SIZE = 64
-BADGE_DESCR_SIZE = 44
+BADGE_TITLE_SIZE = 60
+BADGE_DESCR_SIZE = 42
 
 for badge_id, texts in sorted(BADGES.items()):
     text(f"trophy_challenge_title_{badge_id}", BADGE_TITLE_SIZE, **texts["title"])
