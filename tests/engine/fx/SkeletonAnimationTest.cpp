@@ -270,6 +270,35 @@ TEST_F(SkeletonNodeTest, DrawsEachImageWhereItsBonesPutIt) {
     EXPECT_NEAR(maxU, 0.5f, 1e-4f);
 }
 
+TEST_F(SkeletonNodeTest, RotatedAtlasFramesMapTheirCornersBack) {
+    // The arm stored turned clockwise: its 32 x 16 upright image occupies 16 x 32 at (32, 0).
+    ValueMap arm = frame(32, 0, 32, 16);
+    arm["rotated"] = Value(true);
+    ValueMap frames{{"body.png", Value(frame(0, 0, 32, 32))}, {"arm.png", Value(arm)}};
+    ValueMap metadata{{"texture", Value("parts.bmp")}, {"width", Value(64)}, {"height", Value(32)}};
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
+        ValueMap{{"frames", Value(frames)}, {"metadata", Value(metadata)}}, path("rotated.atlas")));
+    engine::testing::Harness h;
+    engine::Scene* scene = engine::Scene::create();
+    SkeletonAnimation* node =
+        SkeletonAnimation::createWithFile(path("mascot.json"), path("rotated.atlas"), 1.0f);
+    ASSERT_TRUE(node);
+    scene->addChild(node);
+    h.runScene(scene);
+    auto calls = partCalls(h);
+    ASSERT_EQ(calls.size(), 2u);
+    const auto& v = calls[1].vertices;  // corners 0, 1, 2, 0, 2, 3
+    // Upright bottom-left (0, 16) is stored at (32, 0); upright top-right (32, 0) at (48, 32).
+    EXPECT_NEAR(v[0].u, 32.0f / 64, 1e-5f);
+    EXPECT_NEAR(v[0].v, 0.0f, 1e-5f);
+    EXPECT_NEAR(v[2].u, 48.0f / 64, 1e-5f);
+    EXPECT_NEAR(v[2].v, 1.0f, 1e-5f);
+    // The quad keeps the upright size: 32 x 16, stretched to 64 and turned upright.
+    Box a = boxOf(v, 0, 6);
+    EXPECT_NEAR(a.maxX - a.minX, 16.0f, 1e-3f);
+    EXPECT_NEAR(a.maxY - a.minY, 64.0f, 1e-3f);
+}
+
 TEST_F(SkeletonNodeTest, AttachmentKeysSwitchAndHideImages) {
     engine::testing::Harness h;
     engine::Scene* scene = engine::Scene::create();
