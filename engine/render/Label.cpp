@@ -263,7 +263,8 @@ SdlTexture* Label::textureAtScale(float pixelsPerPoint) {
     const auto& e = TextCache::get().lookup(st);
     if (pixelsPerPoint == 1.f) {
         lineCount_ = e.lines;
-        setContentSize(e.size);
+        textSize_ = e.size;
+        if (!customSize_) Node::setContentSize(e.size);
     }
     return e.texture;
 }
@@ -298,11 +299,18 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
             if (drawTexture_) tex = drawTexture_;
         }
     }
-    const Size& cs = getContentSize();
+    // The text block inside the content box, placed by the alignment.
+    const Size& box = getContentSize();
+    const Size& ts = textSize_;
+    float x0 = 0, y0 = 0;
+    if (hAlign_ == TextHAlignment::CENTER) x0 = (box.width - ts.width) * 0.5f;
+    if (hAlign_ == TextHAlignment::RIGHT) x0 = box.width - ts.width;
+    if (vAlign_ == TextVAlignment::TOP) y0 = box.height - ts.height;
+    if (vAlign_ == TextVAlignment::CENTER) y0 = (box.height - ts.height) * 0.5f;
     Color4B c(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
     Vertex v[6];
-    const Vec2 pos[4] = {Vec2(0, 0), Vec2(cs.width, 0), Vec2(cs.width, cs.height),
-                         Vec2(0, cs.height)};
+    const Vec2 pos[4] = {Vec2(x0, y0), Vec2(x0 + ts.width, y0), Vec2(x0 + ts.width, y0 + ts.height),
+                         Vec2(x0, y0 + ts.height)};
     const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {
@@ -313,6 +321,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
         v[i].v = uv[k][1];
     }
     renderer.drawTriangles(tex, v, 6, BlendMode::Alpha);
+}
+
+void Label::setContentSize(const Size& size) {
+    customSize_ = size != Size::ZERO;
+    Node::setContentSize(customSize_ ? size : textSize_);
 }
 
 void Label::clearTextCache() {

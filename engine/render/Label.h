@@ -77,6 +77,13 @@ public:
     // The texture the label shows at design scale (rasterised when needed).
     SdlTexture* getTexture();
 
+    // A content size set from outside (a layout box) does not stretch the text: the text
+    // keeps its own size and sits in the box by the label's alignment. Size::ZERO goes back
+    // to the text's own size.
+    void setContentSize(const Size& size) override;
+    // The text block's own size in points (equal to the content size unless a box was set).
+    [[nodiscard]] const Size& getTextSize() const { return textSize_; }
+
     void draw(Renderer& renderer, const AffineTransform& world, uint8_t displayedOpacity,
               Color3B displayedColor) override;
 
@@ -110,6 +117,8 @@ private:
     Color4B textColor_{255, 255, 255, 255};
 
     bool dirty_ = true;
+    bool customSize_ = false;  // content size set from outside
+    Size textSize_;            // the rendered block, points
     int lineCount_ = 0;
     SdlTexture* texture_ = nullptr;      // design-scale texture, retained
     SdlTexture* drawTexture_ = nullptr;  // texture at the last drawn scale, retained

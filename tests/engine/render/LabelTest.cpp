@@ -1,6 +1,8 @@
 // Labels: text, size, lines, alignment, shadow, fallback fonts and the text cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlTexture.h"
@@ -161,6 +163,35 @@ TEST_F(LabelTest, DrawsItsTextWhereItStands) {
     EXPECT_GT(ink, 50);
     EXPECT_EQ(pixelAt({box.getMaxX() + 20, 200}).r, 0);
     EXPECT_EQ(pixelAt({200, box.getMaxY() + 20}).r, 0);
+}
+
+TEST_F(LabelTest, ABoxSetFromOutsidePlacesTheTextWithoutStretchingIt) {
+    Label* l = Label::createWithTTF("WW", kFont, 40, Size::ZERO, TextHAlignment::CENTER,
+                                    TextVAlignment::CENTER);
+    Size own = l->getContentSize();
+    l->setContentSize(Size(300, 200));  // a title box from the layout
+    EXPECT_EQ(l->getContentSize(), Size(300, 200));
+    EXPECT_EQ(l->getTextSize(), own);
+    l->setString("WWW");  // a new text keeps the box
+    EXPECT_EQ(l->getContentSize(), Size(300, 200));
+    l->setString("WW");
+    l->setPosition(200, 200);  // anchored at its middle: the box spans 50..350 x 100..300
+    scene_->addChild(l);
+    render();
+    // Ink only within the text's own width around the centre, none at the box's sides.
+    float inkLeft = 1e9f, inkRight = -1e9f;
+    for (float x = 50; x < 350; x += 1)
+        for (float y = 150; y < 250; y += 1)
+            if (pixelAt({x, y}).r > 128) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    EXPECT_GT(inkLeft, 200 - own.width / 2 - 2);
+    EXPECT_LT(inkRight, 200 + own.width / 2 + 2);
+    EXPECT_LT(inkLeft, 200);
+    EXPECT_GT(inkRight, 200);
+    l->setContentSize(Size::ZERO);  // back to the text's own size
+    EXPECT_EQ(l->getContentSize(), own);
 }
 
 }  // namespace
