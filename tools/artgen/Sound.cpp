@@ -27,7 +27,10 @@ void addArg(std::string& cmd, const std::string& path) {
     cmd.append(quote(path));
 }
 
-bool run(const std::string& cmd) {
+bool run(std::string cmd) {
+    // sox's noise and dither take their seed from the clock unless -R asks for repeatable
+    // output; the generator's output must not change between builds.
+    if (cmd.rfind("sox ", 0) == 0) cmd.insert(4, "-R ");
     int rc = std::system((cmd + " 2>/dev/null").c_str());
     if (rc != 0) std::fprintf(stderr, "ARTGEN: command failed (%d): %s\n", rc, cmd.c_str());
     return rc == 0;

@@ -1165,7 +1165,9 @@ void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
 }
 
 void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h) {
-    Rng rng(name.size() * 17 + static_cast<uint64_t>(name.back()));
+    uint64_t seed = 1469598103934665603ULL;
+    for (char c : name) seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    Rng rng(seed);
     if (name == "map_asteroids.png") {
         for (int i = 0; i < 7; ++i) {
             double x = rng.range(0.15, 0.85) * w, y = rng.range(0.2, 0.8) * h;
