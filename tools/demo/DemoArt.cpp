@@ -106,8 +106,8 @@ const char* kRobotJson = R"({
     { "name": "root" },
     { "name": "body", "parent": "root", "x": 0, "y": 120, "length": 160 },
     { "name": "head", "parent": "body", "x": 0, "y": 130 },
-    { "name": "armL", "parent": "body", "x": -70, "y": 60, "rotation": 20 },
-    { "name": "armR", "parent": "body", "x": 70, "y": 60, "rotation": -20 }
+    { "name": "armL", "parent": "body", "x": -62, "y": 60, "rotation": -115 },
+    { "name": "armR", "parent": "body", "x": 62, "y": 60, "rotation": -65 }
   ],
   "slots": [
     { "name": "armL", "bone": "armL", "attachment": "arm.png" },
@@ -116,8 +116,8 @@ const char* kRobotJson = R"({
     { "name": "head", "bone": "head", "attachment": "head.png" }
   ],
   "attachments": {
-    "armL": { "arm.png": { "x": 0, "y": -40 } },
-    "armR": { "arm.png": { "x": 0, "y": -40 } },
+    "armL": { "arm.png": { "x": 45, "y": 0, "rotation": 90 } },
+    "armR": { "arm.png": { "x": 45, "y": 0, "rotation": 90 } },
     "body": { "body.png": { "x": 0, "y": 0 } },
     "head": { "head.png": { "x": 0, "y": 30 } }
   },
