@@ -220,4 +220,53 @@ TEST_F(DirectorTest, ApplicationRunsFramesThroughTheBackend) {
     EXPECT_EQ(backend.renderer.getFrameCount(), 6);
 }
 
+class FailingApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+};
+
+TEST_F(DirectorTest, FailedLaunchEndsRunWithAnError) {
+    ScriptBackend backend;
+    backend.clock = &harness.clock();
+    FailingApp app;
+    EXPECT_EQ(app.run(backend), 1);
+    EXPECT_EQ(backend.frame, 0);
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsTheLoop) {
+    director->runWithScene(TraceScene::create("only"));
+    EXPECT_FALSE(director->isQuitRequested());
+    director->popScene();
+    EXPECT_TRUE(director->isQuitRequested());
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, PopToRootLeavesTheBottomScene) {
+    director->runWithScene(TraceScene::create("root"));
+    director->pushScene(TraceScene::create("a"));
+    director->pushScene(TraceScene::create("b"));
+    director->popToRootScene();
+    EXPECT_EQ(director->getSceneCount(), 1u);
+    EXPECT_EQ(director->getRunningScene()->getName(), "root");
+    EXPECT_TRUE(director->getRunningScene()->isRunning());
+}
+
+TEST_F(DirectorTest, TimeScaleAndNextFrameFunctions) {
+    auto* scene = engine::Scene::create();
+    harness.runScene(scene);
+    auto* n = engine::Node::create();
+    scene->addChild(n);
+    n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
+    director->getScheduler()->setTimeScale(0.5f);
+    harness.advance(1.0);
+    EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
+    director->getScheduler()->setTimeScale(1.0f);
+    int ran = 0;
+    director->getScheduler()->performInNextFrame([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    harness.step();
+    harness.step();
+    EXPECT_EQ(ran, 1);
+}
+
 }  // namespace
