@@ -252,4 +252,23 @@ with open(d + "/py.bin.plist", "wb") as f:
     EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("py.bin.plist"))), Value(expected));
 }
 
+TEST_F(PlistTest, PythonReadsOurExtremeNumbers) {
+    ValueMap map;
+    map["min64"] = Value(std::numeric_limits<long long>::min());
+    map["hugeReal"] = Value(9.3e18);
+    map["inf"] = Value(std::numeric_limits<double>::infinity());
+    map["tiny"] = Value(5e-324);
+    ASSERT_TRUE(files->writeValueMapToFile(map, dir.file("ours.plist")));
+    const char* script = R"PY(
+import plistlib, sys, math
+with open(sys.argv[1] + "/ours.plist", "rb") as f:
+    p = plistlib.load(f)
+assert p["min64"] == -2**63, p["min64"]
+assert p["hugeReal"] == 9.3e18, p["hugeReal"]
+assert math.isinf(p["inf"]) and p["inf"] > 0
+assert p["tiny"] == 5e-324
+)PY";
+    EXPECT_EQ(runPython(script, dir.path()), 0);
+}
+
 }  // namespace
