@@ -14,14 +14,18 @@ TextureCache* TextureCache::getInstance() {
 SdlTexture* TextureCache::addImage(const std::string& filename) {
     if (filename.empty()) return nullptr;
     std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
-    if (full.empty()) full = filename;
-    auto it = textures_.find(full);
+    const std::string& key = full.empty() ? filename : full;
+    auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    if (missing_.count(full)) return nullptr;
-    SdlTexture* t = SdlTexture::createWithFile(full);
+    if (missing_.count(key)) return nullptr;
+    if (full.empty()) {
+        missing_[key] = true;
+        detail::renderWarn("TEXTURE: image \"%s\" not found", filename.c_str());
+        return nullptr;
+    }
+    SdlTexture* t = SdlTexture::createWithFile(full);  // logs why it cannot decode
     if (!t) {
-        missing_[full] = true;
-        detail::renderWarn("TEXTURE: image \"%s\" not found or unreadable", filename.c_str());
+        missing_[key] = true;
         return nullptr;
     }
     t->retain();
