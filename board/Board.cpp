@@ -1,3 +1,14 @@
+// The board rules, in this order:
+//   random engine         rand, seed, getRandom, setRandom
+//   effect hooks          the five explode hooks (nothing on a headless board)
+//   filling               fill and the specs of a level cell
+//   matching              isSameType, sameType (the plain rule operations)
+//   scan keys             the per-scan cell cache, match, smash, swap
+//   explosions            explode(map, cell), explode(map)
+//   falling               down
+//   walking and growth    walk, grow
+//   candidates, shuffle   isSmashable, checkCandidateX/Y, getCandidates, shuffle
+//   boosters              booster, boosters
 #include "board/Board.h"
 
 #include <utility>
