@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -141,9 +142,15 @@ const char* kRobotJson = R"({
 }  // namespace
 
 std::string makeDemoArt() {
-    std::error_code ec;
-    std::string dir = (std::filesystem::temp_directory_path() / "vantile-demo-art").string();
-    std::filesystem::create_directories(dir, ec);
+    // A folder of this run's own, so that runs side by side never read half-written files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantile-demo-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        engine::log(engine::LogLevel::Error, "DEMO: cannot make a temporary folder");
+        return {};
+    }
+    std::string dir = buf.data();
 
     // The main atlas: four gems, six star frames, a button and its pressed face, a spark.
     SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_RGBA32);
@@ -225,6 +232,11 @@ std::string makeDemoArt() {
         return {};
     }
     return dir;
+}
+
+void removeDemoArt(const std::string& folder) {
+    std::error_code ec;
+    if (folder.find("vantile-demo-") != std::string::npos) std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace demo

@@ -1,7 +1,7 @@
 #pragma once
-// The demo draws its own art at start-up into a temporary folder (so it needs nothing from
-// the art generator): an atlas "demo.plist" + "demo.png", a background "sky.png", and a
-// small skeleton "robot.json" with its atlas "robot.atlas" + "robot.png".
+// The demo draws its own art at start-up into a temporary folder of its own (so it needs nothing
+// from the art generator): an atlas "demo.plist" + "demo.png", a background "sky.png", and a small
+// skeleton "robot.json" with its atlas "robot.atlas" + "robot.png".
 
 #include <string>
 
@@ -9,5 +9,8 @@ namespace demo {
 
 // Writes the files and returns the folder (empty on failure, logged).
 std::string makeDemoArt();
+
+// Removes a folder made by makeDemoArt (at exit).
+void removeDemoArt(const std::string& folder);
 
 }  // namespace demo

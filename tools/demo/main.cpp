@@ -73,7 +73,7 @@ public:
         auto* director = engine::Director::getInstance();
         director->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
         director->setContentScaleFactor(1.0f);
-        std::string art = demo::makeDemoArt();
+        art = demo::makeDemoArt();
         if (art.empty()) return false;
         engine::Scene* scene = demo::createDemoScene(art);
         if (!scene) return false;
@@ -84,9 +84,14 @@ public:
         director->runWithScene(scene);
         return true;
     }
-    double quitAfter = -1;
     void applicationDidEnterBackground() override { engine::log("DEMO: background"); }
     void applicationWillEnterForeground() override { engine::log("DEMO: foreground"); }
+    ~DemoApp() override {
+        if (!art.empty()) demo::removeDemoArt(art);
+    }
+
+    double quitAfter = -1;  // seconds of running before quitting, -1 = until closed
+    std::string art;        // this run's art folder
 };
 
 int runHeadless(const Options& o) {
