@@ -1,7 +1,7 @@
 // The board rules, in this order:
 //   random engine         rand, seed, getRandom, setRandom
 //   effect hooks          the five explode hooks (nothing on a headless board)
-//   filling               fill and the specs of a level cell
+//   filling               fill and what a level cell asks for
 //   matching              isSameType, sameType (the plain rule operations)
 //   scan keys             the per-scan cell cache, match, smash, swap
 //   explosions            explode(map, cell), explode(map)

@@ -148,7 +148,7 @@ public:
     // has a bottom tile is made but never covered (it can never be collected).
     // Meant for an empty board. The one place that turns level cells into items.
     void fill(const Level& level);
-    // The object, blocker and bottom spec a level cell describes (stage applied).
+    // The object, blocker and bottom a level cell describes (stage applied).
     [[nodiscard]] static ObjectSpec objectSpecOf(const Level::Field& f);
     [[nodiscard]] static BlockerSpec blockerSpecOf(const Level::Field& f);
     [[nodiscard]] static BottomSpec bottomSpecOf(const Level::Field& f);
