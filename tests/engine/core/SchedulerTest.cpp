@@ -80,6 +80,19 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleItself) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(SchedulerTest, OnceCallbackMayRescheduleItselfUnderTheSameKey) {
+    int steps = 0;
+    std::function<void(float)> step = [&](float) {
+        if (++steps < 5) node->scheduleOnce(step, 0.1f, "progress");
+    };
+    node->scheduleOnce(step, 0.1f, "progress");
+    harness.advance(0.35);
+    EXPECT_EQ(steps, 3);
+    harness.advance(1.0);
+    EXPECT_EQ(steps, 5);
+    EXPECT_FALSE(node->isScheduled("progress"));
+}
+
 TEST_F(SchedulerTest, EveryFrameCallbackAndUpdate) {
     int frames = 0;
     node->schedule([&](float) { ++frames; }, "frame");
