@@ -198,6 +198,18 @@ TEST_F(ParticleTest, DurationEndsEmissionAndTheLastParticlesDie) {
     EXPECT_EQ(system->getParticleCount(), 5);
 }
 
+TEST_F(ParticleTest, ADurationBetweenFramesEmitsOnlyItsShare) {
+    ParticleConfig c = steadyConfig();
+    c.emissionRate = 300.0f;
+    c.duration = 0.505f;  // ends inside the 31st frame
+    c.lifespan = 2.0f;
+    ParticleSystem* system = ParticleSystem::createWithConfig(c);
+    ASSERT_TRUE(system);
+    run(system, 1.0f);
+    EXPECT_FALSE(system->isActive());
+    EXPECT_NEAR(system->getParticleCount(), 300.0f * 0.505f, 1.0f);
+}
+
 TEST_F(ParticleTest, NeverMoreThanMaxParticles) {
     ParticleConfig c = steadyConfig();
     c.emissionRate = 5000.0f;
