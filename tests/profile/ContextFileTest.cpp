@@ -1,7 +1,8 @@
 // Loading and saving "context.plist": defaults, first start, conversions, the
 // interstitial count on load, unreadable files, unsafe values and the
 // interoperability with an independent property-list reader and writer.
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "ProfileFixture.h"
 #include "engine/core/Plist.h"
@@ -14,12 +15,21 @@ using engine::ValueMap;
 
 class ContextFileTest : public ProfileTest {};
 
+// Digits, a hyphen, digits.
+bool isUserId(const std::string& id) {
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const size_t hyphen = id.find('-');
+    return hyphen != std::string::npos && hyphen > 0 && hyphen + 1 < id.size() &&
+           std::all_of(id.begin(), id.begin() + static_cast<long>(hyphen), digit) &&
+           std::all_of(id.begin() + static_cast<long>(hyphen) + 1, id.end(), digit);
+}
+
 TEST_F(ContextFileTest, FirstStartWritesDefaultsAndAUserId) {
     ASSERT_FALSE(exists(Context::kFileName));
     ctx()->load();
     ASSERT_TRUE(exists(Context::kFileName));
     EXPECT_EQ(ctx()->saveCount(), 1);
-    EXPECT_TRUE(std::regex_match(ctx()->userid, std::regex("[0-9]+-[0-9]+")));
+    EXPECT_TRUE(isUserId(ctx()->userid)) << ctx()->userid;
     // The time part of the id is the clock in milliseconds.
     EXPECT_EQ(ctx()->userid.substr(0, ctx()->userid.find('-')), "1700000000000");
 
