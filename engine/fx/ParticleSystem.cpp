@@ -301,14 +301,14 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world,
     const BlendMode blend = config_.blendAdditive ? BlendMode::Additive : BlendMode::Alpha;
 
     // One batch per texture (the images of one atlas share theirs).
-    std::vector<Vec2> uvs(images_.size() * 4);
-    for (size_t i = 0; i < images_.size(); ++i) detail::pieceUVs(images_[i], &uvs[i * 4]);
-    std::vector<Texture*> textures;
+    uvs_.resize(images_.size() * 4);
+    for (size_t i = 0; i < images_.size(); ++i) detail::pieceUVs(images_[i], &uvs_[i * 4]);
+    textures_.clear();
     for (const auto& image : images_)
-        if (std::find(textures.begin(), textures.end(), image.texture) == textures.end())
-            textures.push_back(image.texture);
+        if (std::find(textures_.begin(), textures_.end(), image.texture) == textures_.end())
+            textures_.push_back(image.texture);
 
-    for (Texture* texture : textures) {
+    for (Texture* texture : textures_) {
         vertices_.clear();
         for (const Particle& p : particles_) {
             const detail::ImagePiece& image = images_[static_cast<size_t>(p.image)];
@@ -327,7 +327,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world,
                           static_cast<uint8_t>(std::lround(p.color.g * tg * 255.0f)),
                           static_cast<uint8_t>(std::lround(p.color.b * tb * 255.0f)),
                           static_cast<uint8_t>(std::lround(p.color.a * opacity * 255.0f)));
-            detail::appendQuad(vertices_, corners, &uvs[static_cast<size_t>(p.image) * 4], color);
+            detail::appendQuad(vertices_, corners, &uvs_[static_cast<size_t>(p.image) * 4], color);
         }
         if (!vertices_.empty())
             renderer.drawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()),

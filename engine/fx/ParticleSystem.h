@@ -93,8 +93,10 @@ private:
     ParticleConfig config_;
     std::vector<detail::ImagePiece> images_;  // textures retained
     std::vector<Particle> particles_;
-    std::vector<Vertex> vertices_;  // reused every draw
-    float emitCounter_ = 0.0f;      // fractional particles owed
+    std::vector<Vertex> vertices_;    // reused every draw
+    std::vector<Vec2> uvs_;           // four per image, reused every draw
+    std::vector<Texture*> textures_;  // distinct textures of the images, reused every draw
+    float emitCounter_ = 0.0f;        // fractional particles owed
     float elapsed_ = 0.0f;
     bool active_ = true;
     bool autoRemove_ = false;
