@@ -66,6 +66,20 @@ TEST_F(FolderFiles, RefusesPathsOutsideTheRoot) {
     EXPECT_FALSE(files.exists(""));
 }
 
+TEST_F(FolderFiles, RefusesLinksThatLeadOutOfTheRoot) {
+    write("levels/a.txt", "abc");
+    fs::create_directories(root / "inner" / "levels");
+    fs::create_symlink(root / "levels" / "a.txt", root / "inner" / "levels" / "out.txt");
+    std::ofstream(root / "inner" / "levels" / "in.txt") << "in";
+    fs::create_symlink(root / "inner" / "levels" / "in.txt",
+                       root / "inner" / "levels" / "link.txt");
+    DirectoryLevelFiles files(root / "inner");
+    EXPECT_FALSE(files.exists("levels/out.txt"));
+    EXPECT_EQ(files.wholeText("levels/out.txt"), "");
+    EXPECT_TRUE(files.exists("levels/link.txt"));  // a link that stays inside is fine
+    EXPECT_EQ(files.wholeText("levels/link.txt"), "in");
+}
+
 TEST_F(FolderFiles, LoaderReadsTheFolderAndHashesEveryFile) {
     write("levels/level_001.txt", "5 10 a b 1 1 1 0");
     write("levels/level_002.txt", "6 11 a b 1 2 1 0");

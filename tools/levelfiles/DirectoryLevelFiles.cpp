@@ -17,7 +17,20 @@ std::filesystem::path DirectoryLevelFiles::resolve(const std::string& path) cons
     for (const auto& part : rel) {
         if (part == "..") return {};
     }
-    return root_ / rel;
+    std::filesystem::path full = root_ / rel;
+    // A link inside the folder may still point outside it: compare the real paths.
+    std::error_code ec;
+    std::filesystem::path realRoot = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) return {};
+    std::filesystem::path realFull = std::filesystem::weakly_canonical(full, ec);
+    if (ec) return {};
+    auto r = realRoot.begin();
+    auto f = realFull.begin();
+    for (; r != realRoot.end(); ++r, ++f) {
+        if (r->empty()) continue;  // a trailing separator on the root
+        if (f == realFull.end() || *r != *f) return {};
+    }
+    return full;
 }
 
 bool DirectoryLevelFiles::exists(const std::string& path) {

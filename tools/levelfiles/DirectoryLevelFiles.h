@@ -7,7 +7,8 @@
 
 // LevelFiles over a folder of the local file system: relative paths such as
 // "levels/level_001.txt" are looked up under the root folder. Paths that are
-// absolute or climb out of the root ("..") are refused (they do not exist).
+// absolute, climb out of the root ("..") or lead outside it through a link
+// are refused (they do not exist).
 // MD5 digests come from libmd.
 class DirectoryLevelFiles : public LevelFiles {
 public:
