@@ -35,6 +35,7 @@ struct TextCache {
         static TextCache cache;
         return cache;
     }
+    ~TextCache() { clear(); }
 
     const Entry& lookup(const detail::TextStyle& style) {
         std::string key = style.cacheKey();

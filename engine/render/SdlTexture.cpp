@@ -9,10 +9,11 @@
 namespace engine {
 
 namespace {
-// Every live texture, so that a renderer going away can take its uploads with it.
+// Every live texture, so that a renderer going away can take its uploads with it. Never
+// destroyed: caches that release textures while the process exits still find it.
 std::unordered_set<SdlTexture*>& liveTextures() {
-    static std::unordered_set<SdlTexture*> set;
-    return set;
+    static auto* set = new std::unordered_set<SdlTexture*>();
+    return *set;
 }
 }  // namespace
 

@@ -16,7 +16,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessBackend.h"
+#include "engine/render/Label.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -94,6 +97,14 @@ public:
     std::string art;        // this run's art folder
 };
 
+// Lets go of the process-wide caches, so that a leak checker sees only real leaks.
+void releaseCaches() {
+    engine::Director::getInstance()->reset();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::Label::clearTextCache();
+}
+
 int runHeadless(const Options& o) {
     engine::VirtualClock clock;
     engine::setClock(&clock);
@@ -117,7 +128,7 @@ int runHeadless(const Options& o) {
     backend.renderFrame();
     bool ok = backend.saveScreenshot(o.screenshot);
     if (ok) std::printf("vantile-demo: %s after %.3f s\n", o.screenshot.c_str(), o.at);
-    director->reset();
+    releaseCaches();
     engine::setClock(nullptr);
     return ok ? 0 : 1;
 }
@@ -141,6 +152,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     int rc = app.run(backend);
-    engine::Director::getInstance()->reset();
+    releaseCaches();
     return rc;
 }
