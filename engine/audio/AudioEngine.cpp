@@ -47,6 +47,7 @@ enum class DeviceState { Closed, Open, Silent };
 
 struct State {
     DeviceState device = DeviceState::Closed;
+    bool noDevice = false;  // tests: pretend that no device opens
     bool sdlAudioStarted = false;
     int frequency = 44100;
     int channels = 2;
@@ -177,7 +178,7 @@ bool ownsChannel(int id, const Instance& inst) {
 bool AudioEngine::lazyInit() {
     State& s = state();
     if (s.device != DeviceState::Closed) return s.device == DeviceState::Open;
-    if (openDevice()) {
+    if (!s.noDevice && openDevice()) {
         s.device = DeviceState::Open;
         Uint16 format = AUDIO_S16SYS;
         Mix_QuerySpec(&s.frequency, &format, &s.channels);
@@ -212,6 +213,10 @@ void AudioEngine::end() {
     s.reported.clear();
     s.sdlAudioStarted = false;
     s.device = DeviceState::Closed;
+}
+
+void AudioEngine::setNoDeviceForTesting(bool noDevice) {
+    state().noDevice = noDevice;
 }
 
 bool AudioEngine::isSilent() {

@@ -48,6 +48,9 @@ public:
     static void end();
     // True when sounds are only counted, not mixed (no device opened).
     [[nodiscard]] static bool isSilent();
+    // Tests: from the next opening on, behave as if no device at all could open (true), or
+    // open normally again (false). Call end() first.
+    static void setNoDeviceForTesting(bool noDevice);
 
     // Decodes a file (found through the search paths) ahead of time, then calls the callback
     // (before returning).

@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override {
         AudioEngine::end();
+        AudioEngine::setNoDeviceForTesting(false);
         harness.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -246,6 +247,35 @@ TEST_F(AudioTest, ADeviceThatCannotOpenFallsBackToTheSilentDriver) {
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { done = true; });
     harness->advance(0.6);
     EXPECT_TRUE(done);
+}
+
+TEST_F(AudioTest, WithNoDeviceAtAllSoundsAreStillTimed) {
+    AudioEngine::end();
+    AudioEngine::setNoDeviceForTesting(true);
+    EXPECT_FALSE(AudioEngine::lazyInit());
+    EXPECT_TRUE(AudioEngine::isSilent());
+    std::vector<int> done;
+    int a = AudioEngine::play(path("half.wav"));
+    int b = AudioEngine::play(path("long.wav"), false, 0.5f);
+    int loop = AudioEngine::play(path("half.wav"), true);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(loop, 0);
+    EXPECT_NEAR(AudioEngine::getDuration(a), 0.5f, 1e-3f);  // read from the header
+    EXPECT_NEAR(AudioEngine::getDuration(b), 2.0f, 1e-3f);
+    for (int id : {a, b, loop})
+        AudioEngine::setFinishCallback(
+            id, [&done](int which, const std::string&) { done.push_back(which); });
+    harness->advance(0.3);
+    AudioEngine::pause(b);
+    harness->advance(2.0);
+    EXPECT_EQ(done, (std::vector<int>{a}));
+    AudioEngine::resume(b);
+    harness->advance(1.75);
+    EXPECT_EQ(done, (std::vector<int>{a, b}));
+    EXPECT_TRUE(AudioEngine::isPlaying(loop));
+    writeFile("noise.bin", std::vector<uint8_t>(300, 0x42));
+    EXPECT_EQ(AudioEngine::play(path("noise.bin")), AudioEngine::INVALID_AUDIO_ID);
 }
 
 TEST_F(AudioTest, DecodesMp3) {
