@@ -145,6 +145,7 @@ private:
             bone.scaleX = number(b, "scaleX", 1.0f);
             bone.scaleY = number(b, "scaleY", 1.0f);
             bone.length = number(b, "length", 0.0f);
+            data.boneIndex_[bone.name] = static_cast<int>(data.bones_.size());
             data.bones_.push_back(std::move(bone));
         }
     }
@@ -161,6 +162,7 @@ private:
             slot.attachment = string(s, "attachment");
             parseColor(string(s, "color"), slot);
             slot.additive = boolean(s, "additive", false);
+            data.slotIndex_[slot.name] = static_cast<int>(data.slots_.size());
             data.slots_.push_back(std::move(slot));
         }
         data.attachments_.resize(data.slots_.size());
@@ -258,15 +260,13 @@ std::unique_ptr<SkeletonData> SkeletonData::parse(const std::string& json, std::
 }
 
 int SkeletonData::findBone(const std::string& name) const {
-    for (size_t i = 0; i < bones_.size(); ++i)
-        if (bones_[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = boneIndex_.find(name);
+    return it == boneIndex_.end() ? -1 : it->second;
 }
 
 int SkeletonData::findSlot(const std::string& name) const {
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = slotIndex_.find(name);
+    return it == slotIndex_.end() ? -1 : it->second;
 }
 
 const SkeletonAttachmentData* SkeletonData::findAttachment(int slot,

@@ -132,6 +132,8 @@ private:
     std::vector<SkeletonSlotData> slots_;  // draw order, back first
     std::vector<std::map<std::string, SkeletonAttachmentData>> attachments_;  // per slot
     std::map<std::string, SkeletonAnimationData> animations_;
+    std::map<std::string, int> boneIndex_;  // name -> index into bones_
+    std::map<std::string, int> slotIndex_;  // name -> index into slots_
 
     friend class SkeletonParser;
 };
