@@ -252,6 +252,13 @@ void Context::load() {
 }
 
 bool Context::update() {
+    ++saves_;
+    bool ok = engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), filePath());
+    if (!ok) engine::log(engine::LogLevel::Warn, "PROFILE: cannot write %s", kFileName);
+    return ok;
+}
+
+engine::ValueMap Context::toValueMap() const {
     ValueMap dict;
     dict["musicOn"] = musicOn;
     dict["soundOn"] = soundOn;
@@ -305,11 +312,7 @@ bool Context::update() {
     dict["interstitial_after_limit"] = interstitialAfterLimit;
     dict["interstitial_timeout_limit"] = interstitialTimeoutLimit;
     dict["terms"] = terms;
-
-    ++saves_;
-    bool ok = engine::FileUtils::getInstance()->writeValueMapToFile(dict, filePath());
-    if (!ok) engine::log(engine::LogLevel::Warn, "PROFILE: cannot write %s", kFileName);
-    return ok;
+    return dict;
 }
 
 bool Context::setIfDifferent(bool& member, bool value) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Value.h"
 #include "profile/Lang.h"
 
 // The player profile: one object for the whole process that holds every
@@ -111,6 +112,9 @@ public:
     // Writes every member to "context.plist" (the save). Returns whether the
     // write succeeded; a failure changes nothing in memory.
     bool update();
+    // The dictionary a save writes: every key, times and counts clamped to what
+    // the property-list writer handles safely (finite, below 9.0e18 in size).
+    [[nodiscard]] engine::ValueMap toValueMap() const;
     // Restores the constructed values and the per-run flags (tests, tools).
     void reset();
     // How many saves were made since the start (or the last reset).

@@ -1,6 +1,7 @@
 // The cost of one profile save: Context::update with 200 scored levels and the
 // nine badges claimed, written atomically to a temporary writable folder.
-// Reports microseconds per save and the bytes of the file written.
+// Reports microseconds per save and the bytes of the file written, and apart
+// from it the time of building the dictionary and its XML text alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Plist.h"
 #include "profile/Context.h"
 #include "profile/Scores.h"
 
@@ -46,6 +48,27 @@ void BM_ContextUpdate(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ContextUpdate)->Unit(benchmark::kMicrosecond);
+
+// The share of a save spent building the dictionary and its XML text, without
+// the file system.
+void BM_ContextSerialize(benchmark::State& state) {
+    Context* c = Context::getInstance();
+    c->reset();
+    c->userid = "1700000000000-123456789";
+    c->lang = "en";
+    for (int level = 0; level < 200; ++level) c->scores[level] = 500 + level * 7;
+    for (const Achievement& a : ::achievements) c->achievements.push_back({a.id, a.grade, 0});
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string xml;
+        bool ok = engine::valueToPlistXml(engine::Value(c->toValueMap()), xml);
+        benchmark::DoNotOptimize(ok);
+        bytes = xml.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_ContextSerialize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
