@@ -656,9 +656,9 @@ bool Board::down() {
     // lands the pieces that are still falling.
     constexpr uint8_t E = 1, K = 2, O = 4;
     std::array<std::array<uint8_t, 9>, 9> st;
-    std::array<std::array<bool, 9>, 9> wasFalling;
+    std::array<uint8_t, 81> fallingCells;  // x * 9 + y of the pieces falling now, scan order
+    int fallingCount = 0;
     bool holes = false;
-    bool anyFalling = false;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             const Cell& cell = cells[x][y];
@@ -668,9 +668,8 @@ bool Board::down() {
             st[x][y] = v;
             movable[x][y] = (v & (K | O)) == O ? 1 : 0;
             holes = holes || (v == E);
-            bool f = o != nullptr && o->falling;
-            wasFalling[x][y] = f;
-            anyFalling = anyFalling || f;
+            if (o != nullptr && o->falling)
+                fallingCells[fallingCount++] = static_cast<uint8_t>(idx(x, y));
         }
         movable[x][9] = 1;  // the virtual row new pieces come from
     }
@@ -730,7 +729,7 @@ bool Board::down() {
             }
         }
     }
-    if (moveCount == 0 && !anyFalling) return false;
+    if (moveCount == 0 && fallingCount == 0) return false;
     for (int i = 0; i < moveCount; ++i) {
         if (moves[i].sy < 9) cells[moves[i].sx][moves[i].sy].object = nullptr;
     }
@@ -747,18 +746,16 @@ bool Board::down() {
             piece->continueFall(to);
         }
     }
-    if (anyFalling) {
-        // Pieces that were falling and did not move land. A piece that moved
-        // sits in a destination cell (movable 2); a cell it left is empty or
-        // holds a piece that moved in.
-        for (int x = 0; x < 9; ++x) {
-            for (int y = 0; y < 9; ++y) {
-                Object* o = cells[x][y].object;
-                if (wasFalling[x][y] && o != nullptr && movable[x][y] != 2 && o->falling) {
-                    o->endFall();
-                    changed = true;
-                }
-            }
+    // Pieces that were falling and did not move land, in scan order. A piece
+    // that moved sits in a destination cell (movable 2); a cell it left is
+    // empty or holds a piece that moved in.
+    for (int i = 0; i < fallingCount; ++i) {
+        int x = fallingCells[i] / 9;
+        int y = fallingCells[i] % 9;
+        Object* o = cells[x][y].object;
+        if (o != nullptr && movable[x][y] != 2 && o->falling) {
+            o->endFall();
+            changed = true;
         }
     }
     return changed;
