@@ -1,7 +1,6 @@
 #include "engine/render/ParallaxNode.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -17,22 +16,36 @@ ParallaxNode* ParallaxNode::create() {
 
 void ParallaxNode::addChild(Node* child, int z, const Vec2& rate, const Vec2& offset) {
     if (!child) return;
-    entries_.push_back({child, rate, offset});
+    track(child, rate, offset);
     Node::addChild(child, z);
     updateChildPositions();
 }
 
-void ParallaxNode::addChild(Node*) {
-    assert(false && "ParallaxNode: use addChild(child, z, rate, offset)");
+void ParallaxNode::track(Node* child, const Vec2& rate, const Vec2& offset) {
+    for (const Entry& e : entries_) {
+        if (e.child == child) return;
+    }
+    entries_.push_back({child, rate, offset});
 }
-void ParallaxNode::addChild(Node*, int) {
-    assert(false && "ParallaxNode: use addChild(child, z, rate, offset)");
+
+// A child added without a rate moves with the container (rate 1) where it stands.
+void ParallaxNode::addChild(Node* child) {
+    if (child) addChild(child, child->getLocalZOrder());
 }
-void ParallaxNode::addChild(Node*, int, const std::string&) {
-    assert(false && "ParallaxNode: use addChild(child, z, rate, offset)");
+void ParallaxNode::addChild(Node* child, int localZOrder) {
+    if (!child) return;
+    track(child, Vec2(1, 1), child->getPosition());
+    Node::addChild(child, localZOrder);
 }
-void ParallaxNode::addChild(Node*, int, int) {
-    assert(false && "ParallaxNode: use addChild(child, z, rate, offset)");
+void ParallaxNode::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    track(child, Vec2(1, 1), child->getPosition());
+    Node::addChild(child, localZOrder, name);
+}
+void ParallaxNode::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    track(child, Vec2(1, 1), child->getPosition());
+    Node::addChild(child, localZOrder, tag);
 }
 
 void ParallaxNode::removeChild(Node* child, bool cleanup) {

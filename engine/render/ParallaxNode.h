@@ -18,7 +18,8 @@ public:
 
     // Adds a child with its rate and offset (per axis).
     void addChild(Node* child, int z, const Vec2& rate, const Vec2& offset);
-    // Plain addChild is refused (asserts): a parallax child needs a rate and an offset.
+    // Plain addChild gives the child rate 1 and its current position as offset (it moves
+    // with the container).
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
@@ -38,6 +39,8 @@ protected:
     ParallaxNode() = default;
 
 private:
+    void track(Node* child, const Vec2& rate, const Vec2& offset);
+
     struct Entry {
         Node* child = nullptr;  // not retained: the child list owns it
         Vec2 rate;

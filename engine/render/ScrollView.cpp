@@ -24,8 +24,9 @@ ScrollView* ScrollView::create() {
 
 bool ScrollView::init() {
     if (!Node::init()) return false;
-    inner_ = Node::create();
-    Node::addChild(inner_, 0);
+    Node* inner = Node::create();
+    Node::addChild(inner, 0);
+    inner_ = inner;
     return true;
 }
 

@@ -157,6 +157,22 @@ TEST_F(ScrollTest, ParallaxChildrenMoveByTheirRates) {
     EXPECT_EQ(p->getChildrenCount(), 2u);
 }
 
+TEST_F(ScrollTest, PlainChildrenOfAParallaxMoveWithIt) {
+    ParallaxNode* p = ParallaxNode::create();
+    p->setPosition(30, 40);
+    Node* plain = Node::create();
+    plain->setPosition(5, 6);
+    p->addChild(plain, 1, "plain");
+    scene_->addChild(p);
+    harness_.step();
+    backend().renderFrame();
+    EXPECT_EQ(plain->getPosition(), Vec2(5, 6));
+    EXPECT_EQ(p->getChildByName("plain"), plain);
+    p->setPosition(300, 400);
+    backend().renderFrame();
+    EXPECT_EQ(plain->getPosition(), Vec2(5, 6));  // rate 1: fixed inside the container
+}
+
 class AnimateTest : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
