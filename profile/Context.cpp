@@ -144,6 +144,11 @@ void Context::load() {
     const std::string path = filePath();
     ValueMap dict = readProfile(path);
     bool needsSave = false;
+    // The containers are filled from the file, not added to what they held.
+    boosters.clear();
+    collected.clear();
+    scores.clear();
+    achievements.clear();
 
     musicOn = readBool(dict, "musicOn", true);
     soundOn = readBool(dict, "soundOn", true);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "platform/Analytics.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
@@ -22,6 +23,7 @@ protected:
         char tmpl[] = "/tmp/vantile-services-XXXXXX";
         dir = ::mkdtemp(tmpl);
         engine::FileUtils::getInstance()->setWritablePath(dir);
+        engine::setLogToStderr(false);
         Context* c = Context::getInstance();
         c->reset();
         c->interstitialAfterLimit = 60;
@@ -33,6 +35,7 @@ protected:
     }
     void TearDown() override {
         engine::FileUtils::getInstance()->setWritablePath("");
+        engine::setLogToStderr(true);
         std::filesystem::remove_all(dir);
     }
     std::string dir;
