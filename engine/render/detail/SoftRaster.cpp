@@ -60,6 +60,9 @@ void fill(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v) {
         return p[a].y < p[b].y || (p[a].y == p[b].y && p[a].x < p[b].x);
     });
     SDL_FPoint top = p[order[0]], mid = p[order[1]], bot = p[order[2]];
+    for (const SDL_FPoint& q : p) {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;  // a broken transform
+    }
     if (bot.y - top.y <= 0.f) return;
 
     // Screen-to-texture mapping u = ua x + ub y + uc (and v likewise), in texels.
@@ -83,16 +86,22 @@ void fill(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v) {
     const uint32_t cr = v[0].color.r, cg = v[0].color.g, cb = v[0].color.b, ca = v[0].color.a;
     const bool plainColour = cr == 255 && cg == 255 && cb == 255;
 
-    int yStart = std::max(t.clip.y, int(std::ceil(top.y - 0.5f)));
-    int yEnd = std::min(t.clip.y + t.clip.h, int(std::ceil(bot.y - 0.5f)));
+    // Rows and columns are clamped in float first: a far-off vertex must not overflow int.
+    auto clampTo = [](float value, int lo, int hi) {
+        return int(std::clamp(value, float(lo), float(hi)));
+    };
+    const int clipT = t.clip.y, clipB = t.clip.y + t.clip.h;
     const int clipL = t.clip.x, clipR = t.clip.x + t.clip.w;
+    int yStart = clampTo(std::ceil(top.y - 0.5f), clipT, clipB);
+    int yEnd = clampTo(std::ceil(bot.y - 0.5f), clipT, clipB);
     for (int y = yStart; y < yEnd; ++y) {
         float yc = float(y) + 0.5f;
         float xa = longEdge.at(yc);
         float xb = yc < mid.y ? upper.at(yc) : lower.at(yc);
         if (xa > xb) std::swap(xa, xb);
-        int xs = std::max(clipL, int(std::ceil(xa - 0.5f)));
-        int xe = std::min(clipR, int(std::ceil(xb - 0.5f)));
+        if (!std::isfinite(xa) || !std::isfinite(xb)) continue;
+        int xs = clampTo(std::ceil(xa - 0.5f), clipL, clipR);
+        int xe = clampTo(std::ceil(xb - 0.5f), clipL, clipR);
         if (xs >= xe) continue;
         uint8_t* d = t.pixels + y * t.pitch + xs * 4;
         if constexpr (!Textured) {
@@ -102,8 +111,8 @@ void fill(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v) {
             float u = ua * xc + ub * yc + uc, s = va * xc + vb * yc + vc;
             const int maxX = img->width - 1, maxY = img->height - 1;
             for (int x = xs; x < xe; ++x, d += 4, u += ua, s += va) {
-                int tx = std::clamp(int(u), 0, maxX);
-                int ty = std::clamp(int(s), 0, maxY);
+                int tx = int(std::clamp(u, 0.f, float(maxX)));
+                int ty = int(std::clamp(s, 0.f, float(maxY)));
                 const uint8_t* src = img->pixels + ty * img->pitch + tx * 4;
                 uint32_t a = ca == 255 ? src[3] : mul255(src[3], ca);
                 if constexpr (B == RasterBlend::Alpha || B == RasterBlend::Additive) {

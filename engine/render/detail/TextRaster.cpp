@@ -199,12 +199,20 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Rgba c) {
 
 }  // namespace
 
+namespace {
+// Sizes from outside are clamped to what a texture can sensibly be (NaN becomes lo).
+float sane(float v, float lo, float hi) {
+    return v >= lo ? std::min(v, hi) : lo;
+}
+constexpr int kMaxTextPixels = 8192;
+}  // namespace
+
 RasterText rasterizeText(const TextStyle& style) {
     RasterText out;
     TTF_Font* font = FontLibrary::instance().font(
-        style.fontPath, static_cast<int>(std::lround(std::max(style.fontSize, 1.f))));
-    int boxW = static_cast<int>(std::ceil(std::max(style.width, 0.f)));
-    int boxH = static_cast<int>(std::ceil(std::max(style.height, 0.f)));
+        style.fontPath, static_cast<int>(std::lround(sane(style.fontSize, 1.f, 1000.f))));
+    int boxW = static_cast<int>(std::ceil(sane(style.width, 0.f, float(kMaxTextPixels))));
+    int boxH = static_cast<int>(std::ceil(sane(style.height, 0.f, float(kMaxTextPixels))));
 
     std::vector<std::string> lines;
     int lineSkip = 0;
@@ -214,20 +222,22 @@ RasterText rasterizeText(const TextStyle& style) {
         lineSkip = TTF_FontLineSkip(font);
     }
     out.lineCount = static_cast<int>(lines.size());
-    int step = std::max(1, static_cast<int>(std::lround(lineSkip + style.lineSpacing)));
+    int step = std::max(
+        1, static_cast<int>(std::lround(lineSkip + sane(style.lineSpacing, -1000.f, 1000.f))));
     int fontHeight = font ? TTF_FontHeight(font) : 0;
 
     int textW = 0;
     for (const auto& l : lines) textW = std::max(textW, font ? textWidth(font, l) : 0);
     int textH = lines.empty() ? 0 : step * (static_cast<int>(lines.size()) - 1) + fontHeight;
 
-    int sdx = style.shadow ? static_cast<int>(std::lround(style.shadowDx)) : 0;
-    int sdy = style.shadow ? -static_cast<int>(std::lround(style.shadowDy)) : 0;  // rows go down
+    int sdx = style.shadow ? static_cast<int>(std::lround(sane(style.shadowDx, -500.f, 500.f))) : 0;
+    int sdy = style.shadow ? -static_cast<int>(std::lround(sane(style.shadowDy, -500.f, 500.f)))
+                           : 0;  // rows go down
     int padW = std::abs(sdx), padH = std::abs(sdy);
 
     // Without a fixed box the surface grows to hold the shadow too, so nothing is clipped.
-    int w = boxW > 0 ? boxW : textW + padW;
-    int h = boxH > 0 ? boxH : textH + padH;
+    int w = std::min(kMaxTextPixels, boxW > 0 ? boxW : textW + padW);
+    int h = std::min(kMaxTextPixels, boxH > 0 ? boxH : textH + padH);
     if (w <= 0 || h <= 0) return out;
 
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

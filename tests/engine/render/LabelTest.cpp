@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
@@ -138,6 +139,24 @@ TEST_F(LabelTest, EqualLabelsShareOneRasterisation) {
     EXPECT_EQ(Label::getRasterizeCount(), before + 1);
     a->setString("cached text");  // unchanged: nothing to do
     EXPECT_EQ(Label::getRasterizeCount(), before + 1);
+}
+
+TEST_F(LabelTest, AbsurdSizesAreClampedNotFatal) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Label* a = Label::createWithTTF("x", kFont, nan);
+    Label* b = Label::createWithTTF("wide", kFont, 1e9f);
+    Label* c = Label::createWithTTF("box", kFont, 20, Size(nan, -5));
+    Label* d = Label::createWithTTF(std::string(5000, 'W'), kFont, 500);
+    d->setLineSpacing(nan);
+    d->enableShadow(Color4B(0, 0, 0, 255), Size(nan, 1e20f), 0);
+    for (Label* l : {a, b, c, d}) {
+        ASSERT_NE(l, nullptr);
+        EXPECT_LE(l->getContentSize().width, 8192.f);
+        EXPECT_LE(l->getContentSize().height, 8192.f);
+        l->setPosition(200, 200);
+        scene_->addChild(l);
+    }
+    render();
 }
 
 TEST_F(LabelTest, MissingFontLogsOnceAndFallsBack) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "RenderTestSupport.h"
@@ -197,6 +198,28 @@ TEST_F(SpriteRenderTest, HalfTransparentQuadHasNoSeamOnItsDiagonal) {
     }
     EXPECT_GT(inside, 40000);
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SpriteRenderTest, AbsurdTransformsDrawNothingWrongAndNeverCrash) {
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           1e30f,
+                           -1e30f,
+                           0.f,
+                           1e-30f};
+    for (float v : cases) {
+        Sprite* s = Sprite::create(dir_.file("quad.png"));
+        s->setPosition(200, 200);
+        s->setScale(v);
+        scene_->addChild(s);
+        Sprite* t = Sprite::create(dir_.file("quad.png"));
+        t->setPosition(v, v);
+        scene_->addChild(t);
+    }
+    render();
+    // A huge sprite fills the frame; the frame is still the right size and readable.
+    Rgba c = pixelAt({10, 10});
+    EXPECT_TRUE(c.r == 255 || c.b == 255 || c.g == 255 || (c.r == 0 && c.g == 0 && c.b == 0));
 }
 
 TEST_F(SpriteRenderTest, TrimmedFrameIsDrawnAtItsOffset) {
