@@ -9,19 +9,42 @@
 #include <system_error>
 #include <utility>
 
-DirectoryLevelFiles::DirectoryLevelFiles(std::filesystem::path root) : root_(std::move(root)) {}
+DirectoryLevelFiles::DirectoryLevelFiles(std::filesystem::path root) : root_(std::move(root)) {
+    std::error_code ec;
+    realRoot_ = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) realRoot_.clear();
+}
 
 std::filesystem::path DirectoryLevelFiles::resolve(const std::string& path) const {
+    // The loader asks exists, wholeText and md5Hex of one path in a row.
+    if (path == lastPath_) return lastFull_;
+    lastPath_ = path;
+    lastFull_ = resolveUncached(path);
+    return lastFull_;
+}
+
+std::filesystem::path DirectoryLevelFiles::resolveUncached(const std::string& path) const {
     std::filesystem::path rel(path);
     if (path.empty() || rel.is_absolute() || rel.has_root_name()) return {};
     for (const auto& part : rel) {
         if (part == "..") return {};
     }
     std::filesystem::path full = root_ / rel;
-    // A link inside the folder may still point outside it: compare the real paths.
+    // A link inside the folder may still point outside it. Only paths that
+    // pass through a link need their real path compared with the root's.
     std::error_code ec;
-    std::filesystem::path realRoot = std::filesystem::weakly_canonical(root_, ec);
-    if (ec) return {};
+    bool throughLink = false;
+    std::filesystem::path walked = root_;
+    for (const auto& part : rel) {
+        walked /= part;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(walked, ec))) {
+            throughLink = true;
+            break;
+        }
+    }
+    if (!throughLink) return full;
+    const std::filesystem::path& realRoot = realRoot_;
+    if (realRoot.empty()) return {};
     std::filesystem::path realFull = std::filesystem::weakly_canonical(full, ec);
     if (ec) return {};
     auto r = realRoot.begin();

@@ -9,7 +9,7 @@
 // "levels/level_001.txt" are looked up under the root folder. Paths that are
 // absolute, climb out of the root ("..") or lead outside it through a link
 // are refused (they do not exist).
-// MD5 digests come from libmd.
+// MD5 digests come from libmd. Use from one thread at a time.
 class DirectoryLevelFiles : public LevelFiles {
 public:
     explicit DirectoryLevelFiles(std::filesystem::path root);
@@ -27,6 +27,10 @@ public:
 private:
     // The full path for a relative one, or empty when it is refused.
     [[nodiscard]] std::filesystem::path resolve(const std::string& path) const;
+    [[nodiscard]] std::filesystem::path resolveUncached(const std::string& path) const;
 
     std::filesystem::path root_;
+    std::filesystem::path realRoot_;  // the root with links resolved, empty when unknown
+    mutable std::string lastPath_;    // the last path resolved and its result
+    mutable std::filesystem::path lastFull_;
 };
