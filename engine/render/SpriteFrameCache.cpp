@@ -86,7 +86,10 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture*
     auto* files = FileUtils::getInstance();
     std::string full = files->fullPathForFilename(plist);
     if (full.empty() || !files->isFileExist(full)) {
-        detail::renderWarn("ATLAS: \"%s\" not found", plist.c_str());
+        // Screens load their atlases every time they open: say it once per name.
+        if (reportedMissing_.insert("file:" + plist).second) {
+            detail::renderWarn("ATLAS: \"%s\" not found", plist.c_str());
+        }
         return 0;
     }
     if (loadedFiles_.count(full)) return 0;

@@ -74,6 +74,15 @@ TEST_F(AtlasTest, MissingFrameIsNullWithOneLogLine) {
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
 }
 
+TEST_F(AtlasTest, MissingAtlasFileLogsOnce) {
+    LogCapture capture;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/none-such.plist"),
+                  0);
+    }
+    EXPECT_EQ(capture.count("none-such.plist"), 1);
+}
+
 TEST_F(AtlasTest, PointsFollowTheContentScaleFactor) {
     Director::getInstance()->setContentScaleFactor(2.0f);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir_.file("sheet.plist"));
