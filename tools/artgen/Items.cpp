@@ -303,6 +303,15 @@ Rgba walkerColour(int kind) {
 
 }  // namespace
 
+void podOutline(cairo_t* cr, double cx, double cy, double half) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 0.82, 1.0);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, half, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 void drawWalkerBody(cairo_t* cr, int kind, double cx, double cy, double size) {
     double r = size * 0.36;
     Rgba c = walkerColour(kind);
@@ -498,11 +507,7 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
             return;
         }
         case 55: {  // alien cocoon (also drawn by its skeleton)
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_scale(cr, 0.82, 1.0);
-            cairo_arc(cr, 0, 0, h, 0, 2 * M_PI);
-            cairo_restore(cr);
+            podOutline(cr, cx, cy, h);
             glossyFill(cr, cx, cy, h, hex(0x9b59d0), h * 0.07);
             for (int i = -2; i <= 2; ++i) {
                 cairo_move_to(cr, cx + i * h * 0.28, cy - h * 0.85);
@@ -512,7 +517,12 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
                 cairo_new_path(cr);
             }
             glow(cr, cx, cy, h * 0.45, hex(0xfff07a, 0.7));
-            drawCracks(cr, cx, cy, size, stage, 5, 55, hex(0x3a1256));
+            cairo_save(cr);
+            podOutline(cr, cx, cy, h);
+            cairo_clip(cr);
+            drawCracks(cr, cx, cy, size, stage, 5, 55, hex(0x24063a), 0.05);
+            drawCracks(cr, cx, cy, size, stage, 5, 55, hex(0xfff07a), 0.02);
+            cairo_restore(cr);
             return;
         }
         default:
@@ -616,8 +626,13 @@ void drawHidden(cairo_t* cr, double cx, double cy, double size) {
 }  // namespace
 
 void drawCracks(cairo_t* cr, double cx, double cy, double size, int stage, int maxStage,
-                uint64_t seed, Rgba dark) {
+                uint64_t seed, Rgba dark, double width) {
     if (stage <= 1) return;
+    // Cracks stay on the item: clipped to its round outline.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, size * 0.47, 0, 2 * M_PI);
+    cairo_clip(cr);
     Rng rng(seed * 31 + 7);
     double h = size * 0.45;
     int cracks = (stage - 1) * (maxStage >= 5 ? 2 : 3);
@@ -634,7 +649,7 @@ void drawCracks(cairo_t* cr, double cx, double cy, double size, int stage, int m
             y += std::sin(a) * len * 1.6;
             cairo_line_to(cr, x, y);
         }
-        strokeKeep(cr, size * 0.028, withAlpha(dark, 0.9));
+        strokeKeep(cr, size * width, withAlpha(dark, 0.9));
         cairo_new_path(cr);
     }
     // Chipped corners on the last stages.
@@ -647,6 +662,7 @@ void drawCracks(cairo_t* cr, double cx, double cy, double size, int stage, int m
             cairo_fill(cr);
         }
     }
+    cairo_restore(cr);
 }
 
 void drawItem(cairo_t* cr, int kind, int stage, double cx, double cy, double size) {

@@ -32,8 +32,11 @@ void drawWalkerFoot(cairo_t* cr, int kind, double cx, double cy, double size);
 void drawCellBase(cairo_t* cr, double w, double h);
 void drawArrowDown(cairo_t* cr, double w, double h);
 
+// The outline path of the kind-55 cocoon (half = half its height).
+void podOutline(cairo_t* cr, double cx, double cy, double half);
+
 // Cracks over a square item: more and longer with each stage above 1.
 void drawCracks(cairo_t* cr, double cx, double cy, double size, int stage, int maxStage,
-                uint64_t seed, Rgba dark);
+                uint64_t seed, Rgba dark, double width = 0.028);
 
 }  // namespace artgen

@@ -664,16 +664,19 @@ Skeleton stagedBlockerSkeleton(int kind, int lastStage) {
     sk.parts.push_back(part("glow.png", 120, 120, [](cairo_t* cr, double w, double h) {
         glow(cr, w / 2, h / 2, w / 2, hex(0xfff07a, 0.9));
     }));
+    // Cracks that leak the cocoon's light: a dark split with a glowing core.
     for (int s = 2; s <= lastStage; ++s)
-        sk.parts.push_back(part(fmt("crack_%02d.png", s), 168, 168,
-                                [kind, s, lastStage](cairo_t* cr, double w, double h) {
-                                    drawCracks(cr, w / 2, h / 2, 168, s, lastStage, kind,
-                                               hex(0x3a1256));
-                                }));
-    std::string firstCrack = fmt("crack_%02d.png", 2);
-    // The cracks slot shows nothing in the setup pose (transparent); stages above 1 show it.
+        sk.parts.push_back(
+            part(fmt("crack_%02d.png", s), 168, 168,
+                 [kind, s, lastStage](cairo_t* cr, double w, double h) {
+                     podOutline(cr, w / 2, h / 2, 168 * 0.47);
+                     cairo_clip(cr);
+                     drawCracks(cr, w / 2, h / 2, 168, s, lastStage, kind, hex(0x24063a), 0.05);
+                     drawCracks(cr, w / 2, h / 2, 168, s, lastStage, kind, hex(0xfff07a), 0.02);
+                 }));
+    // The cracks slot shows nothing in the setup pose; stages above 1 switch it on.
     sk.slots = {{"pod", "pod", "pod.png"},
-                {"cracks", "pod", firstCrack, "ffffff00"},
+                {"cracks", "pod", ""},
                 {"glow", "pod", "glow.png", "ffffffff", true}};
     sk.attachments = {{"pod", "pod.png"}, {"glow", "glow.png"}};
     for (int s = 2; s <= lastStage; ++s)
@@ -685,13 +688,7 @@ Skeleton stagedBlockerSkeleton(int kind, int lastStage) {
         scl(a, "pod", {k(0, 1, 1), k(period / 2, 1.04, 0.97), k(period, 1, 1)});
         rot(a, "pod", {k(0, -wobble), k(period / 2, wobble), k(period, -wobble)});
         alpha(a, "glow", {{0, 0.35 + 0.1 * s}, {period / 2, 0.9}, {period, 0.35 + 0.1 * s}});
-        if (s <= 1) {
-            alpha(a, "cracks", {{0, 0}});
-            att(a, "cracks", {{0, ""}});
-        } else {
-            alpha(a, "cracks", {{0, 1}});
-            att(a, "cracks", {{0, fmt("crack_%02d.png", s)}});
-        }
+        att(a, "cracks", {{0, s <= 1 ? std::string() : fmt("crack_%02d.png", s)}});
         sk.animations[fmt("%02d", s)] = a;
     }
     return standOnOrigin(std::move(sk));
@@ -765,22 +762,54 @@ Skeleton giftSkeleton() {
     return standOnOrigin(std::move(sk));
 }
 
-Image renderSetupPose(const Skeleton& sk) {
-    // World transform of every bone in the setup pose (parents come first).
+namespace {
+
+// The value of a key list at time t (linear between keys, held outside them).
+std::pair<double, double> sample(const std::vector<SkKey>& keys, double t, double a0, double b0) {
+    if (keys.empty()) return {a0, b0};
+    if (t <= keys.front().time) return {keys.front().a, keys.front().b};
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t <= keys[i].time) {
+            const SkKey &p = keys[i - 1], &n = keys[i];
+            double u = n.time > p.time ? (t - p.time) / (n.time - p.time) : 1;
+            if (p.curve == "stepped") u = 0;
+            if (p.curve == "smooth") u = u * u * (3 - 2 * u);
+            return {p.a + (n.a - p.a) * u, p.b + (n.b - p.b) * u};
+        }
+    return {keys.back().a, keys.back().b};
+}
+
+}  // namespace
+
+Image renderPose(const Skeleton& sk, const std::string& animation, double t) {
+    const SkAnimation* anim = nullptr;
+    auto found = sk.animations.find(animation);
+    if (found != sk.animations.end()) anim = &found->second;
+    // World transform of every bone (parents come first).
     struct M {
         double a, b, c, d, x, y;
     };
     std::map<std::string, M> world;
     for (const SkBone& bone : sk.bones) {
-        double r = bone.rotation * M_PI / 180;
-        M local{std::cos(r) * bone.scaleX,
-                std::sin(r) * bone.scaleX,
-                -std::sin(r) * bone.scaleY,
-                std::cos(r) * bone.scaleY,
-                bone.x,
-                bone.y};
+        double x = bone.x, y = bone.y, rotation = bone.rotation, sx = bone.scaleX, sy = bone.scaleY;
+        if (anim) {
+            auto it = anim->bones.find(bone.name);
+            if (it != anim->bones.end()) {
+                auto [dx, dy] = sample(it->second.translate, t, 0, 0);
+                auto [dr, unused] = sample(it->second.rotate, t, 0, 0);
+                auto [kx, ky] = sample(it->second.scale, t, 1, 1);
+                (void)unused;
+                x += dx;
+                y += dy;
+                rotation += dr;
+                sx *= kx;
+                sy *= ky;
+            }
+        }
+        double r = rotation * M_PI / 180;
+        M local{std::cos(r) * sx, std::sin(r) * sx, -std::sin(r) * sy, std::cos(r) * sy, x, y};
         if (bone.parent.empty()) {
-            world[bone.name] = {1, 0, 0, 1, 0, 0};
+            world[bone.name] = local;
             continue;
         }
         const M& p = world[bone.parent];
@@ -791,25 +820,45 @@ Image renderSetupPose(const Skeleton& sk) {
     }
     return paintImage(sk.width, sk.height, [&](cairo_t* cr, double w, double h) {
         for (const SkSlot& slot : sk.slots) {
-            if (slot.attachment.empty() || slot.color.substr(6) == "00") continue;
+            std::string image = slot.attachment;
+            double alpha =
+                slot.color.size() >= 8 ? std::stoi(slot.color.substr(6), nullptr, 16) / 255.0 : 1;
+            if (anim) {
+                auto it = anim->slots.find(slot.name);
+                if (it != anim->slots.end()) {
+                    for (const SkAttachKey& k : it->second.attachment)
+                        if (k.time <= t) image = k.name;
+                    std::vector<SkKey> alphaKeys;
+                    for (const SkAlphaKey& k : it->second.alpha)
+                        alphaKeys.push_back({k.time, k.value, 0});
+                    if (!alphaKeys.empty()) alpha *= sample(alphaKeys, t, 1, 0).first;
+                }
+            }
+            if (image.empty() || alpha <= 0) continue;
             const SkAttachment* at = nullptr;
             for (const SkAttachment& a : sk.attachments)
-                if (a.slot == slot.name && a.image == slot.attachment) at = &a;
+                if (a.slot == slot.name && a.image == image) at = &a;
             const Frame* img = nullptr;
             for (const Frame& f : sk.parts)
-                if (f.name == slot.attachment) img = &f;
+                if (f.name == image) img = &f;
             if (!at || !img) continue;
             const M& m = world[slot.bone];
             double px = m.a * at->x + m.c * at->y + m.x, py = m.b * at->x + m.d * at->y + m.y;
             cairo_save(cr);
             cairo_translate(cr, w / 2 + px, h - py);
             cairo_rotate(cr, -std::atan2(m.b, m.a) - at->rotation * M_PI / 180);
+            cairo_scale(cr, std::hypot(m.a, m.b), std::hypot(m.c, m.d));
             cairo_set_source_surface(cr, img->image.surface(), -img->image.width() / 2.0,
                                      -img->image.height() / 2.0);
-            cairo_paint(cr);
+            if (slot.additive) cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+            cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
             cairo_restore(cr);
         }
     });
+}
+
+Image renderSetupPose(const Skeleton& sk) {
+    return renderPose(sk, "", 0);
 }
 
 }  // namespace artgen

@@ -68,7 +68,9 @@ Skeleton walkerSkeleton(int kind);
 Skeleton stagedBlockerSkeleton(int kind, int lastStage);
 Skeleton giftSkeleton();
 
-// Draws the skeleton's setup pose (for contact sheets) into a w x h image.
+// Draws the skeleton's setup pose, or its pose at time t of an animation, into an image of
+// the skeleton's box (for contact sheets).
 Image renderSetupPose(const Skeleton& sk);
+Image renderPose(const Skeleton& sk, const std::string& animation, double t);
 
 }  // namespace artgen

@@ -306,7 +306,38 @@ void skeletonJob(const std::string& base, Skeleton sk) {
     }
     std::lock_guard<std::mutex> lock(results.mutex);
     results.atlases.push_back(stats);
-    if (!options.contactDir.empty()) results.poses["pose:" + base] = renderSetupPose(sk);
+    if (options.contactDir.empty()) return;
+    results.poses["pose:" + base] = renderSetupPose(sk);
+    // Each animation as a row of five poses across its length.
+    constexpr int COLUMNS = 5;
+    int rows = static_cast<int>(sk.animations.size());
+    Image sheet = paintImage(
+        sk.width * COLUMNS, sk.height * std::max(rows, 1), [&](cairo_t* cr, double, double) {
+            cairo_set_source_rgb(cr, 0.12, 0.08, 0.3);
+            cairo_paint(cr);
+            int row = 0;
+            for (const auto& [name, anim] : sk.animations) {
+                double length = 0;
+                for (const auto& [bone, ba] : anim.bones)
+                    for (const auto* keys : {&ba.translate, &ba.rotate, &ba.scale})
+                        for (const SkKey& k : *keys) length = std::max(length, k.time);
+                for (const auto& [slot, sa] : anim.slots) {
+                    for (const SkAlphaKey& k : sa.alpha) length = std::max(length, k.time);
+                    for (const SkAttachKey& k : sa.attachment) length = std::max(length, k.time);
+                }
+                for (int c = 0; c < COLUMNS; ++c) {
+                    Image pose = renderPose(sk, name, length * c / (COLUMNS - 1));
+                    cairo_set_source_surface(cr, pose.surface(), c * sk.width, row * sk.height);
+                    cairo_paint(cr);
+                }
+                ++row;
+            }
+        });
+    std::string file = base;
+    for (char& ch : file)
+        if (ch == '/') ch = '_';
+    fs::create_directories(options.contactDir);
+    sheet.writePng((fs::path(options.contactDir) / ("skeleton_" + file + ".png")).string());
 }
 
 // Particle systems in the game's particle format.
