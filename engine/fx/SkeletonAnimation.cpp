@@ -56,7 +56,7 @@ float num(const ValueMap& map, const char* key) {
     const Value& v = valueAt(map, key);
     if (!v.isNumber()) return 0.0f;
     double d = v.asDouble();
-    return std::isfinite(d) ? static_cast<float>(d) : 0.0f;
+    return std::isfinite(d) && std::fabs(d) < 1e30 ? static_cast<float>(d) : 0.0f;
 }
 
 std::shared_ptr<const SkeletonData> loadSkeleton(const std::string& path, std::string& error) {

@@ -11,13 +11,13 @@ namespace {
 
 using JsonValue = rapidjson::Value;
 
-// Reads a member as a number when it is one, else the default. Non-finite numbers (which
-// the parser can produce for huge exponents) count as missing.
+// Reads a member as a number when it is one, else the default.
 float number(const JsonValue& object, const char* key, float fallback) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd() || !it->value.IsNumber()) return fallback;
     double v = it->value.GetDouble();
-    if (!std::isfinite(v)) return fallback;
+    // Beyond a float's range (or not finite) counts as missing too.
+    if (!std::isfinite(v) || std::fabs(v) > 1e30) return fallback;
     return static_cast<float>(v);
 }
 

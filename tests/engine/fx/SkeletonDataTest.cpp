@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "SkeletonFixture.h"
@@ -236,6 +237,51 @@ TEST(Skeleton, SlotAlphaAndAttachmentKeys) {
     skeleton.setToSetupPose();
     EXPECT_EQ(skeleton.findSlot("arm")->attachment, "arm.png");
     EXPECT_FLOAT_EQ(skeleton.findSlot("arm")->alpha, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged copies of a good skeleton (bytes flipped, cut short, numbers made huge) either
+// parse or are refused; whatever parses can be posed at any time without trouble.
+TEST(SkeletonData, DamagedFilesParseOrAreRefusedAndPoseSafely) {
+    const std::string good = fxtest::SKELETON_JSON;
+    std::mt19937 rng(20261222);
+    int parsed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        switch (round % 3) {
+            case 0:  // a few bytes replaced
+                for (int i = 0; i < 4; ++i)
+                    text[rng() % text.size()] = static_cast<char>("{}[]\",:0-9e.n"[rng() % 13]);
+                break;
+            case 1:  // cut short
+                text.resize(rng() % text.size());
+                break;
+            default: {  // a number turned huge or odd
+                size_t at = text.find_first_of("0123456789", rng() % text.size());
+                if (at != std::string::npos) text.insert(at, round % 2 ? "1e39" : "-0.000");
+            }
+        }
+        std::string error;
+        auto data = engine::SkeletonData::parse(text, error);
+        if (!data) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ++parsed;
+        engine::Skeleton skeleton(*data);
+        for (const auto& [name, anim] : data->getAnimations()) {
+            for (float t : {0.0f, 0.3f, 1.0f, 7.5f}) {
+                skeleton.setToSetupPose();
+                skeleton.apply(anim, t, true, 0.5f);
+                skeleton.apply(anim, t, false, 1.0f);
+                skeleton.updateWorldTransforms();
+            }
+        }
+    }
+    EXPECT_GT(parsed, 100);
 }
 
 }  // namespace
