@@ -52,9 +52,13 @@ TEST_P(SkeletonFile, IsConsistentAndHasItsAnimations) {
     ASSERT_FALSE(parts.empty()) << c.base;
 
     std::map<std::string, std::set<std::string>> slotImages;
+    std::map<std::string, double> slotAlpha;  // the setup colour's alpha
     for (const auto& s : doc["slots"].GetArray()) {
         std::string name = s["name"].GetString();
         EXPECT_TRUE(bones.count(s["bone"].GetString())) << name;
+        std::string colour = s.HasMember("color") ? s["color"].GetString() : "ffffffff";
+        slotAlpha[name] =
+            colour.size() == 8 ? std::stoi(colour.substr(6), nullptr, 16) / 255.0 : 1.0;
         ASSERT_TRUE(doc["attachments"].HasMember(name.c_str())) << name;
         for (const auto& img : doc["attachments"][name.c_str()].GetObject()) {
             EXPECT_TRUE(parts.count(img.name.GetString())) << img.name.GetString();
@@ -89,6 +93,22 @@ TEST_P(SkeletonFile, IsConsistentAndHasItsAnimations) {
             for (const auto& s : an["slots"].GetObject()) {
                 std::string slot = s.name.GetString();
                 EXPECT_TRUE(slotImages.count(slot)) << a << " " << slot;
+                // A slot the animation shows must not stay invisible: the setup colour's
+                // alpha times the animation's alpha is what the engine draws.
+                double keyed = 1.0;
+                if (s.value.HasMember("alpha")) {
+                    keyed = 0.0;
+                    for (const auto& k : s.value["alpha"].GetArray())
+                        keyed = std::max(keyed, k["value"].GetDouble());
+                }
+                bool shows = false;
+                if (s.value.HasMember("attachment"))
+                    for (const auto& k : s.value["attachment"].GetArray())
+                        shows = shows || k["name"].IsString();
+                if (shows) {
+                    EXPECT_GT(slotAlpha[slot] * keyed, 0.0)
+                        << c.base << " " << a << " shows " << slot << " fully transparent";
+                }
                 if (s.value.HasMember("attachment"))
                     for (const auto& k : s.value["attachment"].GetArray())
                         if (k["name"].IsString()) {
