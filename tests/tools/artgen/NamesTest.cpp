@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/tools/artgen/TestSupport.h"
+#include "tools/artgen/Layout.h"
 
 namespace artgen::test {
 namespace {
@@ -86,6 +87,44 @@ TEST(RequiredNames, CoverEveryStagePictureAndPressedTwin) {
     for (int n = 1; n <= 60; ++n) EXPECT_TRUE(f.count(fmt("star_%d.png", n)));
     for (const std::string& l : languages()) EXPECT_TRUE(f.count("ui_flag_" + l + ".png")) << l;
     EXPECT_TRUE(f.count("trophy_badge_05_silver.png"));
+}
+
+}  // namespace
+}  // namespace artgen::test
+
+namespace artgen::test {
+namespace {
+
+TEST(Mockups, ElementsAreUniqueAndInsideTheScreen) {
+    std::set<std::string> seen;
+    for (const Mockup& m : mockups())
+        for (const Element& e : m.elements) {
+            EXPECT_TRUE(seen.insert(e.name).second) << "two boxes for " << e.name;
+            EXPECT_GT(e.w, 0) << e.name;
+            EXPECT_GT(e.h, 0) << e.name;
+            EXPECT_GE(e.x - e.w / 2, 0) << e.name;
+            EXPECT_LE(e.x + e.w / 2, DESIGN_W) << e.name;
+            EXPECT_GE(e.y - e.h / 2, 0) << e.name;
+            EXPECT_LE(e.y + e.h / 2, DESIGN_H) << e.name;
+        }
+    EXPECT_GT(seen.size(), 150u);
+}
+
+TEST(Mockups, EveryPressedButtonHasItsReleasedTwinInTheSameBox) {
+    for (const Mockup& m : mockups())
+        for (const Element& e : m.elements) {
+            const std::string tail = "_down.png";
+            if (e.name.size() <= tail.size() ||
+                e.name.compare(e.name.size() - tail.size(), tail.size(), tail))
+                continue;
+            std::string released = e.name.substr(0, e.name.size() - tail.size()) + ".png";
+            ASSERT_TRUE(hasElement(released)) << e.name;
+            const Element& r = element(released);
+            EXPECT_EQ(r.x, e.x) << e.name;
+            EXPECT_EQ(r.y, e.y) << e.name;
+            EXPECT_EQ(r.w, e.w) << e.name;
+            EXPECT_EQ(r.h, e.h) << e.name;
+        }
 }
 
 }  // namespace
