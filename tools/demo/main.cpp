@@ -1,4 +1,5 @@
-// vantile-demo: shows the engine's demo scene in a window, or, with
+// vantile-demo: shows the engine's demo scene in a window (--quit-after SECONDS closes it,
+// saving the last frame with --screenshot FILE), or, with
 //   vantile-demo --headless --screenshot FILE --at SECONDS [--size WxH]
 // renders it headless as it stands after SECONDS of virtual time into a PNG and exits.
 #include <SDL.h>
@@ -67,6 +68,7 @@ bool parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.headless && o.screenshot.empty()) return false;
+    if (!o.headless && !o.screenshot.empty() && o.quitAfter < 0) return false;
     return true;
 }
 
@@ -81,8 +83,15 @@ public:
         engine::Scene* scene = demo::createDemoScene(art);
         if (!scene) return false;
         if (quitAfter >= 0) {
-            scene->scheduleOnce([](float) { engine::Director::getInstance()->requestQuit(); },
-                                static_cast<float>(quitAfter), "demo.quit");
+            // With a screenshot asked for, the window's next frame is saved first.
+            scene->scheduleOnce(
+                [this, scene](float) {
+                    if (window && !screenshot.empty()) window->requestScreenshot(screenshot);
+                    scene->scheduleOnce(
+                        [](float) { engine::Director::getInstance()->requestQuit(); }, 0.05f,
+                        "demo.quit2");
+                },
+                static_cast<float>(quitAfter), "demo.quit");
         }
         director->runWithScene(scene);
         return true;
@@ -93,8 +102,10 @@ public:
         if (!art.empty()) demo::removeDemoArt(art);
     }
 
-    double quitAfter = -1;  // seconds of running before quitting, -1 = until closed
-    std::string art;        // this run's art folder
+    double quitAfter = -1;                 // seconds of running before quitting, -1 = until closed
+    std::string screenshot;                // window mode: saved just before quitting
+    engine::SdlBackend* window = nullptr;  // the window backend when there is one
+    std::string art;                       // this run's art folder
 };
 
 // Lets go of the process-wide caches, so that a leak checker sees only real leaks.
@@ -146,6 +157,8 @@ int main(int argc, char** argv) {
     engine::SdlBackend backend;
     if (backend.isValid() && o.quitAfter >= 0) {
         app.quitAfter = o.quitAfter;
+        app.screenshot = o.screenshot;
+        app.window = &backend;
     }
     if (!backend.isValid()) {
         std::fprintf(stderr, "vantile-demo: no window (try --headless --screenshot FILE)\n");

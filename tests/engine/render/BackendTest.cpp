@@ -54,9 +54,10 @@ public:
 class WindowBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!SDL_getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) {
-            SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        }
+        // Synthetic events need a window that gets no real ones: always the dummy driver.
+        const char* old = SDL_getenv("SDL_VIDEODRIVER");
+        oldDriver_ = old ? old : "";
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         Director::getInstance()->reset();
         Director::getInstance()->setDesignResolutionSize(1592, 2816, ResolutionPolicy::ShowAll);
         SdlBackend::Options o;
@@ -89,7 +90,13 @@ protected:
     void TearDown() override {
         Director::getInstance()->reset();
         backend_.reset();
+        if (oldDriver_.empty()) {
+            unsetenv("SDL_VIDEODRIVER");
+        } else {
+            SDL_setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
+        }
     }
+    std::string oldDriver_;
     void push(SDL_Event e) {
         e.common.timestamp = SDL_GetTicks();
         ASSERT_EQ(SDL_PushEvent(&e), 1);
