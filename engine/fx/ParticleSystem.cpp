@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -54,6 +55,12 @@ Texture* softDot() {
     dot = SdlTexture::createWithSurface(s);
     if (dot) dot->retain();
     return dot;
+}
+
+// Logs a missing image once per name for the whole run (effects are made again and again).
+void reportMissing(const char* format, const std::string& name) {
+    static std::set<std::string> reported;
+    if (reported.insert(format + name).second) log(LogLevel::Warn, format, name.c_str());
 }
 
 std::string folderOf(const std::string& path) {
@@ -133,7 +140,7 @@ void ParticleSystem::loadImages(const std::string& baseFolder) {
         if (SpriteFrame* f = frames->findSpriteFrame(name))
             addFrame(f);
         else
-            log(LogLevel::Warn, "PARTICLE: frame \"%s\" not found", name.c_str());
+            reportMissing("PARTICLE: frame \"%s\" not found", name);
     }
     if (!images_.empty()) return;
     const std::string& name = config_.texture;
@@ -156,7 +163,7 @@ void ParticleSystem::loadImages(const std::string& baseFolder) {
                 return;
             }
         }
-        log(LogLevel::Warn, "PARTICLE: texture \"%s\" not found, drawing soft dots", name.c_str());
+        reportMissing("PARTICLE: texture \"%s\" not found, drawing soft dots", name);
     }
     if (Texture* dot = softDot()) {
         float w = float(dot->getPixelsWide()), h = float(dot->getPixelsHigh());

@@ -146,6 +146,20 @@ TEST_F(ParticleTest, MissingOrBrokenFilesGiveNullAndOneLine) {
     }
 }
 
+TEST_F(ParticleTest, AMissingImageIsReportedOncePerName) {
+    ParticleConfig c = steadyConfig();
+    c.texture = "fx_test_nowhere.png";
+    c.frames = {"fx_test_no_frame.png"};
+    engine::LogCapture capture;
+    for (int i = 0; i < 3; ++i) {
+        ParticleSystem* system = ParticleSystem::createWithConfig(c);
+        ASSERT_TRUE(system);
+        EXPECT_NE(system->getTexture(), nullptr);  // falls back to the soft dot
+    }
+    EXPECT_EQ(capture.count("fx_test_nowhere.png"), 1);
+    EXPECT_EQ(capture.count("fx_test_no_frame.png"), 1);
+}
+
 TEST_F(ParticleTest, SurvivesThePlistCorpus) {
     std::filesystem::path dir = std::filesystem::path(VANTILE_SHARED_DIR) / "corpora" / "plist";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
