@@ -83,7 +83,7 @@ private:
     Sprite* pressedImage_ = nullptr;
     Sprite* disabledImage_ = nullptr;
     Label* title_ = nullptr;
-    std::string titleFont_ = "fonts/dimbo.ttf";
+    std::string titleFont_;  // empty: the default font
     float titleSize_ = 24.f;
     bool enabled_ = true;
     bool touchEnabled_ = true;

@@ -20,8 +20,9 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
 public:
-    // A label in a font file (a name resolved through the search paths, or a full path) at
-    // a size in design points. A zero dimension means "as large as the text".
+    // A label in a font file (a name resolved through the search paths, or a full path; ""
+    // for the default font) at a size in design points. A zero dimension means "as large as the
+    // text".
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
                                 float fontSize, const Size& dimensions = Size::ZERO,
                                 TextHAlignment hAlignment = TextHAlignment::LEFT,

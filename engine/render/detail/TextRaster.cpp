@@ -63,8 +63,9 @@ _TTF_Font* FontLibrary::font(const std::string& path, int pixelSize) {
     }
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {
-        if (std::find(reportedMissing_.begin(), reportedMissing_.end(), path) ==
-            reportedMissing_.end()) {
+        // No font named at all means the default font: nothing to report.
+        if (!path.empty() && std::find(reportedMissing_.begin(), reportedMissing_.end(), path) ==
+                                 reportedMissing_.end()) {
             reportedMissing_.push_back(path);
             renderWarn("LABEL: font \"%s\" cannot be opened, using a fallback font", path.c_str());
         }
