@@ -126,6 +126,13 @@ std::shared_ptr<const detail::SkeletonAtlas> loadAtlas(const std::string& path,
     return atlas;
 }
 
+// Logs a failure to make a skeleton once per file (a board may ask for one piece many times).
+void reportFailure(const std::string& key, const char* format, const std::string& file,
+                   const std::string& why) {
+    if (reportedNames().insert({key, file}).second)
+        log(LogLevel::Warn, format, file.c_str(), why.c_str());
+}
+
 }  // namespace
 
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile,
@@ -134,21 +141,19 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
     std::string jsonPath = files->fullPathForFilename(skeletonFile);
     std::string atlasPath = files->fullPathForFilename(atlasFile);
     if (jsonPath.empty() || atlasPath.empty()) {
-        log(LogLevel::Warn, "SKELETON: \"%s\" not found",
-            (jsonPath.empty() ? skeletonFile : atlasFile).c_str());
+        reportFailure("missing", "SKELETON: \"%s\" not found%s",
+                      jsonPath.empty() ? skeletonFile : atlasFile, "");
         return nullptr;
     }
     std::string error;
     auto data = loadSkeleton(jsonPath, error);
     if (!data) {
-        log(LogLevel::Warn, "SKELETON: cannot read \"%s\": %s", skeletonFile.c_str(),
-            error.c_str());
+        reportFailure("skeleton", "SKELETON: cannot read \"%s\": %s", skeletonFile, error);
         return nullptr;
     }
     auto atlas = loadAtlas(atlasPath, error);
     if (!atlas) {
-        log(LogLevel::Warn, "SKELETON: cannot read atlas \"%s\": %s", atlasFile.c_str(),
-            error.c_str());
+        reportFailure("atlas", "SKELETON: cannot read atlas \"%s\": %s", atlasFile, error);
         return nullptr;
     }
     if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;

@@ -121,6 +121,7 @@ TEST_F(SkeletonNodeTest, MissingOrBrokenFilesGiveNullAndOneLine) {
         engine::LogCapture capture;
         EXPECT_EQ(SkeletonAnimation::createWithFile(c.json, c.atlas, 1.0f), nullptr)
             << c.json << " " << c.atlas;
+        EXPECT_EQ(SkeletonAnimation::createWithFile(c.json, c.atlas, 1.0f), nullptr);
         EXPECT_EQ(capture.count("SKELETON:"), 1) << c.json << " " << c.atlas;
     }
 }
