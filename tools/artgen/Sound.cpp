@@ -81,8 +81,8 @@ bool encode(const std::string& wav, const std::string& mp3, int kbps) {
 bool music(const std::string& name, const std::string& dir, const std::string& mp3, double beat,
            const std::vector<Note>& melody, const std::vector<Note>& bass,
            const std::vector<std::vector<const char*>>& chords, double chordBeats,
-           const std::string& leadVoice) {
-    std::string mel = name + "_mel", bas = name + "_bass";
+           const std::string& leadVoice, bool hats) {
+    std::string mel = name + "_mel", bas = name + "_bass", hat = name + "_hats";
     if (!line(dir, mel, melody, beat, leadVoice, "gain -8")) return false;
     if (!line(dir, bas, bass, beat, "triangle", "gain -6 lowpass 900")) return false;
     // Pad: each chord's tones mixed, chords joined.
@@ -112,8 +112,16 @@ bool music(const std::string& name, const std::string& dir, const std::string& m
     if (!run(cmd + " " + quote(pad))) return false;
     std::string once = (fs::path(dir) / (name + "_once.wav")).string();
     auto p = [&](const std::string& n) { return quote((fs::path(dir) / (n + ".wav")).string()); };
-    if (!run("sox -m " + p(mel) + " " + p(bas) + " " + quote(pad) + " " + quote(once)))
-        return false;
+    std::string mixIn = p(mel) + " " + p(bas) + " " + quote(pad);
+    if (hats) {
+        // Soft hi-hats on every half beat.
+        double beats = 0;
+        for (const Note& n : melody) beats += n.beats;
+        std::vector<Note> ticks(static_cast<size_t>(beats * 2), Note{"C4", 0.5});
+        if (!line(dir, hat, ticks, beat, "whitenoise", "gain -16 highpass 7000")) return false;
+        mixIn += " " + p(hat);
+    }
+    if (!run("sox -m " + mixIn + " " + quote(once))) return false;
     std::string twice = (fs::path(dir) / (name + "_twice.wav")).string();
     if (!run("sox " + quote(once) + " " + quote(once) + " " + quote(twice) + " reverb 35 50 60"))
         return false;
@@ -193,7 +201,7 @@ bool makeSound(const std::string& name, const std::string& outDir, const std::st
                                   {"F2", 4}, {"C3", 4}, {"G2", 4}, {"B2", 4}};
         std::vector<std::vector<const char*>> chords = {
             {"C4", "E4", "G4"}, {"A3", "C4", "E4"}, {"F3", "A3", "C4"}, {"G3", "B3", "D4"}};
-        return music("map", dir, mp3, 60.0 / 88, mel, bass, chords, 8, "sine");
+        return music("map", dir, mp3, 60.0 / 88, mel, bass, chords, 8, "sine", false);
     }
     if (name == "game") {
         // Bouncy: 120 beats per minute, Am - F - C - G, 32 beats.
@@ -210,7 +218,7 @@ bool makeSound(const std::string& name, const std::string& outDir, const std::st
             for (int i = 0; i < 4; ++i) bass.push_back({i % 2 ? "" : root, 1});
         std::vector<std::vector<const char*>> chords = {
             {"A3", "C4", "E4"}, {"F3", "A3", "C4"}, {"C4", "E4", "G4"}, {"G3", "B3", "D4"}};
-        return music("game", dir, mp3, 0.5, mel, bass, chords, 8, "pluck");
+        return music("game", dir, mp3, 0.5, mel, bass, chords, 8, "pluck", true);
     }
     std::fprintf(stderr, "ARTGEN: unknown sound %s\n", name.c_str());
     return false;
