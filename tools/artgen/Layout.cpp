@@ -145,13 +145,11 @@ std::vector<Element> lottery() {
         e.push_back({"bulb_on_" + std::to_string(i + 1) + ".png", 796 + 575 * std::sin(a),
                      1560 + 575 * std::cos(a), 76, 76});
     }
-    // The six prizes, on their wheel segments (clockwise from the pointer).
-    const char* prizes[6] = {"rocket", "live", "gun", "bomb", "dynamite", "three_lives"};
-    for (int i = 0; i < 6; ++i) {
-        double a = i * M_PI / 3;
-        e.push_back({std::string("daily_lottery_") + prizes[i] + ".png", 796 + 330 * std::sin(a),
-                     1560 + 330 * std::cos(a), 300, 300});
-    }
+    // The six prizes: the screens show them centred on positions of their own (the spin
+    // button, the popups' content), sometimes before any screen has cleared their offsets,
+    // so they sit on the mock-up's centre and their offset is zero either way.
+    for (const char* prize : {"rocket", "live", "gun", "bomb", "dynamite", "three_lives"})
+        e.push_back({std::string("daily_lottery_") + prize + ".png", 796, 1408, 300, 300});
     return e;
 }
 

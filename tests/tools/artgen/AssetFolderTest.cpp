@@ -163,6 +163,23 @@ TEST(MockupFrames, PressedTwinsShareTheirReleasedFramesRectangle) {
     EXPECT_GE(pairs, 15);
 }
 
+TEST(MockupFrames, PicturesShownOnPositionsOfTheirOwnHaveNoOffset) {
+    // Prizes, praise words and rays are placed by code, sometimes before any screen cleared
+    // their offsets (a new player's first level): they must sit on the mock-up's centre.
+    RequiredNames r = requiredNames(levelWords());
+    std::map<std::string, std::string> frames = allFrames(r.atlases);
+    std::vector<std::string> names = {"txt_you_won.png", "txt_great.png", "txt_cosmically.png",
+                                      "txt__futuristic.png", "trophy_rays.png"};
+    for (const std::string& p : prizes()) names.push_back("daily_lottery_" + p + ".png");
+    for (const std::string& n : names) {
+        ASSERT_TRUE(frames.count(n)) << n;
+        Plist p(generated(frames[n]));
+        plist_t f = at(at(p.root, "frames"), n.c_str());
+        EXPECT_NEAR(realOf(at(f, "offsetX")), 0.0, 1.0) << n;
+        EXPECT_NEAR(realOf(at(f, "offsetY")), 0.0, 1.0) << n;
+    }
+}
+
 TEST(ParticleFiles, HoldTheirKeysAndTextures) {
     for (const char* rel : {"vfx/vfx_confetti.plist", "vfx/rocket_smoke.plist",
                             "vfx/vfx_spark.plist", "vfx/vfx_fuse.plist"}) {
