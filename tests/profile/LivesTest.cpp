@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CatchUpCase{"twoSteps", 3, 1000, 2250, 5, 2200},
                       CatchUpCase{"exactlyOnStepAddsNothing", 4, 1000, 1600, 4, 1000},
                       CatchUpCase{"justPastStep", 4, 1000, 1600.000001, 5, 1600},
+                      CatchUpCase{"secondStepExactlyNow", 3, 1000, 2200, 4, 1600},
                       CatchUpCase{"partOfAPeriodStillCounts", 1, 1000, 2799, 3, 2200},
                       CatchUpCase{"capsAtFive", 0, 0, 1e9, 5, 3000},
                       CatchUpCase{"fullDoesNotRegenerate", 5, 0, 1e9, 5, 0},
@@ -220,6 +221,10 @@ TEST_F(LivesTest, LivesAndLotteryAdsWaitHalfAnHour) {
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 0);
     ctx()->adLivesWatched();
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 1800);
+    const double watched = clock.now();
+    clock.set(watched + 1799);
+    EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 1);  // exactly one second left
+    clock.set(watched);
     clock.advance(0.5);
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 1799);  // truncated
     clock.advance(1799.0);

@@ -24,7 +24,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stars,
                          ::testing::Values(StarCase{11, 572, 3}, StarCase{11, 571, 2},
                                            StarCase{11, 452, 2}, StarCase{11, 451, 1},
                                            StarCase{11, 0, 1}, StarCase{1, 48, 3},
-                                           StarCase{1, 47, 2}, StarCase{203, 0, 3},
+                                           StarCase{1, 47, 2}, StarCase{6, 95, 3},
+                                           StarCase{6, 94, 2}, StarCase{6, 75, 2},
+                                           StarCase{6, 74, 1}, StarCase{203, 0, 3},
                                            StarCase{0, 5, 3}, StarCase{185, 2029, 3},
                                            StarCase{202, 712, 2}, StarCase{202, 711, 1}));
 
