@@ -76,8 +76,16 @@ std::pair<Frame, Frame> makeTwins(const std::string& a, const std::string& b, in
     return {cut(a, ca, r), cut(b, cb, r)};
 }
 
-Frame makeUiFrame(const Element& e, const Painter& painter) {
-    return toMockup(makeFrame(e.name, static_cast<int>(e.w), static_cast<int>(e.h), painter), e);
+Frame makeUiFrame(const Element& e, const Painter& painter, bool centred) {
+    if (!centred)
+        return toMockup(makeFrame(e.name, static_cast<int>(e.w), static_cast<int>(e.h), painter),
+                        e);
+    Image canvas = paintImage(static_cast<int>(e.w), static_cast<int>(e.h), painter);
+    Rect r = opaqueBounds(canvas);
+    int mx = std::min(r.x, canvas.width() - (r.x + r.w));
+    int my = std::min(r.y, canvas.height() - (r.y + r.h));
+    Rect sym{mx, my, canvas.width() - 2 * mx, canvas.height() - 2 * my};
+    return toMockup(cut(e.name, canvas, sym), e);
 }
 
 std::pair<Frame, Frame> makeUiTwins(const Element& released, const Element& pressed,

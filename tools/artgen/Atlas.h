@@ -37,7 +37,9 @@ Frame makeFrame(const std::string& name, int w, int h, const Painter& painter);
 // A frame cut out of a full-screen mock-up: the element's box (design coordinates, y up)
 // is painted, trimmed, and the frame keeps the 1592 x 2816 untrimmed size and its offset
 // from the mock-up's centre.
-Frame makeUiFrame(const Element& e, const Painter& painter);
+// centred keeps the trimmed rectangle centred on the box (trimming equally on both sides),
+// for pictures that code shows on positions of its own.
+Frame makeUiFrame(const Element& e, const Painter& painter, bool centred = false);
 // Two frames cut with one common rectangle (a button and its pressed twin), so that both
 // keep the same position after the screens clear their offsets.
 std::pair<Frame, Frame> makeUiTwins(const Element& released, const Element& pressed,

@@ -83,7 +83,12 @@ std::vector<Frame> uiFrames(const std::vector<std::string>& names) {
             frames.push_back(std::move(twins.first));
             frames.push_back(std::move(twins.second));
         } else {
-            frames.push_back(makeUiFrame(element(n), uiPainter(n)));
+            // Pictures that code shows on positions of its own stay centred when trimmed.
+            bool centred =
+                n.rfind("txt_", 0) == 0 || n == "trophy_rays.png" ||
+                (n.rfind("daily_lottery_", 0) == 0 && n.find("button") == std::string::npos &&
+                 hasElement(n) && element(n).x == DESIGN_W / 2.0 && element(n).y == DESIGN_H / 2.0);
+            frames.push_back(makeUiFrame(element(n), uiPainter(n), centred));
         }
     }
     return frames;
