@@ -81,6 +81,23 @@ TEST_P(AtlasFile, ParsesAndFramesLieInsideTheTexture) {
     plist_t fr = at(p.root, "frames");
     std::vector<std::string> names = keysOf(fr);
     ASSERT_FALSE(names.empty());
+    // No two frames share texture pixels.
+    struct Box {
+        int64_t x, y, w, h;
+    };
+    std::vector<std::pair<std::string, Box>> boxes;
+    for (const std::string& n : names) {
+        plist_t f = at(fr, n.c_str());
+        boxes.push_back(
+            {n, {intOf(at(f, "x")), intOf(at(f, "y")), intOf(at(f, "w")), intOf(at(f, "h"))}});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i].second, &b = boxes[j].second;
+            bool apart =
+                a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << boxes[i].first << " overlaps " << boxes[j].first;
+        }
     for (const std::string& n : names) {
         plist_t f = at(fr, n.c_str());
         for (const char* k : {"x", "y", "w", "h", "sourceW", "sourceH"})
