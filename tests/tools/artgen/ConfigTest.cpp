@@ -67,7 +67,8 @@ TEST_F(ConfigFile, HasABackgroundPictureForEveryPlanet) {
     plist_t bg = path({"ui_game", "backgrounds"});
     for (const std::string& planet : levelWords().planets) {
         plist_t file = at(bg, planet.c_str());
-        ASSERT_TRUE(isType(file, PLIST_STRING)) << planet;
+        ASSERT_TRUE(isType(file, PLIST_STRING))
+            << planet << " is new: build the vantile-artgen-config target to refresh config.plist";
         EXPECT_TRUE(fs::exists(generated("backgrounds/" + strOf(file)))) << planet;
     }
 }
