@@ -210,32 +210,55 @@ bool writeAtlas(const std::string& outDir, const std::string& plistPath,
                 const std::vector<Frame>& frames, AtlasStats& stats, int maxSide) {
     std::vector<const Frame*> sorted;
     for (const Frame& f : frames) sorted.push_back(&f);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Frame* a, const Frame* b) {
-        if (a->image.height() != b->image.height()) return a->image.height() > b->image.height();
-        return a->name < b->name;
-    });
     int widest = 1;
     double area = 0;
     for (const Frame* f : sorted) {
         widest = std::max(widest, f->image.width());
         area += double(f->image.width() + GAP) * (f->image.height() + GAP);
     }
+    // Several orders (tallest, widest, largest first) and every width: the smallest texture
+    // wins. Ties keep the earlier order, so the result does not depend on timing.
+    using Less = bool (*)(const Frame*, const Frame*);
+    const Less orders[] = {
+        [](const Frame* x, const Frame* y) {
+            if (x->image.height() != y->image.height())
+                return x->image.height() > y->image.height();
+            return x->name < y->name;
+        },
+        [](const Frame* x, const Frame* y) {
+            if (x->image.width() != y->image.width()) return x->image.width() > y->image.width();
+            return x->name < y->name;
+        },
+        [](const Frame* x, const Frame* y) {
+            long ax = long(x->image.width()) * x->image.height(),
+                 ay = long(y->image.width()) * y->image.height();
+            if (ax != ay) return ax > ay;
+            return x->name < y->name;
+        },
+    };
     std::vector<Rect> best;
+    std::vector<const Frame*> bestOrder;
     int bestW = 0, bestH = 0;
     double bestArea = 1e300;
-    for (int w = std::max(widest, 64); w <= maxSide; w += 8) {
-        if (double(w) * maxSide < area) continue;
-        std::vector<Rect> rects;
-        int h = 0;
-        if (!packSkyline(sorted, w, rects, h) || h > maxSide) continue;
-        double a = double(w) * h;
-        if (a < bestArea) {
-            bestArea = a;
-            best = rects;
-            bestW = w;
-            bestH = h;
+    for (Less order : orders) {
+        std::vector<const Frame*> candidate = sorted;
+        std::stable_sort(candidate.begin(), candidate.end(), order);
+        for (int w = std::max(widest, 64); w <= maxSide; w += 8) {
+            if (double(w) * maxSide < area) continue;
+            std::vector<Rect> rects;
+            int h = 0;
+            if (!packSkyline(candidate, w, rects, h) || h > maxSide) continue;
+            double a = double(w) * h;
+            if (a < bestArea) {
+                bestArea = a;
+                best = rects;
+                bestOrder = candidate;
+                bestW = w;
+                bestH = h;
+            }
         }
     }
+    if (!bestOrder.empty()) sorted = bestOrder;
     if (best.empty() && !sorted.empty()) {
         std::fprintf(stderr, "ARTGEN: atlas %s does not fit into %d x %d\n", plistPath.c_str(),
                      maxSide, maxSide);
