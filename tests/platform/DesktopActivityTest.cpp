@@ -21,8 +21,9 @@ namespace {
 // that a test sees exactly the list it was given.
 std::string writeRecorder(const TestDir& dir, const std::string& name) {
     std::string out = dir.file(name + ".args");
-    dir.write(name,
-              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + out + "'; done\n");
+    // Written whole and then renamed, so that a reader never sees part of it.
+    dir.write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out +
+                        ".part' && mv '" + out + ".part' '" + out + "'\n");
     ::chmod(dir.file(name).c_str(), 0755);
     return out;
 }
