@@ -637,6 +637,60 @@ void contactSheets(const LevelWords& words) {
         });
         sheet.writePng((fs::path(options.contactDir) / ("mockup_" + m.name + ".png")).string());
     }
+    // Whole popups as a player sees them: the window, its content and its buttons in their
+    // drawing order ("@mascot" is the level's mascot, "@goals" three goal icons).
+    const std::vector<std::pair<std::string, std::vector<std::string>>> popups = {
+        {"goals",
+         {"window_base.png", "button_x.png", "stars_frame.png", "window_star_1.png",
+          "window_star_2.png", "score_txt.png", "window_large.png", "@goals", "button_1.png"}},
+        {"win",
+         {"window_base.png", "button_x.png", "window_large.png", "@mascot", "shadow.png",
+          "stars_frame.png", "window_star_1.png", "window_star_2.png", "window_star_3.png",
+          "button_1.png"}},
+        {"lose",
+         {"window_base.png", "button_x.png", "window_large.png", "@mascot", "shadow.png",
+          "button_2.png", "button_3.png"}},
+    };
+    std::string mascot = words.mascots.empty() ? std::string("astronaut") : *words.mascots.begin();
+    auto mapBg = results.poses.find("bg:map/map.jpg");
+    for (const auto& [name, order] : popups) {
+        Image sheet = paintImage(DESIGN_W, DESIGN_H, [&](cairo_t* cr, double, double) {
+            if (mapBg != results.poses.end()) {
+                cairo_set_source_surface(cr, mapBg->second.surface(), 0, 0);
+                cairo_paint(cr);
+            }
+            cairo_set_source_rgba(cr, 0, 0, 0, 192 / 255.0);  // the popups' dimming layer
+            cairo_paint(cr);
+            auto put = [&](const Frame& f, double x, double y) {
+                cairo_set_source_surface(cr, f.image.surface(), x - f.image.width() / 2.0,
+                                         DESIGN_H - y - f.image.height() / 2.0);
+                cairo_paint(cr);
+            };
+            for (const std::string& n : order) {
+                if (n == "@mascot") {
+                    auto pose =
+                        results.poses.find("pose:animations/space_" + mascot + "_export_small");
+                    const Element& at = element("content_pixel.png");
+                    if (pose != results.poses.end())
+                        put(Frame{"", Image(cairo_surface_reference(pose->second.surface())), 0, 0,
+                                  0, 0},
+                            at.x, at.y);
+                } else if (n == "@goals") {
+                    const Element& area = element("content_txt_large.png");
+                    const int kinds[3] = {7, 8, 22};
+                    for (int i = 0; i < 3; ++i) {
+                        auto f = byName.find(fmt("icon_%02d.png", kinds[i]));
+                        if (f != byName.end())
+                            put(*f->second, area.x + (i - 1) * area.w / 4, area.y + area.h / 6);
+                    }
+                } else if (byName.count(n)) {
+                    put(*byName[n], DESIGN_W / 2.0 + byName[n]->offsetX,
+                        DESIGN_H / 2.0 + byName[n]->offsetY);
+                }
+            }
+        });
+        sheet.writePng((fs::path(options.contactDir) / ("popup_" + name + ".png")).string());
+    }
     // The skeletons' setup poses side by side.
     int n = 0;
     for (const auto& [name, img] : results.poses) n += name.rfind("pose:", 0) == 0;
