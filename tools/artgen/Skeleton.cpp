@@ -1,3 +1,7 @@
+// Skeleton writer and builders. Index, in file order: JSON writing; part images and key
+// helpers; creature styles and their part painters (body, head, limbs, eyes, mouth); the
+// mascot rig and its five animations; writeSkeleton; the builders (mascots, lottery
+// mascot, walkers, staged blocker, gift); pose rendering for the contact sheets.
 #include "tools/artgen/Skeleton.h"
 
 #include <rapidjson/prettywriter.h>

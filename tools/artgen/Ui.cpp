@@ -1,3 +1,11 @@
+// Painters of the screens' frames. Index, in file order:
+//   shared looks (marker, stars, buttons, round buttons and their icons, rings, panels);
+//   play screen (score bar, goals panel, moves disc, mascot pad, booster buttons);
+//   settings (checker boxes, switches); lottery (sign, wheel back, wheel, bulbs);
+//   trophy room (rays, cup, ribbon, badge strip, booster pack); map (path band, nebulas,
+//   twinkling stars); splash (loading bar); praise words; the painter table by frame name;
+//   then the free-standing pictures: buttons, prizes, badges, planets, flags, map
+//   decorations, tips and the hand.
 #include "tools/artgen/Ui.h"
 
 #include <cmath>

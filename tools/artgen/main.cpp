@@ -7,6 +7,11 @@
 //
 // The output depends only on the level files and these sources: the same inputs give the
 // same files. Exit code 0 when every name the game asks for was written.
+//
+// Index, in file order: options and shared results; atlas contents (UI frames from the
+// mock-ups, items, effects, magic ray, map planets and decorations, trophy badges, tips);
+// jobs for pictures, skeletons, particle files and fonts; the thread pool; contact sheets;
+// argument parsing; main (the job list, the self-check, the figures).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
