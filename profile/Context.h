@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -173,7 +175,20 @@ public:
     [[nodiscard]] Lang::Item getLangItem(const std::string& key) const;
     // The item with its text used as a printf pattern for the arguments
     // (result cut to 1023 bytes).
-    [[nodiscard]] Lang::Item getLangItemf(const char* key, ...) const;
+    template <typename... Args>
+    [[nodiscard]] Lang::Item getLangItemf(const std::string& key, Args... args) const {
+        static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>)&&...),
+                      "getLangItemf: pass numbers or C strings (use .c_str() for a std::string)");
+        Lang::Item item = langTable.get(key);
+        char buffer[1024];
+        if constexpr (sizeof...(Args) == 0) {
+            std::snprintf(buffer, sizeof buffer, "%s", item.text.c_str());
+        } else {
+            std::snprintf(buffer, sizeof buffer, item.text.c_str(), args...);
+        }
+        item.text = buffer;
+        return item;
+    }
     // "fonts/Aire.ttf" for "pl" and "ru", "fonts/dimbo.ttf" otherwise.
     [[nodiscard]] std::string getFont() const;
     void setLang(const std::string& code);

@@ -55,6 +55,10 @@ TEST_F(LangTest, FormattedItems) {
     EXPECT_EQ(cut.text.size(), 1023u);
     EXPECT_EQ(cut.size, 5);
     EXPECT_EQ(ctx()->getLangItemf("missing", 3), (Lang::Item{}));
+    // The static key names work as they are; a text argument goes in as a C string.
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, 7).text, "Level\n7");
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle).text, "Level\n%d");  // no arguments
+    EXPECT_EQ(ctx()->getLangItemf("trailing", "x").text, "ends with \\");
 }
 
 struct FirstStartCase {
