@@ -54,7 +54,9 @@ protected:
         }
         writeWav(dir + "/audio/map.mp3", 2.0);
         writeWav(dir + "/audio/game.mp3", 2.0);
-        engine::FileUtils::getInstance()->addSearchPath(dir, true);
+        // Only our own folder: the build's generated sounds must not answer
+        // for files a test removes.
+        engine::FileUtils::getInstance()->setSearchPaths({dir});
         engine::setClock(&clock);
         engine::setLogToStderr(false);
         Context::getInstance()->reset();
