@@ -196,6 +196,7 @@ private:
     std::vector<float> _ends;                 // cumulative end times in seconds
     int _current = -1;                        // index of the action that last got an update
     bool _currentStarted = false;
+    bool _holdingLast = false;  // the last timed action ended and stays bound until stop()
 };
 
 // Runs actions together; lasts as long as the longest.

@@ -154,7 +154,9 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!_target) return;
-    if (t >= 1.0f)
+    // Exactly the end value at the end; an ease that overshoots (elastic, back) takes the
+    // scale past it and back.
+    if (t == 1.0f)
         _target->setScale(_startX + _deltaX, _startY + _deltaY);
     else
         _target->setScale(_startX + _deltaX * t, _startY + _deltaY * t);
@@ -365,12 +367,14 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = -1;
     _currentStarted = false;
+    _holdingLast = false;
 }
 
 void Sequence::stop() {
     if (_current >= 0 && _currentStarted && _current < static_cast<int>(_actions.size()))
         _actions[static_cast<size_t>(_current)]->stop();
     _currentStarted = false;
+    _holdingLast = false;
     ActionInterval::stop();
 }
 
@@ -379,6 +383,15 @@ void Sequence::update(float t) {
     Node* target = _target;
     double now = t >= 1.0f ? static_cast<double>(_duration) : t * static_cast<double>(_duration);
     int count = static_cast<int>(_actions.size());
+    if (_holdingLast) {
+        // The last timed action has reached its end and stays bound until the sequence
+        // stops: an ease that brings the time back (bounce out) moves it back within it.
+        size_t last = static_cast<size_t>(count - 1);
+        double start = last == 0 ? 0.0 : _ends[last - 1];
+        double local = (now - start) / (_ends[last] - start);
+        _actions[last]->update(static_cast<float>(std::clamp(local, 0.0, 1.0)));
+        return;
+    }
     // Finish every action that ends by now (in order, so callbacks run in order), then
     // advance the one that is in progress.
     for (int i = std::max(_current, 0); i < count; ++i) {
@@ -396,6 +409,11 @@ void Sequence::update(float t) {
         }
         if (end <= now + BOUNDARY_EPSILON) {
             action->update(1.0f);
+            if (i == count - 1 && end > start) {
+                if (!_target) return;
+                _holdingLast = true;
+                return;
+            }
             action->stop();
             _currentStarted = false;
             // A callback may have stopped this sequence (e.g. stopAllActions on the node).
@@ -466,6 +484,13 @@ void Spawn::update(float t) {
         if (_finished[i]) continue;
         FiniteTimeAction* action = _actions[i];
         double d = action->getDuration();
+        if (d > 0.0 && d + BOUNDARY_EPSILON >= static_cast<double>(_duration)) {
+            // The longest parts follow the spawn's own time, also where an ease takes it past
+            // the end or back from it (elastic, back, bounce); they stop with the spawn.
+            action->update(t);
+            if (!_target) return;
+            continue;
+        }
         double local = d > 0.0 && now + BOUNDARY_EPSILON < d ? now / d : 1.0;
         action->update(static_cast<float>(local));
         if (!_target) return;

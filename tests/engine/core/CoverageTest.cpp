@@ -3,6 +3,7 @@
 // a given time, and the order of the calls the screens rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -333,6 +334,76 @@ TEST_F(CoverageTest, SceneListenerSeesStartAndEndAndALayerAboveSwallows) {
     harness.tap({600, 900});
     EXPECT_EQ(ended, 2);
 }
+
+// Overshooting eases go past the end value and come back, as the standard equations do: a
+// popup's height settling elastically, a star's elastic scale, a back-out scale.
+TEST_F(CoverageTest, ElasticAndBackScalesOvershootTheirEnd) {
+    engine::Node* popup = engine::Node::create();
+    scene->addChild(popup);
+    popup->setScale(1.0f, 1.25f);
+    popup->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(1.0f, 1.0f), 0.3f));
+    engine::Node* star = engine::Node::create();
+    scene->addChild(star);
+    star->setScale(1.0f);
+    star->runAction(engine::EaseBackOut::create(engine::ScaleBy::create(1.0f, 2.0f)));
+    float lowest = 2.0f, highest = 0.0f;
+    for (int frame = 0; frame < 70; ++frame) {
+        harness.step();
+        lowest = std::min(lowest, popup->getScaleY());
+        highest = std::max(highest, star->getScale());
+    }
+    // Elastic out (period 0.3) first overshoots by about a third of the way: 1.25 - 0.25 x 1.37.
+    EXPECT_LT(lowest, 0.95f);
+    // Back out overshoots by about a tenth: 1 + 1 x 1.1.
+    EXPECT_GT(highest, 2.05f);
+    EXPECT_FLOAT_EQ(popup->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(star->getScale(), 2.0f);
+}
+
+// A bounce-out over things that run together (the praise word: a fade in and a scale, 0.75 s)
+// bounces both back after their first arrival, and ends on the end values.
+TEST_F(CoverageTest, BounceOutOverASpawnBouncesItsParts) {
+    node->setScale(0.001f);
+    node->setOpacity(0);
+    node->runAction(engine::EaseBounceOut::create(engine::Spawn::create(
+        engine::FadeIn::create(0.75f), engine::ScaleTo::create(0.75f, 1.0f))));
+    // The first dip of bounce out: 0.75 of the way at 6 / 11 of the time.
+    harness.advance(0.75 * 6.0 / 11.0);
+    const float eased = engine::easing::bounceOut(6.0f / 11.0f);
+    ASSERT_NEAR(eased, 0.75f, 0.01f);
+    EXPECT_NEAR(node->getScale(), 0.001f + 0.999f * eased, 0.03f);
+    EXPECT_NEAR(node->getOpacity(), 255 * eased, 8);
+    harness.advance(0.4);
+    EXPECT_FLOAT_EQ(node->getScale(), 1.0f);
+    EXPECT_EQ(node->getOpacity(), 255);
+}
+
+// A bounce-out over a square of four relative moves (the wobble of the map's probe): after
+// its first arrival the eased time falls back into the last leg, so the node bounces on that
+// leg; each round ends where it began, and rounds repeat forever without drift. With 0.55 s a
+// frame lands exactly on the first arrival.
+class BounceSquareTest : public CoverageTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BounceSquareTest, BouncesOnTheLastLegAndEndsWhereItBegan) {
+    const double total = GetParam();
+    const float leg = static_cast<float>(total / 4);
+    node->setPosition(1194, 2000);
+    node->runAction(
+        engine::RepeatForever::create(engine::EaseBounceOut::create(engine::Sequence::create(
+            engine::MoveBy::create(leg, Vec2(5, 0)), engine::MoveBy::create(leg, Vec2(0, 5)),
+            engine::MoveBy::create(leg, Vec2(-5, 0)), engine::MoveBy::create(leg, Vec2(0, -5))))));
+    harness.advance(total * 6.0 / 11.0);  // the first dip: 0.75 of the way, the last leg's start
+    EXPECT_NEAR(node->getPositionX(), 1194.0f, 0.05f);
+    EXPECT_NEAR(node->getPositionY(), 2005.0f, 0.3f);
+    harness.advance(total - total * 6.0 / 11.0);
+    EXPECT_NEAR(node->getPositionX(), 1194.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 2000.0f, 1e-3f);
+    harness.advance(total * 300);
+    EXPECT_NEAR(node->getPositionX(), 1194.0f, 1e-2f);
+    EXPECT_NEAR(node->getPositionY(), 2000.0f, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, BounceSquareTest, ::testing::Values(2.0, 0.55));
 
 // The shared generator's ranges as the screens draw them: the wheel angle 2880..3240 and the
 // comet's 0..40 both inclusive, the gift index 0..3 uniform enough, floats in [0, 1).
