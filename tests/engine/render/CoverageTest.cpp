@@ -11,6 +11,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Button.h"
@@ -187,9 +188,26 @@ TEST_F(WidgetCoverageTest, DimmingLayerSwallowsAllButThePopupAboveIt) {
     render();
     Rgba dimmed = pixelAt({40, 40});
     EXPECT_LT(dimmed.r, 80);
+    dim->retain();  // the popup keeps its layer while it is not shown
     dim->removeFromParent();
     harness_.tap({40, 40});
     EXPECT_EQ(sceneTouches, 1);
+    // Shown again (a popup built anew on the same scene): it swallows again.
+    scene_->addChild(dim, 12100);
+    dim->release();
+    harness_.step();
+    harness_.tap({40, 40});
+    EXPECT_EQ(sceneTouches, 1);
+}
+
+// A background named by a planet the configuration does not list asks for "backgrounds/",
+// a folder: no sprite, one log line, no crash.
+TEST_F(WidgetCoverageTest, BackgroundNamedByAFolderGivesNoSprite) {
+    std::filesystem::create_directories(dir_.file("backgrounds"));
+    LogCapture capture;
+    EXPECT_EQ(Sprite::create(dir_.file("backgrounds/")), nullptr);
+    EXPECT_EQ(Sprite::create(dir_.file("backgrounds")), nullptr);
+    EXPECT_GE(capture.lines().size(), 1u);
 }
 
 // A switch's hit area: a text item holding one blank whose content size is set by hand to
