@@ -428,19 +428,20 @@ bool Board::match() {
 }
 
 // A neighbour that cracks: inside, enabled, and holding a crackable object or a
-// blocker. It gets mark 2 unless it is already waiting to fire (mark 1), so
-// cracking never takes a pending power-up's turn away.
+// blocker. It gets mark 2: it is hit and only cracked, so a crackable power-up
+// piece that was waiting to fire is collected without firing.
 void Board::markCrack(Map& map, int x, int y) const {
     if (!inside(x, y)) return;
     const Cell& cell = cells[x][y];
     if (!cell.enabled) return;
     if (cell.blocker == nullptr && (cell.object == nullptr || !cell.object->isCrackable())) return;
-    int32_t& m = map.marks[idx(x, y)];
-    if (m != 1) m = 2;
+    map.marks[idx(x, y)] = 2;
 }
 
 void Board::crackAdjacent(Map& map, const Coords& c) {
     if (!c.inside()) return;
+    // The cell itself keeps a pending mark 1: smash cracks around both swapped
+    // cells and their power-ups must still fire.
     int32_t& m = map.marks[idx(c.x, c.y)];
     if (m != 1) m = 2;
     markCrack(map, c.x - 1, c.y);

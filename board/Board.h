@@ -179,8 +179,8 @@ public:
     // explodes; false when they do not smash.
     bool smash(const Coords& a, const Coords& b);
 
-    // Mark 2 on c and on its enabled orthogonal neighbours that hold a
-    // crackable object or a blocker.
+    // Mark 2 on c (unless c is waiting to fire, mark 1) and on its enabled
+    // orthogonal neighbours that hold a crackable object or a blocker.
     void crackAdjacent(Map& map, const Coords& c);
     // Fires the map in chains, then applies it; true when a hole appeared.
     bool explode(Map& map);
