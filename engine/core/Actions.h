@@ -314,7 +314,8 @@ public:
     void update(float t) override;
 };
 
-// Removes the target from its parent (with cleanup).
+// Removes the target from its parent (with cleanup, which stops its actions). In a sequence,
+// the instant actions right after it (calls, hide, place) still run at once; timed ones do not.
 class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create();

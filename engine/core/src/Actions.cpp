@@ -417,7 +417,21 @@ void Sequence::update(float t) {
             action->stop();
             _currentStarted = false;
             // A callback may have stopped this sequence (e.g. stopAllActions on the node).
-            if (!_target) return;
+            if (!_target) {
+                // Removing the node with RemoveSelf stopped it: the calls that follow at once
+                // in this sequence still run ("fade, leave, then tell the scene"). The node is
+                // kept alive by the action manager until the end of its update.
+                if (dynamic_cast<RemoveSelf*>(action)) {
+                    for (int j = i + 1; j < count; ++j) {
+                        FiniteTimeAction* next = _actions[static_cast<size_t>(j)];
+                        if (next->getDuration() > 0.0f) break;
+                        next->startWithTarget(target);
+                        next->update(1.0f);
+                        next->stop();
+                    }
+                }
+                return;
+            }
             _current = i + 1;
             continue;
         }

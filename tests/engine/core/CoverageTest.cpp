@@ -405,6 +405,32 @@ TEST_P(BounceSquareTest, BouncesOnTheLastLegAndEndsWhereItBegan) {
 
 INSTANTIATE_TEST_SUITE_P(Rounds, BounceSquareTest, ::testing::Values(2.0, 0.55));
 
+// "Fades out, is removed, and the scene is told": a call right after RemoveSelf in the same
+// sequence still runs, once; a timed action after it ends the sequence there. A call that
+// stops the node's actions still stops the rest.
+TEST_F(CoverageTest, CallsRightAfterRemoveSelfStillRun) {
+    int told = 0, late = 0;
+    node->retain();  // read after it leaves the scene
+    node->runAction(engine::Sequence::create(
+        engine::FadeOut::create(0.3f), engine::RemoveSelf::create(),
+        engine::CallFunc::create([&] { ++told; }), engine::CallFunc::create([&] { ++told; }),
+        engine::DelayTime::create(0.1f), engine::CallFunc::create([&] { ++late; })));
+    engine::Node* other = engine::Node::create();
+    scene->addChild(other);
+    int after = 0;
+    other->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.1f), engine::CallFunc::create([&] { other->stopAllActions(); }),
+        engine::CallFunc::create([&] { ++after; })));
+    harness.advance(0.4);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(told, 2);
+    harness.advance(1.0);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(after, 0);
+    node->release();
+}
+
 // The shared generator's ranges as the screens draw them: the wheel angle 2880..3240 and the
 // comet's 0..40 both inclusive, the gift index 0..3 uniform enough, floats in [0, 1).
 TEST(CoverageRandomTest, InclusiveRangesAndUnitFloats) {
