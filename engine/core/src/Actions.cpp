@@ -386,10 +386,12 @@ void Sequence::update(float t) {
     if (_holdingLast) {
         // The last timed action has reached its end and stays bound until the sequence
         // stops: an ease that brings the time back (bounce out) moves it back within it.
+        // An ease past the end (back, elastic) takes it past its end as well.
         size_t last = static_cast<size_t>(count - 1);
         double start = last == 0 ? 0.0 : _ends[last - 1];
-        double local = (now - start) / (_ends[last] - start);
-        _actions[last]->update(static_cast<float>(std::clamp(local, 0.0, 1.0)));
+        double raw = t > 1.0f ? t * static_cast<double>(_duration) : now;
+        double local = (raw - start) / (_ends[last] - start);
+        _actions[last]->update(static_cast<float>(std::max(local, 0.0)));
         return;
     }
     // Finish every action that ends by now (in order, so callbacks run in order), then

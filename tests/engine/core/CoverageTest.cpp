@@ -360,6 +360,21 @@ TEST_F(CoverageTest, ElasticAndBackScalesOvershootTheirEnd) {
     EXPECT_FLOAT_EQ(star->getScale(), 2.0f);
 }
 
+// A back-out over a wait and a move (a badge flying into the strip): the move overshoots
+// its end and comes back to it.
+TEST_F(CoverageTest, BackOutOverASequenceOvershootsItsLastLeg) {
+    node->setPosition(0, 0);
+    node->runAction(engine::EaseBackOut::create(engine::Sequence::create(
+        engine::DelayTime::create(0.5f), engine::MoveBy::create(1.0f, Vec2(99.5f, 0)))));
+    float highest = 0.0f;
+    for (int frame = 0; frame < 100; ++frame) {
+        harness.step();
+        highest = std::max(highest, node->getPositionX());
+    }
+    EXPECT_GT(highest, 104.0f);  // back out goes about a tenth of the way past the end
+    EXPECT_FLOAT_EQ(node->getPositionX(), 99.5f);
+}
+
 // A bounce-out over things that run together (the praise word: a fade in and a scale, 0.75 s)
 // bounces both back after their first arrival, and ends on the end values.
 TEST_F(CoverageTest, BounceOutOverASpawnBouncesItsParts) {
