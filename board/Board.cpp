@@ -79,42 +79,42 @@ int Board::stagedLayers(int layers, int stage) {
 }
 
 Board::ObjectSpec Board::objectSpecOf(const Level::Field& f) {
-    ObjectSpec spec;
-    spec.kind = f.kind;
+    ObjectSpec desc;
+    desc.kind = f.kind;
     if (f.walkable) {
         // A walking piece never carries a power-up and has no alien picture.
-        spec.walkable = true;
-        spec.afterWalkCreate = f.afterWalkCreate;
+        desc.walkable = true;
+        desc.afterWalkCreate = f.afterWalkCreate;
     } else {
-        spec.powerUp = f.powerUp;
-        spec.alien = f.alien;
+        desc.powerUp = f.powerUp;
+        desc.alien = f.alien;
     }
-    spec.unbreakable = f.unbreakable || spec.powerUp == PowerUp::Type;
-    spec.collectsBelowRow = f.collectsBelowRow;
-    spec.shufflable = f.shufflable;
-    return spec;
+    desc.unbreakable = f.unbreakable || desc.powerUp == PowerUp::Type;
+    desc.collectsBelowRow = f.collectsBelowRow;
+    desc.shufflable = f.shufflable;
+    return desc;
 }
 
 Board::BlockerSpec Board::blockerSpecOf(const Level::Field& f) {
-    BlockerSpec spec;
-    spec.kind = f.blockerKind;
-    spec.layers = stagedLayers(f.blockerLayers, f.blockerStage);
-    spec.stage = f.blockerStage;
+    BlockerSpec desc;
+    desc.kind = f.blockerKind;
+    desc.layers = stagedLayers(f.blockerLayers, f.blockerStage);
+    desc.stage = f.blockerStage;
     if (f.growable) {
         // Growing blockers from the level never break; their offspring do.
-        spec.growable = true;
-        spec.unbreakable = true;
-        spec.destroysObjects = f.destroysObjects;
+        desc.growable = true;
+        desc.unbreakable = true;
+        desc.destroysObjects = f.destroysObjects;
     }
-    return spec;
+    return desc;
 }
 
 Board::BottomSpec Board::bottomSpecOf(const Level::Field& f) {
-    BottomSpec spec;
-    spec.kind = f.bottomKind;
-    spec.layers = stagedLayers(f.bottomLayers, f.bottomStage);
-    spec.stage = f.bottomStage;
-    return spec;
+    BottomSpec desc;
+    desc.kind = f.bottomKind;
+    desc.layers = stagedLayers(f.bottomLayers, f.bottomStage);
+    desc.stage = f.bottomStage;
+    return desc;
 }
 
 void Board::enableCell(const Coords&, const Level::Field&) {}

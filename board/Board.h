@@ -132,9 +132,9 @@ public:
 
     // Level-cell factories used by fill() and by board copies: build the item a
     // level cell (or a copied live item) describes, with every flag set.
-    virtual Object* makeObject(const Coords& c, const ObjectSpec& spec) = 0;
-    virtual Blocker* makeBlocker(const Coords& c, const BlockerSpec& spec) = 0;
-    virtual Bottom* makeBottom(const Coords& c, const BottomSpec& spec) = 0;
+    virtual Object* makeObject(const Coords& c, const ObjectSpec& desc) = 0;
+    virtual Blocker* makeBlocker(const Coords& c, const BlockerSpec& desc) = 0;
+    virtual Bottom* makeBottom(const Coords& c, const BottomSpec& desc) = 0;
     // A hidden item of that kind and group letter over the given cells, count 0.
     virtual Hidden* makeHidden(int kind, int group, const std::vector<Coords>& cells) = 0;
     // Called by fill() for every enabled cell of the level, before its items

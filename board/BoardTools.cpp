@@ -15,10 +15,10 @@ void copyBoard(const Board& from, GenBoard& to) {
             Coords c{x, y};
             dst.enabled = true;
             if (src.bottom != nullptr) {
-                Board::BottomSpec spec;
-                spec.kind = src.bottom->kind;
-                spec.layers = src.bottom->layers;
-                dst.bottom = to.makeBottom(c, spec);
+                Board::BottomSpec desc;
+                desc.kind = src.bottom->kind;
+                desc.layers = src.bottom->layers;
+                dst.bottom = to.makeBottom(c, desc);
                 if (const Hidden* live = src.bottom->hidden) {
                     Hidden* copy = nullptr;
                     for (const auto& [l, h] : shared) {
@@ -35,24 +35,24 @@ void copyBoard(const Board& from, GenBoard& to) {
                 }
             }
             if (src.blocker != nullptr) {
-                Board::BlockerSpec spec;
-                spec.kind = src.blocker->kind;
-                spec.layers = src.blocker->layers;
-                spec.growable = src.blocker->isGrowable();
-                spec.destroysObjects = src.blocker->destroysObjects();
-                spec.unbreakable = src.blocker->isUnbreakable();
-                dst.blocker = to.makeBlocker(c, spec);
+                Board::BlockerSpec desc;
+                desc.kind = src.blocker->kind;
+                desc.layers = src.blocker->layers;
+                desc.growable = src.blocker->isGrowable();
+                desc.destroysObjects = src.blocker->destroysObjects();
+                desc.unbreakable = src.blocker->isUnbreakable();
+                dst.blocker = to.makeBlocker(c, desc);
             }
             if (const Object* o = src.object) {
-                Board::ObjectSpec spec;
-                spec.kind = o->kind;
-                spec.powerUp = o->powerUp;
-                spec.unbreakable = o->isUnbreakable();
-                spec.walkable = o->isWalkable();
-                spec.afterWalkCreate = o->afterWalkCreate();
-                spec.collectsBelowRow = o->collectsBelowRow();
-                spec.shufflable = o->isShufflable();
-                dst.object = to.makeObject(c, spec);
+                Board::ObjectSpec desc;
+                desc.kind = o->kind;
+                desc.powerUp = o->powerUp;
+                desc.unbreakable = o->isUnbreakable();
+                desc.walkable = o->isWalkable();
+                desc.afterWalkCreate = o->afterWalkCreate();
+                desc.collectsBelowRow = o->collectsBelowRow();
+                desc.shufflable = o->isShufflable();
+                dst.object = to.makeObject(c, desc);
             }
         }
     }

@@ -104,23 +104,23 @@ Bottom* GenBoard::withBottom(const Coords&, int kind, int layers) {
     return new GenBottom(kind, layers, counterOf(kind));
 }
 
-Object* GenBoard::makeObject(const Coords&, const ObjectSpec& spec) {
-    auto* o = new GenObject(spec.kind, spec.powerUp, counterOf(spec.kind));
-    o->unbreakable = spec.unbreakable;
-    o->walkable = spec.walkable;
-    o->afterWalkCreateKind = spec.afterWalkCreate;
-    o->collectsBelow = spec.collectsBelowRow;
-    o->shufflable = spec.shufflable;
+Object* GenBoard::makeObject(const Coords&, const ObjectSpec& desc) {
+    auto* o = new GenObject(desc.kind, desc.powerUp, counterOf(desc.kind));
+    o->unbreakable = desc.unbreakable;
+    o->walkable = desc.walkable;
+    o->afterWalkCreateKind = desc.afterWalkCreate;
+    o->collectsBelow = desc.collectsBelowRow;
+    o->shufflable = desc.shufflable;
     return o;
 }
 
-Blocker* GenBoard::makeBlocker(const Coords&, const BlockerSpec& spec) {
-    return new GenBlocker(spec.kind, spec.layers, counterOf(spec.kind), spec.growable,
-                          spec.destroysObjects, spec.unbreakable);
+Blocker* GenBoard::makeBlocker(const Coords&, const BlockerSpec& desc) {
+    return new GenBlocker(desc.kind, desc.layers, counterOf(desc.kind), desc.growable,
+                          desc.destroysObjects, desc.unbreakable);
 }
 
-Bottom* GenBoard::makeBottom(const Coords&, const BottomSpec& spec) {
-    return new GenBottom(spec.kind, spec.layers, counterOf(spec.kind));
+Bottom* GenBoard::makeBottom(const Coords&, const BottomSpec& desc) {
+    return new GenBottom(desc.kind, desc.layers, counterOf(desc.kind));
 }
 
 Hidden* GenBoard::makeHidden(int kind, int group, const std::vector<Coords>&) {

@@ -78,13 +78,13 @@ public:
     Object* withObject(const Coords&, int kind, PowerUp p) override {
         return new LogObject(kind, p, counterOf(kind));
     }
-    Object* makeObject(const Coords&, const ObjectSpec& spec) override {
-        auto* o = new LogObject(spec.kind, spec.powerUp, counterOf(spec.kind));
-        o->unbreakable = spec.unbreakable;
-        o->walkable = spec.walkable;
-        o->afterWalkCreateKind = spec.afterWalkCreate;
-        o->collectsBelow = spec.collectsBelowRow;
-        o->shufflable = spec.shufflable;
+    Object* makeObject(const Coords&, const ObjectSpec& desc) override {
+        auto* o = new LogObject(desc.kind, desc.powerUp, counterOf(desc.kind));
+        o->unbreakable = desc.unbreakable;
+        o->walkable = desc.walkable;
+        o->afterWalkCreateKind = desc.afterWalkCreate;
+        o->collectsBelow = desc.collectsBelowRow;
+        o->shufflable = desc.shufflable;
         return o;
     }
     void explodeLineVertical(const Coords& c) override { note("vertical " + cellText(c)); }

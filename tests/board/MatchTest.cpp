@@ -180,8 +180,8 @@ public:
 class SpyBoard : public GenBoard {
 public:
     using GenBoard::GenBoard;
-    Object* makeObject(const Coords&, const ObjectSpec& spec) override {
-        return new SpyObject(spec.kind, spec.powerUp, counterOf(spec.kind));
+    Object* makeObject(const Coords&, const ObjectSpec& desc) override {
+        return new SpyObject(desc.kind, desc.powerUp, counterOf(desc.kind));
     }
 };
 

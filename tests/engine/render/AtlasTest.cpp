@@ -34,19 +34,19 @@ protected:
 TEST_F(AtlasTest, ReadsEveryRecordOfTheFile) {
     auto* cache = SpriteFrameCache::getInstance();
     EXPECT_EQ(cache->addSpriteFramesWithFile(dir_.file("sheet.plist")), 3);
-    for (const auto& spec : frames_) {
-        SCOPED_TRACE(spec.name);
-        SpriteFrame* f = cache->getSpriteFrameByName(spec.name);
+    for (const auto& want : frames_) {
+        SCOPED_TRACE(want.name);
+        SpriteFrame* f = cache->getSpriteFrameByName(want.name);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->getRectInPixels(),
-                  Rect(float(spec.x), float(spec.y), float(spec.w), float(spec.h)));
-        EXPECT_EQ(f->isRotated(), spec.rotated);
-        EXPECT_FLOAT_EQ(f->getOffsetInPixels().x, float(spec.offsetX));
-        EXPECT_FLOAT_EQ(f->getOffsetInPixels().y, float(spec.offsetY));
+                  Rect(float(want.x), float(want.y), float(want.w), float(want.h)));
+        EXPECT_EQ(f->isRotated(), want.rotated);
+        EXPECT_FLOAT_EQ(f->getOffsetInPixels().x, float(want.offsetX));
+        EXPECT_FLOAT_EQ(f->getOffsetInPixels().y, float(want.offsetY));
         EXPECT_FLOAT_EQ(f->getOriginalSizeInPixels().width,
-                        float(spec.sourceW ? spec.sourceW : spec.w));
+                        float(want.sourceW ? want.sourceW : want.w));
         EXPECT_FLOAT_EQ(f->getOriginalSizeInPixels().height,
-                        float(spec.sourceH ? spec.sourceH : spec.h));
+                        float(want.sourceH ? want.sourceH : want.h));
         ASSERT_NE(f->getTexture(), nullptr);
         EXPECT_EQ(f->getTexture()->getPixelsWide(), 64);
         EXPECT_EQ(f->getTexture()->getPixelsHigh(), 32);
