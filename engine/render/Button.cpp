@@ -193,12 +193,8 @@ void Button::onEnter() {
     if (listener_) return;
     listener_ = EventListenerTouchOneByOne::create();
     listener_->retain();
-    bool inScroll = false;
-    for (const Node* n = getParent(); n; n = n->getParent()) {
-        if (dynamic_cast<const ScrollView*>(n)) inScroll = true;
-    }
     // Inside a scroll view the view must see the drag too.
-    listener_->setSwallowTouches(swallow_ && !inScroll);
+    listener_->setSwallowTouches(swallow_ && !ScrollView::isInsideOne(this));
     listener_->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
     listener_->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
     listener_->onTouchEnded = [this](Touch* t, Event*) { onEnded(t); };

@@ -273,10 +273,7 @@ MenuItem* Menu::getItemForTouch(const Vec2& worldPoint) const {
 }
 
 bool Menu::insideScrollView() const {
-    for (const Node* n = getParent(); n; n = n->getParent()) {
-        if (dynamic_cast<const ScrollView*>(n)) return true;
-    }
-    return false;
+    return ScrollView::isInsideOne(this);
 }
 
 bool Menu::onBegan(Touch* touch) {

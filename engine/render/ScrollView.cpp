@@ -12,6 +12,13 @@
 
 namespace engine {
 
+bool ScrollView::isInsideOne(const Node* node) {
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent()) {
+        if (dynamic_cast<const ScrollView*>(n)) return true;
+    }
+    return false;
+}
+
 ScrollView* ScrollView::create() {
     auto* v = new ScrollView();
     if (!v->init()) {

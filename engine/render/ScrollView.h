@@ -18,6 +18,10 @@ public:
     static ScrollView* create();
     ~ScrollView() override;
 
+    // True when one of node's ancestors is a scroll view: touch widgets inside one let the
+    // view see drags instead of swallowing them.
+    [[nodiscard]] static bool isInsideOne(const Node* node);
+
     [[nodiscard]] Node* getInnerContainer() const { return inner_; }
     // Size of the scrolled content; never smaller than the view (it grows to the view).
     void setInnerContainerSize(const Size& size);
