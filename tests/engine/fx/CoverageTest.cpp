@@ -30,12 +30,6 @@ using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
 
-ValueMap frame(float x, float y, float w, float h) {
-    return ValueMap{{"x", Value(x)},         {"y", Value(y)},           {"w", Value(w)},
-                    {"h", Value(h)},         {"rotated", Value(false)}, {"offsetX", Value(0.0)},
-                    {"offsetY", Value(0.0)}, {"sourceW", Value(w)},     {"sourceH", Value(h)}};
-}
-
 class FxCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,21 +38,7 @@ protected:
               ("vantile_fxcov_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
-        std::ofstream(dir / "piece.json", std::ios::binary) << fxtest::SKELETON_JSON;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        ASSERT_EQ(SDL_SaveBMP(s, (dir / "parts.bmp").c_str()), 0);
-        SDL_FreeSurface(s);
-        ValueMap frames{{"body.png", Value(frame(0, 0, 32, 32))},
-                        {"arm.png", Value(frame(32, 0, 32, 16))},
-                        {"arm_open.png", Value(frame(32, 16, 16, 16))}};
-        ValueMap metadata{{"texture", Value("parts.bmp")},
-                          {"width", Value(64)},
-                          {"height", Value(32)},
-                          {"version", Value(1)}};
-        ValueMap atlas{{"frames", Value(frames)}, {"metadata", Value(metadata)}};
-        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
-            atlas, (dir / "piece.atlas").string()));
+        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "piece"));
         SkeletonAnimation::purgeCache();
         scene = engine::Scene::create();
         harness.runScene(scene);

@@ -26,12 +26,6 @@ using engine::SkeletonAnimation;
 using engine::Value;
 using engine::ValueMap;
 
-ValueMap frame(float x, float y, float w, float h) {
-    return ValueMap{{"x", Value(x)},         {"y", Value(y)},           {"w", Value(w)},
-                    {"h", Value(h)},         {"rotated", Value(false)}, {"offsetX", Value(0.0)},
-                    {"offsetY", Value(0.0)}, {"sourceW", Value(w)},     {"sourceH", Value(h)}};
-}
-
 class SkeletonNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,22 +34,7 @@ protected:
               ("vantile_fx_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
-        write("mascot.json", fxtest::SKELETON_JSON);
-        // A 64 x 32 texture: body at the left, arm and open arm at the right.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        ASSERT_EQ(SDL_SaveBMP(s, (dir / "parts.bmp").c_str()), 0);
-        SDL_FreeSurface(s);
-        ValueMap frames{{"body.png", Value(frame(0, 0, 32, 32))},
-                        {"arm.png", Value(frame(32, 0, 32, 16))},
-                        {"arm_open.png", Value(frame(32, 16, 16, 16))}};
-        ValueMap metadata{{"texture", Value("parts.bmp")},
-                          {"width", Value(64)},
-                          {"height", Value(32)},
-                          {"version", Value(1)}};
-        ValueMap atlas{{"frames", Value(frames)}, {"metadata", Value(metadata)}};
-        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
-            atlas, (dir / "mascot.atlas").string()));
+        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "mascot"));
         SkeletonAnimation::purgeCache();
     }
     void TearDown() override {
@@ -273,9 +252,9 @@ TEST_F(SkeletonNodeTest, DrawsEachImageWhereItsBonesPutIt) {
 
 TEST_F(SkeletonNodeTest, RotatedAtlasFramesMapTheirCornersBack) {
     // The arm stored turned clockwise: its 32 x 16 upright image occupies 16 x 32 at (32, 0).
-    ValueMap arm = frame(32, 0, 32, 16);
+    ValueMap arm = fxtest::atlasFrame(32, 0, 32, 16);
     arm["rotated"] = Value(true);
-    ValueMap frames{{"body.png", Value(frame(0, 0, 32, 32))}, {"arm.png", Value(arm)}};
+    ValueMap frames{{"body.png", Value(fxtest::atlasFrame(0, 0, 32, 32))}, {"arm.png", Value(arm)}};
     ValueMap metadata{{"texture", Value("parts.bmp")}, {"width", Value(64)}, {"height", Value(32)}};
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
         ValueMap{{"frames", Value(frames)}, {"metadata", Value(metadata)}}, path("rotated.atlas")));

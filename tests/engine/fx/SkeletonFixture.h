@@ -2,7 +2,14 @@
 // A small skeleton used by the skeleton tests: root > body > arm, two slots, and animations
 // whose keyed values are easy to compute by hand.
 
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Value.h"
 
 namespace fxtest {
 
@@ -51,5 +58,38 @@ inline const char* const SKELETON_JSON = R"({
                                                { "time": 0.5, "angle": 30 } ] } } }
   }
 })";
+
+// One untrimmed frame record of a sprite atlas.
+inline engine::ValueMap atlasFrame(float x, float y, float w, float h) {
+    using engine::Value;
+    return engine::ValueMap{
+        {"x", Value(x)},         {"y", Value(y)},           {"w", Value(w)},
+        {"h", Value(h)},         {"rotated", Value(false)}, {"offsetX", Value(0.0)},
+        {"offsetY", Value(0.0)}, {"sourceW", Value(w)},     {"sourceH", Value(h)}};
+}
+
+// Writes <stem>.json (the skeleton above), a 64 x 32 white texture "parts.bmp" and its atlas
+// <stem>.atlas into dir: body at the left, arm and open arm at the right. False on failure.
+inline bool writeSkeletonFiles(const std::filesystem::path& dir, const std::string& stem) {
+    using engine::Value;
+    using engine::ValueMap;
+    std::ofstream(dir / (stem + ".json"), std::ios::binary) << SKELETON_JSON;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    const bool saved = SDL_SaveBMP(s, (dir / "parts.bmp").c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!saved) return false;
+    ValueMap frames{{"body.png", Value(atlasFrame(0, 0, 32, 32))},
+                    {"arm.png", Value(atlasFrame(32, 0, 32, 16))},
+                    {"arm_open.png", Value(atlasFrame(32, 16, 16, 16))}};
+    ValueMap metadata{{"texture", Value("parts.bmp")},
+                      {"width", Value(64)},
+                      {"height", Value(32)},
+                      {"version", Value(1)}};
+    ValueMap atlas{{"frames", Value(frames)}, {"metadata", Value(metadata)}};
+    return engine::FileUtils::getInstance()->writeValueMapToFile(
+        atlas, (dir / (stem + ".atlas")).string());
+}
 
 }  // namespace fxtest
