@@ -34,16 +34,21 @@ void RemoteConfig::configure(ServicesSetting::Remote setting) {
     setting_ = std::move(setting);
 }
 
-Future RemoteConfig::ensureInitialized() {
+Future RemoteConfig::startRemembered(ServicesSetting::Request ServicesSetting::Remote::*which,
+                                     bool activates, Future& last) {
     ServicesSetting::Request request;
     {
         std::lock_guard lock(mutex_);
-        request = setting_.init;
+        request = setting_.*which;
     }
-    Future f = start(request, false);
+    Future f = start(request, activates);
     std::lock_guard lock(mutex_);
-    lastInit_ = f;
+    last = f;
     return f;
+}
+
+Future RemoteConfig::ensureInitialized() {
+    return startRemembered(&ServicesSetting::Remote::init, false, lastInit_);
 }
 
 Future RemoteConfig::ensureInitializedLastResult() const {
@@ -52,15 +57,7 @@ Future RemoteConfig::ensureInitializedLastResult() const {
 }
 
 Future RemoteConfig::fetchAndActivate() {
-    ServicesSetting::Request request;
-    {
-        std::lock_guard lock(mutex_);
-        request = setting_.fetch;
-    }
-    Future f = start(request, true);
-    std::lock_guard lock(mutex_);
-    lastFetch_ = f;
-    return f;
+    return startRemembered(&ServicesSetting::Remote::fetch, true, lastFetch_);
 }
 
 Future RemoteConfig::fetchAndActivateLastResult() const {

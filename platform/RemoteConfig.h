@@ -66,6 +66,9 @@ public:
 
 private:
     Future start(const ServicesSetting::Request& request, bool activates);
+    // Starts the request the setting holds for this call and remembers it as the last result.
+    Future startRemembered(ServicesSetting::Request ServicesSetting::Remote::*which, bool activates,
+                           Future& last);
     void complete(const std::shared_ptr<Future::State>& state, int error, bool activates);
 
     mutable std::mutex mutex_;
