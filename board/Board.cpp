@@ -3,6 +3,7 @@
 //   effect hooks          the five explode hooks (nothing on a headless board)
 //   filling               fill and what a level cell asks for
 //   matching              isSameType, sameType (the plain rule operations)
+//   the shape table       the shapes match() looks for, in priority order
 //   scan keys             the per-scan cell cache, match, smash, swap
 //   explosions            explode(map, cell), explode(map)
 //   falling               down
@@ -11,13 +12,15 @@
 //   boosters              booster, boosters
 #include "board/Board.h"
 
+#include <array>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace {
 
 constexpr uint64_t kModulus = 2147483647;  // 2^31 - 1
 constexpr uint64_t kMultiplier = 48271;
-constexpr uint8_t kSupplyUnknown = 0xff;  // supply of a cell not worked out yet
 
 inline int idx(int x, int y) {
     return x * 9 + y;
@@ -211,6 +214,113 @@ void Board::sameType(Map& map, PowerUp p, const Coords& target, const Coords& a,
     for (const Coords& s : shape) cells[s.x][s.y].object->matchToPowerUp(s, target);
 }
 
+// ---------------------------------------------------------------- the shape table
+
+namespace {
+
+// One shape match() looks for: its cells as offsets from an anchor cell, in
+// the order their pieces fly into the target, and the power-up the target
+// receives (None for the plain runs of three, which only mark their cells).
+struct MatchShape {
+    PowerUp powerUp;
+    Coords target;
+    int size;  // cells used, 3 to 5
+    std::array<Coords, 5> cells;
+};
+
+// One phase of the scan, in priority order: every anchor from (0, 0) to
+// (lastX, lastY), x outer and y inner, tries the phase's shapes in table
+// order. A phase is skipped unless the board's longest column run is at least
+// minColumn, its longest row run at least minRow and, when square is set, it
+// holds a 2 by 2 block.
+struct MatchPhase {
+    std::size_t first;  // index of its first shape in kMatchShapes
+    std::size_t count;  // number of its shapes
+    int lastX;
+    int lastY;
+    int minColumn;
+    int minRow;
+    bool square;
+};
+
+constexpr PowerUp kType = PowerUp::Type;
+constexpr PowerUp kCross = PowerUp::Cross;
+
+constexpr MatchShape kMatchShapes[] = {
+    // 1. Five in a column; the lowest gets a magic piece.
+    {kType, {0, 0}, 5, {{{0, 4}, {0, 3}, {0, 2}, {0, 1}, {0, 0}}}},
+    // 2. Five in a row; the middle one gets a magic piece.
+    {kType, {2, 0}, 5, {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}}},
+    // 3. L shapes (three up, three across, one shared end); the corner gets a cross.
+    {kCross, {0, 0}, 5, {{{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}}}},
+    {kCross, {2, 0}, 5, {{{2, 2}, {2, 1}, {0, 0}, {1, 0}, {2, 0}}}},
+    {kCross, {0, 2}, 5, {{{0, 2}, {1, 2}, {2, 2}, {0, 1}, {0, 0}}}},
+    {kCross, {2, 2}, 5, {{{0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}}}},
+    // 4. T shapes (two lines of three, one ending at the middle of the other);
+    //    the meeting cell gets a cross.
+    {kCross, {1, 0}, 5, {{{1, 2}, {1, 1}, {0, 0}, {1, 0}, {2, 0}}}},
+    {kCross, {2, 1}, 5, {{{2, 2}, {0, 1}, {1, 1}, {2, 1}, {2, 0}}}},
+    {kCross, {0, 1}, 5, {{{0, 2}, {0, 1}, {1, 1}, {2, 1}, {0, 0}}}},
+    {kCross, {1, 2}, 5, {{{0, 2}, {1, 2}, {2, 2}, {1, 1}, {1, 0}}}},
+    // 5. Four in a column; the lowest gets a horizontal line.
+    {PowerUp::Horizontal, {0, 0}, 4, {{{0, 3}, {0, 2}, {0, 1}, {0, 0}}}},
+    // 6. Four in a row; the second from the left gets a vertical line.
+    {PowerUp::Veritical, {1, 0}, 4, {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}}},
+    // 7. A 2 by 2 block; the lower-left cell gets a bomb.
+    {PowerUp::Bomb, {0, 0}, 4, {{{0, 1}, {1, 1}, {0, 0}, {1, 0}}}},
+    // 8. Three in a column.
+    {PowerUp::None, {0, 0}, 3, {{{0, 2}, {0, 1}, {0, 0}}}},
+    // 9. Three in a row.
+    {PowerUp::None, {0, 0}, 3, {{{0, 0}, {1, 0}, {2, 0}}}},
+};
+
+constexpr MatchPhase kMatchPhases[] = {
+    // first count lastX lastY needs: column row square
+    {0, 1, 8, 4, 5, 0, false},   // 1. five in a column
+    {1, 1, 4, 8, 0, 5, false},   // 2. five in a row
+    {2, 4, 6, 6, 3, 3, false},   // 3. L shapes
+    {6, 4, 6, 6, 3, 3, false},   // 4. T shapes
+    {10, 1, 8, 5, 4, 0, false},  // 5. four in a column
+    {11, 1, 5, 8, 0, 4, false},  // 6. four in a row
+    {12, 1, 7, 7, 0, 0, true},   // 7. 2 by 2 blocks
+    {13, 1, 8, 6, 3, 0, false},  // 8. three in a column
+    {14, 1, 6, 8, 0, 3, false},  // 9. three in a row
+};
+
+// Every shape belongs to exactly one phase, in order; at every anchor of its
+// phase each cell of a shape lies on the board; a target is one of its cells.
+constexpr bool tableIsSound() {
+    std::size_t next = 0;
+    for (const MatchPhase& p : kMatchPhases) {
+        if (p.first != next || p.count < 1) return false;
+        next += p.count;
+        for (std::size_t s = p.first; s < p.first + p.count; ++s) {
+            const MatchShape& shape = kMatchShapes[s];
+            bool targetInShape = false;
+            for (int i = 0; i < shape.size; ++i) {
+                const Coords& c = shape.cells[i];
+                if (c.x < 0 || c.y < 0 || p.lastX + c.x > 8 || p.lastY + c.y > 8) return false;
+                targetInShape = targetInShape || c == shape.target;
+            }
+            if (!targetInShape) return false;
+        }
+    }
+    return next == std::size(kMatchShapes);
+}
+static_assert(tableIsSound(), "kMatchPhases and kMatchShapes do not fit together");
+
+// Calls f(std::integral_constant<std::size_t, I>{}) for I = 0 to N - 1 in
+// order: a loop whose index is a constant in the body.
+template <std::size_t N, typename F>
+constexpr void forEachIndex(F&& f) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (f(std::integral_constant<std::size_t, I>{}), ...);
+    }
+    (std::make_index_sequence<N>{});
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- scan keys
 
 void Board::refreshKeys() {
@@ -249,20 +359,23 @@ bool Board::smashKeys(int a, int b) const {
            pb == PowerUp::Type;
 }
 
-void Board::applyShape(Map& map, PowerUp p, const Coords& target, const Coords* shape, int n) {
+void Board::applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& target,
+                       const Coords* shape, int n) {
+    std::array<Coords, 5> at;
     bool earlier = false;
     for (int i = 0; i < n; ++i) {
-        earlier = earlier || map.mark(shape[i]) != 0;
-        map.mark(shape[i]) = 1;
+        at[i] = {anchor.x + shape[i].x, anchor.y + shape[i].y};
+        earlier = earlier || map.mark(at[i]) != 0;
+        map.mark(at[i]) = 1;
     }
-    if (p == PowerUp::None || earlier || !target.inside())
+    const Coords to{anchor.x + target.x, anchor.y + target.y};
+    if (p == PowerUp::None || earlier || !to.inside())
         return;  // overlapping shapes give one power-up
-    Object* o = cells[target.x][target.y].object;
+    Object* o = cells[to.x][to.y].object;
     if (o == nullptr || !o->isPowerable()) return;
-    map.mark(target) = 1;
-    map.powerUp(target) = p;
-    for (int i = 0; i < n; ++i)
-        cells[shape[i].x][shape[i].y].object->matchToPowerUp(shape[i], target);
+    map.mark(to) = 1;
+    map.powerUp(to) = p;
+    for (int i = 0; i < n; ++i) cells[at[i].x][at[i].y].object->matchToPowerUp(at[i], to);
 }
 
 Board::ScanShapes Board::scanShapes() const {
@@ -298,8 +411,7 @@ bool Board::match() {
     Map map;
     refreshKeys();
     // A phase can only find its shape when the board holds a long enough run
-    // (five for phases 1 and 2, three each way for the L and T shapes, four
-    // for 5 and 6, three for 8 and 9) or a square (7); skipping a phase that
+    // or a square (the needs column of kMatchPhases); skipping a phase that
     // cannot find anything changes nothing. Without any run or square only
     // the collection at the bottom remains.
     const ScanShapes runs = scanShapes();
@@ -316,95 +428,52 @@ bool Board::match() {
         }
         return any && explode(map);
     }
-    // The shape steps of the scan; same answers as sameType, read from the keys.
-    auto five = [&](PowerUp p, Coords t, Coords a, Coords b, Coords c, Coords d, Coords e) {
-        if (!same5(key(a.x, a.y), key(b.x, b.y), key(c.x, c.y), key(d.x, d.y), key(e.x, e.y))) {
+    // Phases 1 to 9: the shape steps of the scan, same answers as sameType
+    // (and, for the runs of three, isSameType), read from the keys. The walk
+    // over the table is unrolled at compile time, phase by phase and shape by
+    // shape, so that each shape test reads its cells at fixed offsets.
+    [[maybe_unused]] static constexpr auto kOffsets = [] {
+        // The shape cells as offsets in the key grid.
+        std::array<std::array<int, 5>, std::size(kMatchShapes)> out{};
+        for (std::size_t s = 0; s < out.size(); ++s) {
+            for (int i = 0; i < kMatchShapes[s].size; ++i) {
+                const Coords& c = kMatchShapes[s].cells[i];
+                out[s][i] = key(c.x, c.y) - key(0, 0);
+            }
+        }
+        return out;
+    }();
+    forEachIndex<std::size(kMatchPhases)>([&](auto p) {
+        constexpr const MatchPhase& phase = kMatchPhases[p];
+        if (runs.column < phase.minColumn || runs.row < phase.minRow ||
+            (phase.square && !runs.square)) {
             return;
         }
-        const Coords shape[5] = {a, b, c, d, e};
-        applyShape(map, p, t, shape, 5);
-    };
-    auto four = [&](PowerUp p, Coords t, Coords a, Coords b, Coords c, Coords d) {
-        if (!same4(key(a.x, a.y), key(b.x, b.y), key(c.x, c.y), key(d.x, d.y))) return;
-        const Coords shape[4] = {a, b, c, d};
-        applyShape(map, p, t, shape, 4);
-    };
-    // 1. Columns of five.
-    for (int x = 0; x < 9 && runs.column >= 5; ++x) {
-        for (int j = 0; j <= 4; ++j) {
-            five(PowerUp::Type, {x, j}, {x, j + 4}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
-        }
-    }
-    // 2. Rows of five.
-    for (int i = 0; i <= 4 && runs.row >= 5; ++i) {
-        for (int y = 0; y < 9; ++y) {
-            five(PowerUp::Type, {i + 2, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y}, {i + 4, y});
-        }
-    }
-    const bool corners = runs.column >= 3 && runs.row >= 3;
-    // 3. L shapes, target the corner.
-    for (int n = 0; n <= 6 && corners; ++n) {
-        for (int i = 0; i <= 6; ++i) {
-            five(PowerUp::Cross, {n, i}, {n, i + 2}, {n, i + 1}, {n, i}, {n + 1, i}, {n + 2, i});
-            five(PowerUp::Cross, {n + 2, i}, {n + 2, i + 2}, {n + 2, i + 1}, {n, i}, {n + 1, i},
-                 {n + 2, i});
-            five(PowerUp::Cross, {n, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2}, {n, i + 1},
-                 {n, i});
-            five(PowerUp::Cross, {n + 2, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
-                 {n + 2, i + 1}, {n + 2, i});
-        }
-    }
-    // 4. T shapes, target the meeting cell.
-    for (int n = 0; n <= 6 && corners; ++n) {
-        for (int i = 0; i <= 6; ++i) {
-            five(PowerUp::Cross, {n + 1, i}, {n + 1, i + 2}, {n + 1, i + 1}, {n, i}, {n + 1, i},
-                 {n + 2, i});
-            five(PowerUp::Cross, {n + 2, i + 1}, {n + 2, i + 2}, {n, i + 1}, {n + 1, i + 1},
-                 {n + 2, i + 1}, {n + 2, i});
-            five(PowerUp::Cross, {n, i + 1}, {n, i + 2}, {n, i + 1}, {n + 1, i + 1}, {n + 2, i + 1},
-                 {n, i});
-            five(PowerUp::Cross, {n + 1, i + 2}, {n, i + 2}, {n + 1, i + 2}, {n + 2, i + 2},
-                 {n + 1, i + 1}, {n + 1, i});
-        }
-    }
-    // 5. Columns of four.
-    for (int x = 0; x < 9 && runs.column >= 4; ++x) {
-        for (int j = 0; j <= 5; ++j) {
-            four(PowerUp::Horizontal, {x, j}, {x, j + 3}, {x, j + 2}, {x, j + 1}, {x, j});
-        }
-    }
-    // 6. Rows of four.
-    for (int i = 0; i <= 5 && runs.row >= 4; ++i) {
-        for (int y = 0; y < 9; ++y) {
-            four(PowerUp::Veritical, {i + 1, y}, {i, y}, {i + 1, y}, {i + 2, y}, {i + 3, y});
-        }
-    }
-    // 7. Two-by-two blocks.
-    for (int i = 0; i <= 7 && runs.square; ++i) {
-        for (int j = 0; j <= 7; ++j) {
-            four(PowerUp::Bomb, {i, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}, {i + 1, j});
-        }
-    }
-    // 8. Columns of three.
-    for (int x = 0; x < 9 && runs.column >= 3; ++x) {
-        for (int j = 0; j <= 6; ++j) {
-            if (same3(key(x, j + 2), key(x, j + 1), key(x, j))) {
-                map.marks[idx(x, j + 2)] = 1;
-                map.marks[idx(x, j + 1)] = 1;
-                map.marks[idx(x, j)] = 1;
+        for (int x = 0; x <= phase.lastX; ++x) {
+            for (int y = 0; y <= phase.lastY; ++y) {
+                forEachIndex<phase.count>([&](auto i) {
+                    constexpr std::size_t s = phase.first + i;
+                    constexpr const MatchShape& shape = kMatchShapes[s];
+                    constexpr const std::array<int, 5>& offsets = kOffsets[s];
+                    const uint64_t* anchor = keys_.data() + key(x, y);
+                    const uint64_t k = anchor[offsets[0]];
+                    if (k == 0) return;
+                    for (int c = 1; c < shape.size; ++c) {
+                        if (anchor[offsets[c]] != k) return;
+                    }
+                    if constexpr (shape.powerUp == PowerUp::None) {
+                        // A plain run: its cells are hit, nothing is born.
+                        for (int c = 0; c < shape.size; ++c) {
+                            map.marks[idx(x + shape.cells[c].x, y + shape.cells[c].y)] = 1;
+                        }
+                    } else {
+                        applyShape(map, shape.powerUp, {x, y}, shape.target, shape.cells.data(),
+                                   shape.size);
+                    }
+                });
             }
         }
-    }
-    // 9. Rows of three.
-    for (int i = 0; i <= 6 && runs.row >= 3; ++i) {
-        for (int y = 0; y < 9; ++y) {
-            if (same3(key(i, y), key(i + 1, y), key(i + 2, y))) {
-                map.marks[idx(i, y)] = 1;
-                map.marks[idx(i + 1, y)] = 1;
-                map.marks[idx(i + 2, y)] = 1;
-            }
-        }
-    }
+    });
     // 10. Cracking around matches; cells marked here do not spread further.
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
@@ -640,126 +709,185 @@ bool Board::explode(Map& map) {
 }
 
 // ---------------------------------------------------------------- falling
+//
+// down() works in three steps over one plan: planFall reads the board once and
+// decides every move of the step, changing nothing on the board (it only asks
+// randomObject for the pieces that enter at the top); applyFall carries the
+// moves out and starts or continues the moved pieces' falls; landFall lands
+// the pieces that were falling and did not move.
 
-bool Board::down() {
+namespace {
+
+// What planFall reads of a cell; a hole (where a piece can arrive) is exactly
+// kEnabled.
+constexpr uint8_t kEnabled = 1;   // the cell exists
+constexpr uint8_t kBlocked = 2;   // it holds a blocker
+constexpr uint8_t kOccupied = 4;  // it holds an object
+
+// Whether a piece can leave a cell or the spawn row in this step.
+constexpr uint8_t kStays = 0;    // nothing there that can move (none, blocked, or it left)
+constexpr uint8_t kFree = 1;     // a piece with no blocker over it
+constexpr uint8_t kArrived = 2;  // a piece moved in during this step; it moves no further
+
+// How a cell can be fed; worked out only where needed.
+constexpr uint8_t kUnreachable = 0;
+constexpr uint8_t kFedDiagonally = 1;
+constexpr uint8_t kFedStraight = 2;
+constexpr uint8_t kSupplyUnknown = 0xff;  // not worked out yet
+
+}  // namespace
+
+// One falling step, decided before anything on the board changes. The arrays
+// are scratch that planFall fills before reading, so they are not cleared.
+struct Board::FallPlan {
+    // A piece moving one cell, from (sx, sy) to (dx, dy); sy 9 is the spawn row
+    // above the board. piece is null when a refill had nothing to spawn.
     struct Move {
         int8_t sx, sy, dx, dy;
         Object* piece;
     };
+    std::array<std::array<uint8_t, 9>, 9> cell;      // kEnabled | kBlocked | kOccupied, [x][y]
+    std::array<std::array<uint8_t, 10>, 9> movable;  // kStays, kFree or kArrived; [x][9] spawns
+    std::array<std::array<uint8_t, 9>, 9> supply;    // kFed..., kUnreachable or kSupplyUnknown
     std::array<Move, 90> moves;
     int moveCount = 0;
-
-    auto& movable = movable_;
-    auto& supply = supply_;
-    // Per cell: enabled, blocker, object, read once. Occupancy, and what was
-    // falling before this step. A step can only move something into a hole
-    // (an enabled cell without blocker or object); a board without holes only
-    // lands the pieces that are still falling.
-    constexpr uint8_t E = 1, K = 2, O = 4;
-    std::array<std::array<uint8_t, 9>, 9> st;
-    std::array<uint8_t, 81> fallingCells;  // x * 9 + y of the pieces falling now, scan order
+    std::array<uint8_t, 81> falling;  // x * 9 + y of the pieces falling at the start, scan order
     int fallingCount = 0;
+};
+
+bool Board::down() {
+    FallPlan plan;
+    planFall(plan);
+    if (plan.moveCount == 0 && plan.fallingCount == 0) return false;
+    const bool moved = applyFall(plan);
+    const bool landed = landFall(plan);
+    return moved || landed;
+}
+
+void Board::planFall(FallPlan& plan) {
+    auto& st = plan.cell;
+    auto& movable = plan.movable;
+    // Every cell is read once. A step can only move something into a hole; a
+    // board without holes only lands the pieces that are still falling.
     bool holes = false;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             const Cell& cell = cells[x][y];
             const Object* o = cell.object;
-            uint8_t v =
-                static_cast<uint8_t>((cell.enabled ? E : 0) | (cell.blocker ? K : 0) | (o ? O : 0));
+            const uint8_t v =
+                static_cast<uint8_t>((cell.enabled ? kEnabled : 0) | (cell.blocker ? kBlocked : 0) |
+                                     (o ? kOccupied : 0));
             st[x][y] = v;
-            movable[x][y] = (v & (K | O)) == O ? 1 : 0;
-            holes = holes || (v == E);
+            movable[x][y] = (v & (kBlocked | kOccupied)) == kOccupied ? kFree : kStays;
+            holes = holes || (v == kEnabled);
             if (o != nullptr && o->falling)
-                fallingCells[fallingCount++] = static_cast<uint8_t>(idx(x, y));
+                plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, y));
         }
-        movable[x][9] = 1;  // the virtual row new pieces come from
+        movable[x][9] = kFree;  // the spawn row always has a piece to give
     }
-    if (holes) {
-        // Supply (2 fed from straight above, 1 only diagonally, 0 unreachable)
-        // is only consulted for holes that cannot be fed straight, so it is
-        // worked out on demand, top down, from the board as it was at the
-        // start of the step (the cells do not change until the moves apply).
-        for (auto& column : supply) column.fill(kSupplyUnknown);
-        auto heldFree = [&st](int x, int y) { return (st[x][y] & (K | O)) == O; };
-        auto supplyOf = [&](auto&& self, int x, int y) -> uint8_t {
-            uint8_t& memo = supply[x][y];
-            if (memo != kSupplyUnknown) return memo;
-            uint8_t v = st[x][y];
-            uint8_t s = 0;
-            if ((v & E) == 0 || (v & K) != 0) {
-                s = 0;
-            } else if (y == 8) {
-                s = 2;
-            } else if (heldFree(x, y + 1) && (v & O) == 0) {
-                s = 2;
-            } else if (self(self, x, y + 1) > 0) {
-                s = 2;
-            } else if (x < 8 && (self(self, x + 1, y + 1) > 0 || heldFree(x + 1, y + 1))) {
-                s = 1;
-            } else if (x > 0 && (self(self, x - 1, y + 1) > 0 || heldFree(x - 1, y + 1))) {
-                s = 1;
+    if (!holes) return;
+    // Supply is only consulted for holes that cannot be fed straight, so it is
+    // worked out on demand, top down, from the board as it was at the start of
+    // the step (the cells do not change until the moves apply).
+    auto& supply = plan.supply;
+    for (auto& column : supply) column.fill(kSupplyUnknown);
+    auto heldFree = [&st](int x, int y) {
+        return (st[x][y] & (kBlocked | kOccupied)) == kOccupied;
+    };
+    auto supplyOf = [&](auto&& self, int x, int y) -> uint8_t {
+        uint8_t& memo = supply[x][y];
+        if (memo != kSupplyUnknown) return memo;
+        const uint8_t v = st[x][y];
+        uint8_t s = kUnreachable;
+        if ((v & kEnabled) == 0 || (v & kBlocked) != 0) {
+            s = kUnreachable;
+        } else if (y == 8) {
+            s = kFedStraight;
+        } else if (heldFree(x, y + 1) && (v & kOccupied) == 0) {
+            s = kFedStraight;
+        } else if (self(self, x, y + 1) != kUnreachable) {
+            s = kFedStraight;
+        } else if (x < 8 && (self(self, x + 1, y + 1) != kUnreachable || heldFree(x + 1, y + 1))) {
+            s = kFedDiagonally;
+        } else if (x > 0 && (self(self, x - 1, y + 1) != kUnreachable || heldFree(x - 1, y + 1))) {
+            s = kFedDiagonally;
+        }
+        memo = s;
+        return s;
+    };
+    // A diagonal source only gives its piece when that piece cannot fall straight.
+    auto stuckBelow = [&](int x, int y) {
+        return movable[x][y] != kStays || (st[x][y] & (kEnabled | kBlocked)) != kEnabled;
+    };
+    // Bottom row first, so that a cell a piece leaves can be refilled in the
+    // same pass; every piece moves at most one cell.
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            if ((st[x][y] & (kEnabled | kBlocked)) != kEnabled || movable[x][y] != kStays) {
+                continue;
             }
-            memo = s;
-            return s;
-        };
-        // A diagonal source only gives its piece when that piece cannot fall straight.
-        auto stuckBelow = [&](int x, int y) {
-            return movable[x][y] > 0 || (st[x][y] & (E | K)) != E;
-        };
-        for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 9; ++x) {
-                if ((st[x][y] & (E | K)) != E || movable[x][y] != 0) continue;
-                int sx = -1;
-                if (movable[x][y + 1] == 1) {
-                    sx = x;
-                } else if (supplyOf(supplyOf, x, y) == 1) {
-                    if (x < 8 && movable[x + 1][y + 1] == 1 && stuckBelow(x + 1, y)) {
-                        sx = x + 1;
-                    } else if (x > 0 && movable[x - 1][y + 1] == 1 && stuckBelow(x - 1, y)) {
-                        sx = x - 1;
-                    }
+            int sx = -1;
+            if (movable[x][y + 1] == kFree) {
+                sx = x;
+            } else if (supplyOf(supplyOf, x, y) == kFedDiagonally) {
+                if (x < 8 && movable[x + 1][y + 1] == kFree && stuckBelow(x + 1, y)) {
+                    sx = x + 1;
+                } else if (x > 0 && movable[x - 1][y + 1] == kFree && stuckBelow(x - 1, y)) {
+                    sx = x - 1;
                 }
-                if (sx < 0) continue;
-                int sy = y + 1;
-                movable[x][y] = 2;
-                movable[sx][sy] = 0;
-                Object* piece =
-                    sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
-                moves[moveCount++] = Move{static_cast<int8_t>(sx), static_cast<int8_t>(sy),
-                                          static_cast<int8_t>(x), static_cast<int8_t>(y), piece};
             }
+            if (sx < 0) continue;
+            const int sy = y + 1;
+            movable[x][y] = kArrived;
+            movable[sx][sy] = kStays;
+            Object* piece = sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
+            plan.moves[plan.moveCount++] =
+                FallPlan::Move{static_cast<int8_t>(sx), static_cast<int8_t>(sy),
+                               static_cast<int8_t>(x), static_cast<int8_t>(y), piece};
         }
     }
-    if (moveCount == 0 && fallingCount == 0) return false;
-    for (int i = 0; i < moveCount; ++i) {
-        if (moves[i].sy < 9) cells[moves[i].sx][moves[i].sy].object = nullptr;
+}
+
+bool Board::applyFall(const FallPlan& plan) {
+    // Sources are cleared before destinations are set: a cell can be both.
+    for (int i = 0; i < plan.moveCount; ++i) {
+        const FallPlan::Move& m = plan.moves[i];
+        if (m.sy < 9) cells[m.sx][m.sy].object = nullptr;
     }
-    bool changed = false;
-    for (int i = 0; i < moveCount; ++i) cells[moves[i].dx][moves[i].dy].object = moves[i].piece;
-    for (int i = 0; i < moveCount; ++i) {
-        Object* piece = moves[i].piece;
+    for (int i = 0; i < plan.moveCount; ++i) {
+        const FallPlan::Move& m = plan.moves[i];
+        cells[m.dx][m.dy].object = m.piece;
+    }
+    bool moved = false;
+    for (int i = 0; i < plan.moveCount; ++i) {
+        Object* piece = plan.moves[i].piece;
         if (piece == nullptr) continue;  // nothing to spawn: the cell stays empty
-        changed = true;
-        Coords to{moves[i].dx, moves[i].dy};
+        moved = true;
+        const Coords to{plan.moves[i].dx, plan.moves[i].dy};
         if (!piece->falling) {
             piece->beginFall(to);
         } else {
             piece->continueFall(to);
         }
     }
+    return moved;
+}
+
+bool Board::landFall(const FallPlan& plan) {
     // Pieces that were falling and did not move land, in scan order. A piece
-    // that moved sits in a destination cell (movable 2); a cell it left is
-    // empty or holds a piece that moved in.
-    for (int i = 0; i < fallingCount; ++i) {
-        int x = fallingCells[i] / 9;
-        int y = fallingCells[i] % 9;
+    // that moved sits in a cell it arrived at; a cell it left is empty or
+    // holds a piece that arrived.
+    bool landed = false;
+    for (int i = 0; i < plan.fallingCount; ++i) {
+        const int x = plan.falling[i] / 9;
+        const int y = plan.falling[i] % 9;
         Object* o = cells[x][y].object;
-        if (o != nullptr && movable[x][y] != 2 && o->falling) {
+        if (o != nullptr && plan.movable[x][y] != kArrived && o->falling) {
             o->endFall();
-            changed = true;
+            landed = true;
         }
     }
-    return changed;
+    return landed;
 }
 
 // ---------------------------------------------------------------- walking and growth

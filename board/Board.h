@@ -231,13 +231,21 @@ private:
     ScanShapes scanShapes() const;
     bool candX(int x, int y) const;
     bool candY(int x, int y) const;
-    void applyShape(Map& map, PowerUp p, const Coords& target, const Coords* shape, int n);
+    // The shape step of match() for a shape found at anchor, its target and n
+    // cells given relative to the anchor: as sameType after its test.
+    void applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& target,
+                    const Coords* shape, int n);
+
+    // down() in its three steps (see Board.cpp): decide every move of the
+    // step, carry the moves out, land the pieces that stopped.
+    struct FallPlan;
+    void planFall(FallPlan& plan);
+    bool applyFall(const FallPlan& plan);
+    bool landFall(const FallPlan& plan);
 
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
-    std::array<std::array<uint8_t, 10>, 9> movable_{};  // scratch for down()
-    std::array<std::array<uint8_t, 9>, 9> supply_{};    // scratch for down()
-    std::array<uint64_t, PADDED * PADDED> keys_{};      // scratch for the scans
-    std::array<char, PADDED * PADDED> powers_{};        // scratch for the scans
+    std::array<uint64_t, PADDED * PADDED> keys_{};  // scratch for the scans
+    std::array<char, PADDED * PADDED> powers_{};    // scratch for the scans
 };
