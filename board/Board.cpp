@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace vantile {
+
 namespace {
 
 constexpr uint64_t kModulus = 2147483647;  // 2^31 - 1
@@ -432,7 +434,7 @@ bool Board::match() {
     // (and, for the runs of three, isSameType), read from the keys. The walk
     // over the table is unrolled at compile time, phase by phase and shape by
     // shape, so that each shape test reads its cells at fixed offsets.
-    [[maybe_unused]] static constexpr auto kOffsets = [] {
+    [[maybe_unused]] static constexpr auto kShapeOffsets = [] {
         // The shape cells as offsets in the key grid.
         std::array<std::array<int, 5>, std::size(kMatchShapes)> out{};
         for (std::size_t s = 0; s < out.size(); ++s) {
@@ -444,31 +446,31 @@ bool Board::match() {
         return out;
     }();
     forEachIndex<std::size(kMatchPhases)>([&](auto p) {
-        constexpr const MatchPhase& phase = kMatchPhases[p];
-        if (runs.column < phase.minColumn || runs.row < phase.minRow ||
-            (phase.square && !runs.square)) {
+        constexpr const MatchPhase& kPhase = kMatchPhases[p];
+        if (runs.column < kPhase.minColumn || runs.row < kPhase.minRow ||
+            (kPhase.square && !runs.square)) {
             return;
         }
-        for (int x = 0; x <= phase.lastX; ++x) {
-            for (int y = 0; y <= phase.lastY; ++y) {
-                forEachIndex<phase.count>([&](auto i) {
-                    constexpr std::size_t s = phase.first + i;
-                    constexpr const MatchShape& shape = kMatchShapes[s];
-                    constexpr const std::array<int, 5>& offsets = kOffsets[s];
+        for (int x = 0; x <= kPhase.lastX; ++x) {
+            for (int y = 0; y <= kPhase.lastY; ++y) {
+                forEachIndex<kPhase.count>([&](auto i) {
+                    constexpr std::size_t kIndex = kPhase.first + i;
+                    constexpr const MatchShape& kShape = kMatchShapes[kIndex];
+                    constexpr const std::array<int, 5>& kOffsets = kShapeOffsets[kIndex];
                     const uint64_t* anchor = keys_.data() + key(x, y);
-                    const uint64_t k = anchor[offsets[0]];
+                    const uint64_t k = anchor[kOffsets[0]];
                     if (k == 0) return;
-                    for (int c = 1; c < shape.size; ++c) {
-                        if (anchor[offsets[c]] != k) return;
+                    for (int c = 1; c < kShape.size; ++c) {
+                        if (anchor[kOffsets[c]] != k) return;
                     }
-                    if constexpr (shape.powerUp == PowerUp::None) {
+                    if constexpr (kShape.powerUp == PowerUp::None) {
                         // A plain run: its cells are hit, nothing is born.
-                        for (int c = 0; c < shape.size; ++c) {
-                            map.marks[idx(x + shape.cells[c].x, y + shape.cells[c].y)] = 1;
+                        for (int c = 0; c < kShape.size; ++c) {
+                            map.marks[idx(x + kShape.cells[c].x, y + kShape.cells[c].y)] = 1;
                         }
                     } else {
-                        applyShape(map, shape.powerUp, {x, y}, shape.target, shape.cells.data(),
-                                   shape.size);
+                        applyShape(map, kShape.powerUp, {x, y}, kShape.target, kShape.cells.data(),
+                                   kShape.size);
                     }
                 });
             }
@@ -1174,3 +1176,5 @@ bool Board::boosters(const BoosterList& list) {
     explode(map);
     return true;
 }
+
+}  // namespace vantile

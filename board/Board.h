@@ -11,6 +11,8 @@
 #include "board/Level.h"
 #include "board/PowerUp.h"
 
+namespace vantile {
+
 // A move candidate: the first cell and its right or upper neighbour.
 using Candidate = std::pair<Coords, Coords>;
 using CandidateList = std::vector<Candidate>;
@@ -213,9 +215,9 @@ private:
     // exactly when the cell holds a matchable object and no blocker (equal
     // keys = same kind), and the object's power-up. Three cells of padding on
     // every side make the pattern offsets safe without range checks.
-    static constexpr int PAD = 3;
-    static constexpr int PADDED = 9 + 2 * PAD;
-    static constexpr int key(int x, int y) { return (x + PAD) * PADDED + (y + PAD); }
+    static constexpr int kPad = 3;
+    static constexpr int kPadded = 9 + 2 * kPad;
+    static constexpr int key(int x, int y) { return (x + kPad) * kPadded + (y + kPad); }
     void refreshKeys();
     bool same3(int a, int b, int c) const;
     bool same4(int a, int b, int c, int d) const;
@@ -246,6 +248,8 @@ private:
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
-    std::array<uint64_t, PADDED * PADDED> keys_{};  // scratch for the scans
-    std::array<char, PADDED * PADDED> powers_{};    // scratch for the scans
+    std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch for the scans
+    std::array<char, kPadded * kPadded> powers_{};    // scratch for the scans
 };
+
+}  // namespace vantile

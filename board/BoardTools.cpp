@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace vantile {
+
 void copyBoard(const Board& from, GenBoard& to) {
     to.setRandom(from.getRandom());
     // Live hidden items met so far and their headless copies.
@@ -113,7 +115,7 @@ SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidat
         while (board.match()) {
             ++report.matches;
             while (board.down()) ++report.falls;
-            if (report.matches > SETTLE_MAX_MATCHES) {
+            if (report.matches > kSettleMaxMatches) {
                 report.endless = true;
                 return report;
             }
@@ -140,3 +142,5 @@ SettleReport settle(GenBoard& board, CandidateList& candidates, int maxShuffles)
     bool tutorial = board.level != nullptr && !board.level->tutorialMoves.empty();
     return settle(board, !tutorial, candidates, maxShuffles);
 }
+
+}  // namespace vantile

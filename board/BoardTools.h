@@ -6,6 +6,8 @@
 #include "board/Board.h"
 #include "board/GenBoard.h"
 
+namespace vantile {
+
 // Helpers around a headless board: copying a live board, printing it, and the
 // settle loop of the move look-ahead.
 
@@ -40,15 +42,17 @@ struct SettleReport {
 // Most cascades one settle run follows before it gives up as endless. A level
 // that spawns a single kind refills straight into new matches for ever; real
 // boards stay far below this.
-inline constexpr int SETTLE_MAX_MATCHES = 1000;
+inline constexpr int kSettleMaxMatches = 1000;
 
 // Settles a board the way the move look-ahead does: down until still, match
 // (with downs) until still, walk or grow start another round; then, unless
 // searchCandidates is false, the candidate list is computed into `candidates`
 // and an empty list shuffles the board, at most maxShuffles times (the last
 // shuffle ends the run as stuck, leaving the list empty; at least one shuffle
-// is made). More than SETTLE_MAX_MATCHES cascades end the run as endless.
+// is made). More than kSettleMaxMatches cascades end the run as endless.
 SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidates,
                     int maxShuffles = 7);
 // The same, searching candidates unless the board's level has tutorial moves.
 SettleReport settle(GenBoard& board, CandidateList& candidates, int maxShuffles = 7);
+
+}  // namespace vantile

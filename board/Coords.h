@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vantile {
+
 // One board cell: x is the column (0 = left), y the row (0 = bottom). The board
 // is 9 by 9; values outside 0..8 appear in computations and are rejected by the
 // range checks of the operations that take them.
@@ -13,3 +15,5 @@ struct Coords {
     [[nodiscard]] constexpr bool inside() const { return x >= 0 && x < 9 && y >= 0 && y < 9; }
     constexpr bool operator==(const Coords&) const = default;
 };
+
+}  // namespace vantile

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vantile {
+
 std::string fixtureLevelText(std::string_view grid, std::string_view spawn, int seed,
                              std::string_view tutorial) {
     // Count the spawn pairs so the list can be written with its count.
@@ -109,3 +111,5 @@ std::string dumpBoard(const Board& board) {
     }
     return out;
 }
+
+}  // namespace vantile

@@ -6,6 +6,8 @@
 #include "board/GenBoard.h"
 #include "board/Level.h"
 
+namespace vantile {
+
 // A test board written in the level file's own cell tokens: nine rows of nine
 // tokens, top row (y = 8) first, whitespace between tokens, e.g.
 //
@@ -44,3 +46,5 @@ std::string fixtureLevelText(std::string_view grid, std::string_view spawn, int 
 // "41" plus the group letter when the tile covers a hidden item; an enabled
 // empty cell prints "_". A blocker or tile with no layers left prints "#0".
 std::string dumpBoard(const Board& board);
+
+}  // namespace vantile

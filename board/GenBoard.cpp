@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace vantile {
+
 namespace {
 
 // A per-thread free list of GenObject-sized blocks. Blocks are kept for reuse
@@ -74,7 +76,7 @@ GenBoard::~GenBoard() {
 }
 
 int32_t* GenBoard::counterOf(int kind) {
-    if (kind < 0 || kind >= GEN_KINDS) return nullptr;
+    if (kind < 0 || kind >= kGenKinds) return nullptr;
     return &collected[static_cast<size_t>(kind)];
 }
 
@@ -127,3 +129,5 @@ Hidden* GenBoard::makeHidden(int kind, int group, const std::vector<Coords>&) {
     hidden_.push_back(std::make_unique<GenHidden>(kind, counterOf(kind), group));
     return hidden_.back().get();
 }
+
+}  // namespace vantile

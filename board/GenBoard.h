@@ -8,8 +8,10 @@
 #include "board/Board.h"
 #include "board/Level.h"
 
+namespace vantile {
+
 // Number of item kinds the headless board counts (kinds 0..61).
-inline constexpr int GEN_KINDS = 62;
+inline constexpr int kGenKinds = 62;
 
 // A headless piece: rule data only. collected() adds one to its board's
 // counter for its kind (kinds outside 0..61 count nothing) and destroys it.
@@ -96,7 +98,7 @@ public:
 class GenBoard : public Board {
 public:
     const Level* level = nullptr;                // not owned
-    std::array<int32_t, GEN_KINDS> collected{};  // per-kind collection counters
+    std::array<int32_t, kGenKinds> collected{};  // per-kind collection counters
 
     // An empty board (81 disabled cells, engine state 1).
     explicit GenBoard(const Level* level_ = nullptr) : level(level_) {}
@@ -123,3 +125,5 @@ public:
 private:
     std::vector<std::unique_ptr<GenHidden>> hidden_;
 };
+
+}  // namespace vantile

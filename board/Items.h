@@ -3,6 +3,8 @@
 #include "board/Coords.h"
 #include "board/PowerUp.h"
 
+namespace vantile {
+
 // The item interfaces of the board. Every item is owned by the board cell that
 // holds it and leaves through collected() (counts for the goals) or removed()
 // (no count); both end with the item destroying itself, at once or after its
@@ -88,7 +90,7 @@ public:
 class Blocker : public Collectable {
 public:
     // Layer count of the ordinary multi-layer blockers, used to name crack stages.
-    static constexpr int Layers = 3;
+    static constexpr int Layers = 3;  // NOLINT(readability-identifier-naming): the game's name
 
     int kind = 0;
     int layers = 0;
@@ -111,7 +113,7 @@ class Hidden;
 class Bottom : public Collectable {
 public:
     // Layer count of the ordinary multi-layer bottom tiles, used to name crack stages.
-    static constexpr int Layers = 3;
+    static constexpr int Layers = 3;  // NOLINT(readability-identifier-naming): the game's name
 
     int kind = 0;
     int layers = 0;
@@ -153,3 +155,5 @@ inline void Bottom::hide(Hidden* item) {
     hidden = item;
     if (item != nullptr) item->inc();
 }
+
+}  // namespace vantile

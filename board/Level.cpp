@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace vantile {
+
 std::vector<Level> Level::list;
 int Level::current = 0;
 
@@ -61,9 +63,9 @@ int32_t Level::readInt(std::string_view token) {
     // Accumulate as a negative value so INT32_MIN is representable; stop
     // accumulating once past the limit (the result saturates).
     int64_t value = 0;
-    constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
     for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        if (value <= limit) value = value * 10 + (token[i] - '0');
+        if (value <= kLimit) value = value * 10 + (token[i] - '0');
     }
     if (negative) {
         value = -value;
@@ -418,8 +420,8 @@ bool Level::loadAll(LevelFiles& files, int lastReached) {
     list.clear();
     // Far more levels than any release ships; stops a file source that claims
     // every name exists from looping for ever.
-    constexpr int maxLevels = 100000;
-    for (int n = 1; n <= maxLevels; ++n) {
+    constexpr int kMaxLevels = 100000;
+    for (int n = 1; n <= kMaxLevels; ++n) {
         std::string path = pathOf(n);
         if (!files.exists(path)) break;
         std::string text = files.wholeText(path);
@@ -439,3 +441,5 @@ void Level::resetLoaded() {
 bool Level::loaded() {
     return gLoaded;
 }
+
+}  // namespace vantile

@@ -13,6 +13,8 @@
 #include "board/LevelFiles.h"
 #include "board/PowerUp.h"
 
+namespace vantile {
+
 // One parsed level file: header, spawn weights, goals, the 9 by 9 grid of cell
 // descriptions, hidden item groups and the tutorial script. A plain value type:
 // copying copies every field. Level::list holds every packaged level (index 0 is
@@ -120,3 +122,5 @@ public:
     // Parses the leading integer of a token as described above (exposed for tests).
     [[nodiscard]] static int32_t readInt(std::string_view token);
 };
+
+}  // namespace vantile

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vantile {
+
 // The three file operations the level loader needs, so that board/ depends on
 // no engine. DirectoryLevelFiles (tools/levelfiles) reads a folder; the game's
 // engine supplies its own implementation over the packaged assets.
@@ -15,3 +17,5 @@ public:
     // The MD5 digest of the file as 32 lower-case hex digits; empty on failure.
     [[nodiscard]] virtual std::string md5Hex(const std::string& path) = 0;
 };
+
+}  // namespace vantile

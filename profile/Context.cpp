@@ -364,7 +364,7 @@ void Context::acceptTerms() {
 }
 
 int Context::getLastLevel() const {
-    const int n = static_cast<int>(Level::list.size());
+    const int n = static_cast<int>(vantile::Level::list.size());
     if (n == 0) return -1;
     for (int i = 0; i < n; ++i) {
         auto it = scores.find(i);

@@ -32,7 +32,7 @@ void Context::notifyReminder(double& due, bool& scheduledThisRun, int which) {
         which == 1 ? Reminder1DayNotification::kText : Reminder3DayNotification::kText;
     // A player whose first unwon level is the last one gets no reminders: a
     // scheduled one is cancelled, and none is scheduled again.
-    if (getLastLevel() == static_cast<int>(Level::list.size()) - 1) {
+    if (getLastLevel() == static_cast<int>(vantile::Level::list.size()) - 1) {
         if (due > 0) {
             if (which == 1) {
                 Reminder1DayNotification::cancel(id);

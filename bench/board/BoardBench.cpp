@@ -19,6 +19,8 @@
 #include "board/Level.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 
+namespace vantile {
+
 namespace {
 
 // Used when the packaged levels are missing: a plain five-colour board with a
@@ -70,6 +72,7 @@ struct Game {
     }
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_SettledMove(benchmark::State& state) {
     const std::vector<Level>& all = levels();
     std::mt19937 pick(12345);
@@ -112,6 +115,7 @@ BENCHMARK(BM_SettledMove);
 
 // The look-ahead step a bot makes per candidate: copy the live board into a
 // fresh headless board, swap, settle.
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_CopyAndPlayAhead(benchmark::State& state) {
     Game game;
     game.start(levels().front(), 0);
@@ -129,6 +133,7 @@ void BM_CopyAndPlayAhead(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyAndPlayAhead);
 
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_Candidates(benchmark::State& state) {
     Game game;
     game.start(levels().front(), 0);
@@ -140,6 +145,7 @@ void BM_Candidates(benchmark::State& state) {
 }
 BENCHMARK(BM_Candidates);
 
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_MatchNothing(benchmark::State& state) {
     Game game;
     game.start(levels().front(), 0);
@@ -147,6 +153,7 @@ void BM_MatchNothing(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchNothing);
 
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_DownSettled(benchmark::State& state) {
     Game game;
     game.start(levels().front(), 0);
@@ -154,6 +161,7 @@ void BM_DownSettled(benchmark::State& state) {
 }
 BENCHMARK(BM_DownSettled);
 
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_ReadHashParseAllLevels(benchmark::State& state) {
     DirectoryLevelFiles files(VANTILE_ASSETS_DIR);
     int64_t count = 0;
@@ -173,6 +181,7 @@ void BM_ReadHashParseAllLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadHashParseAllLevels);
 
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_ParseOnly(benchmark::State& state) {
     DirectoryLevelFiles files(VANTILE_ASSETS_DIR);
     std::vector<std::string> texts;
@@ -190,5 +199,7 @@ void BM_ParseOnly(benchmark::State& state) {
 BENCHMARK(BM_ParseOnly);
 
 }  // namespace
+
+}  // namespace vantile
 
 BENCHMARK_MAIN();

@@ -11,7 +11,10 @@
 #include "board/Board.h"
 #include "board/Fixture.h"
 
+namespace vantile {
+
 // Readable cells in assertion messages.
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 inline void PrintTo(const Coords& c, std::ostream* os) {
     *os << "(" << c.x << ", " << c.y << ")";
 }
@@ -110,3 +113,5 @@ inline char powerAt(const Board& b, Coords c) {
 }
 
 }  // namespace boardtest
+
+}  // namespace vantile

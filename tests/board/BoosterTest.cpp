@@ -3,6 +3,8 @@
 
 #include "BoardTestUtil.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 TEST(Booster, RocketOnAnEmptyCellStillClearsItsColumn) {
@@ -96,3 +98,5 @@ TEST(Boosters, DoNotClearTheWalkedAndGrownFlags) {
     EXPECT_TRUE(f.board.walked);
     EXPECT_TRUE(f.board.grown);
 }
+
+}  // namespace vantile

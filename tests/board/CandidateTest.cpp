@@ -6,6 +6,8 @@
 
 #include "BoardTestUtil.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
@@ -16,6 +18,7 @@ struct PatternCase {
     std::vector<Coords> cells;  // offsets from the first cell that get kind 4
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 void PrintTo(const PatternCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -193,3 +196,5 @@ TEST(Shuffle, SpawnedPiecesOfSpecialKindsDoShuffle) {
     EXPECT_TRUE(spawned->isShufflable());
     spawned->removed();
 }
+
+}  // namespace vantile

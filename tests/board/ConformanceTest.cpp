@@ -17,6 +17,8 @@
 #include "board/BoardTools.h"
 #include "board/Fixture.h"
 
+namespace vantile {
+
 namespace {
 
 // ---------------------------------------------------------------- the board under test
@@ -143,7 +145,7 @@ public:
     uint64_t state = 1;
     bool walked = false;
     bool grown = false;
-    std::array<int32_t, GEN_KINDS> counters{};
+    std::array<int32_t, kGenKinds> counters{};
     std::vector<int> hiddenCount;
     std::vector<bool> hiddenGone;
     std::vector<int> hiddenKind;
@@ -165,7 +167,7 @@ public:
     }
 
     void count(int kind) {
-        if (kind >= 0 && kind < GEN_KINDS) ++counters[static_cast<size_t>(kind)];
+        if (kind >= 0 && kind < kGenKinds) ++counters[static_cast<size_t>(kind)];
     }
 
     MObject make(int kind, char p) {
@@ -944,20 +946,20 @@ TEST(Conformance, TheBoardPlaysLikeThePlainRules) {
                            "any swap " + cellText(a) + " " + cellText(b)))
                     return;
             } else if (pick < 95) {
-                static const char powers[] = {PowerUp::Veritical, PowerUp::Horizontal,
-                                              PowerUp::Bomb, PowerUp::Cross, PowerUp::None};
+                static const char kPowers[] = {PowerUp::Veritical, PowerUp::Horizontal,
+                                               PowerUp::Bomb, PowerUp::Cross, PowerUp::None};
                 Coords c{static_cast<int>(gen() % 9), static_cast<int>(gen() % 9)};
-                char p = powers[gen() % 5];
+                char p = kPowers[gen() % 5];
                 if (!check(board.booster(c, p), model.booster(c, p),
                            std::string("booster ") + (p ? p : '0') + " " + cellText(c)))
                     return;
             } else {
-                static const char powers[] = {PowerUp::Veritical, PowerUp::Horizontal,
-                                              PowerUp::Bomb, PowerUp::Cross, PowerUp::Type};
+                static const char kPowers[] = {PowerUp::Veritical, PowerUp::Horizontal,
+                                               PowerUp::Bomb, PowerUp::Cross, PowerUp::Type};
                 BoosterList list;
                 for (unsigned n = 1 + gen() % 4; n > 0; --n)
                     list.push_back({{static_cast<int>(gen() % 9), static_cast<int>(gen() % 9)},
-                                    powers[gen() % 5]});
+                                    kPowers[gen() % 5]});
                 if (!check(board.boosters(list), model.boosters(list), "boosters")) return;
             }
         }
@@ -992,3 +994,5 @@ TEST(Conformance, CrackAdjacentGivesQualifyingNeighboursMarkTwo) {
     EXPECT_EQ(f.board.at(4, 5).object, nullptr);
     EXPECT_EQ(f.board.collected[7], 1);
 }
+
+}  // namespace vantile

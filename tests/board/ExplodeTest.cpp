@@ -6,6 +6,8 @@
 
 #include "BoardTestUtil.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(Counters, KindsAboveSixtyOneCountNothing) {
     EXPECT_EQ(total, 8);  // nine cells of column 4, the kind-100 piece uncounted
     EXPECT_EQ(f.board.at(4, 4).object, nullptr);
 }
+
+}  // namespace vantile

@@ -6,6 +6,8 @@
 
 #include "BoardTestUtil.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 TEST(Down, AGapAtTheBottomShiftsTheColumnOneCellAndRefills) {
@@ -134,3 +136,5 @@ TEST(Refill, ZeroWeightSumUsesTheDrawItself) {
     BoardFixture g(grid({}), "1 -1");
     EXPECT_EQ(g.board.randomObject({0, 9}, PowerUp::None), nullptr);
 }
+
+}  // namespace vantile

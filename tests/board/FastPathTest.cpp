@@ -9,6 +9,8 @@
 #include "BoardTestUtil.h"
 #include "board/BoardTools.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
@@ -313,3 +315,5 @@ TEST(FastPath, OutOfRangeCandidateChecksAreFalse) {
         EXPECT_FALSE(f.board.checkCandidateY(x, y)) << x << "," << y;
     }
 }
+
+}  // namespace vantile

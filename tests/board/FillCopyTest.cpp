@@ -8,6 +8,8 @@
 #include "BoardTestUtil.h"
 #include "board/BoardTools.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 struct StageCase {
@@ -294,3 +296,5 @@ TEST(Teardown, RemovesItemsCellByCellObjectBlockerBottom) {
                                          "bottom 31"};
     EXPECT_EQ(gTeardown, expected);
 }
+
+}  // namespace vantile

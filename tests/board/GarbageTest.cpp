@@ -11,12 +11,14 @@
 #include "BoardTestUtil.h"
 #include "board/BoardTools.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
 
 const std::string& validLevel() {
-    static const std::string text =
+    static const std::string kText =
         "1005 12 alien ice\n"
         "5 1 1 2 1 3 1 4 1 5 1\n"
         "3 23 8 4 40 41 2\n"
@@ -30,7 +32,7 @@ const std::string& validLevel() {
         "1 2/b 5 23/2 2 23/3 3 5/b 15\n"
         "1 4 5 4 4 2/34#2 51 3 ?\n"
         "2 3 4 4 4 5 3 5 4 6 4 5 3 5 4 1 0 0 0 1 0\n";
-    return text;
+    return kText;
 }
 
 // The board keeps its shape: disabled cells hold nothing, counters stay sane.
@@ -196,3 +198,5 @@ TEST(Garbage, HugeCountsAreBoundedByTheText) {
     exercise("1 1 a b 0 0 " + std::string(81 * 2, ' ') + "2147483647 2147483647");
     exercise("-2147483648 -2147483648 a b -2147483648 -2147483648");
 }
+
+}  // namespace vantile

@@ -3,6 +3,8 @@
 
 #include "board/GenBoard.h"
 
+namespace vantile {
+
 TEST(Items, ABottomWithOneLayerDoesNotSurviveACrack) {
     GenBoard board;
     Bottom* b = board.withBottom({0, 0}, 31, 1);
@@ -104,3 +106,5 @@ TEST(Items, KindsOutsideTheCountersCountNothing) {
     for (int c : board.collected) total += c;
     EXPECT_EQ(total, 0);
 }
+
+}  // namespace vantile

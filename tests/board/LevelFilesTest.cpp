@@ -9,29 +9,31 @@
 #include "board/Level.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 
+namespace vantile {
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class FolderFiles : public ::testing::Test {
 protected:
-    fs::path root;
+    fs::path root_;
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vantile_levelfiles_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "levels");
+        root_ = fs::temp_directory_path() /
+                ("vantile_levelfiles_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "levels");
         Level::resetLoaded();
     }
     void TearDown() override {
-        fs::remove_all(root);
+        fs::remove_all(root_);
         Level::resetLoaded();
         Level::list.clear();
     }
     void write(const std::string& rel, const std::string& text) {
-        std::ofstream(root / rel, std::ios::binary) << text;
+        std::ofstream(root_ / rel, std::ios::binary) << text;
     }
 };
 
@@ -40,7 +42,7 @@ protected:
 TEST_F(FolderFiles, ReadsTextAndKnownDigests) {
     write("levels/a.txt", "abc");
     write("levels/empty.txt", "");
-    DirectoryLevelFiles files(root);
+    DirectoryLevelFiles files(root_);
     EXPECT_TRUE(files.exists("levels/a.txt"));
     EXPECT_FALSE(files.exists("levels/b.txt"));
     EXPECT_FALSE(files.exists("levels"));  // a folder is not a level file
@@ -51,29 +53,29 @@ TEST_F(FolderFiles, ReadsTextAndKnownDigests) {
 }
 
 TEST_F(FolderFiles, MissingFilesGiveEmptyResults) {
-    DirectoryLevelFiles files(root);
+    DirectoryLevelFiles files(root_);
     EXPECT_EQ(files.wholeText("levels/none.txt"), "");
     EXPECT_EQ(files.md5Hex("levels/none.txt"), "");
 }
 
 TEST_F(FolderFiles, RefusesPathsOutsideTheRoot) {
     write("levels/a.txt", "abc");
-    fs::create_directories(root / "inner");
-    DirectoryLevelFiles files(root / "inner");
+    fs::create_directories(root_ / "inner");
+    DirectoryLevelFiles files(root_ / "inner");
     EXPECT_FALSE(files.exists("../levels/a.txt"));
     EXPECT_EQ(files.wholeText("../levels/a.txt"), "");
-    EXPECT_FALSE(files.exists((root / "levels/a.txt").string()));
+    EXPECT_FALSE(files.exists((root_ / "levels/a.txt").string()));
     EXPECT_FALSE(files.exists(""));
 }
 
 TEST_F(FolderFiles, RefusesLinksThatLeadOutOfTheRoot) {
     write("levels/a.txt", "abc");
-    fs::create_directories(root / "inner" / "levels");
-    fs::create_symlink(root / "levels" / "a.txt", root / "inner" / "levels" / "out.txt");
-    std::ofstream(root / "inner" / "levels" / "in.txt") << "in";
-    fs::create_symlink(root / "inner" / "levels" / "in.txt",
-                       root / "inner" / "levels" / "link.txt");
-    DirectoryLevelFiles files(root / "inner");
+    fs::create_directories(root_ / "inner" / "levels");
+    fs::create_symlink(root_ / "levels" / "a.txt", root_ / "inner" / "levels" / "out.txt");
+    std::ofstream(root_ / "inner" / "levels" / "in.txt") << "in";
+    fs::create_symlink(root_ / "inner" / "levels" / "in.txt",
+                       root_ / "inner" / "levels" / "link.txt");
+    DirectoryLevelFiles files(root_ / "inner");
     EXPECT_FALSE(files.exists("levels/out.txt"));
     EXPECT_EQ(files.wholeText("levels/out.txt"), "");
     EXPECT_TRUE(files.exists("levels/link.txt"));  // a link that stays inside is fine
@@ -83,7 +85,7 @@ TEST_F(FolderFiles, RefusesLinksThatLeadOutOfTheRoot) {
 TEST_F(FolderFiles, LoaderReadsTheFolderAndHashesEveryFile) {
     write("levels/level_001.txt", "5 10 a b 1 1 1 0");
     write("levels/level_002.txt", "6 11 a b 1 2 1 0");
-    DirectoryLevelFiles files(root);
+    DirectoryLevelFiles files(root_);
     ASSERT_TRUE(Level::loadAll(files, 0));
     ASSERT_EQ(Level::list.size(), 2u);
     EXPECT_EQ(Level::list[1].moves, 11);
@@ -105,3 +107,5 @@ TEST(PackagedLevels, EveryPackagedLevelLoadsWithAHash) {
     Level::resetLoaded();
     Level::list.clear();
 }
+
+}  // namespace vantile

@@ -8,6 +8,8 @@
 
 #include "board/Level.h"
 
+namespace vantile {
+
 namespace {
 
 // A complete file around a grid (81 tokens) with the given lists.
@@ -371,3 +373,5 @@ TEST(LevelPath, FormatsThreeDigits) {
     EXPECT_EQ(Level::pathOf(42), "levels/level_042.txt");
     EXPECT_EQ(Level::pathOf(1000), "levels/level_1000.txt");
 }
+
+}  // namespace vantile

@@ -8,6 +8,8 @@
 #include "BoardTestUtil.h"
 #include "board/Fixture.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
@@ -23,6 +25,7 @@ struct ShapeCase {
     std::vector<Birth> births;  // power-ups born (kind 4 keeps its kind)
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -198,3 +201,5 @@ TEST(Match, PiecesFlyIntoTheNewPowerUpInShapeOrder) {
         {{3, 4}, {3, 1}}, {{3, 3}, {3, 1}}, {{3, 2}, {3, 1}}, {{3, 1}, {3, 1}}};
     EXPECT_EQ(gFlights, expected);
 }
+
+}  // namespace vantile

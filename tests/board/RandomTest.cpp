@@ -7,6 +7,8 @@
 
 #include "board/GenBoard.h"
 
+namespace vantile {
+
 class RandomSequence : public ::testing::TestWithParam<int> {};
 
 TEST_P(RandomSequence, EqualsTheStandardMinimalEngine) {
@@ -53,3 +55,5 @@ TEST(RandomState, StartsAtOneAndMovesBetweenBoards) {
     b.setRandom(a.getRandom());
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.rand(), b.rand());
 }
+
+}  // namespace vantile

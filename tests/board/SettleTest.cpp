@@ -9,6 +9,8 @@
 #include "board/BoardTools.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
@@ -79,7 +81,7 @@ TEST(Settle, ASingleKindLevelStopsAtTheCascadeLimit) {
     CandidateList list;
     SettleReport r = settle(f.board, list);
     EXPECT_TRUE(r.endless);
-    EXPECT_EQ(r.matches, SETTLE_MAX_MATCHES + 1);
+    EXPECT_EQ(r.matches, kSettleMaxMatches + 1);
 }
 
 namespace {
@@ -146,3 +148,5 @@ TEST(Reproducible, PackagedLevelsReplayCellByCell) {
         EXPECT_EQ(play(level, 15, n), play(level, 15, n)) << "level " << n;
     }
 }
+
+}  // namespace vantile

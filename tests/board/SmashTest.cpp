@@ -7,6 +7,8 @@
 
 #include "BoardTestUtil.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
@@ -19,6 +21,7 @@ struct SmashCase {
     CellSet emptied;  // cells without a piece afterwards
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 void PrintTo(const SmashCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -189,3 +192,5 @@ TEST(Swap, TradesPiecesEvenAcrossBlockersAndDistance) {
     EXPECT_EQ(kindAt(f.board, {0, 0}), 5);
     EXPECT_EQ(kindAt(f.board, {8, 8}), 4);
 }
+
+}  // namespace vantile

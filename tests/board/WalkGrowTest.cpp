@@ -6,6 +6,8 @@
 
 #include "BoardTestUtil.h"
 
+namespace vantile {
+
 using namespace boardtest;
 
 namespace {
@@ -188,3 +190,5 @@ TEST(Grow, GrownBlockersBreakButLevelOnesDoNot) {
     EXPECT_EQ(f.board.at(0, 1).blocker, nullptr);
     EXPECT_EQ(f.board.collected[27], 1);
 }
+
+}  // namespace vantile

@@ -52,14 +52,14 @@ protected:
         engine::setLogToStderr(true);
         files()->setWritablePath("");
         files()->resetSearchPaths();
-        Level::list.clear();
+        vantile::Level::list.clear();
         std::filesystem::remove_all(dir);
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
     static Context* ctx() { return Context::getInstance(); }
 
-    void setLevels(int n) { Level::list.assign(static_cast<size_t>(n), Level{}); }
+    void setLevels(int n) { vantile::Level::list.assign(static_cast<size_t>(n), vantile::Level{}); }
 
     void installActivity() {
         auto& a = platform::Activity::instance();

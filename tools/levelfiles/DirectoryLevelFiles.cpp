@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+namespace vantile {
+
 DirectoryLevelFiles::DirectoryLevelFiles(std::filesystem::path root) : root_(std::move(root)) {
     std::error_code ec;
     realRoot_ = std::filesystem::weakly_canonical(root_, ec);
@@ -90,3 +92,5 @@ std::string DirectoryLevelFiles::md5OfText(const std::string& bytes) {
     MD5Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), digest);
     return digest;
 }
+
+}  // namespace vantile

@@ -5,6 +5,8 @@
 
 #include "board/LevelFiles.h"
 
+namespace vantile {
+
 // LevelFiles over a folder of the local file system: relative paths such as
 // "levels/level_001.txt" are looked up under the root folder. Paths that are
 // absolute, climb out of the root ("..") or lead outside it through a link
@@ -34,3 +36,5 @@ private:
     mutable std::string lastPath_;    // the last path resolved and its result
     mutable std::filesystem::path lastFull_;
 };
+
+}  // namespace vantile

@@ -5,14 +5,16 @@
 
 #include "board/BoardTools.h"
 
+namespace vantile {
+
 namespace {
 
 // Shuffles in a row after which a play counts as stuck.
-constexpr int MAX_SHUFFLES = 7;
+constexpr int kMaxShuffles = 7;
 // Steps of one settle chain after which the chain is taken as runaway.
-constexpr int MAX_CHAIN_STEPS = 100000;
+constexpr int kMaxChainSteps = 100000;
 // Largest state of the board's engine.
-constexpr uint64_t ENGINE_MODULUS = 2147483647ULL;
+constexpr uint64_t kEngineModulus = 2147483647ULL;
 
 int sumOf(const std::map<int, int>& goals) {
     int sum = 0;
@@ -39,7 +41,7 @@ int Bot::scoreMove(const Board& live, const Level& lookLevel, const std::map<int
     (void)settle(copy, scratch);
     int score = 0;
     for (const auto& [kind, count] : open) {
-        if (kind < 0 || kind >= GEN_KINDS) continue;
+        if (kind < 0 || kind >= kGenKinds) continue;
         const int got = copy.collected[static_cast<std::size_t>(kind)];
         score += got < count ? got : count;
     }
@@ -48,7 +50,7 @@ int Bot::scoreMove(const Board& live, const Level& lookLevel, const std::map<int
 
 Candidate Bot::choose(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
                       const CandidateList& candidates) {
-    const uint64_t lookSeed = 1 + next() % (ENGINE_MODULUS - 1);
+    const uint64_t lookSeed = 1 + next() % (kEngineModulus - 1);
     int best = -1;
     std::vector<std::size_t> tied;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -66,7 +68,7 @@ std::map<int, int> openGoals(const Level& level, const GenBoard& board) {
     std::map<int, int> open;
     for (const auto& [kind, count] : level.goals) {
         int got = 0;
-        if (kind >= 0 && kind < GEN_KINDS) got = board.collected[static_cast<std::size_t>(kind)];
+        if (kind >= 0 && kind < kGenKinds) got = board.collected[static_cast<std::size_t>(kind)];
         if (count - got > 0) open[kind] = count - got;
     }
     return open;
@@ -74,7 +76,7 @@ std::map<int, int> openGoals(const Level& level, const GenBoard& board) {
 
 bool settleChain(Board& board, bool startAtMatch) {
     bool skipDown = startAtMatch;
-    for (int step = 0; step < MAX_CHAIN_STEPS; ++step) {
+    for (int step = 0; step < kMaxChainSteps; ++step) {
         if (!skipDown && board.down()) continue;
         skipDown = false;
         if (board.match()) continue;
@@ -91,7 +93,7 @@ RunResult playRun(const Level& level, uint64_t seed) {
     live.fill(level);
     Bot bot(seed);
 
-    int movesLeft = level.moves < MAX_PLAY_MOVES ? level.moves : MAX_PLAY_MOVES;
+    int movesLeft = level.moves < kMaxPlayMoves ? level.moves : kMaxPlayMoves;
     std::size_t tutorialStep = 0;
     int shuffles = 0;
     CandidateList candidates;
@@ -112,7 +114,7 @@ RunResult playRun(const Level& level, uint64_t seed) {
         } else {
             live.getCandidates(candidates);
             if (candidates.empty()) {
-                if (shuffles >= MAX_SHUFFLES) {
+                if (shuffles >= kMaxShuffles) {
                     result.stuck = true;
                     return result;
                 }
@@ -138,3 +140,5 @@ RunResult playRun(const Level& level, uint64_t seed) {
         }
     }
 }
+
+}  // namespace vantile

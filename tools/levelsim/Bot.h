@@ -8,6 +8,8 @@
 #include "board/Level.h"
 #include "tools/levelsim/SimStats.h"
 
+namespace vantile {
+
 // The simulator's player. At each move it plays every candidate ahead on a
 // headless copy of the live board whose random engine is reseeded from the
 // bot's own generator, so it cannot see which pieces will fall in, and picks
@@ -51,10 +53,12 @@ bool settleChain(Board& board, bool startAtMatch);
 
 // Most moves one play makes, whatever the level file asks for, so that a
 // broken file with a huge move limit cannot keep the tool busy for hours.
-inline constexpr int MAX_PLAY_MOVES = 1000;
+inline constexpr int kMaxPlayMoves = 1000;
 
 // Plays one level once, seeded with the given bot seed: tutorial swaps first,
 // then the bot's choices; a board without moves is reshuffled and the seventh
 // shuffle in a row without a move ends the play as stuck. A play stops after
-// MAX_PLAY_MOVES moves.
+// kMaxPlayMoves moves.
 [[nodiscard]] RunResult playRun(const Level& level, uint64_t seed);
+
+}  // namespace vantile

@@ -2,11 +2,13 @@
 
 #include <charconv>
 
+namespace vantile {
+
 namespace {
 
-constexpr uint64_t MAX_RUNS = 1000000;
-constexpr uint64_t MAX_THREADS = 1024;
-constexpr uint64_t MAX_LEVEL = 999;  // level files are numbered with three digits
+constexpr uint64_t kMaxRuns = 1000000;
+constexpr uint64_t kMaxThreads = 1024;
+constexpr uint64_t kMaxLevel = 999;  // level files are numbered with three digits
 
 // Reads "A" or "A-B" (1 <= A <= B <= 999) into the options.
 bool parseLevels(const std::string& text, SimOptions& options) {
@@ -14,11 +16,11 @@ bool parseLevels(const std::string& text, SimOptions& options) {
     uint64_t first = 0;
     uint64_t last = 0;
     if (dash == std::string::npos) {
-        if (!parseNumber(text, 1, MAX_LEVEL, first)) return false;
+        if (!parseNumber(text, 1, kMaxLevel, first)) return false;
         last = first;
     } else {
-        if (!parseNumber(text.substr(0, dash), 1, MAX_LEVEL, first)) return false;
-        if (!parseNumber(text.substr(dash + 1), 1, MAX_LEVEL, last)) return false;
+        if (!parseNumber(text.substr(0, dash), 1, kMaxLevel, first)) return false;
+        if (!parseNumber(text.substr(dash + 1), 1, kMaxLevel, last)) return false;
         if (last < first) return false;
     }
     options.firstLevel = static_cast<int>(first);
@@ -101,13 +103,13 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
             }
             o.dir = value;
         } else if (name == "--runs") {
-            if (!parseNumber(value, 1, MAX_RUNS, number)) {
+            if (!parseNumber(value, 1, kMaxRuns, number)) {
                 result.error = "--runs wants a number from 1 to 1000000, not '" + value + "'";
                 return result;
             }
             o.runs = static_cast<int>(number);
         } else if (name == "--threads") {
-            if (!parseNumber(value, 1, MAX_THREADS, number)) {
+            if (!parseNumber(value, 1, kMaxThreads, number)) {
                 result.error = "--threads wants a number from 1 to 1024, not '" + value + "'";
                 return result;
             }
@@ -127,3 +129,5 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
     result.ok = true;
     return result;
 }
+
+}  // namespace vantile

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vantile {
+
 // Command line of the level simulator. Parsing never exits or prints: it
 // returns what was asked for, or why the arguments are bad, and main() turns
 // that into a usage line and exit status 2.
@@ -38,3 +40,5 @@ struct ParsedArgs {
 // Parses a whole decimal number within [lo, hi]; false on anything else
 // (signs other than none, spaces, trailing characters, overflow).
 [[nodiscard]] bool parseNumber(const std::string& text, uint64_t lo, uint64_t hi, uint64_t& out);
+
+}  // namespace vantile

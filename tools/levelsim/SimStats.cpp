@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vantile {
+
 namespace {
 
 // One step of the splitmix64 sequence: a fast, well-spread 64-bit mix.
@@ -87,3 +89,5 @@ uint64_t runSeed(int32_t levelSeed, int runIndex, uint64_t userSeed) {
     const uint64_t level = static_cast<uint32_t>(levelSeed);
     return mix(mix(mix(userSeed) ^ level) ^ static_cast<uint64_t>(runIndex));
 }
+
+}  // namespace vantile

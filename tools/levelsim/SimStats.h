@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vantile {
+
 // What one play of a level ended with.
 struct RunResult {
     bool won = false;    // every goal was met
@@ -43,3 +45,5 @@ struct LevelSummary {
 // The bot seed of one play: a mix of the level's seed, the play's index and
 // the --seed value, so that a play does not depend on which thread runs it.
 [[nodiscard]] uint64_t runSeed(int32_t levelSeed, int runIndex, uint64_t userSeed);
+
+}  // namespace vantile

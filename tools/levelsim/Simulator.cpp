@@ -13,10 +13,12 @@
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 #include "tools/levelsim/Bot.h"
 
+namespace vantile {
+
 namespace {
 
 // Seconds between progress lines while one level is still being played.
-constexpr int PROGRESS_SECONDS = 5;
+constexpr int kProgressSeconds = 5;
 
 // The loader asks for "levels/level_NNN.txt"; the simulator's folder is the
 // levels folder itself, so the prefix is dropped before the folder is asked.
@@ -99,7 +101,7 @@ void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_
         {
             std::unique_lock<std::mutex> guard(lock);
             // A long level reports how far it got every few seconds.
-            while (!progress.wait_for(guard, std::chrono::seconds(PROGRESS_SECONDS),
+            while (!progress.wait_for(guard, std::chrono::seconds(kProgressSeconds),
                                       [&] { return finished[l] == perLevel; })) {
                 if (running) running(l, finished[l]);
             }
@@ -140,9 +142,9 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     const std::vector<Level> chosen(levels.begin() + (first - 1), levels.begin() + last);
     for (int n = first; n <= last; ++n) {
         const int moves = levels[static_cast<std::size_t>(n - 1)].moves;
-        if (moves > MAX_PLAY_MOVES) {
+        if (moves > kMaxPlayMoves) {
             err << "levelsim: level " << n << " asks for " << moves << " moves; plays stop after "
-                << MAX_PLAY_MOVES << '\n';
+                << kMaxPlayMoves << '\n';
         }
     }
     auto running = [&](std::size_t i, std::size_t played) {
@@ -169,3 +171,5 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     err << summary << std::flush;
     return 0;
 }
+
+}  // namespace vantile

@@ -11,6 +11,8 @@
 #include "tools/levelsim/SimOptions.h"
 #include "tools/levelsim/SimStats.h"
 
+namespace vantile {
+
 // Loads the level files of a folder through the board library's loading loop
 // over DirectoryLevelFiles. False, with a one-line reason, when the folder is
 // missing or unreadable or holds no level_001.txt.
@@ -35,3 +37,5 @@ void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_
 // level on `out` and progress lines on `err`. Returns the exit status: 0, or
 // 2 for a folder that cannot be used or levels that are not in it.
 int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace vantile

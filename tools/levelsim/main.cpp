@@ -9,14 +9,14 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const ParsedArgs parsed = parseArgs(args);
+    const vantile::ParsedArgs parsed = vantile::parseArgs(args);
     if (!parsed.ok) {
-        std::cerr << "levelsim: " << parsed.error << '\n' << usageLine() << '\n';
+        std::cerr << "levelsim: " << parsed.error << '\n' << vantile::usageLine() << '\n';
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << helpText();
+        std::cout << vantile::helpText();
         return 0;
     }
-    return runSimulation(parsed.options, std::cout, std::cerr);
+    return vantile::runSimulation(parsed.options, std::cout, std::cerr);
 }

@@ -17,22 +17,24 @@
 #include "board/Level.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 
+namespace vantile {
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> MASCOTS = {"astronaut", "robot", "alien"};
-const std::set<std::string> PLANETS = {"mars", "moon", "ice", "jungle"};
+const std::set<std::string> kMascots = {"astronaut", "robot", "alien"};
+const std::set<std::string> kPlanets = {"mars", "moon", "ice", "jungle"};
 
 // The level files, loaded once through the board library's loading loop.
 const std::vector<Level>& packaged() {
-    static const std::vector<Level> levels = [] {
+    static const std::vector<Level> kLevels = [] {
         DirectoryLevelFiles files(VANTILE_ASSETS_DIR);
         Level::resetLoaded();
         (void)Level::loadAll(files, 0);
         return Level::list;
     }();
-    return levels;
+    return kLevels;
 }
 
 std::string fileText(int number) {
@@ -136,14 +138,14 @@ TEST(PackagedLevels, HeadersNameAKnownMascotAndPlanet) {
     std::set<std::string> mascots;
     std::set<std::string> planets;
     for (const Level& level : packaged()) {
-        EXPECT_TRUE(MASCOTS.count(level.space)) << level.space;
-        EXPECT_TRUE(PLANETS.count(level.background)) << level.background;
+        EXPECT_TRUE(kMascots.count(level.space)) << level.space;
+        EXPECT_TRUE(kPlanets.count(level.background)) << level.background;
         mascots.insert(level.space);
         planets.insert(level.background);
         EXPECT_EQ(level.hash.size(), 32u);
     }
-    EXPECT_EQ(mascots, MASCOTS) << "every mascot appears somewhere";
-    EXPECT_EQ(planets, PLANETS) << "every planet appears somewhere";
+    EXPECT_EQ(mascots, kMascots) << "every mascot appears somewhere";
+    EXPECT_EQ(planets, kPlanets) << "every planet appears somewhere";
 }
 
 TEST(PackagedLevels, EachParsesIntoAPlayableRecord) {
@@ -191,7 +193,7 @@ TEST(PackagedLevels, GoalsAskOnlyForWhatTheLevelCanOffer) {
         for (const auto& [kind, count] : level.goals) {
             SCOPED_TRACE("level " + std::to_string(i + 1) + " goal kind " + std::to_string(kind));
             EXPECT_GE(kind, 0);
-            EXPECT_LT(kind, GEN_KINDS) << "the headless board counts kinds 0..61 only";
+            EXPECT_LT(kind, kGenKinds) << "the headless board counts kinds 0..61 only";
             const int supply = supplyOf(level, kind);
             EXPECT_NE(supply, 0) << "the kind never appears on this level";
             if (supply > 0) {
@@ -299,3 +301,5 @@ TEST(PackagedLevels, TogetherUseEveryCellCode) {
 }
 
 }  // namespace
+
+}  // namespace vantile

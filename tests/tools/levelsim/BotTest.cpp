@@ -10,12 +10,14 @@
 #include "tools/levelsim/Bot.h"
 #include "tools/levelsim/Simulator.h"
 
+namespace vantile {
+
 namespace {
 
 // Bottom row: swapping (2,0)-(3,0) lines up three 1s, swapping (7,0)-(8,0)
 // three 3s. Everything above is mystery pieces, which never match, and the
 // empty spawn list means nothing refills, so a move's harvest is exact.
-constexpr const char* TWO_MOVES = R"(
+constexpr const char* kTwoMoves = R"(
     ? ? ? ? ? ? ? ? ?
     ? ? ? ? ? ? ? ? ?
     ? ? ? ? ? ? ? ? ?
@@ -38,7 +40,7 @@ std::string levelText(int moves, const std::string& spawn, const std::string& go
 }
 
 TEST(BotScore, CountsOnlyOpenGoalsAndCapsAtTheCountLeft) {
-    BoardFixture f(TWO_MOVES);
+    BoardFixture f(kTwoMoves);
     CandidateList candidates;
     ASSERT_TRUE(f.board.getCandidates(candidates));
     ASSERT_EQ(candidates.size(), 2u);
@@ -51,7 +53,7 @@ TEST(BotScore, CountsOnlyOpenGoalsAndCapsAtTheCountLeft) {
 
 TEST(BotChoice, TakesTheMoveThatAdvancesTheGoals) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-        BoardFixture f(TWO_MOVES);
+        BoardFixture f(kTwoMoves);
         CandidateList candidates;
         ASSERT_TRUE(f.board.getCandidates(candidates));
         Bot bot(seed);
@@ -63,7 +65,7 @@ TEST(BotChoice, TakesTheMoveThatAdvancesTheGoals) {
 TEST(BotChoice, BreaksTiesWithItsOwnGenerator) {
     std::map<std::pair<int, int>, int> picked;
     for (uint64_t seed = 1; seed <= 64; ++seed) {
-        BoardFixture f(TWO_MOVES);
+        BoardFixture f(kTwoMoves);
         CandidateList candidates;
         ASSERT_TRUE(f.board.getCandidates(candidates));
         Bot bot(seed);
@@ -98,7 +100,7 @@ TEST(BotChoice, NeverTouchesTheLiveBoardOrItsEngine) {
         EXPECT_EQ(f.board.getRandom(), 987654321u);
         EXPECT_EQ(f.dump(), before);
     }
-    for (int kind = 0; kind < GEN_KINDS; ++kind) EXPECT_EQ(f.board.collected[kind], 0);
+    for (int kind = 0; kind < kGenKinds; ++kind) EXPECT_EQ(f.board.collected[kind], 0);
 }
 
 TEST(BotChoice, LookAheadDoesNotSeeWhatFallsIn) {
@@ -125,7 +127,7 @@ TEST(BotChoice, LookAheadDoesNotSeeWhatFallsIn) {
 }
 
 TEST(PlayRun, WinsWhenTheOnlyMoveMeetsTheGoal) {
-    const Level level(levelText(5, "0", "1 3 3", TWO_MOVES), "");
+    const Level level(levelText(5, "0", "1 3 3", kTwoMoves), "");
     ASSERT_EQ(level.goals.at(3), 3);
     const RunResult r = playRun(level, 5);
     EXPECT_TRUE(r.won);
@@ -196,7 +198,7 @@ TEST(PlayRun, AHugeMoveLimitIsCappedPerPlay) {
     const RunResult r = playRun(level, 5);
     EXPECT_FALSE(r.won);
     ASSERT_FALSE(r.stuck);
-    EXPECT_EQ(r.movesUsed, MAX_PLAY_MOVES);
+    EXPECT_EQ(r.movesUsed, kMaxPlayMoves);
     EXPECT_EQ(r.goalsLeft, 1);
 }
 
@@ -215,36 +217,38 @@ class PackagedLevels : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(loadLevelFolder(VANTILE_LEVELS_DIR, levels, error)) << error;
-        ASSERT_GE(levels.size(), 5u);
+        ASSERT_TRUE(loadLevelFolder(VANTILE_LEVELS_DIR, levels_, error)) << error;
+        ASSERT_GE(levels_.size(), 5u);
     }
-    std::vector<Level> levels;
+    std::vector<Level> levels_;
 };
 
 TEST_F(PackagedLevels, PlaysRepeatExactly) {
     for (std::size_t n : {0u, 4u}) {
-        const RunResult a = playRun(levels[n], runSeed(levels[n].seed, 3, 0));
-        const RunResult b = playRun(levels[n], runSeed(levels[n].seed, 3, 0));
+        const RunResult a = playRun(levels_[n], runSeed(levels_[n].seed, 3, 0));
+        const RunResult b = playRun(levels_[n], runSeed(levels_[n].seed, 3, 0));
         EXPECT_TRUE(sameRuns({a}, {b})) << "level " << n + 1;
     }
 }
 
 TEST_F(PackagedLevels, ResultsDoNotDependOnTheThreadCount) {
     for (std::size_t n : {0u, 4u}) {
-        const auto one = playLevel(levels[n], 6, 1, 0);
-        const auto four = playLevel(levels[n], 6, 4, 0);
+        const auto one = playLevel(levels_[n], 6, 1, 0);
+        const auto four = playLevel(levels_[n], 6, 4, 0);
         EXPECT_TRUE(sameRuns(one, four)) << "level " << n + 1;
         // The plays of one level are not all the same play.
-        const auto other = playLevel(levels[n], 6, 4, 12345);
+        const auto other = playLevel(levels_[n], 6, 4, 12345);
         EXPECT_EQ(other.size(), 6u);
     }
 }
 
 TEST_F(PackagedLevels, PlaysDiffer) {
-    const auto runs = playLevel(levels[0], 12, 4, 0);
+    const auto runs = playLevel(levels_[0], 12, 4, 0);
     std::set<int> moves;
     for (const RunResult& r : runs) moves.insert(r.movesUsed * 1000 + r.goalsLeft);
     EXPECT_GT(moves.size(), 1u) << "the bot seeds make the plays differ";
 }
 
 }  // namespace
+
+}  // namespace vantile

@@ -5,6 +5,8 @@
 
 #include "tools/levelsim/SimOptions.h"
 
+namespace vantile {
+
 namespace {
 
 struct GoodCase {
@@ -105,3 +107,5 @@ TEST(ParseNumber, KeepsToItsRange) {
 }
 
 }  // namespace
+
+}  // namespace vantile

@@ -7,6 +7,8 @@
 
 #include "tools/levelsim/SimStats.h"
 
+namespace vantile {
+
 namespace {
 
 struct PercentileCase {
@@ -100,3 +102,5 @@ TEST(RunSeed, DependsOnLevelRunAndUserSeedOnly) {
 }
 
 }  // namespace
+
+}  // namespace vantile

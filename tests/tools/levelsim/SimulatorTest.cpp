@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+namespace vantile {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,18 +154,18 @@ TEST(SimInput, BrokenLevelFilesStillGiveALineEach) {
 
 class SimOutput : public ::testing::Test {
 protected:
-    SimOutput() : scratch("output") {
-        dir = scratch.path() / "levels";
-        fs::create_directories(dir);
+    SimOutput() : scratch_("output") {
+        dir_ = scratch_.path() / "levels";
+        fs::create_directories(dir_);
         for (const char* name : {"level_001.txt", "level_002.txt", "level_003.txt"}) {
-            fs::copy_file(fs::path(VANTILE_LEVELS_DIR) / name, dir / name);
+            fs::copy_file(fs::path(VANTILE_LEVELS_DIR) / name, dir_ / name);
         }
     }
     Outcome run(const std::string& extra) {
-        return runSim("--dir " + quoted(dir.string()) + " --runs 4 " + extra, scratch);
+        return runSim("--dir " + quoted(dir_.string()) + " --runs 4 " + extra, scratch_);
     }
-    ScratchDir scratch;
-    fs::path dir;
+    ScratchDir scratch_;
+    fs::path dir_;
 };
 
 TEST_F(SimOutput, OneJsonLinePerLevelAndProgressOnStandardError) {
@@ -197,10 +199,12 @@ TEST_F(SimOutput, SameOutputForOneAndFourThreadsAndOnEveryRun) {
 
 TEST_F(SimOutput, TheSeedOptionChangesThePlays) {
     // Over three levels and two seeds the bot's choices differ somewhere.
-    const Outcome a = runSim("--dir " + quoted(dir.string()) + " --runs 20 --seed 1", scratch);
-    const Outcome b = runSim("--dir " + quoted(dir.string()) + " --runs 20 --seed 2", scratch);
+    const Outcome a = runSim("--dir " + quoted(dir_.string()) + " --runs 20 --seed 1", scratch_);
+    const Outcome b = runSim("--dir " + quoted(dir_.string()) + " --runs 20 --seed 2", scratch_);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_NE(a.out, b.out);
 }
 
 }  // namespace
+
+}  // namespace vantile
