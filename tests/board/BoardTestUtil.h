@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/Fixture.h"
+#include "board/testing/Fixture.h"
 
 namespace vantile {
 

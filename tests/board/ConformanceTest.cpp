@@ -15,7 +15,7 @@
 
 #include "BoardTestUtil.h"
 #include "board/BoardTools.h"
-#include "board/Fixture.h"
+#include "board/testing/Fixture.h"
 
 namespace vantile {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BoardTestUtil.h"
-#include "board/Fixture.h"
+#include "board/testing/Fixture.h"
 
 namespace vantile {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/BoardTools.h"
-#include "board/Fixture.h"
+#include "board/testing/Fixture.h"
 #include "tools/levelsim/Bot.h"
 #include "tools/levelsim/Simulator.h"
 

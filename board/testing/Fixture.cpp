@@ -1,4 +1,4 @@
-#include "board/Fixture.h"
+#include "board/testing/Fixture.h"
 
 #include <string>
 
