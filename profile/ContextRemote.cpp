@@ -24,12 +24,12 @@ void Context::sendEvent(const char* name) const {
 
 bool Context::loadRemoteConfig() {
     const double now = engine::now();
-    if (rcStart_ == 0) rcStart_ = now;
-    if (now - rcStart_ > kRemoteConfigTimeout) {
+    if (run_.rcStart == 0) run_.rcStart = now;
+    if (now - run_.rcStart > kRemoteConfigTimeout) {
         sendEvent("rc_timedout");
         return true;
     }
-    if (!rcInitHandled_) {
+    if (!run_.rcInitHandled) {
         platform::FutureStatus status =
             globalRemoteConfig != nullptr
                 ? globalRemoteConfig->ensureInitializedLastResult().status()
@@ -37,7 +37,7 @@ bool Context::loadRemoteConfig() {
         switch (status) {
             case platform::FutureStatus::Complete:
                 globalRemoteConfig->fetchAndActivate();
-                rcInitHandled_ = true;
+                run_.rcInitHandled = true;
                 return false;
             case platform::FutureStatus::Pending:
                 engine::log(engine::LogLevel::Info, "rc: pending...");
@@ -45,12 +45,12 @@ bool Context::loadRemoteConfig() {
             case platform::FutureStatus::Invalid:
                 engine::log(engine::LogLevel::Info, "rc: invalid...");
                 sendEvent("rc_invalid_init");
-                rcInitHandled_ = true;
-                rcFetchHandled_ = true;
+                run_.rcInitHandled = true;
+                run_.rcFetchHandled = true;
                 return true;
         }
     }
-    if (!rcFetchHandled_) {
+    if (!run_.rcFetchHandled) {
         platform::FutureStatus status =
             globalRemoteConfig != nullptr
                 ? globalRemoteConfig->fetchAndActivateLastResult().status()
@@ -62,12 +62,12 @@ bool Context::loadRemoteConfig() {
             case platform::FutureStatus::Invalid:
                 engine::log(engine::LogLevel::Info, "rc: invalid...");
                 sendEvent("rc_invalid_fetch");
-                rcFetchHandled_ = true;
+                run_.rcFetchHandled = true;
                 return false;
             case platform::FutureStatus::Complete:
                 setInterstitialAd(globalRemoteConfig->getString("interstitial_ad"));
                 sendEvent("rc_success");
-                rcFetchHandled_ = true;
+                run_.rcFetchHandled = true;
                 return false;
         }
     }
