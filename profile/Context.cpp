@@ -20,6 +20,8 @@
 #include "platform/RemoteConfig.h"
 #include "profile/Notifications.h"
 
+namespace vantile {
+
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
@@ -403,3 +405,5 @@ int Context::getLastLevel() const {
     }
     return n - 1;
 }
+
+}  // namespace vantile

@@ -10,6 +10,8 @@
 #include "engine/core/Value.h"
 #include "profile/Lang.h"
 
+namespace vantile {
+
 // The player profile: one object for the whole process that holds every
 // persistent fact about the player (switches, lives, boosters, daily timers,
 // scores, claimed badges, ad cool-downs, interstitial counters, language, terms)
@@ -249,5 +251,9 @@ struct BadgesInProgressLess {
     bool operator()(const Context::BadgeInProgress& a, const Context::BadgeInProgress& b) const;
 };
 
+// NOLINTBEGIN(readability-identifier-naming): names fixed by the game's design
 extern const BadgesToClaimLess badgesToClaimLess;
 extern const BadgesInProgressLess badgesInProgressLess;
+// NOLINTEND(readability-identifier-naming)
+
+}  // namespace vantile

@@ -4,6 +4,8 @@
 #include "profile/Context.h"
 #include "profile/Notifications.h"
 
+namespace vantile {
+
 void Context::notifyFullOfLives() {
     if (!notifOn) return;
     if (catchUpLives() > 0) update();
@@ -62,3 +64,5 @@ void Context::notifyReminder1Day() {
 void Context::notifyReminder3Day() {
     notifyReminder(toNotifyReminder3Day, run_.reminder3DayScheduled, 3);
 }
+
+}  // namespace vantile

@@ -9,6 +9,8 @@
 #include "profile/Context.h"
 #include "profile/detail/PolicyJson.h"
 
+namespace vantile {
+
 namespace {
 
 // Level indexes that never get an interstitial.
@@ -75,8 +77,8 @@ bool Context::loadRemoteConfig() {
 }
 
 void Context::setInterstitialAd(const std::string& json) {
-    profile::detail::Policy policy;
-    if (!profile::detail::parsePolicy(json, policy)) return;
+    detail::Policy policy;
+    if (!detail::parsePolicy(json, policy)) return;
     // The applied values, 0 for one not applied.
     int after = 0, count = 0, level = 0, timeout = 0;
     if (policy.after) interstitialAfterLimit = after = *policy.after;
@@ -116,3 +118,5 @@ std::string Context::getRemoteConfig() const {
                   interstitialCountLimit, interstitialLevelLimit, interstitialTimeoutLimit);
     return buffer;
 }
+
+}  // namespace vantile

@@ -8,6 +8,8 @@
 #include "engine/core/Plist.h"
 #include "platform/Spawn.h"
 
+namespace vantile {
+
 namespace {
 
 using engine::Value;
@@ -109,7 +111,8 @@ struct FieldCase {
     const char* key;
     void (*change)(Context&);
 };
-void PrintTo(const FieldCase& c, std::ostream* os) {
+// GoogleTest looks this printer up by its name.
+void PrintTo(const FieldCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
     *os << c.key;
 }
 
@@ -201,7 +204,7 @@ TEST_F(ContextFileTest, OlderFileWithEveryFieldLoadsUnchanged) {
     const std::string before = fixture("context_every_field.plist");
     ASSERT_FALSE(before.empty());
     writeFile(Context::kFileName, before);
-    deviceLanguage = "de";
+    deviceLanguage_ = "de";
     ctx()->load();
     Context* c = ctx();
     EXPECT_EQ(c->saveCount(), 0);
@@ -426,18 +429,18 @@ TEST_F(ContextFileTest, NotificationsOffCancelsExactlyTheScheduledOnes) {
     ctx()->toNotifyFullOfLives = 0;
     ctx()->toNotifyReminder1Day = 1700086400.0;
     ctx()->toNotifyReminder3Day = 1700259200.0;
-    calls.clear();
+    calls_.clear();
     ctx()->setNotifOn(false);
-    EXPECT_EQ(calls, (std::vector<Call>{{"cancelReminder1Day", "", 0, 2},
-                                        {"cancelReminder3Day", "", 0, 3}}));
+    EXPECT_EQ(calls_, (std::vector<Call>{{"cancelReminder1Day", "", 0, 2},
+                                         {"cancelReminder3Day", "", 0, 3}}));
     EXPECT_EQ(ctx()->toNotifyReminder1Day, 0);
     EXPECT_EQ(ctx()->toNotifyReminder3Day, 0);
     EXPECT_FALSE(saved().at("notifOn").asBool());
     EXPECT_EQ(saved().at("toNotifyReminder1Day").asDouble(), 0);
     // Switching on schedules nothing.
-    calls.clear();
+    calls_.clear();
     ctx()->setNotifOn(true);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(calls_.empty());
     EXPECT_TRUE(ctx()->notifOn);
 }
 
@@ -484,7 +487,7 @@ class PythonWrittenProfile : public ContextFileTest,
 
 TEST_P(PythonWrittenProfile, LoadsByTheConversionRules) {
     ASSERT_EQ(runPython("write_profile.py", {path(Context::kFileName), GetParam()}), 0);
-    deviceLanguage = "de";
+    deviceLanguage_ = "de";
     ctx()->load();
     Context* c = ctx();
     EXPECT_FALSE(c->musicOn);
@@ -526,3 +529,5 @@ TEST_P(PythonWrittenProfile, LoadsByTheConversionRules) {
 INSTANTIATE_TEST_SUITE_P(Formats, PythonWrittenProfile, ::testing::Values("xml", "binary"));
 
 }  // namespace
+
+}  // namespace vantile
