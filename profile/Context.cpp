@@ -162,11 +162,11 @@ struct SavedField {
     std::variant<Flag, FlagAsInteger, Integer, Real, Text, NameCounts, IntPairs, Badges> kind;
 };
 
-// --- The saved fields: key, member and default, in file order ----------------
+// --- The saved fields: key, member and default, in member order -------------
 // The range each is kept in is that of its kind (above). load() adds three
 // rules of its own: the language may follow the device, a missing user id is
-// generated, and a file without "interstitial_count" (written before the
-// interstitial counters existed) starts the count from the scores.
+// generated, and a file without "interstitial_count" starts the count from the
+// scores.
 constexpr SavedField kSavedFields[] = {
     {"musicOn", Flag{&Context::musicOn, true}},
     {"soundOn", Flag{&Context::soundOn, true}},

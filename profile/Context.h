@@ -21,7 +21,7 @@ namespace vantile {
 // operations. Main thread only.
 //
 // Format rules of "context.plist": an XML property list whose root dictionary
-// holds one key per saved member (the table of saved fields in Context.cpp);
+// holds one key per saved member (the table kSavedFields in Context.cpp);
 // flags are true/false ("welcomed" is the integer 0 or 1), 32-bit values
 // integers, times reals (finite, below 9.0e18 in size), texts strings.
 // Readers accept what the property-list values convert: a number read as a flag
@@ -75,10 +75,10 @@ public:
     // The single instance.
     static Context* getInstance();
 
-    // --- Saved members, in file order --------------------------------------
+    // --- Saved members --------------------------------------------------------
     // Each is kept under one key of "context.plist". The key, the default (of a
     // new or reset context and of a key missing from the file) and how the value
-    // is kept in range are given once, in the table of saved fields in
+    // is kept in range are given once, in the table kSavedFields in
     // Context.cpp; the constructor, reset(), load() and toValueMap() all follow
     // that table. A new saved member needs a row there, and nothing else.
     bool musicOn;
