@@ -5,6 +5,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
+namespace vantile {
+
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
@@ -129,3 +131,5 @@ void Config::load(const std::string& file) {
 Config* Config::get() {
     return instance_.get();
 }
+
+}  // namespace vantile

@@ -9,6 +9,8 @@
 
 #include "engine/core/Math.h"
 
+namespace vantile {
+
 // The game's layout constants for the play screen (depths of the board layers and
 // heads-up-display elements, positions, font sizes, explosion animations), the
 // background picture of each planet and the rewarded-video unit texts, read once
@@ -82,3 +84,5 @@ public:
 private:
     static std::unique_ptr<Config> instance_;
 };
+
+}  // namespace vantile

@@ -4,9 +4,11 @@
 // interstitials in ContextRemote.cpp, notifications in ContextNotify.cpp.
 #include "profile/Context.h"
 
-#include <climits>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <variant>
 
 #include "board/Level.h"
 #include "engine/core/Clock.h"
@@ -18,13 +20,13 @@
 #include "platform/RemoteConfig.h"
 #include "profile/Notifications.h"
 
+namespace vantile {
+
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
 namespace {
-
-Context theContext;
 
 // Largest magnitude written as a real: the property-list writer misbehaves from
 // 9.2e18 on, so times and counts are kept well below it.
@@ -37,36 +39,204 @@ double safeReal(double v) {
     return v;
 }
 
-const Value& at(const ValueMap& map, const char* key) {
-    return engine::valueAt(map, key);
-}
-bool has(const ValueMap& map, const char* key) {
-    return map.count(key) != 0;
+// --- How each kind of saved member is reset, read and written ----------------
+// reset() gives the member its default; read() takes a value found under its
+// key (a missing key only resets); write() gives the value a save stores.
+// Reading converts what the property-list values convert, so a file written by
+// another program with integers for reals or the reverse still loads.
+
+// <true/> or <false/>; a number reads as true when non-zero.
+struct Flag {
+    bool Context::*member;
+    bool byDefault;
+    void reset(Context& c) const { c.*member = byDefault; }
+    void read(Context& c, const Value& v) const { c.*member = v.asBool(); }
+    [[nodiscard]] Value write(const Context& c) const { return c.*member; }
+};
+
+// A flag stored as the integer 0 or 1.
+struct FlagAsInteger {
+    bool Context::*member;
+    bool byDefault;
+    void reset(Context& c) const { c.*member = byDefault; }
+    void read(Context& c, const Value& v) const { c.*member = v.asBool(); }
+    [[nodiscard]] Value write(const Context& c) const { return c.*member ? 1 : 0; }
+};
+
+// A 32-bit <integer>; a real is truncated and anything beyond 32 bits clamped.
+struct Integer {
+    int Context::*member;
+    int byDefault;
+    void reset(Context& c) const { c.*member = byDefault; }
+    void read(Context& c, const Value& v) const { c.*member = v.asInt(); }
+    [[nodiscard]] Value write(const Context& c) const { return c.*member; }
+};
+
+// A <real>, written finite and within kMaxReal in size; a value that is not
+// finite reads as the default.
+struct Real {
+    double Context::*member;
+    double byDefault;
+    void reset(Context& c) const { c.*member = byDefault; }
+    void read(Context& c, const Value& v) const {
+        const double x = v.asDouble();
+        c.*member = std::isfinite(x) ? x : byDefault;
+    }
+    [[nodiscard]] Value write(const Context& c) const { return safeReal(c.*member); }
+};
+
+// A <string>.
+struct Text {
+    std::string Context::*member;
+    const char* byDefault;
+    void reset(Context& c) const { c.*member = byDefault; }
+    void read(Context& c, const Value& v) const { c.*member = v.asString(); }
+    [[nodiscard]] Value write(const Context& c) const { return c.*member; }
+};
+
+// A dictionary of name -> integer; empty by default. A value that is not a
+// dictionary counts as absent.
+struct NameCounts {
+    std::map<std::string, int> Context::*member;
+    void reset(Context& c) const { (c.*member).clear(); }
+    void read(Context& c, const Value& v) const {
+        if (v.getType() != Value::Type::Map) return;
+        for (const auto& [name, count] : v.asValueMap()) (c.*member)[name] = count.asInt();
+    }
+    [[nodiscard]] Value write(const Context& c) const {
+        ValueMap out;
+        for (const auto& [name, count] : c.*member) out[name] = count;
+        return out;
+    }
+};
+
+// An array of dictionaries {first: integer, second: integer} in ascending
+// order of the first; empty by default. A value that is not an array counts as
+// absent, an element that is not a dictionary is skipped, a missing number in
+// an element reads as 0, and a repeated first keeps the last second.
+struct IntPairs {
+    std::map<int, int> Context::*member;
+    const char* first;
+    const char* second;
+    void reset(Context& c) const { (c.*member).clear(); }
+    void read(Context& c, const Value& v) const {
+        if (v.getType() != Value::Type::Vector) return;
+        for (const Value& e : v.asValueVector()) {
+            if (e.getType() != Value::Type::Map) continue;
+            const ValueMap& m = e.asValueMap();
+            (c.*member)[engine::valueAt(m, first).asInt()] = engine::valueAt(m, second).asInt();
+        }
+    }
+    [[nodiscard]] Value write(const Context& c) const {
+        ValueVector out;
+        for (const auto& [a, b] : c.*member) out.emplace_back(ValueMap{{first, a}, {second, b}});
+        return out;
+    }
+};
+
+// An array of dictionaries {"id": integer, "grade": string} in claiming order;
+// empty by default. Read as for IntPairs; a missing grade reads as "".
+struct Badges {
+    std::vector<Context::BadgeCollected> Context::*member;
+    void reset(Context& c) const { (c.*member).clear(); }
+    void read(Context& c, const Value& v) const {
+        if (v.getType() != Value::Type::Vector) return;
+        for (const Value& e : v.asValueVector()) {
+            if (e.getType() != Value::Type::Map) continue;
+            const ValueMap& m = e.asValueMap();
+            (c.*member).push_back(
+                {engine::valueAt(m, "id").asInt(), engine::valueAt(m, "grade").asString(), 0});
+        }
+    }
+    [[nodiscard]] Value write(const Context& c) const {
+        ValueVector out;
+        for (const Context::BadgeCollected& b : c.*member) {
+            out.emplace_back(ValueMap{{"id", b.id}, {"grade", b.grade}});
+        }
+        return out;
+    }
+};
+
+struct SavedField {
+    const char* key;
+    std::variant<Flag, FlagAsInteger, Integer, Real, Text, NameCounts, IntPairs, Badges> kind;
+};
+
+// --- The saved fields: key, member and default, in member order -------------
+// The range each is kept in is that of its kind (above). load() adds three
+// rules of its own: the language may follow the device, a missing user id is
+// generated, and a file without "interstitial_count" starts the count from the
+// scores.
+constexpr SavedField kSavedFields[] = {
+    {"musicOn", Flag{&Context::musicOn, true}},
+    {"soundOn", Flag{&Context::soundOn, true}},
+    {"notifOn", Flag{&Context::notifOn, true}},
+    {"lives", Integer{&Context::lives, Context::kLivesCap}},
+    {"lastLivesUpdated", Real{&Context::lastLivesUpdated, 0}},
+    {"lastDailyGiftClaimed", Real{&Context::lastDailyGiftClaimed, 0}},
+    {"lastDailyLotteryClaimed", Real{&Context::lastDailyLotteryClaimed, 0}},
+    {"boosters_activated", Flag{&Context::boostersActivated, false}},
+    {"boosters", NameCounts{&Context::boosters}},
+    {"collected", IntPairs{&Context::collected, "id", "count"}},
+    {"scores", IntPairs{&Context::scores, "level", "score"}},
+    {"achievements", Badges{&Context::achievements}},
+    {"lang", Text{&Context::lang, "en"}},
+    {"userid", Text{&Context::userid, ""}},
+    {"toNotifyFullOfLives", Real{&Context::toNotifyFullOfLives, 0}},
+    {"toNotifyReminder1Day", Real{&Context::toNotifyReminder1Day, 0}},
+    {"toNotifyReminder3Day", Real{&Context::toNotifyReminder3Day, 0}},
+    {"adLivesAfter", Real{&Context::adLivesAfter, 0}},
+    {"adMovesAfter", Real{&Context::adMovesAfter, 0}},
+    {"adLotteryAfter", Real{&Context::adLotteryAfter, 0}},
+    {"adBoostersAfter", Real{&Context::adBoostersAfter, 0}},
+    {"adMovesCount", Real{&Context::adMovesCount, 0}},
+    {"adBoostersCount", Real{&Context::adBoostersCount, 0}},
+    {"welcomed", FlagAsInteger{&Context::welcomed, false}},
+    {"rated", Integer{&Context::rated, 0}},
+    {"intentionally_set_lang", Integer{&Context::intentionallySetLang, 0}},
+    {"interstitial_count", Integer{&Context::interstitialCount, 0}},
+    {"interstitial_last", Real{&Context::interstitialLast, 0}},
+    {"interstitial_level_limit", Integer{&Context::interstitialLevelLimit, 4}},
+    {"interstitial_count_limit", Integer{&Context::interstitialCountLimit, 3}},
+    {"interstitial_after_limit", Integer{&Context::interstitialAfterLimit, 60}},
+    {"interstitial_timeout_limit", Integer{&Context::interstitialTimeoutLimit, 10}},
+    {"terms", Integer{&Context::terms, 0}},
+};
+
+void resetField(Context& c, const SavedField& field) {
+    std::visit([&](const auto& kind) { kind.reset(c); }, field.kind);
 }
 
-bool readBool(const ValueMap& map, const char* key, bool def) {
-    return has(map, key) ? at(map, key).asBool() : def;
-}
-int readInt(const ValueMap& map, const char* key, int def) {
-    return has(map, key) ? at(map, key).asInt() : def;
-}
-double readReal(const ValueMap& map, const char* key, double def) {
-    if (!has(map, key)) return def;
-    double v = at(map, key).asDouble();
-    return std::isfinite(v) ? v : def;
+// Gives every saved member its default.
+void resetSavedFields(Context& c) {
+    for (const SavedField& field : kSavedFields) resetField(c, field);
 }
 
-// The value of a container key when it holds that kind of container.
-const ValueVector* arrayAt(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    if (it == map.end() || it->second.getType() != Value::Type::Vector) return nullptr;
-    return &it->second.asValueVector();
+// Gives one saved member, named by its key, its default.
+void resetSavedField(Context& c, std::string_view key) {
+    for (const SavedField& field : kSavedFields) {
+        if (key == field.key) {
+            resetField(c, field);
+            return;
+        }
+    }
+    assert(!"resetSavedField: the key is not in kSavedFields; use a key of that table");
 }
-const ValueMap* dictAt(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    if (it == map.end() || it->second.getType() != Value::Type::Map) return nullptr;
-    return &it->second.asValueMap();
+
+// Gives every saved member the value stored under its key, or its default.
+void readSavedFields(Context& c, const ValueMap& dict) {
+    for (const SavedField& field : kSavedFields) {
+        auto it = dict.find(field.key);
+        std::visit(
+            [&](const auto& kind) {
+                kind.reset(c);
+                if (it != dict.end()) kind.read(c, it->second);
+            },
+            field.kind);
+    }
 }
+
+Context theContext;
 
 // Reads the profile file. A file that exists but is not a dictionary is moved
 // aside (never overwritten by the next save) and an empty dictionary returned.
@@ -95,6 +265,10 @@ ValueMap readProfile(const std::string& path) {
 
 }  // namespace
 
+Context::Context() {
+    resetSavedFields(*this);
+}
+
 Context* Context::getInstance() {
     return &theContext;
 }
@@ -106,84 +280,18 @@ std::string Context::filePath() {
 }
 
 void Context::reset() {
-    Context fresh;
-    // Copy every member except the bookkeeping of this object.
-    musicOn = fresh.musicOn;
-    soundOn = fresh.soundOn;
-    notifOn = fresh.notifOn;
-    lives = fresh.lives;
-    lastLivesUpdated = fresh.lastLivesUpdated;
-    lastDailyGiftClaimed = fresh.lastDailyGiftClaimed;
-    lastDailyLotteryClaimed = fresh.lastDailyLotteryClaimed;
-    boostersActivated = fresh.boostersActivated;
-    boosters.clear();
-    collected.clear();
-    scores.clear();
-    achievements.clear();
-    lang.clear();
+    resetSavedFields(*this);
     langTable = Lang{};
-    userid.clear();
-    toNotifyFullOfLives = toNotifyReminder1Day = toNotifyReminder3Day = 0;
-    adLivesAfter = adMovesAfter = adLotteryAfter = adBoostersAfter = 0;
-    adMovesCount = adBoostersCount = 0;
-    welcomed = false;
-    rated = 0;
-    intentionallySetLang = 0;
-    interstitialCount = 0;
-    interstitialLast = 0;
-    interstitialLevelLimit = interstitialCountLimit = 0;
-    interstitialAfterLimit = interstitialTimeoutLimit = 0;
-    terms = 0;
-    saves_ = 0;
-    rcStart_ = 0;
-    rcInitHandled_ = rcFetchHandled_ = false;
-    reminder1DayScheduled_ = reminder3DayScheduled_ = false;
+    run_ = RunState{};
 }
 
 void Context::load() {
-    const std::string path = filePath();
-    ValueMap dict = readProfile(path);
+    const ValueMap dict = readProfile(filePath());
     bool needsSave = false;
-    // The containers are filled from the file, not added to what they held.
-    boosters.clear();
-    collected.clear();
-    scores.clear();
-    achievements.clear();
+    readSavedFields(*this, dict);
 
-    musicOn = readBool(dict, "musicOn", true);
-    soundOn = readBool(dict, "soundOn", true);
-    notifOn = readBool(dict, "notifOn", true);
-    lives = readInt(dict, "lives", 5);
-    lastLivesUpdated = readReal(dict, "lastLivesUpdated", 0);
-    lastDailyGiftClaimed = readReal(dict, "lastDailyGiftClaimed", 0);
-    lastDailyLotteryClaimed = readReal(dict, "lastDailyLotteryClaimed", 0);
-    toNotifyFullOfLives = readReal(dict, "toNotifyFullOfLives", 0);
-    toNotifyReminder1Day = readReal(dict, "toNotifyReminder1Day", 0);
-    toNotifyReminder3Day = readReal(dict, "toNotifyReminder3Day", 0);
-    adLivesAfter = readReal(dict, "adLivesAfter", 0);
-    adMovesAfter = readReal(dict, "adMovesAfter", 0);
-    adLotteryAfter = readReal(dict, "adLotteryAfter", 0);
-    adBoostersAfter = readReal(dict, "adBoostersAfter", 0);
-    adMovesCount = readReal(dict, "adMovesCount", 0);
-    adBoostersCount = readReal(dict, "adBoostersCount", 0);
-
-    if (const ValueVector* list = arrayAt(dict, "collected")) {
-        for (const Value& e : *list) {
-            if (e.getType() != Value::Type::Map) continue;
-            const ValueMap& m = e.asValueMap();
-            collected[at(m, "id").asInt()] = at(m, "count").asInt();
-        }
-    }
-
-    boostersActivated = readBool(dict, "boosters_activated", false);
-    if (const ValueMap* map = dictAt(dict, "boosters")) {
-        for (const auto& [name, count] : *map) boosters[name] = count.asInt();
-    }
-
-    intentionallySetLang = readInt(dict, "intentionally_set_lang", 0);
-    lang = "en";
-    if (has(dict, "lang")) lang = at(dict, "lang").asString();
-
+    // A profile still in English that the player never set follows the device,
+    // when the game has that language.
     std::string device = platform::Activity::instance()
                              .callString("getDefaultLanguage", platform::Activity::kStringSig)
                              .value_or("");
@@ -197,19 +305,9 @@ void Context::load() {
             }
         }
     }
-
     langTable.load("lang.plist", lang);
-    if (const ValueVector* list = arrayAt(dict, "scores")) {
-        for (const Value& e : *list) {
-            if (e.getType() != Value::Type::Map) continue;
-            const ValueMap& m = e.asValueMap();
-            scores[at(m, "level").asInt()] = at(m, "score").asInt();
-        }
-    }
 
-    if (has(dict, "userid")) {
-        userid = at(dict, "userid").asString();
-    } else {
+    if (dict.count("userid") == 0) {
         char buffer[256];
         std::snprintf(buffer, sizeof buffer, "%lld-%d", static_cast<long long>(engine::nowMs()),
                       static_cast<int>(engine::random()));
@@ -217,35 +315,18 @@ void Context::load() {
         needsSave = true;
     }
 
-    if (const ValueVector* list = arrayAt(dict, "achievements")) {
-        for (const Value& e : *list) {
-            if (e.getType() != Value::Type::Map) continue;
-            const ValueMap& m = e.asValueMap();
-            achievements.push_back({at(m, "id").asInt(), at(m, "grade").asString(), 0});
-        }
-    }
-
-    welcomed = readBool(dict, "welcomed", false);
-    rated = readInt(dict, "rated", 0);
-    interstitialLevelLimit = readInt(dict, "interstitial_level_limit", 4);
-    interstitialCountLimit = readInt(dict, "interstitial_count_limit", 3);
-    interstitialAfterLimit = readInt(dict, "interstitial_after_limit", 60);
-    interstitialTimeoutLimit = readInt(dict, "interstitial_timeout_limit", 10);
-
-    interstitialCount = static_cast<int>(scores.size());
-    interstitialLast = 0;
-    if (has(dict, "interstitial_count")) {
-        interstitialCount = at(dict, "interstitial_count").asInt();
-        interstitialLast = readReal(dict, "interstitial_last", 0);
-    } else {
+    // A file without the interstitial count starts it from the levels scored,
+    // far below 0 (only the time rule can then show one) when that is beyond the
+    // count limit plus one; the time of the last one is then the default too.
+    if (dict.count("interstitial_count") == 0) {
+        interstitialCount = static_cast<int>(scores.size());
         if (static_cast<long long>(interstitialCount) >
             static_cast<long long>(interstitialCountLimit) + 1) {
             interstitialCount = -10000000;
         }
+        resetSavedField(*this, "interstitial_last");
         needsSave = true;
     }
-
-    terms = readInt(dict, "terms", 0);
 
     if (globalRemoteConfig != nullptr) {
         globalRemoteConfig->ensureInitialized();
@@ -257,7 +338,7 @@ void Context::load() {
 }
 
 bool Context::update() {
-    ++saves_;
+    ++run_.saves;
     bool ok = engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), filePath());
     if (!ok) engine::log(engine::LogLevel::Warn, "PROFILE: cannot write %s", kFileName);
     return ok;
@@ -265,58 +346,10 @@ bool Context::update() {
 
 engine::ValueMap Context::toValueMap() const {
     ValueMap dict;
-    dict["musicOn"] = musicOn;
-    dict["soundOn"] = soundOn;
-    dict["notifOn"] = notifOn;
-    dict["lives"] = lives;
-    dict["lastLivesUpdated"] = safeReal(lastLivesUpdated);
-    dict["lastDailyGiftClaimed"] = safeReal(lastDailyGiftClaimed);
-    dict["lastDailyLotteryClaimed"] = safeReal(lastDailyLotteryClaimed);
-    dict["boosters_activated"] = boostersActivated;
-
-    ValueMap boosterMap;
-    for (const auto& [name, count] : boosters) boosterMap[name] = count;
-    dict["boosters"] = std::move(boosterMap);
-
-    ValueVector collectedList;
-    for (const auto& [id, count] : collected) {
-        collectedList.emplace_back(ValueMap{{"id", id}, {"count", count}});
+    for (const SavedField& field : kSavedFields) {
+        dict[field.key] =
+            std::visit([&](const auto& kind) { return kind.write(*this); }, field.kind);
     }
-    dict["collected"] = std::move(collectedList);
-
-    ValueVector scoreList;
-    for (const auto& [level, score] : scores) {
-        scoreList.emplace_back(ValueMap{{"level", level}, {"score", score}});
-    }
-    dict["scores"] = std::move(scoreList);
-
-    ValueVector badgeList;
-    for (const BadgeCollected& b : achievements) {
-        badgeList.emplace_back(ValueMap{{"id", b.id}, {"grade", b.grade}});
-    }
-    dict["achievements"] = std::move(badgeList);
-
-    dict["lang"] = lang;
-    dict["userid"] = userid;
-    dict["toNotifyFullOfLives"] = safeReal(toNotifyFullOfLives);
-    dict["toNotifyReminder1Day"] = safeReal(toNotifyReminder1Day);
-    dict["toNotifyReminder3Day"] = safeReal(toNotifyReminder3Day);
-    dict["adLivesAfter"] = safeReal(adLivesAfter);
-    dict["adMovesAfter"] = safeReal(adMovesAfter);
-    dict["adLotteryAfter"] = safeReal(adLotteryAfter);
-    dict["adBoostersAfter"] = safeReal(adBoostersAfter);
-    dict["adMovesCount"] = safeReal(adMovesCount);
-    dict["adBoostersCount"] = safeReal(adBoostersCount);
-    dict["welcomed"] = welcomed ? 1 : 0;
-    dict["rated"] = rated;
-    dict["intentionally_set_lang"] = intentionallySetLang;
-    dict["interstitial_count"] = interstitialCount;
-    dict["interstitial_last"] = safeReal(interstitialLast);
-    dict["interstitial_level_limit"] = interstitialLevelLimit;
-    dict["interstitial_count_limit"] = interstitialCountLimit;
-    dict["interstitial_after_limit"] = interstitialAfterLimit;
-    dict["interstitial_timeout_limit"] = interstitialTimeoutLimit;
-    dict["terms"] = terms;
     return dict;
 }
 
@@ -372,3 +405,5 @@ int Context::getLastLevel() const {
     }
     return n - 1;
 }
+
+}  // namespace vantile

@@ -10,6 +10,8 @@
 #include "engine/core/Value.h"
 #include "profile/Lang.h"
 
+namespace vantile {
+
 // The player profile: one object for the whole process that holds every
 // persistent fact about the player (switches, lives, boosters, daily timers,
 // scores, claimed badges, ad cool-downs, interstitial counters, language, terms)
@@ -19,8 +21,9 @@
 // operations. Main thread only.
 //
 // Format rules of "context.plist": an XML property list whose root dictionary
-// holds the keys named beside the members; flags are true/false ("welcomed" is
-// the integer 0 or 1), 32-bit values integers, times reals, texts strings.
+// holds one key per saved member (the table kSavedFields in Context.cpp);
+// flags are true/false ("welcomed" is the integer 0 or 1), 32-bit values
+// integers, times reals (finite, below 9.0e18 in size), texts strings.
 // Readers accept what the property-list values convert: a number read as a flag
 // is true when non-zero, a real read as an integer is truncated (clamped to the
 // 32-bit range), an integer read as a real is widened. New keys may be added;
@@ -65,46 +68,55 @@ public:
     static constexpr int kBoostersOnActivation = 3;
     static constexpr double kRemoteConfigTimeout = 30.0;
 
+    // A context holding the default of every saved member and a fresh run.
+    Context();
     virtual ~Context() = default;
 
     // The single instance.
     static Context* getInstance();
 
-    // --- Members, in file order (key in quotes) --------------------------------
-    bool musicOn = true;                  // "musicOn"
-    bool soundOn = true;                  // "soundOn"
-    bool notifOn = true;                  // "notifOn"
-    int lives = 5;                        // "lives"
-    double lastLivesUpdated = 0;          // "lastLivesUpdated": start of the running life period
-    double lastDailyGiftClaimed = 0;      // "lastDailyGiftClaimed"
-    double lastDailyLotteryClaimed = 0;   // "lastDailyLotteryClaimed"
-    bool boostersActivated = false;       // "boosters_activated"
-    std::map<std::string, int> boosters;  // "boosters": name -> count
-    std::map<int, int> collected;         // "collected": item id -> count (kept, unused)
-    std::map<int, int> scores;            // "scores": level index (0-based) -> best score
-    std::vector<BadgeCollected> achievements;  // "achievements", in claiming order
-    std::string lang;                          // "lang": two-letter code
-    Lang langTable;                            // texts of the current language (not stored)
-    std::string userid;                        // "userid"
-    double toNotifyFullOfLives = 0;            // "toNotifyFullOfLives": due time, 0 = none
-    double toNotifyReminder1Day = 0;           // "toNotifyReminder1Day"
-    double toNotifyReminder3Day = 0;           // "toNotifyReminder3Day"
-    double adLivesAfter = 0;                   // "adLivesAfter"
-    double adMovesAfter = 0;                   // "adMovesAfter": end of the moves ad window
-    double adLotteryAfter = 0;                 // "adLotteryAfter"
-    double adBoostersAfter = 0;                // "adBoostersAfter": end of the boosters ad window
-    double adMovesCount = 0;                   // "adMovesCount": ads in the window (whole count)
-    double adBoostersCount = 0;                // "adBoostersCount"
-    bool welcomed = false;                     // "welcomed" (integer 0/1 in the file)
-    int rated = 0;                             // "rated": rate prompts shown
-    int intentionallySetLang = 0;              // "intentionally_set_lang": 1 once the player chose
-    int interstitialCount = 0;         // "interstitial_count": levels won since the last one
-    double interstitialLast = 0;       // "interstitial_last"
-    int interstitialLevelLimit = 0;    // "interstitial_level_limit" (default 4)
-    int interstitialCountLimit = 0;    // "interstitial_count_limit" (default 3)
-    int interstitialAfterLimit = 0;    // "interstitial_after_limit", minutes (default 60)
-    int interstitialTimeoutLimit = 0;  // "interstitial_timeout_limit", seconds (default 10)
-    int terms = 0;                     // "terms": > 0 = accepted
+    // --- Saved members --------------------------------------------------------
+    // Each is kept under one key of "context.plist". The key, the default (of a
+    // new or reset context and of a key missing from the file) and how the value
+    // is kept in range are given once, in the table kSavedFields in
+    // Context.cpp; the constructor, reset(), load() and toValueMap() all follow
+    // that table. A new saved member needs a row there, and nothing else.
+    bool musicOn;
+    bool soundOn;
+    bool notifOn;
+    int lives;
+    double lastLivesUpdated;  // start of the running life period
+    double lastDailyGiftClaimed;
+    double lastDailyLotteryClaimed;
+    bool boostersActivated;
+    std::map<std::string, int> boosters;       // name -> count
+    std::map<int, int> collected;              // item id -> count (kept, unused)
+    std::map<int, int> scores;                 // level index (0-based) -> best score
+    std::vector<BadgeCollected> achievements;  // in claiming order
+    std::string lang;                          // two-letter code
+    std::string userid;                        // generated by load() when the file has none
+    double toNotifyFullOfLives;                // due time, 0 = none
+    double toNotifyReminder1Day;
+    double toNotifyReminder3Day;
+    double adLivesAfter;
+    double adMovesAfter;  // end of the moves ad window
+    double adLotteryAfter;
+    double adBoostersAfter;  // end of the boosters ad window
+    double adMovesCount;     // ads in the window (whole count)
+    double adBoostersCount;
+    bool welcomed;             // read and written back only
+    int rated;                 // rate prompts shown
+    int intentionallySetLang;  // 1 once the player chose
+    int interstitialCount;     // levels won since the last one
+    double interstitialLast;
+    int interstitialLevelLimit;
+    int interstitialCountLimit;
+    int interstitialAfterLimit;    // minutes
+    int interstitialTimeoutLimit;  // seconds
+    int terms;                     // > 0 = accepted
+
+    // --- Not saved ----------------------------------------------------------
+    Lang langTable;  // texts of the current language, loaded by load() and setLang()
 
     // --- Profile file -------------------------------------------------------
     // Reads "context.plist" into the members, chooses the language, loads the
@@ -114,13 +126,14 @@ public:
     // Writes every member to "context.plist" (the save). Returns whether the
     // write succeeded; a failure changes nothing in memory.
     bool update();
-    // The dictionary a save writes: every key, times and counts clamped to what
-    // the property-list writer handles safely (finite, below 9.0e18 in size).
+    // The dictionary a save writes: every saved member under its key, times and
+    // counts clamped to what the property-list writer handles safely.
     [[nodiscard]] engine::ValueMap toValueMap() const;
-    // Restores the constructed values and the per-run flags (tests, tools).
+    // Restores the default of every saved member, empties the texts and starts
+    // the run anew (tests, tools).
     void reset();
     // How many saves were made since the start (or the last reset).
-    [[nodiscard]] int saveCount() const { return saves_; }
+    [[nodiscard]] int saveCount() const { return run_.saves; }
     // The full path of "context.plist".
     [[nodiscard]] static std::string filePath();
 
@@ -215,14 +228,17 @@ private:
     void notifyReminder(double& due, bool& scheduledThisRun, int which);
     void sendEvent(const char* name) const;
 
-    int saves_ = 0;
-    // Remote fetch progress (not saved).
-    double rcStart_ = 0;
-    bool rcInitHandled_ = false;
-    bool rcFetchHandled_ = false;
-    // Reminders scheduled in this run (not saved).
-    bool reminder1DayScheduled_ = false;
-    bool reminder3DayScheduled_ = false;
+    // What this run of the program knows beyond the file. Never saved; reset()
+    // starts it anew.
+    struct RunState {
+        int saves = 0;
+        double rcStart = 0;  // engine time of the first remote-configuration poll
+        bool rcInitHandled = false;
+        bool rcFetchHandled = false;
+        bool reminder1DayScheduled = false;  // scheduled in this run
+        bool reminder3DayScheduled = false;
+    };
+    RunState run_;
 };
 
 // Sort order of the to-claim list: by badge id, ascending.
@@ -235,5 +251,9 @@ struct BadgesInProgressLess {
     bool operator()(const Context::BadgeInProgress& a, const Context::BadgeInProgress& b) const;
 };
 
+// NOLINTBEGIN(readability-identifier-naming): names fixed by the game's design
 extern const BadgesToClaimLess badgesToClaimLess;
 extern const BadgesInProgressLess badgesInProgressLess;
+// NOLINTEND(readability-identifier-naming)
+
+}  // namespace vantile

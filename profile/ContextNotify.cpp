@@ -4,6 +4,8 @@
 #include "profile/Context.h"
 #include "profile/Notifications.h"
 
+namespace vantile {
+
 void Context::notifyFullOfLives() {
     if (!notifOn) return;
     if (catchUpLives() > 0) update();
@@ -56,9 +58,11 @@ void Context::notifyReminder(double& due, bool& scheduledThisRun, int which) {
 }
 
 void Context::notifyReminder1Day() {
-    notifyReminder(toNotifyReminder1Day, reminder1DayScheduled_, 1);
+    notifyReminder(toNotifyReminder1Day, run_.reminder1DayScheduled, 1);
 }
 
 void Context::notifyReminder3Day() {
-    notifyReminder(toNotifyReminder3Day, reminder3DayScheduled_, 3);
+    notifyReminder(toNotifyReminder3Day, run_.reminder3DayScheduled, 3);
 }
+
+}  // namespace vantile

@@ -9,6 +9,8 @@
 #include "profile/Context.h"
 #include "profile/detail/PolicyJson.h"
 
+namespace vantile {
+
 namespace {
 
 // Level indexes that never get an interstitial.
@@ -24,12 +26,12 @@ void Context::sendEvent(const char* name) const {
 
 bool Context::loadRemoteConfig() {
     const double now = engine::now();
-    if (rcStart_ == 0) rcStart_ = now;
-    if (now - rcStart_ > kRemoteConfigTimeout) {
+    if (run_.rcStart == 0) run_.rcStart = now;
+    if (now - run_.rcStart > kRemoteConfigTimeout) {
         sendEvent("rc_timedout");
         return true;
     }
-    if (!rcInitHandled_) {
+    if (!run_.rcInitHandled) {
         platform::FutureStatus status =
             globalRemoteConfig != nullptr
                 ? globalRemoteConfig->ensureInitializedLastResult().status()
@@ -37,7 +39,7 @@ bool Context::loadRemoteConfig() {
         switch (status) {
             case platform::FutureStatus::Complete:
                 globalRemoteConfig->fetchAndActivate();
-                rcInitHandled_ = true;
+                run_.rcInitHandled = true;
                 return false;
             case platform::FutureStatus::Pending:
                 engine::log(engine::LogLevel::Info, "rc: pending...");
@@ -45,12 +47,12 @@ bool Context::loadRemoteConfig() {
             case platform::FutureStatus::Invalid:
                 engine::log(engine::LogLevel::Info, "rc: invalid...");
                 sendEvent("rc_invalid_init");
-                rcInitHandled_ = true;
-                rcFetchHandled_ = true;
+                run_.rcInitHandled = true;
+                run_.rcFetchHandled = true;
                 return true;
         }
     }
-    if (!rcFetchHandled_) {
+    if (!run_.rcFetchHandled) {
         platform::FutureStatus status =
             globalRemoteConfig != nullptr
                 ? globalRemoteConfig->fetchAndActivateLastResult().status()
@@ -62,12 +64,12 @@ bool Context::loadRemoteConfig() {
             case platform::FutureStatus::Invalid:
                 engine::log(engine::LogLevel::Info, "rc: invalid...");
                 sendEvent("rc_invalid_fetch");
-                rcFetchHandled_ = true;
+                run_.rcFetchHandled = true;
                 return false;
             case platform::FutureStatus::Complete:
                 setInterstitialAd(globalRemoteConfig->getString("interstitial_ad"));
                 sendEvent("rc_success");
-                rcFetchHandled_ = true;
+                run_.rcFetchHandled = true;
                 return false;
         }
     }
@@ -75,8 +77,8 @@ bool Context::loadRemoteConfig() {
 }
 
 void Context::setInterstitialAd(const std::string& json) {
-    profile::detail::Policy policy;
-    if (!profile::detail::parsePolicy(json, policy)) return;
+    detail::Policy policy;
+    if (!detail::parsePolicy(json, policy)) return;
     // The applied values, 0 for one not applied.
     int after = 0, count = 0, level = 0, timeout = 0;
     if (policy.after) interstitialAfterLimit = after = *policy.after;
@@ -116,3 +118,5 @@ std::string Context::getRemoteConfig() const {
                   interstitialCountLimit, interstitialLevelLimit, interstitialTimeoutLimit);
     return buffer;
 }
+
+}  // namespace vantile

@@ -4,6 +4,8 @@
 #include "profile/Context.h"
 #include "profile/Scores.h"
 
+namespace vantile {
+
 void Context::setScore(int level, int score) {
     auto it = scores.find(level);
     int best = it == scores.end() ? 0 : it->second;
@@ -41,7 +43,7 @@ void Context::getAchievements(std::vector<BadgeCollected>& collectedList,
     while (static_cast<size_t>(n) < scores.size() && scores[n] != 0) ++n;
 
     int previous = 0;
-    for (const Achievement& a : ::achievements) {
+    for (const Achievement& a : vantile::achievements) {
         if (n < a.levels) {
             inProgressList.push_back({a.id, a.grade, n - previous, a.levels - previous});
         } else {
@@ -85,3 +87,5 @@ bool BadgesInProgressLess::operator()(const Context::BadgeInProgress& a,
 
 const BadgesToClaimLess badgesToClaimLess{};
 const BadgesInProgressLess badgesInProgressLess{};
+
+}  // namespace vantile

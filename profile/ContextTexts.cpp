@@ -1,6 +1,8 @@
 // Texts of the current language and the font that draws them.
 #include "profile/Context.h"
 
+namespace vantile {
+
 Lang::Item Context::getLangItem(const std::string& key) const {
     return langTable.get(key);
 }
@@ -16,3 +18,5 @@ void Context::setLang(const std::string& code) {
     langTable.load("lang.plist", lang);
     update();
 }
+
+}  // namespace vantile

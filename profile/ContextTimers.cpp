@@ -8,6 +8,8 @@
 #include "engine/core/Clock.h"
 #include "profile/Context.h"
 
+namespace vantile {
+
 namespace {
 
 int saturate(int64_t v) {
@@ -187,3 +189,5 @@ void Context::adBoostersWatched() {
     }
     update();
 }
+
+}  // namespace vantile

@@ -3,6 +3,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
+namespace vantile {
+
 const std::string Lang::SplashScreenStart = "splash_screen_start";
 const std::string Lang::LevelButtonTitle = "level_button_title";
 const std::string Lang::SettingsWindowTitle = "settings_window_title";
@@ -85,3 +87,5 @@ Lang::Item Lang::get(const std::string& key) const {
     auto it = items_.find(key);
     return it == items_.end() ? Item{} : it->second;
 }
+
+}  // namespace vantile

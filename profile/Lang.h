@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace vantile {
+
 // The localization table of one language: text key -> text and the font size to
 // draw it with, read from the packaged "lang.plist". The player context owns one
 // table and the current language code; screens ask the context for items by key
@@ -34,6 +36,7 @@ public:
     // backslash stays.
     [[nodiscard]] static std::string unescapeNewlines(std::string text);
 
+    // NOLINTBEGIN(readability-identifier-naming): the game's design names the keys so
     static const std::string SplashScreenStart;
     static const std::string LevelButtonTitle;
     static const std::string SettingsWindowTitle;
@@ -76,7 +79,10 @@ public:
     static const std::string RateAppYesOrNo;
     static const std::string RateAppYes;
     static const std::string RateAppNo;
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     std::map<std::string, Item> items_;
 };
+
+}  // namespace vantile

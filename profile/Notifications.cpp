@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "platform/Activity.h"
 
+namespace vantile {
+
 namespace {
 
 void callShow(const char* method, const std::string& text, int delay, int id) {
@@ -43,3 +45,5 @@ void Reminder3DayNotification::show(const std::string& text, int delay, int id) 
 void Reminder3DayNotification::cancel(int id) {
     callCancel("cancelReminder3Day", id);
 }
+
+}  // namespace vantile

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vantile {
+
 // The three local notifications the game schedules through the app's activity
 // (its static methods "show..." with signature "(Ljava/lang/String;II)V" and
 // "cancel..." with "(I)V"). A method the activity lacks makes the call do
@@ -43,3 +45,5 @@ public:
     static void show(const std::string& text, int delay, int id);
     static void cancel(int id);
 };
+
+}  // namespace vantile

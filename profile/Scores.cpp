@@ -1,9 +1,11 @@
 #include "profile/Scores.h"
 
+namespace vantile {
+
 namespace {
 
 std::map<int, int> makeBestScores() {
-    static const int table[] = {
+    static const int kTable[] = {
         50,   50,   50,   50,   50,   100,  100,  100,  100,  100,   // 1-10
         602,  740,  663,  525,  707,  722,  910,  834,  578,  543,   // 11-20
         735,  811,  702,  872,  862,  875,  614,  658,  641,  586,   // 21-30
@@ -28,7 +30,7 @@ std::map<int, int> makeBestScores() {
     };
     std::map<int, int> scores;
     int level = 1;
-    for (int score : table) scores[level++] = score;
+    for (int score : kTable) scores[level++] = score;
     return scores;
 }
 
@@ -55,10 +57,10 @@ const std::vector<Achievement> achievements = {
     {130, 4, "cloud", "bronze"},  {161, 6, "flower", "bronze"}, {999, 5, "alien", "silver"},
 };
 
-const std::vector<std::string> grades = {"bronze", "silver", "gold"};
+const std::vector<std::string> kGrades = {"bronze", "silver", "gold"};
 
 bool GradeLess::operator()(const std::string& a, const std::string& b) const {
-    for (const std::string& g : grades) {
+    for (const std::string& g : kGrades) {
         if (g == b) return false;
         if (g == a) return true;
     }
@@ -72,3 +74,5 @@ bool GradeLessOrEqual::operator()(const std::string& a, const std::string& b) co
 
 const GradeLess gradeLess{};
 const GradeLessOrEqual gradeLessOrEqual{};
+
+}  // namespace vantile

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vantile {
+
 // Reference scores, stars and badge definitions: the constant tables the player
 // context measures the player's best scores against.
 
@@ -30,10 +32,11 @@ struct Achievement {
 
 // The nine badge definitions, sorted by levels required; the progress of each is
 // measured from the previous definition's requirement.
+// NOLINTNEXTLINE(readability-identifier-naming): the name the game's design gives it
 extern const std::vector<Achievement> achievements;
 
 // The grades, lowest first: "bronze", "silver", "gold".
-extern const std::vector<std::string> grades;
+extern const std::vector<std::string> kGrades;
 
 // a < b in the grade order. A grade outside the list is greater than every
 // listed grade as b, and never less as a.
@@ -45,5 +48,9 @@ struct GradeLessOrEqual {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
+// NOLINTBEGIN(readability-identifier-naming): names fixed by the game's design
 extern const GradeLess gradeLess;
 extern const GradeLessOrEqual gradeLessOrEqual;
+// NOLINTEND(readability-identifier-naming)
+
+}  // namespace vantile

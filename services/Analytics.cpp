@@ -3,6 +3,8 @@
 #include "platform/Analytics.h"
 #include "profile/Context.h"
 
+namespace vantile {
+
 namespace {
 
 using Params = std::vector<platform::Analytics::Param>;
@@ -58,3 +60,5 @@ void reportGameEnd(const std::string&, int level, int score, int moves, int left
                          {"success", int64_t{success ? 1 : 0}}});
     if (success) send("level_up", {{"level", wide(level)}});
 }
+
+}  // namespace vantile

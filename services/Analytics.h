@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vantile {
+
 // The game's analytics events. Every function reads the "rc" text of the player
 // context (the interstitial policy in force) at the time of the call and sends
 // it as the last parameter; integers go out as 64-bit values. Nothing is queued
@@ -34,3 +36,5 @@ void reportGameStart(const std::string& text, int level);
 // not sent.
 void reportGameEnd(const std::string& text, int level, int score, int moves, int leftsum,
                    int boosters, bool success);
+
+}  // namespace vantile

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "platform/Activity.h"
 
+namespace vantile {
+
 void getConsentInfo(bool& consentDone, bool& canRequestAds, int& errorCode, std::string& message) {
     consentDone = false;
     canRequestAds = false;
@@ -39,3 +41,5 @@ const char* consentReadyEvent(int errorCode) {
             return "consent_ready_unknown";
     }
 }
+
+}  // namespace vantile

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vantile {
+
 // The consent answers of the app's activity, read through its static methods
 // "checkedConsent" ("()Z"), "canRequestAds" ("()Z") and "consentErrorCode"
 // ("()I"). Main thread.
@@ -16,3 +18,5 @@ void getConsentInfo(bool& consentDone, bool& canRequestAds, int& errorCode, std:
 // "consent_ready_internet_error" (2), "consent_ready_invalid_operation" (3),
 // "consent_ready_time_out" (4), "consent_ready_unknown" (any other).
 [[nodiscard]] const char* consentReadyEvent(int errorCode);
+
+}  // namespace vantile

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "profile/Context.h"
 
+namespace vantile {
+
 using engine::AudioEngine;
 
 int Audio::startMusicID = -1;
@@ -84,3 +86,5 @@ void Audio::reset() {
     gameMusicID = -1;
     active.clear();
 }
+
+}  // namespace vantile

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace vantile {
+
 // The game's music and sound effects over the engine's audio engine. It honours
 // the player's music and sound switches (player context), keeps at most one of
 // each music track running, and limits how many copies of one effect overlap:
@@ -42,3 +44,5 @@ public:
     static constexpr const char* kGameMusic = "audio/game.mp3";
     static constexpr const char* kButtonDown = "audio/button_down.mp3";
 };
+
+}  // namespace vantile

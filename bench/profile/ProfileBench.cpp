@@ -14,8 +14,10 @@
 #include "profile/Context.h"
 #include "profile/Scores.h"
 
+namespace vantile {
 namespace {
 
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ naming
 void BM_ContextUpdate(benchmark::State& state) {
     char tmpl[] = "/tmp/vantile-bench-profile-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
@@ -28,7 +30,8 @@ void BM_ContextUpdate(benchmark::State& state) {
     c->reset();
     c->load();
     for (int level = 0; level < 200; ++level) c->scores[level] = 500 + level * 7;
-    for (const Achievement& a : ::achievements) c->achievements.push_back({a.id, a.grade, 0});
+    for (const Achievement& a : vantile::achievements)
+        c->achievements.push_back({a.id, a.grade, 0});
     c->boosters = {{"rocket", 3}, {"gun", 2}, {"bomb", 1}, {"dynamite", 4}};
 
     for (auto _ : state) {
@@ -51,13 +54,15 @@ BENCHMARK(BM_ContextUpdate)->Unit(benchmark::kMicrosecond);
 
 // The share of a save spent building the dictionary and its XML text, without
 // the file system.
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ naming
 void BM_ContextSerialize(benchmark::State& state) {
     Context* c = Context::getInstance();
     c->reset();
     c->userid = "1700000000000-123456789";
     c->lang = "en";
     for (int level = 0; level < 200; ++level) c->scores[level] = 500 + level * 7;
-    for (const Achievement& a : ::achievements) c->achievements.push_back({a.id, a.grade, 0});
+    for (const Achievement& a : vantile::achievements)
+        c->achievements.push_back({a.id, a.grade, 0});
     size_t bytes = 0;
     for (auto _ : state) {
         std::string xml;
@@ -71,5 +76,6 @@ void BM_ContextSerialize(benchmark::State& state) {
 BENCHMARK(BM_ContextSerialize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vantile
 
 BENCHMARK_MAIN();

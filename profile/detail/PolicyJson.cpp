@@ -2,7 +2,7 @@
 
 #include <rapidjson/document.h>
 
-namespace profile::detail {
+namespace vantile::detail {
 
 bool parsePolicy(const std::string& json, Policy& out) {
     rapidjson::Document doc;
@@ -20,4 +20,4 @@ bool parsePolicy(const std::string& json, Policy& out) {
     return true;
 }
 
-}  // namespace profile::detail
+}  // namespace vantile::detail

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace profile::detail {
+namespace vantile::detail {
 
 // The integer members of a remote interstitial policy; a member that is missing
 // or not an integer is empty.
@@ -19,4 +19,4 @@ struct Policy {
 // the full-precision number reader.
 bool parsePolicy(const std::string& json, Policy& out);
 
-}  // namespace profile::detail
+}  // namespace vantile::detail

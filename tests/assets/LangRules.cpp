@@ -60,7 +60,7 @@ const std::map<std::string, langcheck::Place>& places() {
     // the text shadow and the button's rounded ends: width, lines, height. The
     // popup buttons are 860 (single) and 1000 (pair, bottom) wide; the pair
     // budget also leaves room for drawing the two buttons side by side.
-    static const std::map<std::string, langcheck::Place> table = [] {
+    static const std::map<std::string, langcheck::Place> kTable = [] {
         std::map<std::string, langcheck::Place> m;
         auto add = [&](const char* name, double width, int lines, double height) {
             m[name] = langcheck::Place{name, width, lines, height};
@@ -84,11 +84,11 @@ const std::map<std::string, langcheck::Place>& places() {
         add(kRateText, 1200, 4, 560);
         return m;
     }();
-    return table;
+    return kTable;
 }
 
 const std::vector<StaticKey>& staticKeys() {
-    static const std::vector<StaticKey> keys = {
+    static const std::vector<StaticKey> kKeys = {
         {"splash_screen_start", kSplash, {}},
         {"level_button_title", kMapLevel, {"%d"}},
         {"settings_window_title", kTitle, {}},
@@ -132,16 +132,16 @@ const std::vector<StaticKey>& staticKeys() {
         {"rate_app_yes", kPair, {}},
         {"rate_app_no", kPair, {}},
     };
-    return keys;
+    return kKeys;
 }
 
 const std::vector<Badge>& badges() {
-    static const std::vector<Badge> table = {
+    static const std::vector<Badge> kTable = {
         {27, 2, "fruit", "bronze"},   {32, 1, "water", "bronze"},   {75, 5, "alien", "bronze"},
         {84, 7, "diamond", "bronze"}, {87, 1, "water", "silver"},   {105, 2, "fruit", "silver"},
         {130, 4, "cloud", "bronze"},  {161, 6, "flower", "bronze"}, {999, 5, "alien", "silver"},
     };
-    return table;
+    return kTable;
 }
 
 std::set<int> badgeIds(const std::vector<Badge>& table) {
@@ -235,19 +235,19 @@ bool isKnownKeyForm(const std::string& key) {
     for (const auto& k : staticKeys()) {
         if (k.key == key) return true;
     }
-    static const std::regex tutorial("tutorial_level_[1-9][0-9]*_step_[1-9][0-9]*");
-    static const std::regex badge("trophy_challenge_(title|descr)_[1-9][0-9]*");
-    return std::regex_match(key, tutorial) || std::regex_match(key, badge);
+    static const std::regex kTutorial("tutorial_level_[1-9][0-9]*_step_[1-9][0-9]*");
+    static const std::regex kBadge("trophy_challenge_(title|descr)_[1-9][0-9]*");
+    return std::regex_match(key, kTutorial) || std::regex_match(key, kBadge);
 }
 
 const std::set<std::pair<std::string, std::string>>& sameAsEnglish() {
     // Words that the language borrows unchanged.
-    static const std::set<std::pair<std::string, std::string>> pairs = {
+    static const std::set<std::pair<std::string, std::string>> kPairs = {
         {"window_level_title", "de"},              // "Level %d"
         {"settings_notifications_option", "fr"},   // "Notifications"
         {"boosters_dynamite_window_title", "fr"},  // "Dynamite"
     };
-    return pairs;
+    return kPairs;
 }
 
 }  // namespace langrules

@@ -40,36 +40,36 @@ std::string waitForFile(const TestDir& dir, const std::string& name) {
 class DesktopActivityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setting.notifier = "";
-        setting.opener = "";
+        setting_.notifier = "";
+        setting_.opener = "";
     }
-    void TearDown() override { activity.clear(); }
+    void TearDown() override { activity_.clear(); }
 
     std::unique_ptr<DesktopActivity> make() {
-        auto d = std::make_unique<DesktopActivity>(setting, dir.path, [this] { return now; });
-        d->install(activity);
+        auto d = std::make_unique<DesktopActivity>(setting_, dir_.path, [this] { return now_; });
+        d->install(activity_);
         return d;
     }
 
-    TestDir dir;
-    ServicesSetting setting;
-    Activity activity;
-    double now = 1000.0;
+    TestDir dir_;
+    ServicesSetting setting_;
+    Activity activity_;
+    double now_ = 1000.0;
 };
 
 TEST_F(DesktopActivityTest, ConsentAnswersComeFromTheSetting) {
-    setting.consent = {false, true, 3};
+    setting_.consent = {false, true, 3};
     auto d = make();
-    EXPECT_EQ(activity.callBool("checkedConsent", "()Z"), std::optional<bool>(false));
-    EXPECT_EQ(activity.callBool("canRequestAds", "()Z"), std::optional<bool>(true));
-    EXPECT_EQ(activity.callInt("consentErrorCode", "()I"), std::optional<int>(3));
-    EXPECT_TRUE(activity.callVoid("showConsentForm", "()V"));
+    EXPECT_EQ(activity_.callBool("checkedConsent", "()Z"), std::optional<bool>(false));
+    EXPECT_EQ(activity_.callBool("canRequestAds", "()Z"), std::optional<bool>(true));
+    EXPECT_EQ(activity_.callInt("consentErrorCode", "()I"), std::optional<int>(3));
+    EXPECT_TRUE(activity_.callVoid("showConsentForm", "()V"));
 }
 
 TEST_F(DesktopActivityTest, LanguageOverrideWins) {
-    setting.language = "ru";
+    setting_.language = "ru";
     auto d = make();
-    EXPECT_EQ(activity.callString("getDefaultLanguage", "()Ljava/lang/String;"),
+    EXPECT_EQ(activity_.callString("getDefaultLanguage", "()Ljava/lang/String;"),
               std::optional<std::string>("ru"));
 }
 
@@ -95,24 +95,24 @@ TEST_F(DesktopActivityTest, LanguageOfTheEnvironmentLocale) {
 TEST_F(DesktopActivityTest, NotificationsAreRecordedWithTheirDueTime) {
     auto d = make();
     EXPECT_TRUE(
-        activity.callVoid("showFullOfLives", Activity::kTextIntIntSig, "Full of lives!", 3000, 1));
+        activity_.callVoid("showFullOfLives", Activity::kTextIntIntSig, "Full of lives!", 3000, 1));
     EXPECT_TRUE(
-        activity.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2));
-    auto onDisk = DesktopActivity::readFile(dir.file(DesktopActivity::kNotificationsFile));
+        activity_.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2));
+    auto onDisk = DesktopActivity::readFile(dir_.file(DesktopActivity::kNotificationsFile));
     ASSERT_EQ(onDisk.size(), 2u);
     EXPECT_EQ(onDisk[0], (DesktopActivity::Notification{1, "showFullOfLives", "Full of lives!",
                                                         3000, 4000.0}));
     EXPECT_EQ(onDisk[1].due, 87400.0);
     EXPECT_EQ(onDisk, d->pending());
 
-    EXPECT_TRUE(activity.callVoid("cancelFullOfLives", Activity::kIntArgSig, 1));
-    onDisk = DesktopActivity::readFile(dir.file(DesktopActivity::kNotificationsFile));
+    EXPECT_TRUE(activity_.callVoid("cancelFullOfLives", Activity::kIntArgSig, 1));
+    onDisk = DesktopActivity::readFile(dir_.file(DesktopActivity::kNotificationsFile));
     ASSERT_EQ(onDisk.size(), 1u);
     EXPECT_EQ(onDisk[0].id, 2);
 
     // A new one with the same id replaces the pending one.
-    now = 2000.0;
-    activity.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2);
+    now_ = 2000.0;
+    activity_.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2);
     ASSERT_EQ(d->pending().size(), 1u);
     EXPECT_EQ(d->pending()[0].due, 88400.0);
 }
@@ -120,9 +120,9 @@ TEST_F(DesktopActivityTest, NotificationsAreRecordedWithTheirDueTime) {
 TEST_F(DesktopActivityTest, PendingNotificationsSurviveARestart) {
     {
         auto d = make();
-        activity.callVoid("showReminder3Day", Activity::kTextIntIntSig, "Ready to play?", 259200,
-                          3);
-        activity.clear();
+        activity_.callVoid("showReminder3Day", Activity::kTextIntIntSig, "Ready to play?", 259200,
+                           3);
+        activity_.clear();
     }
     auto d = make();
     ASSERT_EQ(d->pending().size(), 1u);
@@ -130,38 +130,38 @@ TEST_F(DesktopActivityTest, PendingNotificationsSurviveARestart) {
 }
 
 TEST_F(DesktopActivityTest, DueNotificationGoesToTheNotifierAsAnArgumentList) {
-    std::string args = writeRecorder(dir, "notifier");
-    setting.notifier = dir.file("notifier");
+    std::string args = writeRecorder(dir_, "notifier");
+    setting_.notifier = dir_.file("notifier");
     auto d = make();
     std::string text = "Full; $(touch pwned) `x` 'q' \"d\"";
-    activity.callVoid("showFullOfLives", Activity::kTextIntIntSig, text, 3000, 1);
+    activity_.callVoid("showFullOfLives", Activity::kTextIntIntSig, text, 3000, 1);
     EXPECT_EQ(d->deliverDue(), 0);  // not due yet
-    now = 4000.0;
+    now_ = 4000.0;
     EXPECT_EQ(d->deliverDue(), 1);
     EXPECT_TRUE(d->pending().empty());
-    std::string got = waitForFile(dir, "notifier.args");
+    std::string got = waitForFile(dir_, "notifier.args");
     EXPECT_EQ(got, "--app-name=vantile\n--\nvantile\n" + text + "\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("pwned")));
 }
 
 TEST_F(DesktopActivityTest, OpensOnlyConfiguredWebAddresses) {
-    std::string args = writeRecorder(dir, "opener");
-    setting.opener = dir.file("opener");
-    setting.privacyPolicyUrl = "https://example.org/privacy?a=1&b=2;x";
-    setting.rateAppUrl = "file:///etc/passwd";
+    std::string args = writeRecorder(dir_, "opener");
+    setting_.opener = dir_.file("opener");
+    setting_.privacyPolicyUrl = "https://example.org/privacy?a=1&b=2;x";
+    setting_.rateAppUrl = "file:///etc/passwd";
     auto d = make();
-    EXPECT_TRUE(activity.callVoid("toPrivacyPolicy", "()V"));
-    EXPECT_TRUE(activity.callVoid("rateApp", "()V"));  // refused: not http(s)
+    EXPECT_TRUE(activity_.callVoid("toPrivacyPolicy", "()V"));
+    EXPECT_TRUE(activity_.callVoid("rateApp", "()V"));  // refused: not http(s)
     ASSERT_EQ(d->opened().size(), 1u);
-    EXPECT_EQ(waitForFile(dir, "opener.args"), setting.privacyPolicyUrl + "\n");
+    EXPECT_EQ(waitForFile(dir_, "opener.args"), setting_.privacyPolicyUrl + "\n");
 }
 
 TEST_F(DesktopActivityTest, NothingOpensWithoutAnAddressOrOpener) {
-    setting.opener = "no-such-opener-program";
-    setting.privacyPolicyUrl = "https://example.org/";
+    setting_.opener = "no-such-opener-program";
+    setting_.privacyPolicyUrl = "https://example.org/";
     auto d = make();
-    activity.callVoid("toPrivacyPolicy", "()V");
-    activity.callVoid("rateApp", "()V");
+    activity_.callVoid("toPrivacyPolicy", "()V");
+    activity_.callVoid("rateApp", "()V");
     EXPECT_TRUE(d->opened().empty());
 }
 

@@ -3,6 +3,8 @@
 #include "ProfileFixture.h"
 #include "profile/Config.h"
 
+namespace vantile {
+
 namespace {
 
 class ConfigTest : public ProfileTest {};
@@ -125,3 +127,5 @@ TEST_F(ConfigTest, PackagedFileHasTheLayout) {
 }
 
 }  // namespace
+
+}  // namespace vantile

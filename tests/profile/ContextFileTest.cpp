@@ -8,6 +8,8 @@
 #include "engine/core/Plist.h"
 #include "platform/Spawn.h"
 
+namespace vantile {
+
 namespace {
 
 using engine::Value;
@@ -50,86 +52,213 @@ TEST_F(ContextFileTest, FirstStartWritesDefaultsAndAUserId) {
     EXPECT_EQ(d.at("lastLivesUpdated").getType(), Value::Type::Double);
 }
 
-TEST_F(ContextFileTest, ConstructedValuesBeforeLoad) {
-    EXPECT_EQ(ctx()->lives, 5);
-    EXPECT_EQ(ctx()->interstitialLevelLimit, 0);
-    EXPECT_EQ(ctx()->interstitialAfterLimit, 0);
-    EXPECT_TRUE(ctx()->lang.empty());
-    EXPECT_EQ(ctx()->getRemoteConfig(), "a0c0l0t0");
+// The keys whose values differ between two saved dictionaries (or that only one
+// of them has).
+std::vector<std::string> differingKeys(const ValueMap& a, const ValueMap& b) {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : a) {
+        auto it = b.find(key);
+        if (it == b.end() || it->second != value) out.push_back(key);
+    }
+    for (const auto& [key, value] : b) {
+        if (a.count(key) == 0) out.push_back(key);
+    }
+    return out;
 }
 
-TEST_F(ContextFileTest, RoundTripKeepsEveryMember) {
+// The text of a file in tests/profile/fixtures.
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(VANTILE_PROFILE_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(ContextFileTest, NewResetAndFirstStartContextsSaveTheSameDictionary) {
+    const ValueMap fresh = Context{}.toValueMap();
+
+    // The singleton after loading a profile that differs in every field and
+    // saving it again, then reset.
+    writeFile(Context::kFileName, fixture("context_every_field.plist"));
+    ctx()->load();
+    ctx()->setMusicOn(true);
+    ASSERT_FALSE(ctx()->langTable.items().empty());
+    ctx()->reset();
+    EXPECT_EQ(ctx()->saveCount(), 0);
+    EXPECT_TRUE(ctx()->langTable.items().empty());
+    const ValueMap reset = ctx()->toValueMap();
+
+    // A first start: no file.
+    std::filesystem::remove(path(Context::kFileName));
+    ctx()->load();
+    ValueMap firstStart = saved();
+    // The user id is the one thing a first start makes up.
+    EXPECT_TRUE(isUserId(firstStart["userid"].asString()));
+    firstStart["userid"] = "";
+
+    EXPECT_EQ(differingKeys(fresh, reset), std::vector<std::string>{});
+    EXPECT_EQ(differingKeys(fresh, firstStart), std::vector<std::string>{});
+    // The interstitial policy of a player the remote configuration never
+    // reached, whether or not the profile was loaded yet.
+    EXPECT_EQ(fresh.at("interstitial_level_limit").asInt(), 4);
+    EXPECT_EQ(fresh.at("lang").asString(), "en");
+    EXPECT_EQ(Context{}.getRemoteConfig(), "a60c3l4t10");
+}
+
+// Each saved field set away from its default: the change shows under its key
+// alone, and a save and a load bring it back without anything else changing.
+struct FieldCase {
+    const char* key;
+    void (*change)(Context&);
+};
+// GoogleTest looks this printer up by its name.
+void PrintTo(const FieldCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+    *os << c.key;
+}
+
+const FieldCase kFieldCases[] = {
+    {"musicOn", [](Context& c) { c.musicOn = false; }},
+    {"soundOn", [](Context& c) { c.soundOn = false; }},
+    {"notifOn", [](Context& c) { c.notifOn = false; }},
+    {"lives", [](Context& c) { c.lives = -3; }},
+    {"lastLivesUpdated", [](Context& c) { c.lastLivesUpdated = 1700000001.5; }},
+    {"lastDailyGiftClaimed", [](Context& c) { c.lastDailyGiftClaimed = 1700000002.25; }},
+    {"lastDailyLotteryClaimed", [](Context& c) { c.lastDailyLotteryClaimed = 1700000003.125; }},
+    {"boosters_activated", [](Context& c) { c.boostersActivated = true; }},
+    {"boosters",
+     [](Context& c) {
+         c.boosters = {{"gun", 1}, {"rocket", 7}, {"bomb", 0}};
+     }},
+    {"collected",
+     [](Context& c) {
+         c.collected = {{41, 3}, {5, 1}};
+     }},
+    {"scores",
+     [](Context& c) {
+         c.scores = {{7, 99}, {0, 120}, {1, 0}};
+     }},
+    {"achievements",
+     [](Context& c) {
+         c.achievements = {{9, "gold", 0}, {2, "bronze", 0}, {2, "silver", 0}};
+     }},
+    {"lang", [](Context& c) { c.lang = "ru"; }},
+    {"userid", [](Context& c) { c.userid = "player <1> & 2"; }},
+    {"toNotifyFullOfLives", [](Context& c) { c.toNotifyFullOfLives = 1.5; }},
+    {"toNotifyReminder1Day", [](Context& c) { c.toNotifyReminder1Day = 2.5; }},
+    {"toNotifyReminder3Day", [](Context& c) { c.toNotifyReminder3Day = -3.5; }},
+    {"adLivesAfter", [](Context& c) { c.adLivesAfter = 4.5; }},
+    {"adMovesAfter", [](Context& c) { c.adMovesAfter = 5.5; }},
+    {"adLotteryAfter", [](Context& c) { c.adLotteryAfter = 6.5; }},
+    {"adBoostersAfter", [](Context& c) { c.adBoostersAfter = 7.5; }},
+    {"adMovesCount", [](Context& c) { c.adMovesCount = 8; }},
+    {"adBoostersCount", [](Context& c) { c.adBoostersCount = 9; }},
+    {"welcomed", [](Context& c) { c.welcomed = true; }},
+    {"rated", [](Context& c) { c.rated = 3; }},
+    {"intentionally_set_lang", [](Context& c) { c.intentionallySetLang = 1; }},
+    {"interstitial_count", [](Context& c) { c.interstitialCount = -10000000; }},
+    {"interstitial_last", [](Context& c) { c.interstitialLast = 10.25; }},
+    {"interstitial_level_limit", [](Context& c) { c.interstitialLevelLimit = 6; }},
+    {"interstitial_count_limit", [](Context& c) { c.interstitialCountLimit = 2; }},
+    {"interstitial_after_limit", [](Context& c) { c.interstitialAfterLimit = 30; }},
+    {"interstitial_timeout_limit", [](Context& c) { c.interstitialTimeoutLimit = 12; }},
+    {"terms", [](Context& c) { c.terms = 1; }},
+};
+
+TEST(SavedFields, EveryKeyASaveWritesHasARoundTripCase) {
+    std::vector<std::string> cases;
+    for (const FieldCase& c : kFieldCases) cases.emplace_back(c.key);
+    std::sort(cases.begin(), cases.end());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : Context{}.toValueMap()) keys.push_back(key);
+    EXPECT_EQ(cases, keys);
+}
+
+class SavedFieldRoundTrip : public ContextFileTest,
+                            public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(SavedFieldRoundTrip, SurvivesASaveAndALoad) {
+    ctx()->load();
+    const ValueMap before = ctx()->toValueMap();
+    GetParam().change(*ctx());
+    const ValueMap changed = ctx()->toValueMap();
+    ASSERT_EQ(differingKeys(before, changed), std::vector<std::string>{GetParam().key});
+
+    ASSERT_TRUE(ctx()->update());
+    ctx()->reset();
+    ctx()->load();
+    EXPECT_EQ(ctx()->saveCount(), 0);  // nothing had to be generated
+    EXPECT_EQ(differingKeys(changed, ctx()->toValueMap()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SavedFieldRoundTrip, ::testing::ValuesIn(kFieldCases),
+                         [](const auto& param) {
+                             std::string name = param.param.key;
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                             return name;
+                         });
+
+// Files the game wrote before its saved fields became one table (the two
+// context_*.plist fixtures) load into the same members and are written back
+// byte for byte.
+TEST_F(ContextFileTest, OlderFileWithEveryFieldLoadsUnchanged) {
+    const std::string before = fixture("context_every_field.plist");
+    ASSERT_FALSE(before.empty());
+    writeFile(Context::kFileName, before);
+    deviceLanguage_ = "de";
     ctx()->load();
     Context* c = ctx();
-    c->musicOn = false;
-    c->lives = 2;
-    c->lastLivesUpdated = 1700000001.5;
-    c->lastDailyGiftClaimed = 1700000002.25;
-    c->lastDailyLotteryClaimed = 1700000003.0;
-    c->boostersActivated = true;
-    c->boosters = {{"gun", 1}, {"rocket", 7}};
-    c->collected = {{41, 3}, {5, 1}};
-    c->scores = {{0, 120}, {1, 0}, {7, 99}};
-    c->achievements = {{2, "bronze", 0}, {2, "silver", 0}, {9, "gold", 0}};
-    c->lang = "ru";
-    c->toNotifyFullOfLives = 1.5;
-    c->toNotifyReminder1Day = 2.5;
-    c->toNotifyReminder3Day = 3.5;
-    c->adLivesAfter = 4.5;
-    c->adMovesAfter = 5.5;
-    c->adLotteryAfter = 6.5;
-    c->adBoostersAfter = 7.5;
-    c->adMovesCount = 8;
-    c->adBoostersCount = 9;
-    c->welcomed = true;
-    c->rated = 3;
-    c->intentionallySetLang = 1;
-    c->interstitialCount = -10000000;
-    c->interstitialLast = 10.25;
-    c->interstitialLevelLimit = 6;
-    c->interstitialCountLimit = 2;
-    c->interstitialAfterLimit = 30;
-    c->interstitialTimeoutLimit = 12;
-    c->terms = 1;
-    ASSERT_TRUE(c->update());
-    const std::string userid = c->userid;
-
-    c->reset();
-    c->load();
-    EXPECT_EQ(c->saveCount(), 0);  // nothing had to be generated
+    EXPECT_EQ(c->saveCount(), 0);
     EXPECT_FALSE(c->musicOn);
+    EXPECT_FALSE(c->soundOn);
+    EXPECT_FALSE(c->notifOn);
     EXPECT_EQ(c->lives, 2);
     EXPECT_DOUBLE_EQ(c->lastLivesUpdated, 1700000001.5);
     EXPECT_DOUBLE_EQ(c->lastDailyGiftClaimed, 1700000002.25);
-    EXPECT_DOUBLE_EQ(c->lastDailyLotteryClaimed, 1700000003.0);
+    EXPECT_DOUBLE_EQ(c->lastDailyLotteryClaimed, 1700000003.125);
     EXPECT_TRUE(c->boostersActivated);
-    EXPECT_EQ(c->boosters, (std::map<std::string, int>{{"gun", 1}, {"rocket", 7}}));
+    EXPECT_EQ(c->boosters, (std::map<std::string, int>{
+                               {"bomb", 1}, {"dynamite", 0}, {"gun", 2}, {"rocket", 7}}));
     EXPECT_EQ(c->collected, (std::map<int, int>{{5, 1}, {41, 3}}));
     EXPECT_EQ(c->scores, (std::map<int, int>{{0, 120}, {1, 0}, {7, 99}}));
-    ASSERT_EQ(c->achievements.size(), 3u);
-    EXPECT_EQ(c->achievements[1], (Context::BadgeCollected{2, "silver", 0}));
-    EXPECT_EQ(c->achievements[2], (Context::BadgeCollected{9, "gold", 0}));
+    EXPECT_EQ(c->achievements, (std::vector<Context::BadgeCollected>{
+                                   {2, "bronze", 0}, {2, "silver", 0}, {9, "gold", 0}}));
     EXPECT_EQ(c->lang, "ru");
-    EXPECT_EQ(c->userid, userid);
-    EXPECT_DOUBLE_EQ(c->toNotifyFullOfLives, 1.5);
-    EXPECT_DOUBLE_EQ(c->toNotifyReminder1Day, 2.5);
-    EXPECT_DOUBLE_EQ(c->toNotifyReminder3Day, 3.5);
-    EXPECT_DOUBLE_EQ(c->adLivesAfter, 4.5);
-    EXPECT_DOUBLE_EQ(c->adMovesAfter, 5.5);
-    EXPECT_DOUBLE_EQ(c->adLotteryAfter, 6.5);
-    EXPECT_DOUBLE_EQ(c->adBoostersAfter, 7.5);
+    EXPECT_EQ(c->userid, "1700000000000-42 & <x>");
+    EXPECT_DOUBLE_EQ(c->toNotifyFullOfLives, 1700003000.5);
+    EXPECT_DOUBLE_EQ(c->toNotifyReminder1Day, 1700086400.0);
+    EXPECT_DOUBLE_EQ(c->toNotifyReminder3Day, 9.0e18);  // clamped when it was written
+    EXPECT_DOUBLE_EQ(c->adLivesAfter, 1700001800.75);
+    EXPECT_DOUBLE_EQ(c->adMovesAfter, 1700003600.0);
+    EXPECT_DOUBLE_EQ(c->adLotteryAfter, 1700001800.5);
+    EXPECT_DOUBLE_EQ(c->adBoostersAfter, 1700003600.25);
     EXPECT_DOUBLE_EQ(c->adMovesCount, 8);
-    EXPECT_DOUBLE_EQ(c->adBoostersCount, 9);
+    EXPECT_DOUBLE_EQ(c->adBoostersCount, 5);
     EXPECT_TRUE(c->welcomed);
     EXPECT_EQ(c->rated, 3);
     EXPECT_EQ(c->intentionallySetLang, 1);
     EXPECT_EQ(c->interstitialCount, -10000000);
-    EXPECT_DOUBLE_EQ(c->interstitialLast, 10.25);
+    EXPECT_DOUBLE_EQ(c->interstitialLast, 1699990000.5);
     EXPECT_EQ(c->interstitialLevelLimit, 6);
     EXPECT_EQ(c->interstitialCountLimit, 2);
     EXPECT_EQ(c->interstitialAfterLimit, 30);
     EXPECT_EQ(c->interstitialTimeoutLimit, 12);
     EXPECT_EQ(c->terms, 1);
+
+    ASSERT_TRUE(c->update());
+    EXPECT_EQ(readFile(Context::kFileName), before);
+}
+
+TEST_F(ContextFileTest, OlderFirstStartFileLoadsUnchanged) {
+    const std::string before = fixture("context_first_start.plist");
+    ASSERT_FALSE(before.empty());
+    writeFile(Context::kFileName, before);
+    ctx()->load();
+    EXPECT_EQ(ctx()->saveCount(), 0);
+    EXPECT_EQ(ctx()->userid, "1700000000000-1403797712");
+    EXPECT_EQ(differingKeys(ctx()->toValueMap(), Context{}.toValueMap()),
+              std::vector<std::string>{"userid"});
+    ASSERT_TRUE(ctx()->update());
+    EXPECT_EQ(readFile(Context::kFileName), before);
 }
 
 TEST_F(ContextFileTest, MissingKeyTakesItsDefaultWithoutASave) {
@@ -300,18 +429,18 @@ TEST_F(ContextFileTest, NotificationsOffCancelsExactlyTheScheduledOnes) {
     ctx()->toNotifyFullOfLives = 0;
     ctx()->toNotifyReminder1Day = 1700086400.0;
     ctx()->toNotifyReminder3Day = 1700259200.0;
-    calls.clear();
+    calls_.clear();
     ctx()->setNotifOn(false);
-    EXPECT_EQ(calls, (std::vector<Call>{{"cancelReminder1Day", "", 0, 2},
-                                        {"cancelReminder3Day", "", 0, 3}}));
+    EXPECT_EQ(calls_, (std::vector<Call>{{"cancelReminder1Day", "", 0, 2},
+                                         {"cancelReminder3Day", "", 0, 3}}));
     EXPECT_EQ(ctx()->toNotifyReminder1Day, 0);
     EXPECT_EQ(ctx()->toNotifyReminder3Day, 0);
     EXPECT_FALSE(saved().at("notifOn").asBool());
     EXPECT_EQ(saved().at("toNotifyReminder1Day").asDouble(), 0);
     // Switching on schedules nothing.
-    calls.clear();
+    calls_.clear();
     ctx()->setNotifOn(true);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(calls_.empty());
     EXPECT_TRUE(ctx()->notifOn);
 }
 
@@ -358,7 +487,7 @@ class PythonWrittenProfile : public ContextFileTest,
 
 TEST_P(PythonWrittenProfile, LoadsByTheConversionRules) {
     ASSERT_EQ(runPython("write_profile.py", {path(Context::kFileName), GetParam()}), 0);
-    deviceLanguage = "de";
+    deviceLanguage_ = "de";
     ctx()->load();
     Context* c = ctx();
     EXPECT_FALSE(c->musicOn);
@@ -400,3 +529,5 @@ TEST_P(PythonWrittenProfile, LoadsByTheConversionRules) {
 INSTANTIATE_TEST_SUITE_P(Formats, PythonWrittenProfile, ::testing::Values("xml", "binary"));
 
 }  // namespace
+
+}  // namespace vantile

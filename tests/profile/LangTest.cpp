@@ -2,6 +2,8 @@
 // first start and the player's language switch.
 #include "ProfileFixture.h"
 
+namespace vantile {
+
 namespace {
 
 TEST(LangUnescape, BackslashNBecomesALineBreak) {
@@ -81,7 +83,7 @@ TEST_P(FirstStartLanguage, FollowsTheDeviceOnlyFromEnglish) {
     if (c.stored != nullptr)
         body += std::string("<key>lang</key><string>") + c.stored + "</string>";
     writeFile(Context::kFileName, plistDict(body));
-    deviceLanguage = c.device;
+    deviceLanguage_ = c.device;
     engine::LogCapture log;
     ctx()->load();
     EXPECT_EQ(ctx()->lang, c.expected);
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstStartLanguage,
                                            FirstStartCase{"de", "en", 1, "en", false}));
 
 TEST_F(LangTest, FreshProfileTakesTheDeviceLanguageAndLoadsItsTexts) {
-    deviceLanguage = "pt";
+    deviceLanguage_ = "pt";
     ctx()->load();
     EXPECT_EQ(ctx()->lang, "pt");
     EXPECT_EQ(saved().at("lang").asString(), "pt");
@@ -139,7 +141,7 @@ TEST_F(LangTest, SetLangSwitchesTextsAndFont) {
 
     // A chosen language survives the next start whatever the device says.
     ctx()->reset();
-    deviceLanguage = "fr";
+    deviceLanguage_ = "fr";
     ctx()->load();
     EXPECT_EQ(ctx()->lang, "pl");
 }
@@ -203,3 +205,5 @@ TEST_F(LangTest, PackagedFileHasEveryKeyInEveryLanguage) {
 }
 
 }  // namespace
+
+}  // namespace vantile

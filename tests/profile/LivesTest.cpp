@@ -4,6 +4,8 @@
 
 #include "ProfileFixture.h"
 
+namespace vantile {
+
 namespace {
 
 class LivesTest : public ProfileTest {
@@ -11,10 +13,10 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         ctx()->load();
-        saves = ctx()->saveCount();
+        saves_ = ctx()->saveCount();
     }
-    int newSaves() const { return ctx()->saveCount() - saves; }
-    int saves = 0;
+    int newSaves() const { return ctx()->saveCount() - saves_; }
+    int saves_ = 0;
 };
 
 struct CatchUpCase {
@@ -32,7 +34,7 @@ TEST_P(LivesCatchUp, AddsOneLifePerFullPeriod) {
     const CatchUpCase& c = GetParam();
     ctx()->lives = c.lives;
     ctx()->lastLivesUpdated = c.timerStart;
-    clock.set(c.now);
+    clock_.set(c.now);
     const int before = ctx()->saveCount();
     EXPECT_EQ(ctx()->getLives(), c.expectedLives);
     EXPECT_DOUBLE_EQ(ctx()->lastLivesUpdated, c.expectedTimer);
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LivesTest, DelLivesFromFullStartsTheTimer) {
     ctx()->lives = 5;
-    clock.set(5000);
+    clock_.set(5000);
     EXPECT_EQ(ctx()->delLives(), 4);
     EXPECT_DOUBLE_EQ(ctx()->lastLivesUpdated, 5000);
     EXPECT_EQ(newSaves(), 1);
@@ -66,13 +68,13 @@ TEST_F(LivesTest, DelLivesFromFullStartsTheTimer) {
 
 TEST_F(LivesTest, AddingLivesNeverTouchesTheTimer) {
     ctx()->lives = 2;
-    ctx()->lastLivesUpdated = clock.now() - 10;
+    ctx()->lastLivesUpdated = clock_.now() - 10;
     const double timer = ctx()->lastLivesUpdated;
     EXPECT_EQ(ctx()->addLives(3), 5);
     EXPECT_DOUBLE_EQ(ctx()->lastLivesUpdated, timer);
-    clock.advance(1);
+    clock_.advance(1);
     EXPECT_EQ(ctx()->delLives(), 4);
-    EXPECT_DOUBLE_EQ(ctx()->lastLivesUpdated, clock.now());
+    EXPECT_DOUBLE_EQ(ctx()->lastLivesUpdated, clock_.now());
 }
 
 TEST_F(LivesTest, AboveFiveDelLivesLeavesTheTimer) {
@@ -85,7 +87,7 @@ TEST_F(LivesTest, AboveFiveDelLivesLeavesTheTimer) {
 
 TEST_F(LivesTest, DelLivesAtZeroStaysAtZeroAndSaves) {
     ctx()->lives = 0;
-    ctx()->lastLivesUpdated = clock.now();
+    ctx()->lastLivesUpdated = clock_.now();
     EXPECT_EQ(ctx()->delLives(), 0);
     EXPECT_EQ(newSaves(), 1);
 }
@@ -171,21 +173,21 @@ class DailyAcrossMidnight : public LivesTest, public ::testing::WithParamInterfa
 TEST_P(DailyAcrossMidnight, GiftClaimedAt2359IsAvailableAtMidnight) {
     TimeZone zone(GetParam());
     EXPECT_TRUE(ctx()->isAvailableDailyGift());  // never claimed
-    clock.set(localTime(2026, 3, 14, 23, 59, 0) + 0.75);
+    clock_.set(localTime(2026, 3, 14, 23, 59, 0) + 0.75);
     ctx()->dailyGiftClaimed();
     EXPECT_FALSE(ctx()->isAvailableDailyGift());
-    clock.set(localTime(2026, 3, 14, 23, 59, 59) + 0.999);
+    clock_.set(localTime(2026, 3, 14, 23, 59, 59) + 0.999);
     EXPECT_FALSE(ctx()->isAvailableDailyGift());
-    clock.set(localTime(2026, 3, 15, 0, 0, 0));
+    clock_.set(localTime(2026, 3, 15, 0, 0, 0));
     EXPECT_TRUE(ctx()->isAvailableDailyGift());
 
     // The lottery follows the same rule on its own member.
-    clock.set(localTime(2026, 7, 1, 0, 0, 0));
+    clock_.set(localTime(2026, 7, 1, 0, 0, 0));
     ctx()->dailyLotteryClaimed();
-    clock.set(localTime(2026, 7, 1, 23, 59, 59));
+    clock_.set(localTime(2026, 7, 1, 23, 59, 59));
     EXPECT_FALSE(ctx()->isAvailableDailyLottery());
     EXPECT_TRUE(ctx()->isAvailableDailyGift());
-    clock.set(localTime(2026, 7, 2, 0, 0, 1));
+    clock_.set(localTime(2026, 7, 2, 0, 0, 1));
     EXPECT_TRUE(ctx()->isAvailableDailyLottery());
 }
 
@@ -195,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, DailyAcrossMidnight,
 
 TEST_F(LivesTest, SameInstantIsADifferentDateInAnotherZone) {
     // 2026-03-14 23:30 UTC is already the 15th in Berlin.
-    clock.set(1773531000.0);  // 2026-03-15 00:30 Berlin (UTC+1), 23:30 UTC
+    clock_.set(1773531000.0);  // 2026-03-15 00:30 Berlin (UTC+1), 23:30 UTC
     ctx()->lastDailyGiftClaimed = 1773531000.0 - 3600.0;  // 22:30 UTC, 23:30 Berlin
     {
         TimeZone zone("UTC0");
@@ -221,18 +223,18 @@ TEST_F(LivesTest, LivesAndLotteryAdsWaitHalfAnHour) {
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 0);
     ctx()->adLivesWatched();
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 1800);
-    const double watched = clock.now();
-    clock.set(watched + 1799);
+    const double watched = clock_.now();
+    clock_.set(watched + 1799);
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 1);  // exactly one second left
-    clock.set(watched);
-    clock.advance(0.5);
+    clock_.set(watched);
+    clock_.advance(0.5);
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 1799);  // truncated
-    clock.advance(1799.0);
+    clock_.advance(1799.0);
     EXPECT_EQ(ctx()->waitForAdLivesAvailable(), 0);  // 0.5 s left is below one second
 
     ctx()->adLotteryWatched();
     EXPECT_EQ(ctx()->waitForAdLotteryAvailable(), 1800);
-    EXPECT_DOUBLE_EQ(saved().at("adLotteryAfter").asDouble(), clock.now() + 1800);
+    EXPECT_DOUBLE_EQ(saved().at("adLotteryAfter").asDouble(), clock_.now() + 1800);
 }
 
 struct WindowCase {
@@ -247,15 +249,15 @@ class AdWindows : public LivesTest, public ::testing::WithParamInterface<WindowC
 TEST_P(AdWindows, LimitPerHourThenWaitForTheWindow) {
     const WindowCase& c = GetParam();
     Context* x = ctx();
-    const double start = clock.now();
+    const double start = clock_.now();
     for (int i = 0; i < c.limit - 1; ++i) {
         (x->*c.watched)();
-        clock.advance(60);
+        clock_.advance(60);
         EXPECT_EQ((x->*c.wait)(), 0) << i;
     }
     (x->*c.watched)();  // the last one of the window
-    EXPECT_EQ((x->*c.wait)(), static_cast<int>(start + 3600 - clock.now()));
-    clock.set(start + 3600);  // the window has ended
+    EXPECT_EQ((x->*c.wait)(), static_cast<int>(start + 3600 - clock_.now()));
+    clock_.set(start + 3600);  // the window has ended
     EXPECT_EQ((x->*c.wait)(), 0);
     (x->*c.watched)();  // starts a new window with count 1
     EXPECT_EQ((x->*c.wait)(), 0);
@@ -272,3 +274,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdWindows,
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+}  // namespace vantile

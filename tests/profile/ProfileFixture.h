@@ -18,6 +18,8 @@
 #include "platform/RemoteConfig.h"
 #include "profile/Context.h"
 
+namespace vantile {
+
 // A fresh player context in a temporary writable folder, on a virtual clock,
 // with an activity whose methods record what the game asked for.
 class ProfileTest : public ::testing::Test {
@@ -32,10 +34,10 @@ protected:
 
     void SetUp() override {
         char tmpl[] = "/tmp/vantile-profile-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        files()->setWritablePath(dir);
+        dir_ = ::mkdtemp(tmpl);
+        files()->setWritablePath(dir_);
         files()->addSearchPath(std::string(VANTILE_PROFILE_FIXTURES), true);
-        engine::setClock(&clock);
+        engine::setClock(&clock_);
         engine::setLogToStderr(false);
         ctx()->reset();
         platform::Activity::instance().clear();
@@ -53,7 +55,7 @@ protected:
         files()->setWritablePath("");
         files()->resetSearchPaths();
         vantile::Level::list.clear();
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir_);
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -64,23 +66,23 @@ protected:
     void installActivity() {
         auto& a = platform::Activity::instance();
         a.define("getDefaultLanguage", platform::Activity::kStringSig,
-                 platform::Activity::StringMethod([this] { return deviceLanguage; }));
+                 platform::Activity::StringMethod([this] { return deviceLanguage_; }));
         for (std::string name : {"showFullOfLives", "showReminder1Day", "showReminder3Day"}) {
             a.define(name, platform::Activity::kTextIntIntSig,
                      platform::Activity::TextIntIntMethod(
                          [this, name](const std::string& text, int delay, int id) {
-                             calls.push_back({name, text, delay, id});
+                             calls_.push_back({name, text, delay, id});
                          }));
         }
         for (std::string name : {"cancelFullOfLives", "cancelReminder1Day", "cancelReminder3Day"}) {
             a.define(name, platform::Activity::kIntArgSig,
                      platform::Activity::IntArgMethod([this, name](int id) {
-                         calls.push_back({name, "", 0, id});
+                         calls_.push_back({name, "", 0, id});
                      }));
         }
     }
 
-    [[nodiscard]] std::string path(const std::string& name) const { return dir + "/" + name; }
+    [[nodiscard]] std::string path(const std::string& name) const { return dir_ + "/" + name; }
     void writeFile(const std::string& name, const std::string& text) const {
         std::ofstream(path(name), std::ios::binary) << text;
     }
@@ -104,10 +106,10 @@ protected:
         return out;
     }
 
-    std::string dir;
-    engine::VirtualClock clock{1'700'000'000.0};
-    std::string deviceLanguage = "en";
-    std::vector<Call> calls;
+    std::string dir_;
+    engine::VirtualClock clock_{1'700'000'000.0};
+    std::string deviceLanguage_ = "en";
+    std::vector<Call> calls_;
 };
 
 // A plist document with the given body inside the root dictionary.
@@ -118,3 +120,5 @@ inline std::string plistDict(const std::string& body) {
            "<plist version=\"1.0\"><dict>" +
            body + "</dict></plist>\n";
 }
+
+}  // namespace vantile

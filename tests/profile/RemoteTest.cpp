@@ -4,6 +4,8 @@
 
 #include "ProfileFixture.h"
 
+namespace vantile {
+
 namespace {
 
 using platform::RemoteOutcome;
@@ -24,10 +26,10 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         ctx()->load();
-        saves = ctx()->saveCount();
+        saves_ = ctx()->saveCount();
     }
-    int newSaves() const { return ctx()->saveCount() - saves; }
-    int saves = 0;
+    int newSaves() const { return ctx()->saveCount() - saves_; }
+    int saves_ = 0;
 };
 
 struct PolicyCase {
@@ -113,46 +115,46 @@ TEST_F(RemoteTest, NeverForExcludedLevelsOrBelowTheLevelLimit) {
 }
 
 TEST_F(RemoteTest, DueAfterCountLimitWins) {
-    ctx()->interstitialLast = clock.now();
+    ctx()->interstitialLast = clock_.now();
     ctx()->interstitialCount = 0;
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(ctx()->checkInterstitial(10)) << i;
         ctx()->incrementForInterstitial();
     }
     EXPECT_EQ(saved().at("interstitial_count").asInt(), 3);
-    clock.advance(5);
+    clock_.advance(5);
     EXPECT_TRUE(ctx()->checkInterstitial(10));
     EXPECT_EQ(ctx()->interstitialCount, 0);
-    EXPECT_DOUBLE_EQ(ctx()->interstitialLast, clock.now());
-    EXPECT_DOUBLE_EQ(saved().at("interstitial_last").asDouble(), clock.now());
+    EXPECT_DOUBLE_EQ(ctx()->interstitialLast, clock_.now());
+    EXPECT_DOUBLE_EQ(saved().at("interstitial_last").asDouble(), clock_.now());
     EXPECT_FALSE(ctx()->checkInterstitial(10));
 }
 
 TEST_F(RemoteTest, DueAfterTheTimeLimit) {
     ctx()->interstitialCount = -10000000;  // an old profile: only time counts
-    ctx()->interstitialLast = clock.now();
-    clock.advance(3600);
+    ctx()->interstitialLast = clock_.now();
+    clock_.advance(3600);
     EXPECT_FALSE(ctx()->checkInterstitial(10));  // not later than the limit
-    clock.advance(0.001);
+    clock_.advance(0.001);
     EXPECT_TRUE(ctx()->checkInterstitial(10));
 }
 
 TEST_F(RemoteTest, AfterLimitZeroShowsOneEveryLevel) {
     ctx()->setInterstitialAd(R"({"after": 0})");
-    ctx()->interstitialLast = clock.now();
+    ctx()->interstitialLast = clock_.now();
     ctx()->interstitialCount = 0;
-    clock.advance(0.5);
+    clock_.advance(0.5);
     EXPECT_TRUE(ctx()->checkInterstitial(4));
-    clock.advance(0.5);
+    clock_.advance(0.5);
     EXPECT_TRUE(ctx()->checkInterstitial(5));
     EXPECT_FALSE(ctx()->checkInterstitial(3));
 }
 
 TEST_F(RemoteTest, HugeAfterLimitDoesNotOverflow) {
     ctx()->interstitialAfterLimit = INT32_MAX;
-    ctx()->interstitialLast = clock.now();
+    ctx()->interstitialLast = clock_.now();
     ctx()->interstitialCount = 0;
-    clock.advance(1e6);
+    clock_.advance(1e6);
     EXPECT_FALSE(ctx()->checkInterstitial(10));
 }
 
@@ -167,14 +169,14 @@ protected:
         r.fetch.outcome = fetch;
         r.fetch.delay = fetchDelay;
         r.values["interstitial_ad"] = value;
-        service = std::make_unique<platform::RemoteConfig>(r);
-        globalRemoteConfig = service.get();
-        service->ensureInitialized();  // what loading the profile asks for
-        service->waitIdle();
+        service_ = std::make_unique<platform::RemoteConfig>(r);
+        globalRemoteConfig = service_.get();
+        service_->ensureInitialized();  // what loading the profile asks for
+        service_->waitIdle();
     }
     void TearDown() override {
         globalRemoteConfig = nullptr;
-        service.reset();
+        service_.reset();
         RemoteTest::TearDown();
     }
     // Every event carries the "rc" text of the moment it was sent; here the
@@ -187,7 +189,7 @@ protected:
             EXPECT_EQ(e.params.size(), 1u) << e.name;
         }
     }
-    std::unique_ptr<platform::RemoteConfig> service;
+    std::unique_ptr<platform::RemoteConfig> service_;
 };
 
 TEST_F(RemotePoll, LoadingAsksTheServiceToInitialize) {
@@ -202,7 +204,7 @@ TEST_F(RemotePoll, LoadingAsksTheServiceToInitialize) {
 TEST_F(RemotePoll, SuccessIsReportedByThePollAfterTheOneThatApplied) {
     start(RemoteOutcome::Complete, RemoteOutcome::Complete, R"({"after": 20, "level": 7})");
     EXPECT_FALSE(ctx()->loadRemoteConfig());  // initialized: asks for the fetch
-    service->waitIdle();
+    service_->waitIdle();
     EXPECT_FALSE(ctx()->loadRemoteConfig());  // applies the value
     EXPECT_EQ(limits(), (Limits{20, 3, 7, 10}));
     EXPECT_EQ(eventNames(), (std::vector<std::string>{"rc_success"}));
@@ -217,11 +219,11 @@ TEST_F(RemotePoll, PendingUntilTheTimeOut) {
     start(RemoteOutcome::Never, RemoteOutcome::Complete, "{}");
     engine::LogCapture log;
     EXPECT_FALSE(ctx()->loadRemoteConfig());
-    clock.advance(30.0);
+    clock_.advance(30.0);
     EXPECT_FALSE(ctx()->loadRemoteConfig());  // 30 s is not more than 30 s
     EXPECT_EQ(log.count("rc: pending..."), 2);
     EXPECT_TRUE(eventNames().empty());
-    clock.advance(0.5);
+    clock_.advance(0.5);
     EXPECT_TRUE(ctx()->loadRemoteConfig());
     EXPECT_EQ(eventNames(), (std::vector<std::string>{"rc_timedout"}));
     expectRcOnEveryEvent("a60c3l4t10");
@@ -231,10 +233,10 @@ TEST_F(RemotePoll, ResultAfterTheTimeOutIsNotApplied) {
     // The fetch completes on the service's thread a moment after it is asked for.
     start(RemoteOutcome::Complete, RemoteOutcome::Complete, R"({"after": 1})", 0.2);
     EXPECT_FALSE(ctx()->loadRemoteConfig());
-    clock.advance(30.5);
+    clock_.advance(30.5);
     EXPECT_TRUE(ctx()->loadRemoteConfig());
-    service->waitIdle();
-    EXPECT_EQ(service->fetchAndActivateLastResult().status(), platform::FutureStatus::Complete);
+    service_->waitIdle();
+    EXPECT_EQ(service_->fetchAndActivateLastResult().status(), platform::FutureStatus::Complete);
     EXPECT_TRUE(ctx()->loadRemoteConfig());  // still timed out: nothing applied
     EXPECT_EQ(limits(), (Limits{60, 3, 4, 10}));
     EXPECT_EQ(eventNames(), (std::vector<std::string>{"rc_timedout", "rc_timedout"}));
@@ -269,7 +271,7 @@ TEST_F(RemotePoll, InvalidFetch) {
 TEST_F(RemotePoll, FetchCompletedWithAnErrorStillCountsAsDone) {
     start(RemoteOutcome::Complete, RemoteOutcome::Error, R"({"after": 1})");
     EXPECT_FALSE(ctx()->loadRemoteConfig());
-    service->waitIdle();
+    service_->waitIdle();
     EXPECT_FALSE(ctx()->loadRemoteConfig());
     // Nothing was activated, so the empty value changes nothing.
     EXPECT_EQ(limits(), (Limits{60, 3, 4, 10}));
@@ -278,3 +280,5 @@ TEST_F(RemotePoll, FetchCompletedWithAnErrorStillCountsAsDone) {
 }
 
 }  // namespace
+
+}  // namespace vantile

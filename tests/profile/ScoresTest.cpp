@@ -2,6 +2,8 @@
 #include "ProfileFixture.h"
 #include "profile/Scores.h"
 
+namespace vantile {
+
 namespace {
 
 using Collected = Context::BadgeCollected;
@@ -80,14 +82,14 @@ protected:
         for (int i = 0; i < levels; ++i) ctx()->scores[i] = 10;
     }
     void lists() {
-        collected.clear();
-        toClaim.clear();
-        inProgress.clear();
-        ctx()->getAchievements(collected, toClaim, inProgress);
+        collected_.clear();
+        toClaim_.clear();
+        inProgress_.clear();
+        ctx()->getAchievements(collected_, toClaim_, inProgress_);
     }
-    std::vector<Collected> collected;
-    std::vector<ToClaim> toClaim;
-    std::vector<InProgress> inProgress;
+    std::vector<Collected> collected_;
+    std::vector<ToClaim> toClaim_;
+    std::vector<InProgress> inProgress_;
 };
 
 TEST_F(ScoresTest, SetScoreKeepsTheBest) {
@@ -112,36 +114,36 @@ TEST_F(ScoresTest, TotalScoreIsUnsigned) {
 
 TEST_F(ScoresTest, NothingCompleted) {
     lists();
-    EXPECT_TRUE(collected.empty());
-    EXPECT_TRUE(toClaim.empty());
-    ASSERT_EQ(inProgress.size(), ::achievements.size());
+    EXPECT_TRUE(collected_.empty());
+    EXPECT_TRUE(toClaim_.empty());
+    ASSERT_EQ(inProgress_.size(), vantile::achievements.size());
     // The first definition leads at 0 of 27; the others have ratios below 0.
-    EXPECT_EQ(inProgress[0], (InProgress{2, "bronze", 0, 27}));
+    EXPECT_EQ(inProgress_[0], (InProgress{2, "bronze", 0, 27}));
 }
 
 TEST_F(ScoresTest, TwentySevenLevelsGiveFruitBronze) {
     complete(27);
     lists();
-    EXPECT_EQ(toClaim, (std::vector<ToClaim>{{2, "bronze", 1}}));
-    ASSERT_EQ(inProgress.size(), 8u);
-    EXPECT_EQ(inProgress[0], (InProgress{1, "bronze", 0, 5}));  // 27 -> 32
+    EXPECT_EQ(toClaim_, (std::vector<ToClaim>{{2, "bronze", 1}}));
+    ASSERT_EQ(inProgress_.size(), 8u);
+    EXPECT_EQ(inProgress_[0], (InProgress{1, "bronze", 0, 5}));  // 27 -> 32
     // Every ratio is at most the one before it.
-    for (size_t i = 1; i < inProgress.size(); ++i) {
-        EXPECT_FALSE(badgesInProgressLess(inProgress[i], inProgress[i - 1])) << i;
+    for (size_t i = 1; i < inProgress_.size(); ++i) {
+        EXPECT_FALSE(badgesInProgressLess(inProgress_[i], inProgress_[i - 1])) << i;
     }
-    EXPECT_EQ(inProgress[1], (InProgress{5, "bronze", -5, 43}));  // 32 -> 75
+    EXPECT_EQ(inProgress_[1], (InProgress{5, "bronze", -5, 43}));  // 32 -> 75
 
-    ctx()->claimAchievement(toClaim[0]);
+    ctx()->claimAchievement(toClaim_[0]);
     lists();
-    EXPECT_EQ(collected, (std::vector<Collected>{{2, "bronze", 0}}));
-    EXPECT_TRUE(toClaim.empty());
+    EXPECT_EQ(collected_, (std::vector<Collected>{{2, "bronze", 0}}));
+    EXPECT_TRUE(toClaim_.empty());
     EXPECT_EQ(saved().at("achievements").asValueVector().size(), 1u);
 }
 
 TEST_F(ScoresTest, HundredFiveLevelsReplaceLowerGrades) {
     complete(105);
     lists();
-    EXPECT_EQ(toClaim,
+    EXPECT_EQ(toClaim_,
               (std::vector<ToClaim>{
                   {1, "silver", 1}, {2, "silver", 1}, {5, "bronze", 1}, {7, "bronze", 1}}));
 }
@@ -150,9 +152,9 @@ TEST_F(ScoresTest, CollectedKeepsTheHighestGradePerId) {
     complete(105);
     ctx()->achievements = {{2, "silver", 0}, {2, "bronze", 0}, {1, "bronze", 0}};
     lists();
-    EXPECT_EQ(collected, (std::vector<Collected>{{2, "silver", 0}, {1, "bronze", 0}}));
+    EXPECT_EQ(collected_, (std::vector<Collected>{{2, "silver", 0}, {1, "bronze", 0}}));
     // Water silver is above the collected bronze; fruit silver is already had.
-    EXPECT_EQ(toClaim,
+    EXPECT_EQ(toClaim_,
               (std::vector<ToClaim>{{1, "silver", 1}, {5, "bronze", 1}, {7, "bronze", 1}}));
 }
 
@@ -160,11 +162,11 @@ TEST_F(ScoresTest, GapStopsTheCount) {
     complete(40);
     ctx()->scores[3] = 0;
     lists();
-    EXPECT_TRUE(toClaim.empty());
-    EXPECT_EQ(inProgress[0], (InProgress{2, "bronze", 3, 27}));
+    EXPECT_TRUE(toClaim_.empty());
+    EXPECT_EQ(inProgress_[0], (InProgress{2, "bronze", 3, 27}));
     ctx()->scores.erase(3);
     lists();
-    EXPECT_TRUE(toClaim.empty());
+    EXPECT_TRUE(toClaim_.empty());
     EXPECT_EQ(ctx()->scores.at(3), 0);  // a 0 entry is made for the missing level
 }
 
@@ -188,3 +190,5 @@ TEST_F(ScoresTest, ClaimingTwiceStoresOnce) {
 }
 
 }  // namespace
+
+}  // namespace vantile

@@ -11,6 +11,8 @@
 #include "profile/Context.h"
 #include "services/Analytics.h"
 
+namespace vantile {
+
 namespace {
 
 using Event = platform::Analytics::Event;
@@ -21,8 +23,8 @@ protected:
     void SetUp() override {
         // The policy change below saves the profile: keep it in a temporary folder.
         char tmpl[] = "/tmp/vantile-services-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        engine::FileUtils::getInstance()->setWritablePath(dir);
+        dir_ = ::mkdtemp(tmpl);
+        engine::FileUtils::getInstance()->setWritablePath(dir_);
         engine::setLogToStderr(false);
         Context* c = Context::getInstance();
         c->reset();
@@ -36,9 +38,9 @@ protected:
     void TearDown() override {
         engine::FileUtils::getInstance()->setWritablePath("");
         engine::setLogToStderr(true);
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir_);
     }
-    std::string dir;
+    std::string dir_;
     static std::vector<Event> sent() { return platform::Analytics::instance().sent(); }
     static Param rc(const char* text = "a60c3l4t10") { return {"rc", std::string(text)}; }
 };
@@ -135,3 +137,5 @@ TEST_F(AnalyticsTest, RcIsReadAtTheTimeOfTheCall) {
 }
 
 }  // namespace
+
+}  // namespace vantile

@@ -5,6 +5,8 @@
 #include "platform/Activity.h"
 #include "services/Consent.h"
 
+namespace vantile {
+
 namespace {
 
 using platform::Activity;
@@ -27,44 +29,44 @@ protected:
         a.define("consentErrorCode", Activity::kIntSig,
                  Activity::IntMethod([code] { return code; }));
     }
-    bool done = true, ads = true;
-    int code = 7;
-    std::string message = "stale";
+    bool done_ = true, ads_ = true;
+    int code_ = 7;
+    std::string message_ = "stale";
 };
 
 TEST_F(ConsentTest, AnswersOfTheActivity) {
     defineAll(true, false, 2);
-    getConsentInfo(done, ads, code, message);
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(ads);
-    EXPECT_EQ(code, 2);
-    EXPECT_EQ(message, "");
+    getConsentInfo(done_, ads_, code_, message_);
+    EXPECT_TRUE(done_);
+    EXPECT_FALSE(ads_);
+    EXPECT_EQ(code_, 2);
+    EXPECT_EQ(message_, "");
 }
 
 TEST_F(ConsentTest, WithoutCheckedConsentEverythingIsFalseAndLogged) {
     defineAll(true, true, 3);
     Activity::instance().remove("checkedConsent");
     engine::LogCapture log;
-    getConsentInfo(done, ads, code, message);
-    EXPECT_FALSE(done);
-    EXPECT_FALSE(ads);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(message, "");
+    getConsentInfo(done_, ads_, code_, message_);
+    EXPECT_FALSE(done_);
+    EXPECT_FALSE(ads_);
+    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(message_, "");
     EXPECT_EQ(log.count("getConsentInfo false 1"), 1);
 }
 
 TEST_F(ConsentTest, StopsAtTheFirstMissingMethod) {
     defineAll(true, true, 3);
     Activity::instance().remove("canRequestAds");
-    getConsentInfo(done, ads, code, message);
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(ads);
-    EXPECT_EQ(code, 0);  // not asked
+    getConsentInfo(done_, ads_, code_, message_);
+    EXPECT_TRUE(done_);
+    EXPECT_FALSE(ads_);
+    EXPECT_EQ(code_, 0);  // not asked
     defineAll(true, true, 3);
     Activity::instance().remove("consentErrorCode");
-    getConsentInfo(done, ads, code, message);
-    EXPECT_TRUE(ads);
-    EXPECT_EQ(code, 0);
+    getConsentInfo(done_, ads_, code_, message_);
+    EXPECT_TRUE(ads_);
+    EXPECT_EQ(code_, 0);
 }
 
 TEST(ConsentEvents, OneEventPerCode) {
@@ -78,3 +80,5 @@ TEST(ConsentEvents, OneEventPerCode) {
 }
 
 }  // namespace
+
+}  // namespace vantile

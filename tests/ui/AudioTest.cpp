@@ -14,6 +14,8 @@
 #include "profile/Context.h"
 #include "ui/Audio.h"
 
+namespace vantile {
+
 namespace {
 
 using engine::AudioEngine;
@@ -47,17 +49,17 @@ protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         char tmpl[] = "/tmp/vantile-audio-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        std::filesystem::create_directories(dir + "/audio");
+        dir_ = ::mkdtemp(tmpl);
+        std::filesystem::create_directories(dir_ + "/audio");
         for (const char* name : {"match", "bomb", "powerup_line", "magic", "button_down"}) {
-            writeWav(dir + "/audio/" + name + ".mp3", 1.0);
+            writeWav(dir_ + "/audio/" + name + ".mp3", 1.0);
         }
-        writeWav(dir + "/audio/map.mp3", 2.0);
-        writeWav(dir + "/audio/game.mp3", 2.0);
+        writeWav(dir_ + "/audio/map.mp3", 2.0);
+        writeWav(dir_ + "/audio/game.mp3", 2.0);
         // Only our own folder: the build's generated sounds must not answer
         // for files a test removes.
-        engine::FileUtils::getInstance()->setSearchPaths({dir});
-        engine::setClock(&clock);
+        engine::FileUtils::getInstance()->setSearchPaths({dir_});
+        engine::setClock(&clock_);
         engine::setLogToStderr(false);
         Context::getInstance()->reset();
         Audio::reset();
@@ -68,10 +70,10 @@ protected:
         engine::setClock(nullptr);
         engine::setLogToStderr(true);
         engine::FileUtils::getInstance()->resetSearchPaths();
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir_);
     }
     void advance(double seconds) {
-        clock.advance(seconds);
+        clock_.advance(seconds);
         AudioEngine::update();
     }
     static int playingOf(const std::string& name) {
@@ -82,8 +84,8 @@ protected:
         return n;
     }
 
-    std::string dir;
-    engine::VirtualClock clock;
+    std::string dir_;
+    engine::VirtualClock clock_;
 };
 
 TEST_F(AudioTest, AtMostThreeCopiesOfAnEffect) {
@@ -193,7 +195,7 @@ TEST_F(AudioTest, GameAndMapMusicAreSeparate) {
 }
 
 TEST_F(AudioTest, PreloadLogsEachTrack) {
-    std::filesystem::remove(dir + "/audio/map.mp3");
+    std::filesystem::remove(dir_ + "/audio/map.mp3");
     engine::LogCapture log;
     Audio::preload();
     EXPECT_EQ(log.count("preload audio game 1"), 1);
@@ -201,3 +203,5 @@ TEST_F(AudioTest, PreloadLogsEachTrack) {
 }
 
 }  // namespace
+
+}  // namespace vantile

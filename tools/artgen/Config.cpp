@@ -42,7 +42,7 @@ plist_t xy(int x, int y) {
 }  // namespace
 
 const std::vector<Explosion>& explosions() {
-    static const std::vector<Explosion> list = [] {
+    static const std::vector<Explosion> kList = [] {
         std::vector<Explosion> v;
         for (int kind = 1; kind <= 6; ++kind) {
             Rgba c = pieceColour(kind);
@@ -66,7 +66,7 @@ const std::vector<Explosion>& explosions() {
         v.push_back({35, "vfx_dust_%d.png", 5, 0.3, 255, 140, 60});
         return v;
     }();
-    return list;
+    return kList;
 }
 
 plist_t buildConfig(const std::set<std::string>& planets) {

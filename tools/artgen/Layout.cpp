@@ -209,19 +209,19 @@ std::vector<Mockup> buildMockups() {
 }  // namespace
 
 const std::vector<Mockup>& mockups() {
-    static const std::vector<Mockup> all = buildMockups();
-    return all;
+    static const std::vector<Mockup> kAll = buildMockups();
+    return kAll;
 }
 
 namespace {
 const std::map<std::string, const Element*>& index() {
-    static const std::map<std::string, const Element*> byName = [] {
+    static const std::map<std::string, const Element*> kByName = [] {
         std::map<std::string, const Element*> m;
         for (const Mockup& mk : mockups())
             for (const Element& e : mk.elements) m.emplace(e.name, &e);
         return m;
     }();
-    return byName;
+    return kByName;
 }
 }  // namespace
 
@@ -234,14 +234,14 @@ const Element& element(const std::string& frameName) {
     if (it == index().end()) {
         std::fprintf(stderr, "ARTGEN: no mock-up element %s\n", frameName.c_str());
         assert(false && "frame missing from the mock-up tables: add it in Layout.cpp");
-        static const Element none{};
-        return none;
+        static const Element kNone{};
+        return kNone;
     }
     return *it->second;
 }
 
 const PlayLayout& playLayout() {
-    static const PlayLayout layout = [] {
+    static const PlayLayout kLayout = [] {
         PlayLayout p;
         p.boardOffsetY = BOARD_Y;
         p.movesX = 796;
@@ -259,7 +259,7 @@ const PlayLayout& playLayout() {
         p.characterY = static_cast<int>(c.y);
         return p;
     }();
-    return layout;
+    return kLayout;
 }
 
 }  // namespace artgen

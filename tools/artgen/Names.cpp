@@ -57,7 +57,7 @@ LevelWords readLevelWords(const std::string& levelsDir) {
 }
 
 const Kinds& kinds() {
-    static const Kinds k = [] {
+    static const Kinds kKinds = [] {
         Kinds v;
         v.colours = {1, 2, 3, 4, 5, 6};
         v.pieces = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 51, 52, 100};
@@ -69,7 +69,7 @@ const Kinds& kinds() {
                    19, 21, 22, 23, 24, 25, 26, 27, 31, 32, 34, 35, 41, 51, 52, 55};
         return v;
     }();
-    return k;
+    return kKinds;
 }
 
 int lastStage(int kind, int layers, bool bottom) {
@@ -82,13 +82,13 @@ int lastStage(int kind, int layers, bool bottom) {
 }
 
 const std::vector<int>& badgeIds() {
-    static const std::vector<int> ids = {1, 2, 4, 5, 6, 7};
-    return ids;
+    static const std::vector<int> kIds = {1, 2, 4, 5, 6, 7};
+    return kIds;
 }
 
 const std::vector<std::string>& badgeGrades() {
-    static const std::vector<std::string> g = {"bronze", "silver", "gold"};
-    return g;
+    static const std::vector<std::string> kGrades = {"bronze", "silver", "gold"};
+    return kGrades;
 }
 
 std::string badgePicture(int id) {
@@ -111,27 +111,27 @@ std::string badgePicture(int id) {
 }
 
 const std::vector<std::string>& languages() {
-    static const std::vector<std::string> l = {"en", "pl", "es", "pt", "de", "fr", "ru"};
-    return l;
+    static const std::vector<std::string> kLanguages = {"en", "pl", "es", "pt", "de", "fr", "ru"};
+    return kLanguages;
 }
 
 const std::vector<std::string>& boosters() {
-    static const std::vector<std::string> b = {"rocket", "gun", "bomb", "dynamite"};
-    return b;
+    static const std::vector<std::string> kBoosters = {"rocket", "gun", "bomb", "dynamite"};
+    return kBoosters;
 }
 
 const std::vector<std::string>& prizes() {
-    static const std::vector<std::string> p = {"rocket",   "gun",  "bomb",
-                                               "dynamite", "live", "three_lives"};
-    return p;
+    static const std::vector<std::string> kPrizes = {"rocket",   "gun",  "bomb",
+                                                     "dynamite", "live", "three_lives"};
+    return kPrizes;
 }
 
 const std::vector<std::string>& sounds() {
-    static const std::vector<std::string> s = {
+    static const std::vector<std::string> kSounds = {
         "button_down", "prize", "star1", "star2",        "star3", "win",
         "lose",        "txt",   "match", "no_match",     "move",  "powerup_line",
         "bomb",        "magic", "alien", "to_inventory", "map",   "game"};
-    return s;
+    return kSounds;
 }
 
 std::string backgroundFile(const std::string& planet) {

@@ -613,7 +613,7 @@ void wordArt(cairo_t* cr, const std::string& text, double w, double h, Rgba top,
 }
 
 const std::map<std::string, Painter>& painters() {
-    static const std::map<std::string, Painter> table = [] {
+    static const std::map<std::string, Painter> kTable = [] {
         std::map<std::string, Painter> m;
         // Play screen.
         m["hud_goals_panel.png"] = goalsPanel;
@@ -845,7 +845,7 @@ const std::map<std::string, Painter>& painters() {
         };
         return m;
     }();
-    return table;
+    return kTable;
 }
 
 }  // namespace

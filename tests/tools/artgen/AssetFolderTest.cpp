@@ -15,16 +15,16 @@ namespace fs = std::filesystem;
 class AssetFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        required = requiredNames(levelWords());
-        frames = allFrames(required.atlases);
+        required_ = requiredNames(levelWords());
+        frames_ = allFrames(required_.atlases);
     }
-    RequiredNames required;
-    std::map<std::string, std::string> frames;
+    RequiredNames required_;
+    std::map<std::string, std::string> frames_;
 };
 
 TEST_F(AssetFolder, EveryRequiredFileExistsAndIsNotEmpty) {
-    ASSERT_FALSE(required.files.empty());
-    for (const std::string& f : required.files) {
+    ASSERT_FALSE(required_.files.empty());
+    for (const std::string& f : required_.files) {
         std::error_code ec;
         EXPECT_TRUE(fs::exists(generated(f))) << f;
         EXPECT_GT(fs::file_size(generated(f), ec), 0u) << f;
@@ -32,22 +32,22 @@ TEST_F(AssetFolder, EveryRequiredFileExistsAndIsNotEmpty) {
 }
 
 TEST_F(AssetFolder, EveryRequiredFrameIsInSomeAtlas) {
-    for (const std::string& f : required.frames) EXPECT_TRUE(frames.count(f)) << f;
+    for (const std::string& f : required_.frames) EXPECT_TRUE(frames_.count(f)) << f;
 }
 
 TEST_F(AssetFolder, MagicRayFramesStartAtZeroAndHaveNoGap) {
     // The board plays "vfx_magic_%02zd.png" from 00 until a name is missing.
     int n = 0;
-    while (frames.count(fmt("vfx_magic_%02d.png", n))) ++n;
+    while (frames_.count(fmt("vfx_magic_%02d.png", n))) ++n;
     EXPECT_GE(n, 4);
-    for (int i = n + 1; i < n + 20; ++i) EXPECT_FALSE(frames.count(fmt("vfx_magic_%02d.png", i)));
+    for (int i = n + 1; i < n + 20; ++i) EXPECT_FALSE(frames_.count(fmt("vfx_magic_%02d.png", i)));
 }
 
 TEST_F(AssetFolder, PlanetsOfTheLevelsHaveButtonsAndBackgrounds) {
     LevelWords words = levelWords();
     ASSERT_FALSE(words.planets.empty());
     for (const std::string& p : words.planets) {
-        EXPECT_TRUE(frames.count("map_" + p + ".png")) << p;
+        EXPECT_TRUE(frames_.count("map_" + p + ".png")) << p;
         EXPECT_TRUE(fs::exists(generated("backgrounds/" + backgroundFile(p)))) << p;
     }
 }

@@ -16,18 +16,18 @@ namespace fs = std::filesystem;
 
 class ConfigFile : public ::testing::Test {
 protected:
-    ConfigFile() : config(packaged("config.plist")) {}
-    plist_t ui() const { return at(config.root, "ui_game"); }
+    ConfigFile() : config_(packaged("config.plist")) {}
+    plist_t ui() const { return at(config_.root, "ui_game"); }
     plist_t path(std::initializer_list<const char*> keys) const {
-        plist_t n = config.root;
+        plist_t n = config_.root;
         for (const char* k : keys) n = at(n, k);
         return n;
     }
-    Plist config;
+    Plist config_;
 };
 
 TEST_F(ConfigFile, HoldsEveryKeyWithItsType) {
-    ASSERT_TRUE(isType(config.root, PLIST_DICT));
+    ASSERT_TRUE(isType(config_.root, PLIST_DICT));
     for (const char* k : {"test", "lottery", "live", "move"})
         EXPECT_TRUE(isType(path({"rewarded_video", k}), PLIST_STRING)) << k;
     EXPECT_TRUE(isType(path({"ui_game", "backgrounds"}), PLIST_DICT));
@@ -163,7 +163,7 @@ TEST_F(ConfigFile, MatchesWhatTheGeneratorDerivesFromTheMockups) {
     char* a = nullptr;
     char* b = nullptr;
     uint32_t la = 0, lb = 0;
-    plist_to_xml(config.root, &a, &la);
+    plist_to_xml(config_.root, &a, &la);
     plist_to_xml(derived.root, &b, &lb);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(std::string(a, la), std::string(b, lb));

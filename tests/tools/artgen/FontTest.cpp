@@ -25,7 +25,7 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 }
 
 const std::map<std::string, std::string>& alphabets() {
-    static const std::map<std::string, std::string> a = {
+    static const std::map<std::string, std::string> kAlphabets = {
         {"en", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?'\"-()%/+*#&"},
         {"de", "ÄÖÜäöüß„“"},
         {"es", "ÁÉÍÓÚÑÜáéíóúñü¡¿"},
@@ -33,7 +33,7 @@ const std::map<std::string, std::string>& alphabets() {
         {"pl", "ĄĆĘŁŃÓŚŹŻąćęłńóśźż"},
         {"pt", "ÁÂÃÀÇÉÊÍÓÔÕÚáâãàçéêíóôõú"},
         {"ru", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя№"}};
-    return a;
+    return kAlphabets;
 }
 
 // The languages each font serves in the game: Aire for Polish and Russian, dimbo for the
@@ -55,21 +55,21 @@ std::string langTexts(const std::string& code) {
 class FontFile : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        ASSERT_EQ(FT_Init_FreeType(&lib), 0);
-        ASSERT_EQ(FT_New_Face(lib, generated(GetParam()).c_str(), 0, &face), 0) << GetParam();
+        ASSERT_EQ(FT_Init_FreeType(&lib_), 0);
+        ASSERT_EQ(FT_New_Face(lib_, generated(GetParam()).c_str(), 0, &face_), 0) << GetParam();
     }
     void TearDown() override {
-        if (face) FT_Done_Face(face);
-        if (lib) FT_Done_FreeType(lib);
+        if (face_) FT_Done_Face(face_);
+        if (lib_) FT_Done_FreeType(lib_);
     }
     std::vector<uint32_t> missing(const std::string& text) {
         std::vector<uint32_t> m;
         for (uint32_t cp : decodeUtf8(text))
-            if (cp >= 0x20 && cp != 0x0a && FT_Get_Char_Index(face, cp) == 0) m.push_back(cp);
+            if (cp >= 0x20 && cp != 0x0a && FT_Get_Char_Index(face_, cp) == 0) m.push_back(cp);
         return m;
     }
-    FT_Library lib = nullptr;
-    FT_Face face = nullptr;
+    FT_Library lib_ = nullptr;
+    FT_Face face_ = nullptr;
 };
 
 TEST_P(FontFile, DrawsEveryLettersOfTheSevenLanguages) {

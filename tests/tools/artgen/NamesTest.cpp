@@ -16,21 +16,21 @@ namespace fs = std::filesystem;
 class LevelFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("artgen_levels_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        dir_ = fs::temp_directory_path() / ("artgen_levels_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir_); }
     void level(int n, const std::string& header) {
-        std::ofstream(dir / fmt("level_%03d.txt", n)) << header << "\n0\n0\n";
+        std::ofstream(dir_ / fmt("level_%03d.txt", n)) << header << "\n0\n0\n";
     }
-    fs::path dir;
+    fs::path dir_;
 };
 
 TEST_F(LevelFolder, WordsComeFromEveryLevelUpToTheFirstGap) {
     level(1, "1 20 robot mars");
     level(2, "2 20 squid saturn");
     level(4, "4 20 ghost venus");  // after the gap: never read
-    LevelWords w = readLevelWords(dir.string());
+    LevelWords w = readLevelWords(dir_.string());
     EXPECT_EQ(w.mascots, (std::set<std::string>{"robot", "squid"}));
     EXPECT_EQ(w.planets, (std::set<std::string>{"mars", "saturn"}));
 }
@@ -38,7 +38,7 @@ TEST_F(LevelFolder, WordsComeFromEveryLevelUpToTheFirstGap) {
 TEST_F(LevelFolder, OddWordsAreSkipped) {
     level(1, "1 20 ../evil Mars");
     level(2, "2 20 cat moon_2");
-    LevelWords w = readLevelWords(dir.string());
+    LevelWords w = readLevelWords(dir_.string());
     EXPECT_EQ(w.mascots, (std::set<std::string>{"cat"}));
     EXPECT_EQ(w.planets, (std::set<std::string>{"moon_2"}));
 }

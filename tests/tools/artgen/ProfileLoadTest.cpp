@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(ProfileLoad, ConfigGivesThePlayScreenItsValues) {
-    Config c("config.plist");
+    vantile::Config c("config.plist");
     EXPECT_EQ(c.movesLeftX, playLayout().movesX);
     EXPECT_EQ(c.movesLeftY, playLayout().movesY);
     EXPECT_GT(c.movesLeftFontSize, 0);
@@ -44,7 +44,7 @@ TEST_F(ProfileLoad, ConfigGivesThePlayScreenItsValues) {
 
 TEST_F(ProfileLoad, EveryLanguageHasItsTexts) {
     for (const std::string& code : languages()) {
-        Lang lang;
+        vantile::Lang lang;
         lang.load("lang.plist", code);
         ASSERT_GT(lang.items().size(), 40u) << code;
         int sized = 0;
