@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Ref.h"
 #include "engine/fx/ParticleConfig.h"
 #include "engine/fx/SkeletonData.h"
 #include "engine/render/SpriteFrame.h"
@@ -22,6 +23,8 @@ protected:
     }
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        // The frames were autoreleased when created; no director drains the pool here.
+        engine::AutoreleasePool::getInstance().clear();
         engine::FileUtils::getInstance()->resetSearchPaths();
     }
 };
