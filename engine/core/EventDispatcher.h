@@ -36,8 +36,8 @@ public:
     void removeAllEventListeners();
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
-    void setEnabled(bool enabled) { _enabled = enabled; }
-    [[nodiscard]] bool isEnabled() const { return _enabled; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
     [[nodiscard]] std::size_t getListenerCount() const;
 
     // Delivers one touch event at a design-space location.
@@ -45,7 +45,7 @@ public:
     // Cancels every touch in progress (e.g. when the scene changes or the app backgrounds).
     void cancelAllTouches();
     // Touches currently down.
-    [[nodiscard]] std::size_t getActiveTouchCount() const { return _touches.size(); }
+    [[nodiscard]] std::size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
     struct ActiveTouch {
@@ -58,11 +58,11 @@ private:
     void forgetListenerInTouches(EventListener* listener);
     void purgeRemoved();
 
-    std::vector<EventListener*> _listeners;  // retained
-    std::map<int, ActiveTouch> _touches;
-    unsigned long long _nextOrder = 1;
-    int _dispatching = 0;
-    bool _enabled = true;
+    std::vector<EventListener*> listeners_;  // retained
+    std::map<int, ActiveTouch> touches_;
+    unsigned long long nextOrder_ = 1;
+    int dispatching_ = 0;
+    bool enabled_ = true;
 };
 
 }  // namespace engine

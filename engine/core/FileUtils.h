@@ -26,7 +26,7 @@ public:
     // Appends (or, with front, prepends) a folder to the search paths.
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
-    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     // Restores the compile-time default search paths (or VANTILE_ASSET_PATH).
     void resetSearchPaths();
 
@@ -76,8 +76,8 @@ private:
     // Full path for reading: packaged lookup, or the path itself when absolute.
     [[nodiscard]] std::string readTarget(const std::string& filename) const;
 
-    std::vector<std::string> _searchPaths;
-    std::string _writablePath;  // "" means the default location
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;  // "" means the default location
 };
 
 }  // namespace engine

@@ -36,15 +36,15 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    [[nodiscard]] const std::vector<std::string>& lines() const { return _lines; }
+    [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
     // Number of captured lines containing the text.
     [[nodiscard]] int count(const std::string& text) const;
-    void clear() { _lines.clear(); }
+    void clear() { lines_.clear(); }
 
 private:
-    std::vector<std::string> _lines;
-    LogHook _previous;
-    bool _previousStderr = true;
+    std::vector<std::string> lines_;
+    LogHook previous_;
+    bool previousStderr_ = true;
 };
 
 }  // namespace engine

@@ -24,13 +24,13 @@ public:
     // Puts the object into the current autorelease pool (released when the pool drains).
     Ref* autorelease();
     // Number of owners, including a pending autorelease.
-    [[nodiscard]] unsigned getReferenceCount() const { return _referenceCount; }
+    [[nodiscard]] unsigned getReferenceCount() const { return referenceCount_; }
 
 protected:
     Ref() = default;
 
 private:
-    unsigned _referenceCount = 1;
+    unsigned referenceCount_ = 1;
 };
 
 // Objects waiting for their deferred release. The director drains it once a frame.
@@ -45,11 +45,11 @@ public:
     void clear();
     // True when the object is queued.
     [[nodiscard]] bool contains(const Ref* object) const;
-    [[nodiscard]] std::size_t size() const { return _objects.size(); }
+    [[nodiscard]] std::size_t size() const { return objects_.size(); }
 
 private:
-    std::vector<Ref*> _objects;
-    bool _draining = false;
+    std::vector<Ref*> objects_;
+    bool draining_ = false;
 };
 
 // A small owning smart pointer for code that holds Refs outside the scene graph.
@@ -57,28 +57,28 @@ template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : _object(object) {  // NOLINT: implicit on purpose
-        if (_object) _object->retain();
+    RefPtr(T* object) : object_(object) {  // NOLINT: implicit on purpose
+        if (object_) object_->retain();
     }
-    RefPtr(const RefPtr& other) : RefPtr(other._object) {}
-    RefPtr(RefPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
+    RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+    RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     RefPtr& operator=(RefPtr other) noexcept {
-        T* held = _object;
-        _object = other._object;
-        other._object = held;
+        T* held = object_;
+        object_ = other.object_;
+        other.object_ = held;
         return *this;
     }
     ~RefPtr() {
-        if (_object) _object->release();
+        if (object_) object_->release();
     }
-    T* get() const { return _object; }
-    T* operator->() const { return _object; }
-    T& operator*() const { return *_object; }
-    explicit operator bool() const { return _object != nullptr; }
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
     void reset() { *this = RefPtr(); }
 
 private:
-    T* _object = nullptr;
+    T* object_ = nullptr;
 };
 
 }  // namespace engine

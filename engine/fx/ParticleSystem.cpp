@@ -20,8 +20,6 @@ namespace engine {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
-
 // Uniform in [-1, 1).
 float spread() {
     return randomFloat() * 2.0f - 1.0f;
@@ -207,7 +205,7 @@ void ParticleSystem::emit() {
     Particle p;
     p.timeToLive = std::max(0.001f, c.lifespan + c.lifespanVariance * spread());
     p.position = Vec2(c.sourcePositionVarianceX * spread(), c.sourcePositionVarianceY * spread());
-    float angle = (c.angle + c.angleVariance * spread()) * DEG_TO_RAD;
+    float angle = degreesToRadians(c.angle + c.angleVariance * spread());
     float speed = c.speed + c.speedVariance * spread();
     p.velocity = Vec2(std::cos(angle) * speed, std::sin(angle) * speed);
     p.radialAccel = c.radialAccel + c.radialAccelVariance * spread();
@@ -322,7 +320,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world,
             if (image.texture != texture || p.size <= 0.0f) continue;
             float aspect = image.widthPixels > 0 ? image.heightPixels / image.widthPixels : 1.0f;
             float hw = p.size * 0.5f, hh = p.size * 0.5f * aspect;
-            float rad = p.rotation * DEG_TO_RAD;
+            float rad = degreesToRadians(p.rotation);
             float cs = std::cos(rad), sn = std::sin(rad);
             // Clockwise spin with y up.
             auto corner = [&](float x, float y) {

@@ -79,8 +79,8 @@ void Button::setSwallowTouches(bool swallow) {
 
 Label* Button::getTitleLabel() {
     if (!title_) {
-        title_ = Label::createWithTTF("", titleFont_, titleSize_, Size::ZERO,
-                                      TextHAlignment::CENTER, TextVAlignment::CENTER);
+        title_ = Label::createWithTTF("", titleFont_, titleSize_, Size::kZero,
+                                      TextHAlignment::Center, TextVAlignment::Center);
         addChild(title_, 10);
         layoutTitle();
     }
@@ -144,7 +144,7 @@ void Button::fire(TouchEventType type) {
         TouchCallback cb = touchCallback_;
         cb(this, type);
     }
-    if (type == TouchEventType::ENDED && click_) {
+    if (type == TouchEventType::Ended && click_) {
         auto cb = click_;
         cb(this);
     }
@@ -157,7 +157,7 @@ bool Button::onBegan(Touch* touch) {
     tracking_ = true;
     pressed_ = true;
     updateImages();
-    fire(TouchEventType::BEGAN);
+    fire(TouchEventType::Began);
     return true;
 }
 
@@ -168,7 +168,7 @@ void Button::onMoved(Touch* touch) {
         pressed_ = inside;
         updateImages();
     }
-    fire(TouchEventType::MOVED);
+    fire(TouchEventType::Moved);
 }
 
 void Button::onEnded(Touch* touch) {
@@ -177,7 +177,7 @@ void Button::onEnded(Touch* touch) {
     pressed_ = false;
     updateImages();
     bool inside = hitTest(touch->getLocation());
-    fire(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    fire(inside ? TouchEventType::Ended : TouchEventType::Canceled);
 }
 
 void Button::onCancelled() {
@@ -185,7 +185,7 @@ void Button::onCancelled() {
     tracking_ = false;
     pressed_ = false;
     updateImages();
-    fire(TouchEventType::CANCELED);
+    fire(TouchEventType::Canceled);
 }
 
 void Button::onEnter() {

@@ -19,7 +19,7 @@ class Touch;
 
 class Button : public Node {
 public:
-    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    enum class TouchEventType { Began, Moved, Ended, Canceled };
     enum class ImageSource { File, Frame };
     using TouchCallback = std::function<void(Ref*, TouchEventType)>;
 

@@ -83,9 +83,9 @@ struct TextCache {
 
 detail::TextHAlign toDetail(TextHAlignment a) {
     switch (a) {
-        case TextHAlignment::CENTER:
+        case TextHAlignment::Center:
             return detail::TextHAlign::Center;
-        case TextHAlignment::RIGHT:
+        case TextHAlignment::Right:
             return detail::TextHAlign::Right;
         default:
             return detail::TextHAlign::Left;
@@ -94,9 +94,9 @@ detail::TextHAlign toDetail(TextHAlignment a) {
 
 detail::TextVAlign toDetail(TextVAlignment a) {
     switch (a) {
-        case TextVAlignment::CENTER:
+        case TextVAlignment::Center:
             return detail::TextVAlign::Center;
-        case TextVAlignment::BOTTOM:
+        case TextVAlignment::Bottom:
             return detail::TextVAlign::Bottom;
         default:
             return detail::TextVAlign::Top;
@@ -304,18 +304,18 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
     const Size& box = getContentSize();
     const Size& ts = textSize_;
     float x0 = 0, y0 = 0;
-    if (hAlign_ == TextHAlignment::CENTER) x0 = (box.width - ts.width) * 0.5f;
-    if (hAlign_ == TextHAlignment::RIGHT) x0 = box.width - ts.width;
-    if (vAlign_ == TextVAlignment::TOP) y0 = box.height - ts.height;
-    if (vAlign_ == TextVAlignment::CENTER) y0 = (box.height - ts.height) * 0.5f;
+    if (hAlign_ == TextHAlignment::Center) x0 = (box.width - ts.width) * 0.5f;
+    if (hAlign_ == TextHAlignment::Right) x0 = box.width - ts.width;
+    if (vAlign_ == TextVAlignment::Top) y0 = box.height - ts.height;
+    if (vAlign_ == TextVAlignment::Center) y0 = (box.height - ts.height) * 0.5f;
     Color4B c(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
     Vertex v[6];
     const Vec2 pos[4] = {Vec2(x0, y0), Vec2(x0 + ts.width, y0), Vec2(x0 + ts.width, y0 + ts.height),
                          Vec2(x0, y0 + ts.height)};
     const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {
-        int k = order[i];
+        int k = kOrder[i];
         v[i].position = world.apply(pos[k]);
         v[i].color = c;
         v[i].u = uv[k][0];
@@ -325,7 +325,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
 }
 
 void Label::setContentSize(const Size& size) {
-    customSize_ = size != Size::ZERO;
+    customSize_ = size != Size::kZero;
     Node::setContentSize(customSize_ ? size : textSize_);
 }
 

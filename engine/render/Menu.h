@@ -74,7 +74,7 @@ protected:
 private:
     void fitToLabel();
     Label* label_ = nullptr;  // child
-    Color3B enabledColor_ = Color3B::WHITE;
+    Color3B enabledColor_ = Color3B::kWhite;
     Color3B disabledColor_{126, 126, 126};
     float baseScale_ = 1.f;
 };

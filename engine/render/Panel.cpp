@@ -88,10 +88,10 @@ void Panel::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
               static_cast<uint8_t>(bgOpacity_ * displayedOpacity / 255));
     const Vec2 corners[4] = {Vec2(0, 0), Vec2(s.width, 0), Vec2(s.width, s.height),
                              Vec2(0, s.height)};
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     Vertex v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i].position = world.apply(corners[order[i]]);
+        v[i].position = world.apply(corners[kOrder[i]]);
         v[i].color = c;
     }
     renderer.drawTriangles(nullptr, v, 6, BlendMode::Alpha);

@@ -53,7 +53,7 @@ private:
     void registerListener();
     void unregisterListener();
 
-    Color3B bgColor_ = Color3B::WHITE;
+    Color3B bgColor_ = Color3B::kWhite;
     uint8_t bgOpacity_ = 255;
     bool bgEnabled_ = false;
     bool touchEnabled_ = false;

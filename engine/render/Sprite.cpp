@@ -172,9 +172,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t disp
 
     Color4B c(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
     Vertex v[6];
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {
-        int k = order[i];
+        int k = kOrder[i];
         v[i].position = world.apply(corners[k]);
         v[i].color = c;
         v[i].u = uv[k].x / tw;

@@ -31,8 +31,8 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    [[nodiscard]] VirtualClock& clock() { return _clock; }
-    [[nodiscard]] NullRenderer& renderer() { return _renderer; }
+    [[nodiscard]] VirtualClock& clock() { return clock_; }
+    [[nodiscard]] NullRenderer& renderer() { return renderer_; }
 
     // Runs (or replaces with) a scene and steps one frame so it is on screen.
     void runScene(Scene* scene);
@@ -82,8 +82,8 @@ public:
     [[nodiscard]] Node* findByText(const std::string& text, Node* root = nullptr) const;
 
 private:
-    VirtualClock _clock;
-    NullRenderer _renderer;
+    VirtualClock clock_;
+    NullRenderer renderer_;
 };
 
 }  // namespace engine::testing

@@ -53,36 +53,36 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
-    listener->_registered = true;
-    listener->_removed = false;
-    listener->_order = _nextOrder++;
-    _listeners.push_back(listener);
+    listener->registered_ = true;
+    listener->removed_ = false;
+    listener->order_ = nextOrder_++;
+    listeners_.push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     assert(listener && node && "a scene-graph listener needs a listener and a node");
-    assert(!(listener && listener->_registered) &&
+    assert(!(listener && listener->registered_) &&
            "listener already registered: create a new one for each node");
-    if (!listener || !node || listener->_registered) return;
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_paused = !node->isRunning();
+    if (!listener || !node || listener->registered_) return;
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->paused_ = !node->isRunning();
     addListener(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     assert(listener && "addEventListenerWithFixedPriority(nullptr)");
     assert(priority != 0 && "fixed priority 0 is reserved for scene-graph listeners");
-    assert(!(listener && listener->_registered) && "listener already registered");
-    if (!listener || priority == 0 || listener->_registered) return;
-    listener->_node = nullptr;
-    listener->_fixedPriority = priority;
-    listener->_paused = false;
+    assert(!(listener && listener->registered_) && "listener already registered");
+    if (!listener || priority == 0 || listener->registered_) return;
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    listener->paused_ = false;
     addListener(listener);
 }
 
 void EventDispatcher::forgetListenerInTouches(EventListener* listener) {
-    for (auto& [id, active] : _touches) {
+    for (auto& [id, active] : touches_) {
         auto& claimers = active.claimers;
         for (auto it = claimers.begin(); it != claimers.end();) {
             if (*it == listener) {
@@ -96,20 +96,20 @@ void EventDispatcher::forgetListenerInTouches(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener || !listener->_registered) return;
-    listener->_registered = false;
-    listener->_removed = true;
+    if (!listener || !listener->registered_) return;
+    listener->registered_ = false;
+    listener->removed_ = true;
     forgetListenerInTouches(listener);
-    if (_dispatching == 0) purgeRemoved();
+    if (dispatching_ == 0) purgeRemoved();
 }
 
 void EventDispatcher::purgeRemoved() {
     std::vector<EventListener*> dead;
-    for (EventListener* l : _listeners)
-        if (l->_removed) dead.push_back(l);
-    std::erase_if(_listeners, [](const EventListener* l) { return l->_removed; });
+    for (EventListener* l : listeners_)
+        if (l->removed_) dead.push_back(l);
+    std::erase_if(listeners_, [](const EventListener* l) { return l->removed_; });
     for (EventListener* l : dead) {
-        l->_node = nullptr;
+        l->node_ = nullptr;
         l->release();
     }
 }
@@ -117,47 +117,47 @@ void EventDispatcher::purgeRemoved() {
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
     std::vector<EventListener*> doomed;
-    for (EventListener* l : _listeners) {
-        if (l->_removed || !l->_node) continue;
-        if (l->_node == node || (recursive && isDescendantOf(l->_node, node))) doomed.push_back(l);
+    for (EventListener* l : listeners_) {
+        if (l->removed_ || !l->node_) continue;
+        if (l->node_ == node || (recursive && isDescendantOf(l->node_, node))) doomed.push_back(l);
     }
     for (EventListener* l : doomed) removeEventListener(l);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> doomed;
-    for (EventListener* l : _listeners)
-        if (!l->_removed) doomed.push_back(l);
+    for (EventListener* l : listeners_)
+        if (!l->removed_) doomed.push_back(l);
     for (EventListener* l : doomed) removeEventListener(l);
-    for (auto& [id, active] : _touches) {
+    for (auto& [id, active] : touches_) {
         for (auto* c : active.claimers) c->release();
         active.touch->release();
     }
-    _touches.clear();
+    touches_.clear();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    for (EventListener* l : _listeners)
-        if (l->_node && (l->_node == node || (recursive && isDescendantOf(l->_node, node))))
-            l->_paused = true;
+    for (EventListener* l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
+            l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    for (EventListener* l : _listeners)
-        if (l->_node && (l->_node == node || (recursive && isDescendantOf(l->_node, node))))
-            l->_paused = false;
+    for (EventListener* l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
+            l->paused_ = false;
 }
 
 std::size_t EventDispatcher::getListenerCount() const {
     return static_cast<std::size_t>(std::count_if(
-        _listeners.begin(), _listeners.end(), [](const EventListener* l) { return !l->_removed; }));
+        listeners_.begin(), listeners_.end(), [](const EventListener* l) { return !l->removed_; }));
 }
 
 bool EventDispatcher::isListenerActive(const EventListener* listener) const {
-    if (listener->_removed || !listener->_enabled) return false;
-    if (!listener->_node) return true;
-    if (listener->_paused) return false;
-    const Node* node = listener->_node;
+    if (listener->removed_ || !listener->enabled_) return false;
+    if (!listener->node_) return true;
+    if (listener->paused_) return false;
+    const Node* node = listener->node_;
     if (!node->isRunning() || !node->isVisibleInTree()) return false;
     Scene* running = Director::getInstance()->getRunningScene();
     return running && node->getScene() == running;
@@ -165,17 +165,17 @@ bool EventDispatcher::isListenerActive(const EventListener* listener) const {
 
 std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners() const {
     std::vector<EventListenerTouchOneByOne*> below, graph, above;
-    for (EventListener* l : _listeners) {
+    for (EventListener* l : listeners_) {
         auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(l);
         if (!touch || !isListenerActive(l)) continue;
-        if (!l->_node)
-            (l->_fixedPriority < 0 ? below : above).push_back(touch);
+        if (!l->node_)
+            (l->fixedPriority_ < 0 ? below : above).push_back(touch);
         else
             graph.push_back(touch);
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
-        if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
-        return a->_order < b->_order;
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->order_ < b->order_;
     };
     std::sort(below.begin(), below.end(), byPriority);
     std::sort(above.begin(), above.end(), byPriority);
@@ -187,10 +187,10 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners(
         // Topmost first; listeners of one node in registration order.
         std::sort(graph.begin(), graph.end(),
                   [&order](const EventListener* a, const EventListener* b) {
-                      int oa = order.count(a->_node) ? order.at(a->_node) : -1;
-                      int ob = order.count(b->_node) ? order.at(b->_node) : -1;
+                      int oa = order.count(a->node_) ? order.at(a->node_) : -1;
+                      int ob = order.count(b->node_) ? order.at(b->node_) : -1;
                       if (oa != ob) return oa > ob;
-                      return a->_order < b->_order;
+                      return a->order_ < b->order_;
                   });
     }
     std::vector<EventListenerTouchOneByOne*> all;
@@ -202,18 +202,18 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners(
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& location) {
-    if (!_enabled) return;
-    ++_dispatching;
+    if (!enabled_) return;
+    ++dispatching_;
     if (phase == TouchPhase::Began) {
         // A begin for a finger we think is down: the end was lost, cancel the old touch.
-        if (_touches.count(touchId)) {
-            --_dispatching;
-            dispatchTouch(TouchPhase::Cancelled, touchId, _touches[touchId].touch->getLocation());
-            ++_dispatching;
+        if (touches_.count(touchId)) {
+            --dispatching_;
+            dispatchTouch(TouchPhase::Cancelled, touchId, touches_[touchId].touch->getLocation());
+            ++dispatching_;
         }
         auto* touch = new Touch();
         touch->begin(touchId, location);
-        ActiveTouch& active = _touches[touchId];
+        ActiveTouch& active = touches_[touchId];
         active.touch = touch;
         std::vector<EventListenerTouchOneByOne*> listeners = orderedTouchListeners();
         for (auto* l : listeners) l->retain();
@@ -222,9 +222,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
             if (!isListenerActive(l) || !l->onTouchBegan) continue;
             event.setCurrentTarget(l->getAssociatedNode());
             bool claimed = l->onTouchBegan(touch, &event);
-            auto it = _touches.find(touchId);
-            if (it == _touches.end() || it->second.touch != touch) break;  // cancelled meanwhile
-            if (claimed && l->_registered) {
+            auto it = touches_.find(touchId);
+            if (it == touches_.end() || it->second.touch != touch) break;  // cancelled meanwhile
+            if (claimed && l->registered_) {
                 l->retain();
                 it->second.claimers.push_back(l);
                 if (l->isSwallowTouches()) break;
@@ -233,8 +233,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         }
         for (auto* l : listeners) l->release();
     } else {
-        auto it = _touches.find(touchId);
-        if (it != _touches.end()) {
+        auto it = touches_.find(touchId);
+        if (it != touches_.end()) {
             Touch* touch = it->second.touch;
             touch->retain();
             if (touch->getLocation() != location || phase != TouchPhase::Moved)
@@ -245,11 +245,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
                 // The touch is over: later events with this id start a new touch.
                 for (auto* l : it->second.claimers) l->release();
                 it->second.touch->release();
-                _touches.erase(it);
+                touches_.erase(it);
             }
             EventTouch event(codeFor(phase));
             for (auto* l : claimers) {
-                if (!l->_registered || !l->_enabled) continue;
+                if (!l->registered_ || !l->enabled_) continue;
                 event.setCurrentTarget(l->getAssociatedNode());
                 switch (phase) {
                     case TouchPhase::Moved:
@@ -268,13 +268,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
             touch->release();
         }
     }
-    --_dispatching;
-    if (_dispatching == 0) purgeRemoved();
+    --dispatching_;
+    if (dispatching_ == 0) purgeRemoved();
 }
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> down;
-    for (const auto& [id, active] : _touches) down.emplace_back(id, active.touch->getLocation());
+    for (const auto& [id, active] : touches_) down.emplace_back(id, active.touch->getLocation());
     for (const auto& [id, where] : down) dispatchTouch(TouchPhase::Cancelled, id, where);
 }
 

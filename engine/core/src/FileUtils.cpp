@@ -150,7 +150,7 @@ FileUtils::FileUtils() {
 }
 
 void FileUtils::resetSearchPaths() {
-    _searchPaths.clear();
+    searchPaths_.clear();
     const char* env = std::getenv("VANTILE_ASSET_PATH");
     if (env && *env) {
         std::string list(env);
@@ -170,19 +170,19 @@ void FileUtils::resetSearchPaths() {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (path.empty()) return;
     std::string p = withSlash(path);
-    auto existing = std::find(_searchPaths.begin(), _searchPaths.end(), p);
-    if (existing != _searchPaths.end()) {
+    auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
+    if (existing != searchPaths_.end()) {
         if (!front) return;
-        _searchPaths.erase(existing);  // moves to the front
+        searchPaths_.erase(existing);  // moves to the front
     }
     if (front)
-        _searchPaths.insert(_searchPaths.begin(), p);
+        searchPaths_.insert(searchPaths_.begin(), p);
     else
-        _searchPaths.push_back(p);
+        searchPaths_.push_back(p);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    _searchPaths.clear();
+    searchPaths_.clear();
     for (const auto& p : paths) addSearchPath(p);
 }
 
@@ -193,7 +193,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         log(LogLevel::Warn, "FILES: refusing asset name with '..': %s", filename.c_str());
         return {};
     }
-    for (const auto& folder : _searchPaths) {
+    for (const auto& folder : searchPaths_) {
         std::string candidate = folder + filename;
         if (isRegularFile(candidate)) return candidate;
     }
@@ -264,14 +264,14 @@ std::string FileUtils::getFileMD5(const std::string& filename) const {
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string path = _writablePath.empty() ? defaultWritablePath() : _writablePath;
+    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
     if (!isDirectoryExist(path) && !createDirectory(path))
         log(LogLevel::Error, "FILES: cannot create writable folder %s", path.c_str());
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = path.empty() ? std::string() : withSlash(path);
+    writablePath_ = path.empty() ? std::string() : withSlash(path);
 }
 
 std::string FileUtils::writeTarget(const std::string& path) const {

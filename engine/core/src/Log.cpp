@@ -103,11 +103,11 @@ void setLogHook(LogHook hook) {
 
 LogCapture::LogCapture() {
     std::lock_guard<std::recursive_mutex> lock(state().mutex);
-    _previous = state().hook;
-    _previousStderr = state().toStderr;
-    LogHook previous = _previous;
+    previous_ = state().hook;
+    previousStderr_ = state().toStderr;
+    LogHook previous = previous_;
     state().hook = [this, previous](LogLevel level, const std::string& line) {
-        _lines.push_back(line);
+        lines_.push_back(line);
         if (previous) previous(level, line);
     };
     state().toStderr = false;
@@ -115,13 +115,13 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() {
     std::lock_guard<std::recursive_mutex> lock(state().mutex);
-    state().hook = _previous;
-    state().toStderr = _previousStderr;
+    state().hook = previous_;
+    state().toStderr = previousStderr_;
 }
 
 int LogCapture::count(const std::string& text) const {
     int n = 0;
-    for (const auto& line : _lines)
+    for (const auto& line : lines_)
         if (line.find(text) != std::string::npos) ++n;
     return n;
 }

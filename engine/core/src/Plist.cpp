@@ -16,9 +16,9 @@ namespace engine {
 namespace {
 
 // Deeper documents are refused: our conversion recurses, and no game file nests this deep.
-constexpr int MAX_DEPTH = 128;
+constexpr int kMaxDepth = 128;
 // Seconds between the Unix epoch and the plist epoch (2001-01-01).
-constexpr double PLIST_EPOCH = 978307200.0;
+constexpr double kPlistEpoch = 978307200.0;
 
 struct PlistHolder {
     plist_t node = nullptr;
@@ -28,7 +28,7 @@ struct PlistHolder {
 };
 
 bool convert(plist_t node, Value& out, int depth) {
-    if (depth > MAX_DEPTH) return false;
+    if (depth > kMaxDepth) return false;
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             uint8_t b = 0;
@@ -72,7 +72,7 @@ bool convert(plist_t node, Value& out, int depth) {
         case PLIST_DATE: {
             int32_t sec = 0, usec = 0;
             plist_get_date_val(node, &sec, &usec);
-            out = Value(PLIST_EPOCH + sec + usec / 1e6);
+            out = Value(kPlistEpoch + sec + usec / 1e6);
             return true;
         }
         case PLIST_UID: {

@@ -111,7 +111,7 @@ TEST_F(MapCoverageTest, TiltedItemInTheScrolledLayerTakesTapsAndDragsScroll) {
     EXPECT_EQ(taps_, 1);
     // A point inside the tilted square but outside its unrotated box still hits: 90 points
     // from the centre along the item's own x axis (turned 30 degrees clockwise).
-    const float a = 30.0f * static_cast<float>(M_PI) / 180.0f;
+    const float a = 30.0f * static_cast<float>(engine::kPi) / 180.0f;
     harness_.tap(at + Vec2(90 * std::cos(a), -90 * std::sin(a)));
     EXPECT_EQ(taps_, 2);
     // Outside the scaled square (200 x 200 on screen): no tap.
@@ -174,7 +174,7 @@ TEST_F(WidgetCoverageTest, DimmingLayerSwallowsAllButThePopupAboveIt) {
     int ended = 0;
     Button* b = button({200, 200});
     b->addTouchEventListener([&](Ref*, Button::TouchEventType type) {
-        if (type == Button::TouchEventType::ENDED) ++ended;
+        if (type == Button::TouchEventType::Ended) ++ended;
     });
     popup->addChild(b, 3);
     scene_->addChild(popup, 12101);
@@ -265,7 +265,7 @@ TEST_F(WidgetCoverageTest, TransparentReleasedImageStaysClearThroughPresses) {
     home->getRendererNormal()->setOpacity(0);
     int ended = 0;
     home->addTouchEventListener([&](Ref*, Button::TouchEventType type) {
-        if (type == Button::TouchEventType::ENDED) ++ended;
+        if (type == Button::TouchEventType::Ended) ++ended;
     });
     scene_->addChild(home, 2);
     harness_.step();
