@@ -1,7 +1,10 @@
 #include "engine/core/Plist.h"
 
 #include <plist/plist.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +12,6 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 
 namespace engine {
 
@@ -156,6 +158,29 @@ bool parse(const std::vector<uint8_t>& bytes, const std::string& origin, Value& 
     return true;
 }
 
+// The placeholders' marker, different for every document. It must not be guessable from the
+// content, but it must never come from the game's random generators either: a save would then
+// shift every seeded sequence by the number of saves. So it mixes a per-process salt (start
+// time, process id, an address) with a counter, through the splitmix64 finaliser.
+uint64_t mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::string nextMarker() {
+    static std::atomic<uint64_t> counter{0};
+    static const uint64_t salt =
+        mix(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(&counter));
+    const uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "exact-value-%016llx%016llx-",
+                  static_cast<unsigned long long>(salt),
+                  static_cast<unsigned long long>(mix(salt + n)));
+    return buffer;
+}
+
 // Values that libplist's XML writer cannot be trusted with are written as placeholder
 // strings first and replaced by their exact text afterwards.
 struct Writer {
@@ -250,10 +275,7 @@ ValueVector plistToValueVector(const std::vector<uint8_t>& bytes, const std::str
 
 bool valueToPlistXml(const Value& root, std::string& out) {
     Writer writer;
-    char nonce[32];
-    std::snprintf(nonce, sizeof nonce, "%08x%08x", static_cast<unsigned>(random()),
-                  static_cast<unsigned>(random()));
-    writer.marker = std::string("vantile-exact-") + nonce + "-";
+    writer.marker = nextMarker();
     PlistHolder holder;
     holder.node = writer.build(root);
     char* xml = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
+#include "engine/core/Random.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(PlistTest, ExtremeNumbersAreWrittenExactly) {
     std::string xml;
     ASSERT_TRUE(engine::valueToPlistXml(Value(map), xml));
     EXPECT_NE(xml.find("<integer>-9223372036854775808</integer>"), std::string::npos) << xml;
-    EXPECT_EQ(xml.find("vantile-exact"), std::string::npos);
+    EXPECT_EQ(xml.find("exact-value-"), std::string::npos) << "a placeholder was left in";
     ValueMap back = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "test");
     EXPECT_EQ(back.at("min64").asInt64(), std::numeric_limits<long long>::min());
     EXPECT_EQ(back.at("max64").asInt64(), std::numeric_limits<long long>::max());
@@ -76,6 +77,34 @@ TEST_F(PlistTest, ExtremeNumbersAreWrittenExactly) {
     EXPECT_EQ(back.at("edgeReal").asDouble(), 9.2e18);
     EXPECT_EQ(back.at("tinyReal").asDouble(), 5e-324);
     EXPECT_EQ(back.at("normal").asDouble(), 1.5);
+}
+
+// Writing never draws from the shared generator (it decides rewards and decorations), so a
+// seeded run repeats whatever the number of writes in between. The document takes the
+// placeholder path too (INT64_MIN, a huge real), where the writer needs a unique marker.
+TEST_F(PlistTest, WritingLeavesTheSharedGeneratorAlone) {
+    ValueMap doc = sampleProfile();
+    doc["min64"] = Value(std::numeric_limits<long long>::min());
+    doc["hugeReal"] = Value(9.3e18);
+    auto draws = [&](int writesBetween) {
+        engine::setRandomSeed(20240611u);
+        std::vector<long long> out;
+        for (int i = 0; i < 12; ++i) {
+            for (int w = 0; w < writesBetween; ++w) {
+                std::string xml;
+                EXPECT_TRUE(engine::valueToPlistXml(Value(doc), xml));
+                EXPECT_TRUE(files->writeValueMapToFile(doc, dir.file("context.plist")));
+            }
+            out.push_back(engine::random());
+            out.push_back(engine::random(0, 3));
+            out.push_back(static_cast<long long>(engine::randomFloat() * 16777216.0f));
+        }
+        return out;
+    };
+    const std::vector<long long> without = draws(0);
+    EXPECT_EQ(draws(1), without);
+    EXPECT_EQ(draws(3), without);
+    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("context.plist"))), Value(doc));
 }
 
 TEST_F(PlistTest, NonFiniteRealsSurviveARoundTrip) {
