@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/testing/LogCapture.h"
 #include "platform/Activity.h"
 #include "services/Consent.h"
 
@@ -44,7 +45,7 @@ TEST_F(ConsentTest, AnswersOfTheActivity) {
 TEST_F(ConsentTest, WithoutCheckedConsentEverythingIsFalseAndLogged) {
     defineAll(true, true, 3);
     Activity::instance().remove("checkedConsent");
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     getConsentInfo(done, ads, code, message);
     EXPECT_FALSE(done);
     EXPECT_FALSE(ads);

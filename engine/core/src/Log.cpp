@@ -101,29 +101,14 @@ void setLogHook(LogHook hook) {
     state().hook = std::move(hook);
 }
 
-LogCapture::LogCapture() {
+bool isLogToStderr() {
     std::lock_guard<std::recursive_mutex> lock(state().mutex);
-    previous_ = state().hook;
-    previousStderr_ = state().toStderr;
-    LogHook previous = previous_;
-    state().hook = [this, previous](LogLevel level, const std::string& line) {
-        lines_.push_back(line);
-        if (previous) previous(level, line);
-    };
-    state().toStderr = false;
+    return state().toStderr;
 }
 
-LogCapture::~LogCapture() {
+LogHook getLogHook() {
     std::lock_guard<std::recursive_mutex> lock(state().mutex);
-    state().hook = previous_;
-    state().toStderr = previousStderr_;
-}
-
-int LogCapture::count(const std::string& text) const {
-    int n = 0;
-    for (const auto& line : lines_)
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
+    return state().hook;
 }
 
 }  // namespace engine

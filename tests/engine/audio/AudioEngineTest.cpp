@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(AudioTest, PreloadReportsThroughItsCallback) {
 TEST_F(AudioTest, MissingAndBrokenFilesGiveTheInvalidIdAndOneLine) {
     writeFile("broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
     for (const char* name : {"missing.mp3", "broken.wav"}) {
-        engine::LogCapture capture;
+        engine::testing::LogCapture capture;
         EXPECT_EQ(AudioEngine::play(path(name)), AudioEngine::kInvalidAudioId) << name;
         EXPECT_EQ(AudioEngine::play(path(name)), AudioEngine::kInvalidAudioId) << name;
         EXPECT_EQ(capture.count("AUDIO:"), 1) << name;
@@ -238,7 +239,7 @@ TEST_F(AudioTest, MoreSoundsThanChannelsAreStillTimed) {
 
 TEST_F(AudioTest, ADeviceThatCannotOpenFallsBackToTheSilentDriver) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_TRUE(AudioEngine::lazyInit());
     EXPECT_EQ(capture.count("AUDIO:"), 1);
     bool done = false;

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ TEST_F(FileUtilsTest, SearchPathsResolveInOrder) {
 }
 
 TEST_F(FileUtilsTest, ParentReferencesAreRefused) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(files->fullPathForFilename("../packaged/shared.txt"), "");
     EXPECT_FALSE(files->writeStringToFile("x", "../escape.txt"));
     EXPECT_EQ(capture.lines().size(), 2u);
 }
 
 TEST_F(FileUtilsTest, MissingFileReadsEmptyWithOneLine) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(files->getStringFromFile("nothing.txt"), "");
     EXPECT_TRUE(files->getDataFromFile("nothing.txt").empty());
     EXPECT_EQ(files->getFileSize("nothing.txt"), -1);
@@ -64,7 +65,7 @@ TEST_F(FileUtilsTest, Md5MatchesKnownDigests) {
     std::ofstream(dir.file("empty.txt")) << "";
     EXPECT_EQ(files->getFileMD5(dir.file("abc.txt")), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(files->getFileMD5(dir.file("empty.txt")), "d41d8cd98f00b204e9800998ecf8427e");
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(files->getFileMD5(dir.file("none.txt")), "");
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
 #include "engine/core/Random.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(PlistTest, VectorRootRoundTrip) {
     ASSERT_TRUE(files->writeValueVectorToFile(list, path));
     EXPECT_EQ(Value(files->getValueVectorFromFile(path)), Value(list));
     // A list read as a dictionary is empty, with a line saying so.
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_TRUE(files->getValueMapFromFile(path).empty());
     EXPECT_EQ(capture.lines().size(), 1u);
 }
@@ -142,7 +143,7 @@ class MalformedPlist : public PlistTest, public ::testing::WithParamInterface<Ba
 TEST_P(MalformedPlist, ReadsEmptyWithOneLogLine) {
     std::string path = dir.file("bad.plist");
     std::ofstream(path, std::ios::binary) << GetParam().bytes;
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     ValueMap map = files->getValueMapFromFile(path);
     EXPECT_TRUE(map.empty());
     ASSERT_EQ(capture.lines().size(), 1u) << GetParam().name;
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
 
 TEST_F(PlistTest, MissingFileReadsEmptyWithOneLine) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_TRUE(files->getValueMapFromFile(dir.file("nope.plist")).empty());
     EXPECT_TRUE(files->getValueMapFromFile("no/such/asset.plist").empty());
     EXPECT_EQ(capture.lines().size(), 2u);
@@ -175,7 +176,7 @@ TEST_F(PlistTest, DeepNestingIsRefusedNotOverflowed) {
     for (int i = 0; i < 5000; ++i) xml += "<array>";
     for (int i = 0; i < 5000; ++i) xml += "</array>";
     xml += "</dict></plist>";
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     ValueMap map = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "deep");
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(capture.lines().size(), 1u);
@@ -185,7 +186,7 @@ TEST_F(PlistTest, EveryCorpusFileLoadsOrIsRejectedWithoutCrashing) {
     std::string folder = std::string(VANTILE_CORPORA_DIR) + "/plist";
     if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
     int files_seen = 0, loaded = 0;
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         ++files_seen;
         capture.clear();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST(Random, SeededSequenceRepeatsAndStaysInRange) {
 }
 
 TEST(Log, LevelsHookAndFile) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     engine::setLogLevel(engine::LogLevel::Warn);
     engine::log(engine::LogLevel::Info, "TEST: hidden %d", 1);
     engine::log(engine::LogLevel::Error, "TEST: shown %d", 2);
@@ -203,7 +204,7 @@ TEST(Log, LevelsHookAndFile) {
 }
 
 TEST(Log, LinesFromSeveralThreadsStayWhole) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {

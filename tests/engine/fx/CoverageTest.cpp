@@ -21,6 +21,7 @@
 #include "engine/render/SdlTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(FxCoverageTest, StageSwitchesWithCrossFadesAndUnknownStageKeepsTheTrack) 
     scene->addChild(blocker);
     blocker->setMix("idle", "bored", 0.5f);
     blocker->setMix("bored", "happy", 0.5f);
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_FALSE(blocker->setAnimation(0, "00", true));
     EXPECT_FALSE(blocker->setAnimation(0, "00", true));
     EXPECT_EQ(capture.count("\"00\""), 1);

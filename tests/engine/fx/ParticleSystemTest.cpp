@@ -20,6 +20,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(ParticleTest, ClampsCountsAndDefaultsTheRate) {
 
 TEST_F(ParticleTest, MissingOrBrokenFilesGiveNullAndOneLine) {
     for (const char* file : {"/no/such/effect.plist", "broken.plist"}) {
-        engine::LogCapture capture;
+        engine::testing::LogCapture capture;
         std::string path = file[0] == '/' ? file : kDataDir + "/" + file;
         EXPECT_EQ(ParticleSystem::create(path), nullptr) << file;
         EXPECT_EQ(capture.count("PARTICLE:"), 1) << file;
@@ -150,7 +151,7 @@ TEST_F(ParticleTest, AMissingImageIsReportedOncePerName) {
     ParticleConfig c = steadyConfig();
     c.texture = "fx_test_nowhere.png";
     c.frames = {"fx_test_no_frame.png"};
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     for (int i = 0; i < 3; ++i) {
         ParticleSystem* system = ParticleSystem::createWithConfig(c);
         ASSERT_TRUE(system);

@@ -18,6 +18,7 @@
 #include "engine/render/SdlTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(SkeletonNodeTest, MissingOrBrokenFilesGiveNullAndOneLine) {
                           Case{path("nobones.json"), path("mascot.atlas")},
                           Case{path("mascot.json"), path("notexture.atlas")},
                           Case{path("mascot.json"), path("garbage.atlas")}}) {
-        engine::LogCapture capture;
+        engine::testing::LogCapture capture;
         EXPECT_EQ(SkeletonAnimation::createWithFile(c.json, c.atlas, 1.0f), nullptr)
             << c.json << " " << c.atlas;
         EXPECT_EQ(SkeletonAnimation::createWithFile(c.json, c.atlas, 1.0f), nullptr);
@@ -190,7 +191,7 @@ TEST_F(SkeletonNodeTest, UnknownNameLogsOnceAndKeepsTheCurrentOne) {
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
     node->setAnimation(0, "idle", true);
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_FALSE(node->setAnimation(0, "dance", true));
     EXPECT_FALSE(node->addAnimation(0, "dance", true));
     EXPECT_FALSE(make()->setAnimation(0, "dance", false));  // same file, same name

@@ -21,6 +21,7 @@
 #include "engine/render/ParallaxNode.h"
 #include "engine/render/ScrollView.h"
 #include "engine/render/Sprite.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 using rendertest::Rgba;
@@ -204,7 +205,7 @@ TEST_F(WidgetCoverageTest, DimmingLayerSwallowsAllButThePopupAboveIt) {
 // a folder: no sprite, one log line, no crash.
 TEST_F(WidgetCoverageTest, BackgroundNamedByAFolderGivesNoSprite) {
     std::filesystem::create_directories(dir_.file("backgrounds"));
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(Sprite::create(dir_.file("backgrounds/")), nullptr);
     EXPECT_EQ(Sprite::create(dir_.file("backgrounds")), nullptr);
     EXPECT_GE(capture.lines().size(), 1u);

@@ -7,6 +7,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlTexture.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 
@@ -160,7 +161,7 @@ TEST_F(LabelTest, AbsurdSizesAreClampedNotFatal) {
 }
 
 TEST_F(LabelTest, MissingFontLogsOnceAndFallsBack) {
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     Label* a = Label::createWithTTF("still here", "fonts/none-such.ttf", 40);
     Label* b = Label::createWithTTF("and here", "fonts/none-such.ttf", 20);
     EXPECT_GT(a->getContentSize().width, 0);

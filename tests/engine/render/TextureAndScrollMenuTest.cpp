@@ -8,6 +8,7 @@
 #include "engine/render/ScrollView.h"
 #include "engine/render/SdlTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 using rendertest::Rgba;
@@ -49,7 +50,7 @@ TEST_F(TextureCacheTest, ReadsJpegToo) {
 
 TEST_F(TextureCacheTest, MissingOrBrokenImagesLogOnceAndGiveNull) {
     ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("not an image", dir_.file("bad.png")));
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(TextureCache::getInstance()->addImage(dir_.file("gone.png")), nullptr);
         EXPECT_EQ(TextureCache::getInstance()->addImage(dir_.file("bad.png")), nullptr);
