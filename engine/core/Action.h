@@ -118,10 +118,13 @@ public:
 
 private:
     struct Entry {
-        Action* action = nullptr;
-        Node* target = nullptr;
+        RefPtr<Action> action;
+        RefPtr<Node> target;  // kept alive while its action runs
         bool removed = false;
     };
+    // Drops the entries marked removed (not while stepping).
+    void purgeRemoved();
+
     std::vector<Entry> entries_;
     std::vector<Node*> pausedTargets_;
     bool updating_ = false;

@@ -192,9 +192,9 @@ private:
     }
     static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
 
-    std::vector<FiniteTimeAction*> actions_;  // retained
-    std::vector<float> ends_;                 // cumulative end times in seconds
-    int current_ = -1;                        // index of the action that last got an update
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::vector<float> ends_;  // cumulative end times in seconds
+    int current_ = -1;         // index of the action that last got an update
     bool currentStarted_ = false;
     bool holdingLast_ = false;  // the last timed action ended and stays bound until stop()
 };
@@ -222,7 +222,7 @@ private:
     }
     static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
 
-    std::vector<FiniteTimeAction*> actions_;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<bool> finished_;
 };
 
@@ -239,7 +239,7 @@ public:
     [[nodiscard]] FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
-    FiniteTimeAction* inner_ = nullptr;  // retained
+    RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1;
     unsigned completed_ = 0;  // runs finished so far
     bool innerRunning_ = false;
@@ -259,7 +259,7 @@ public:
     [[nodiscard]] ActionInterval* getInnerAction() const { return inner_; }
 
 private:
-    ActionInterval* inner_ = nullptr;  // retained
+    RefPtr<ActionInterval> inner_;
 };
 
 // Runs an action on another node (the target of this action is ignored).
@@ -273,8 +273,8 @@ public:
     void update(float t) override;
 
 private:
-    Node* forcedTarget_ = nullptr;       // retained
-    FiniteTimeAction* inner_ = nullptr;  // retained
+    RefPtr<Node> forcedTarget_;
+    RefPtr<FiniteTimeAction> inner_;
 };
 
 // --- Instant actions -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -127,13 +128,9 @@ public:
 private:
     Director();
     ~Director();
-    void applyPendingScene();
     void updateScale();
-    void setNextScene(Scene* scene, bool pushing);
 
-    std::vector<Scene*> stack_;   // retained; top is back()
-    Scene* nextScene_ = nullptr;  // retained while pending
-    bool sendCleanupToScene_ = false;
+    std::vector<RefPtr<Scene>> stack_;  // top is back()
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;

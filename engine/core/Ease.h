@@ -40,7 +40,7 @@ public:
 
 protected:
     bool initWithAction(ActionInterval* action);
-    ActionInterval* inner_ = nullptr;  // retained
+    RefPtr<ActionInterval> inner_;
 };
 
 // Eases with a rate parameter.

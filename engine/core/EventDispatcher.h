@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class EventDispatcher {
 public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-    EventDispatcher() = default;
+    EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -49,8 +50,8 @@ public:
 
 private:
     struct ActiveTouch {
-        Touch* touch = nullptr;                             // retained
-        std::vector<EventListenerTouchOneByOne*> claimers;  // retained
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     };
     void addListener(EventListener* listener);
     [[nodiscard]] std::vector<EventListenerTouchOneByOne*> orderedTouchListeners() const;
@@ -58,7 +59,7 @@ private:
     void forgetListenerInTouches(EventListener* listener);
     void purgeRemoved();
 
-    std::vector<EventListener*> listeners_;  // retained
+    std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, ActiveTouch> touches_;
     unsigned long long nextOrder_ = 1;
     int dispatching_ = 0;

@@ -53,7 +53,7 @@ public:
     }
     [[nodiscard]] Node* getChildByTag(int tag) const;
     // Children in drawing order (z ascending, insertion order for equal z).
-    [[nodiscard]] const std::vector<Node*>& getChildren() const;
+    [[nodiscard]] const std::vector<RefPtr<Node>>& getChildren() const;
     [[nodiscard]] std::size_t getChildrenCount() const { return children_.size(); }
     [[nodiscard]] Node* getParent() const { return parent_; }
     // The scene this node is in (walking up the parents), or nullptr.
@@ -199,7 +199,7 @@ private:
     void sortChildren() const;
 
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
+    mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;

@@ -7,6 +7,7 @@
 // keeps plain pointers to objects that the scene graph owns.
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -52,30 +53,58 @@ private:
     bool draining_ = false;
 };
 
-// A small owning smart pointer for code that holds Refs outside the scene graph.
+// An owning pointer to a Ref: it retains what it is given and releases it when it lets go
+// (destroyed, reset or assigned). Every member that owns a reference-counted object holds
+// one, so ownership reads from the declaration and no retain/release pair is written by
+// hand. It converts to a plain pointer for calls and comparisons.
 template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
+    RefPtr(std::nullptr_t) {}              // NOLINT: implicit on purpose
     RefPtr(T* object) : object_(object) {  // NOLINT: implicit on purpose
         if (object_) object_->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
     RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+    template <typename U>
+    requires std::is_convertible_v<U*, T*> RefPtr(const RefPtr<U>& other)
+        : RefPtr(other.get()) {}  // NOLINT: implicit on purpose
     RefPtr& operator=(RefPtr other) noexcept {
-        T* held = object_;
-        object_ = other.object_;
-        other.object_ = held;
+        swap(other);
         return *this;
     }
     ~RefPtr() {
         if (object_) object_->release();
     }
-    T* get() const { return object_; }
+
+    // Takes over a reference the caller already owns (a fresh `new T` that was never
+    // autoreleased) without retaining it again.
+    [[nodiscard]] static RefPtr adopt(T* object) {
+        RefPtr p;
+        p.object_ = object;
+        return p;
+    }
+    // Gives up ownership without releasing: the caller now owns that reference (to hand it
+    // to the autorelease pool, say). The pointer is empty afterwards.
+    [[nodiscard]] T* detach() {
+        T* object = object_;
+        object_ = nullptr;
+        return object;
+    }
+
+    [[nodiscard]] T* get() const { return object_; }
+    operator T*() const { return object_; }  // NOLINT: implicit on purpose
     T* operator->() const { return object_; }
     T& operator*() const { return *object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-    void reset() { *this = RefPtr(); }
+    // Lets go of the object (and holds the new one, retained).
+    void reset(T* object = nullptr) { *this = RefPtr(object); }
+    void swap(RefPtr& other) noexcept {
+        T* held = object_;
+        object_ = other.object_;
+        other.object_ = held;
+    }
+    friend void swap(RefPtr& a, RefPtr& b) noexcept { a.swap(b); }
 
 private:
     T* object_ = nullptr;

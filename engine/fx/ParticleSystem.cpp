@@ -110,22 +110,19 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
 }
 
 void ParticleSystem::clearImages() {
-    for (auto& image : images_)
-        if (image.texture) image.texture->release();
     images_.clear();
 }
 
 void ParticleSystem::addImage(Texture* texture, const Rect& rectPixels, bool rotated,
                               const Size& upright) {
     if (!texture) return;
-    texture->retain();
     detail::ImagePiece piece;
     piece.texture = texture;
     piece.rectPixels = rectPixels;
     piece.rotated = rotated;
     piece.widthPixels = upright.width;
     piece.heightPixels = upright.height;
-    images_.push_back(piece);
+    images_.push_back(std::move(piece));
 }
 
 void ParticleSystem::loadImages(const std::string& baseFolder) {
@@ -171,11 +168,10 @@ void ParticleSystem::loadImages(const std::string& baseFolder) {
 
 void ParticleSystem::setTexture(Texture* texture) {
     if (!texture) return;
-    texture->retain();  // it may be one we hold already
+    const RefPtr<Texture> kept = texture;  // it may be one the images hold already
     clearImages();
     float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
     addImage(texture, Rect(0, 0, w, h), false, Size(w, h));
-    texture->release();
 }
 
 Texture* ParticleSystem::getTexture() const {
@@ -290,10 +286,9 @@ void ParticleSystem::scheduleRemoval() {
     if (removalScheduled_ || !getParent()) return;
     removalScheduled_ = true;
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    retain();
-    scheduler->performInNextFrame([this]() {
-        if (getParent()) removeFromParent();
-        release();
+    // The call holds the system, so it is still there when the next frame comes.
+    scheduler->performInNextFrame([self = RefPtr<ParticleSystem>(this)]() {
+        if (self->getParent()) self->removeFromParent();
     });
 }
 

@@ -13,14 +13,10 @@ namespace engine {
 
 namespace detail {
 
-// The part images of a skeleton: one texture (retained) and its named pieces.
+// The part images of a skeleton: one texture and its named pieces (which point into it).
 struct SkeletonAtlas {
-    Texture* texture = nullptr;
+    RefPtr<Texture> texture;
     std::map<std::string, ImagePiece> pieces;
-
-    ~SkeletonAtlas() {
-        if (texture) texture->release();
-    }
 };
 
 }  // namespace detail
@@ -97,7 +93,6 @@ std::shared_ptr<const detail::SkeletonAtlas> loadAtlas(const std::string& path,
         return nullptr;
     }
     auto atlas = std::make_shared<detail::SkeletonAtlas>();
-    texture->retain();
     atlas->texture = texture;
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     for (const auto& [name, record] : frames.asValueMap()) {
@@ -292,10 +287,9 @@ Vec2 SkeletonAnimation::skeletonToNode(const Vec2& p) const {
 
 void SkeletonAnimation::update(float dt) {
     // A listener may remove this node from the scene: keep it alive until the step is done.
-    retain();
+    const RefPtr<SkeletonAnimation> alive = this;
     state_->update(dt);
     poseDirty_ = true;
-    release();
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& world,

@@ -47,12 +47,7 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
     return b;
 }
 
-Button::~Button() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-    }
-}
+Button::~Button() = default;
 
 void Button::updateImages() {
     Sprite* shown = normal_;
@@ -74,7 +69,7 @@ void Button::setEnabled(bool enabled) {
 
 void Button::setSwallowTouches(bool swallow) {
     swallow_ = swallow;
-    if (listener_) listener_->setSwallowTouches(swallow);
+    if (touch_.isActive()) touch_.get()->setSwallowTouches(swallow);
 }
 
 Label* Button::getTitleLabel() {
@@ -139,7 +134,7 @@ bool Button::hitTest(const Vec2& worldPoint) const {
 
 void Button::fire(TouchEventType type) {
     // A callback may remove the button; keep it alive until the callbacks return.
-    retain();
+    const RefPtr<Button> alive = this;
     if (touchCallback_) {
         TouchCallback cb = touchCallback_;
         cb(this, type);
@@ -148,7 +143,6 @@ void Button::fire(TouchEventType type) {
         auto cb = click_;
         cb(this);
     }
-    release();
 }
 
 bool Button::onBegan(Touch* touch) {
@@ -190,25 +184,17 @@ void Button::onCancelled() {
 
 void Button::onEnter() {
     Node::onEnter();
-    if (listener_) return;
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
+    if (touch_.isActive()) return;
     // Inside a scroll view the view must see the drag too.
-    listener_->setSwallowTouches(swallow_ && !ScrollView::isInsideOne(this));
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { onEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { onCancelled(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                          this);
+    EventListenerTouchOneByOne* l = touch_.start(this, swallow_ && !ScrollView::isInsideOne(this));
+    l->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
+    l->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
+    l->onTouchEnded = [this](Touch* t, Event*) { onEnded(t); };
+    l->onTouchCancelled = [this](Touch*, Event*) { onCancelled(); };
 }
 
 void Button::onExit() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-        listener_ = nullptr;
-    }
+    touch_.stop();
     onCancelled();
     Node::onExit();
 }

@@ -22,7 +22,7 @@ constexpr size_t kTextCacheBytes = 32u << 20;
 struct TextCache {
     struct Entry {
         std::string key;
-        SdlTexture* texture = nullptr;  // retained; null for an empty text
+        RefPtr<SdlTexture> texture;  // null for an empty text
         int lines = 0;
         Size size;  // surface size in pixels
     };
@@ -50,12 +50,9 @@ struct TextCache {
         e.key = key;
         e.lines = r.lineCount;
         e.size = Size(float(r.width), float(r.height));
-        if (r.surface) {
-            e.texture = SdlTexture::createWithSurface(r.surface);
-            if (e.texture) e.texture->retain();
-        }
+        if (r.surface) e.texture = SdlTexture::createWithSurface(r.surface);
         bytes += size_t(r.width) * size_t(r.height) * 4;
-        order.push_front(e);
+        order.push_front(std::move(e));
         index[key] = order.begin();
         trim();
         return order.front();
@@ -65,16 +62,12 @@ struct TextCache {
         while (bytes > kTextCacheBytes && order.size() > 1) {
             Entry& e = order.back();
             bytes -= size_t(e.size.width) * size_t(e.size.height) * 4;
-            if (e.texture) e.texture->release();
             index.erase(e.key);
             order.pop_back();
         }
     }
 
     void clear() {
-        for (auto& e : order) {
-            if (e.texture) e.texture->release();
-        }
         order.clear();
         index.clear();
         bytes = 0;
@@ -103,13 +96,6 @@ detail::TextVAlign toDetail(TextVAlignment a) {
     }
 }
 
-void retainSwap(SdlTexture*& slot, SdlTexture* t) {
-    if (slot == t) return;
-    if (t) t->retain();
-    if (slot) slot->release();
-    slot = t;
-}
-
 // A missing font keeps its name: the font library logs it once and falls back.
 std::string resolveFont(const std::string& fontFile) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
@@ -122,10 +108,7 @@ Label::Label() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Label::~Label() {
-    if (texture_) texture_->release();
-    if (drawTexture_) drawTexture_->release();
-}
+Label::~Label() = default;
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment,
@@ -273,8 +256,8 @@ SdlTexture* Label::textureAtScale(float pixelsPerPoint) {
 void Label::refresh() {
     if (!dirty_) return;
     dirty_ = false;
-    retainSwap(texture_, textureAtScale(1.f));
-    retainSwap(drawTexture_, nullptr);
+    texture_ = textureAtScale(1.f);
+    drawTexture_.reset();
     drawScale_ = 0.f;
 }
 
@@ -294,7 +277,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
         float q = std::max(0.125f, std::round(s * 8.f) / 8.f);
         if (q < 0.9f) {
             if (q != drawScale_ || !drawTexture_) {
-                retainSwap(drawTexture_, textureAtScale(q));
+                drawTexture_ = textureAtScale(q);
                 drawScale_ = q;
             }
             if (drawTexture_) tex = drawTexture_;

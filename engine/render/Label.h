@@ -121,9 +121,9 @@ private:
     bool customSize_ = false;  // content size set from outside
     Size textSize_;            // the rendered block, points
     int lineCount_ = 0;
-    SdlTexture* texture_ = nullptr;      // design-scale texture, retained
-    SdlTexture* drawTexture_ = nullptr;  // texture at the last drawn scale, retained
-    float drawScale_ = 0.f;              // pixels per point of drawTexture_
+    RefPtr<SdlTexture> texture_;      // design-scale texture
+    RefPtr<SdlTexture> drawTexture_;  // texture at the last drawn scale
+    float drawScale_ = 0.f;           // pixels per point of drawTexture_
 };
 
 }  // namespace engine

@@ -76,8 +76,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
                "this action is already running: run a clone() on the second node");
         if (e.action == action && !e.removed) return;
     }
-    action->retain();
-    target->retain();
     entries_.push_back({action, target, false});
     if (paused) pauseTarget(target);
     action->startWithTarget(target);
@@ -98,16 +96,17 @@ void ActionManager::removeAction(Action* action) {
             finishEntry(e.action);
         }
     }
-    if (!updating_) {
-        std::vector<Entry> dead;
-        for (const Entry& e : entries_)
-            if (e.removed) dead.push_back(e);
-        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-        for (Entry& e : dead) {
-            e.action->release();
-            e.target->release();
-        }
-    }
+    if (!updating_) purgeRemoved();
+}
+
+void ActionManager::purgeRemoved() {
+    // Taken out of the list before they are let go: a target released here may be destroyed,
+    // and what it owns may reach back into this manager.
+    std::vector<Entry> dead;
+    for (Entry& e : entries_)
+        if (e.removed) dead.push_back(std::move(e));
+    if (dead.empty()) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -191,16 +190,7 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    std::vector<Entry> dead;
-    for (const Entry& e : entries_)
-        if (e.removed) dead.push_back(e);
-    if (!dead.empty()) {
-        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-        for (Entry& e : dead) {
-            e.action->release();
-            e.target->release();
-        }
-    }
+    purgeRemoved();
 }
 
 }  // namespace engine

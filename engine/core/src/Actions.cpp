@@ -335,8 +335,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0.0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
-        action->retain();
-        a->actions_.push_back(action);
+        a->actions_.emplace_back(action);
         total += action->getDuration();
         a->ends_.push_back(static_cast<float>(total));
     }
@@ -344,9 +343,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return finish(a);
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : actions_) action->release();
-}
+Sequence::~Sequence() = default;
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
@@ -450,8 +447,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
-        action->retain();
-        a->actions_.push_back(action);
+        a->actions_.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
     a->finished_.assign(a->actions_.size(), false);
@@ -459,9 +455,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     return finish(a);
 }
 
-Spawn::~Spawn() {
-    for (FiniteTimeAction* action : actions_) action->release();
-}
+Spawn::~Spawn() = default;
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
@@ -523,16 +517,13 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     assert(action && "Repeat::create(nullptr): check the inner action's create()");
     if (!action) return nullptr;
     auto* a = new Repeat();
-    action->retain();
     a->inner_ = action;
     a->times_ = std::max(1u, times);
     a->initWithDuration(action->getDuration() * static_cast<float>(a->times_));
     return finish(a);
 }
 
-Repeat::~Repeat() {
-    if (inner_) inner_->release();
-}
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const {
     return Repeat::create(inner_->clone(), times_);
@@ -585,15 +576,12 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     assert(action && "RepeatForever::create(nullptr): check the inner action's create()");
     if (!action) return nullptr;
     auto* a = new RepeatForever();
-    action->retain();
     a->inner_ = action;
     a->initWithDuration(action->getDuration());
     return finish(a);
 }
 
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
     return RepeatForever::create(inner_->clone());
@@ -635,18 +623,13 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
     assert(target && action && "TargetedAction needs a node and an action");
     if (!target || !action) return nullptr;
     auto* a = new TargetedAction();
-    target->retain();
-    action->retain();
     a->forcedTarget_ = target;
     a->inner_ = action;
     a->initWithDuration(action->getDuration());
     return finish(a);
 }
 
-TargetedAction::~TargetedAction() {
-    if (forcedTarget_) forcedTarget_->release();
-    if (inner_) inner_->release();
-}
+TargetedAction::~TargetedAction() = default;
 
 TargetedAction* TargetedAction::clone() const {
     return TargetedAction::create(forcedTarget_, inner_->clone());

@@ -52,9 +52,8 @@ void Director::runWithScene(Scene* scene) {
 void Director::pushScene(Scene* scene) {
     assert(scene && "pushScene(nullptr): the scene's create() failed");
     if (!scene) return;
-    scene->retain();
     if (!stack_.empty() && stack_.back()->isRunning()) stack_.back()->onExit();
-    stack_.push_back(scene);
+    stack_.emplace_back(scene);
     scene->onEnter();
 }
 
@@ -66,12 +65,12 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (stack_.back() == scene) return;
-    scene->retain();
-    Scene* old = stack_.back();
+    // The old scene may be the caller (a button of it): the stack's reference passes to the
+    // autorelease pool, so it goes away at the end of the frame.
+    Scene* old = stack_.back().detach();
     stack_.back() = scene;
     if (old->isRunning()) old->onExit();
     old->cleanup();
-    // The old scene may be the caller (a button of it): it goes away at the end of the frame.
     old->autorelease();
     scene->onEnter();
 }
@@ -79,7 +78,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::popScene() {
     assert(!stack_.empty() && "popScene() with no scene on the stack");
     if (stack_.empty()) return;
-    Scene* old = stack_.back();
+    Scene* old = stack_.back().detach();  // released at the end of the frame, as above
     stack_.pop_back();
     if (old->isRunning()) old->onExit();
     old->cleanup();
@@ -96,7 +95,7 @@ void Director::popToRootScene() {
 }
 
 Scene* Director::getRunningScene() const {
-    return stack_.empty() ? nullptr : stack_.back();
+    return stack_.empty() ? nullptr : stack_.back().get();
 }
 
 // --- Resolution ----------------------------------------------------------------------------
@@ -258,11 +257,10 @@ void Director::enterForeground() {
 
 void Director::reset() {
     while (!stack_.empty()) {
-        Scene* scene = stack_.back();
+        RefPtr<Scene> scene = std::move(stack_.back());
         stack_.pop_back();
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
-        scene->release();
     }
     eventDispatcher_->removeAllEventListeners();
     actionManager_->removeAllActions();

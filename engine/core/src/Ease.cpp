@@ -128,15 +128,12 @@ float quarticInOut(float t) {
 
 // --- ActionEase ------------------------------------------------------------------------------
 
-ActionEase::~ActionEase() {
-    if (inner_) inner_->release();
-}
+ActionEase::~ActionEase() = default;
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     assert(action && "an ease needs an inner action: check its create()");
     if (!action) return false;
     initWithDuration(action->getDuration());
-    action->retain();
     inner_ = action;
     return true;
 }

@@ -47,16 +47,17 @@ EventTouch::EventCode codeFor(EventDispatcher::TouchPhase phase) {
 
 }  // namespace
 
+EventDispatcher::EventDispatcher() = default;
+
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
 }
 
 void EventDispatcher::addListener(EventListener* listener) {
-    listener->retain();
     listener->registered_ = true;
     listener->removed_ = false;
     listener->order_ = nextOrder_++;
-    listeners_.push_back(listener);
+    listeners_.emplace_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -83,15 +84,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 
 void EventDispatcher::forgetListenerInTouches(EventListener* listener) {
     for (auto& [id, active] : touches_) {
-        auto& claimers = active.claimers;
-        for (auto it = claimers.begin(); it != claimers.end();) {
-            if (*it == listener) {
-                (*it)->release();
-                it = claimers.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(active.claimers, [listener](const auto& c) { return c == listener; });
     }
 }
 
@@ -104,14 +97,15 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::purgeRemoved() {
-    std::vector<EventListener*> dead;
-    for (EventListener* l : listeners_)
-        if (l->removed_) dead.push_back(l);
-    std::erase_if(listeners_, [](const EventListener* l) { return l->removed_; });
-    for (EventListener* l : dead) {
+    // Taken out of the list before they are let go: a listener's callbacks may own nodes.
+    std::vector<RefPtr<EventListener>> dead;
+    for (auto& l : listeners_) {
+        if (!l->removed_) continue;
         l->node_ = nullptr;
-        l->release();
+        dead.push_back(std::move(l));
     }
+    if (dead.empty()) return;
+    std::erase_if(listeners_, [](const RefPtr<EventListener>& l) { return !l || l->removed_; });
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
@@ -129,10 +123,6 @@ void EventDispatcher::removeAllEventListeners() {
     for (EventListener* l : listeners_)
         if (!l->removed_) doomed.push_back(l);
     for (EventListener* l : doomed) removeEventListener(l);
-    for (auto& [id, active] : touches_) {
-        for (auto* c : active.claimers) c->release();
-        active.touch->release();
-    }
     touches_.clear();
 }
 
@@ -211,44 +201,38 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
             dispatchTouch(TouchPhase::Cancelled, touchId, touches_[touchId].touch->getLocation());
             ++dispatching_;
         }
-        auto* touch = new Touch();
+        RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch());
         touch->begin(touchId, location);
-        ActiveTouch& active = touches_[touchId];
-        active.touch = touch;
-        std::vector<EventListenerTouchOneByOne*> listeners = orderedTouchListeners();
-        for (auto* l : listeners) l->retain();
+        touches_[touchId].touch = touch;
+        // Held for the loop: a callback may remove listeners (and their nodes).
+        const std::vector<EventListenerTouchOneByOne*> ordered = orderedTouchListeners();
+        const std::vector<RefPtr<EventListenerTouchOneByOne>> listeners(ordered.begin(),
+                                                                        ordered.end());
         EventTouch event(EventTouch::EventCode::Began);
-        for (auto* l : listeners) {
+        for (EventListenerTouchOneByOne* l : listeners) {
             if (!isListenerActive(l) || !l->onTouchBegan) continue;
             event.setCurrentTarget(l->getAssociatedNode());
             bool claimed = l->onTouchBegan(touch, &event);
             auto it = touches_.find(touchId);
             if (it == touches_.end() || it->second.touch != touch) break;  // cancelled meanwhile
             if (claimed && l->registered_) {
-                l->retain();
-                it->second.claimers.push_back(l);
+                it->second.claimers.emplace_back(l);
                 if (l->isSwallowTouches()) break;
             }
             if (event.isStopped()) break;
         }
-        for (auto* l : listeners) l->release();
     } else {
         auto it = touches_.find(touchId);
         if (it != touches_.end()) {
-            Touch* touch = it->second.touch;
-            touch->retain();
+            // Both held for the calls: the touch may end, and callbacks may remove listeners.
+            const RefPtr<Touch> touch = it->second.touch;
             if (touch->getLocation() != location || phase != TouchPhase::Moved)
                 touch->moveTo(location);
-            std::vector<EventListenerTouchOneByOne*> claimers = it->second.claimers;
-            for (auto* l : claimers) l->retain();
-            if (phase != TouchPhase::Moved) {
-                // The touch is over: later events with this id start a new touch.
-                for (auto* l : it->second.claimers) l->release();
-                it->second.touch->release();
-                touches_.erase(it);
-            }
+            const std::vector<RefPtr<EventListenerTouchOneByOne>> claimers = it->second.claimers;
+            // The touch is over: later events with this id start a new touch.
+            if (phase != TouchPhase::Moved) touches_.erase(it);
             EventTouch event(codeFor(phase));
-            for (auto* l : claimers) {
+            for (EventListenerTouchOneByOne* l : claimers) {
                 if (!l->registered_ || !l->enabled_) continue;
                 event.setCurrentTarget(l->getAssociatedNode());
                 switch (phase) {
@@ -264,8 +248,6 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
                 }
                 if (event.isStopped()) break;
             }
-            for (auto* l : claimers) l->release();
-            touch->release();
         }
     }
     --dispatching_;

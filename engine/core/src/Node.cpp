@@ -45,10 +45,7 @@ Node::~Node() {
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
     director->getActionManager()->resumeTarget(this);  // forget the pause mark of this address
-    for (Node* child : children_) {
-        child->parent_ = nullptr;
-        child->release();
-    }
+    for (Node* child : children_) child->parent_ = nullptr;
     children_.clear();
 }
 
@@ -63,11 +60,10 @@ void Node::addChild(Node* child, int localZOrder) {
     assert(child != this && "a node cannot be its own child");
     assert(!child->parent_ && "child already has a parent: removeFromParent() it first");
     if (!child || child == this || child->parent_) return;
-    child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
-    children_.push_back(child);
+    children_.emplace_back(child);
     childrenDirty_ = true;
     if (running_) child->onEnter();
     onChildAdded(child);
@@ -93,9 +89,10 @@ void Node::detachChild(Node* child, bool cleanup) {
     // Look it up again: onExit/cleanup hooks may have changed the children.
     it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    // The last owner may be this list: the child goes when `kept` does, after the erase.
+    RefPtr<Node> kept = std::move(*it);
     children_.erase(it);
     child->parent_ = nullptr;
-    child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -116,12 +113,9 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> children = children_;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
+    const std::vector<RefPtr<Node>> children = children_;  // alive until every one is off
+    for (Node* child : children)
         if (child->parent_ == this) detachChild(child, cleanup);
-        child->release();
-    }
 }
 
 void Node::removeFromParent() {
@@ -154,7 +148,7 @@ void Node::sortChildren() const {
     childrenDirty_ = false;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
     sortChildren();
     return children_;
 }
@@ -396,30 +390,25 @@ void Node::resume() {
 void Node::onEnter() {
     running_ = true;
     resume();
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
+    // A copy that keeps them alive: an entering child may add or remove its siblings.
+    const std::vector<RefPtr<Node>> children = getChildren();
+    for (Node* child : children)
         if (child->parent_ == this && !child->running_) child->onEnter();
-        child->release();
-    }
 }
 
 void Node::onExit() {
     pause();
     running_ = false;
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
+    const std::vector<RefPtr<Node>> children = getChildren();
+    for (Node* child : children)
         if (child->parent_ == this && child->running_) child->onExit();
-        child->release();
-    }
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    std::vector<Node*> children = children_;
+    const std::vector<RefPtr<Node>> children = children_;
     for (Node* child : children) child->cleanup();
 }
 
@@ -435,7 +424,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t
     Color3B color = multiplyColor(color_, parentColor);
     uint8_t childOpacity = cascadeOpacity_ ? opacity : 255;
     Color3B childColor = cascadeColor_ ? color : Color3B::kWhite;
-    const std::vector<Node*>& children = getChildren();
+    const std::vector<RefPtr<Node>>& children = getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
         children[i]->visit(renderer, world, childOpacity, childColor);

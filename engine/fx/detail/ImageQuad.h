@@ -11,10 +11,10 @@ namespace engine::detail {
 
 // A piece of a texture: where the upright image is stored and how.
 struct ImagePiece {
-    Texture* texture = nullptr;  // not retained here
-    Rect rectPixels;             // top-left origin, upright size
-    bool rotated = false;        // stored turned 90 degrees clockwise
-    float widthPixels = 0.0f;    // upright size
+    RefPtr<Texture> texture;
+    Rect rectPixels;           // top-left origin, upright size
+    bool rotated = false;      // stored turned 90 degrees clockwise
+    float widthPixels = 0.0f;  // upright size
     float heightPixels = 0.0f;
     Vec2 offsetPixels;  // trimmed centre from untrimmed centre, y up
 };

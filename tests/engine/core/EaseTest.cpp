@@ -85,8 +85,7 @@ protected:
 
 TEST_P(EaseTest, FollowsStandardEquation) {
     const EaseCase& c = GetParam();
-    auto* node = engine::Node::create();
-    node->retain();
+    const engine::RefPtr<engine::Node> node = engine::Node::create();
     for (double t : {0.0, 0.1, 0.25, 0.3, 0.5, 0.6, 0.75, 0.9, 0.99}) {
         auto* probe = TimeProbe::create();
         engine::ActionEase* ease = c.make(probe);
@@ -102,7 +101,6 @@ TEST_P(EaseTest, FollowsStandardEquation) {
     ease->startWithTarget(node);
     ease->update(1.0f);
     EXPECT_EQ(probe->last, 1.0f) << c.name;
-    node->release();
 }
 
 using engine::ActionInterval;

@@ -102,8 +102,7 @@ TEST_F(SchedulerTest, EveryFrameCallbackAndUpdate) {
 }
 
 TEST_F(SchedulerTest, CallbacksWaitWhileNodeIsOffTheScene) {
-    auto* loose = engine::Node::create();
-    loose->retain();
+    const engine::RefPtr<engine::Node> loose = engine::Node::create();
     int calls = 0;
     loose->scheduleOnce([&](float) { ++calls; }, 0.5f, "later");
     harness.advance(1.0);
@@ -111,7 +110,6 @@ TEST_F(SchedulerTest, CallbacksWaitWhileNodeIsOffTheScene) {
     scene->addChild(loose);
     harness.advance(0.5);
     EXPECT_EQ(calls, 1);
-    loose->release();
 }
 
 TEST_F(SchedulerTest, DestroyedNodeNeverCallsBack) {

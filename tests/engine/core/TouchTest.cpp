@@ -110,8 +110,7 @@ TEST_F(TouchTest, SwallowingClaimerStopsTheTouch) {
 TEST_F(TouchTest, InvisibleOffSceneAndDisabledListenersAreSkipped) {
     auto* parent = addNode(scene, 0, "parent");
     auto* hiddenChild = addNode(parent, 0, "child");
-    auto* loose = engine::Node::create();
-    loose->retain();
+    const engine::RefPtr<engine::Node> loose = engine::Node::create();
     auto* disabled = addNode(scene, 0, "disabled");
     dispatcher->addEventListenerWithSceneGraphPriority(makeListener("child", true, false),
                                                        hiddenChild);
@@ -125,7 +124,6 @@ TEST_F(TouchTest, InvisibleOffSceneAndDisabledListenersAreSkipped) {
     parent->setVisible(true);
     harness.tap({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"child:began", "child:ended"}));
-    loose->release();
 }
 
 TEST_F(TouchTest, PushedSceneHidesListenersOfTheSceneBelow) {

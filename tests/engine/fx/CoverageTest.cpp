@@ -183,13 +183,12 @@ TEST_F(FxCoverageTest, ArmingEffectFollowsItsNodeAndGoesWhenRemoved) {
         }
     }
     EXPECT_TRUE(found);
-    smoke->retain();
+    const engine::RefPtr<engine::ParticleSystem> kept = smoke;  // read after its removal
     smoke->removeFromParent();
     const int count = smoke->getParticleCount();
     harness.advance(1.0);
     EXPECT_EQ(smoke->getParticleCount(), count);  // no longer simulated
     for (const auto& c : harness.renderer().getCalls()) EXPECT_NE(c.texture, smoke->getTexture());
-    smoke->release();
 }
 
 }  // namespace

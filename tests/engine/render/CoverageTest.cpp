@@ -189,13 +189,12 @@ TEST_F(WidgetCoverageTest, DimmingLayerSwallowsAllButThePopupAboveIt) {
     render();
     Rgba dimmed = pixelAt({40, 40});
     EXPECT_LT(dimmed.r, 80);
-    dim->retain();  // the popup keeps its layer while it is not shown
+    const engine::RefPtr<Panel> kept = dim;  // the popup keeps its layer while it is not shown
     dim->removeFromParent();
     harness_.tap({40, 40});
     EXPECT_EQ(sceneTouches, 1);
     // Shown again (a popup built anew on the same scene): it swallows again.
     scene_->addChild(dim, 12100);
-    dim->release();
     harness_.step();
     harness_.tap({40, 40});
     EXPECT_EQ(sceneTouches, 1);

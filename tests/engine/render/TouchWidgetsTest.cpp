@@ -210,12 +210,11 @@ TEST_F(TouchWidgetsTest, TouchPanelSwallowsWhatIsBelow) {
     EXPECT_EQ(taps, 1);
     // Removed and added again (a popup shown twice), it swallows again.
     dim->setTouchEnabled(true);
-    dim->retain();
+    const engine::RefPtr<Panel> kept = dim;
     dim->removeFromParent();
     harness_.tap({200, 200});
     EXPECT_EQ(taps, 2);
     scene_->addChild(dim, 2);
-    dim->release();
     harness_.step();
     harness_.tap({200, 200});
     EXPECT_EQ(taps, 2);
