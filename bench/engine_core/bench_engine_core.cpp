@@ -48,7 +48,7 @@ public:
 };
 
 struct Setup {
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{{796, 1408}, {1592, 2816}};
     engine::Scene* scene = nullptr;
     Setup() {
         harness.renderer().setRecording(false);

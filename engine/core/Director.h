@@ -3,9 +3,10 @@
 // size, the frame loop's interval and on/off state, and one frame step (time through the
 // scheduler and actions, drawing, draining the autorelease pool). It knows no backend.
 //
-// Design space is what the game lays out in (1592 x 2816 points for vantile). With the
-// show-all policy the whole design area is scaled uniformly into the frame and centred;
-// the bands beside it are left empty.
+// Design space is what the game lays out in; the program gives its size at start-up
+// (ApplicationOptions). With the show-all policy the whole design area is scaled uniformly
+// into the frame and centred; the bands beside it are left empty. Until the program and the
+// backend set them, design space and frame are both kDefaultSize, one point per pixel.
 
 #include <cstdint>
 #include <memory>
@@ -136,12 +137,14 @@ private:
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     Renderer* renderer_ = nullptr;
 
-    Size designSize_{1592.0f, 2816.0f};
+    static constexpr Size kDefaultSize{800.0f, 600.0f};
+
+    Size designSize_ = kDefaultSize;
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
-    Size frameSize_{796.0f, 1408.0f};
-    float scaleX_ = 0.5f;
-    float scaleY_ = 0.5f;
-    Size winSize_{1592.0f, 2816.0f};
+    Size frameSize_ = kDefaultSize;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    Size winSize_ = kDefaultSize;
     float contentScaleFactor_ = 1.0f;
 
     double animationInterval_ = 1.0 / 60.0;

@@ -1,7 +1,5 @@
 #include "engine/fx/ParticleSystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -32,26 +30,23 @@ float clamp01(float v) {
 // A soft round dot, white with alpha falling off to the edge: the image of particles whose
 // file names no texture (or a missing one). Made once, kept for the process.
 Texture* softDot() {
-    static Texture* dot = nullptr;
-    if (dot) return dot;
-    const int n = 32;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    auto* px = static_cast<uint8_t*>(s->pixels);
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            float dx = (x + 0.5f) / n * 2.0f - 1.0f;
-            float dy = (y + 0.5f) / n * 2.0f - 1.0f;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = clamp01(1.0f - d);
-            a = a * a * (3.0f - 2.0f * a);
-            uint8_t* p = px + y * s->pitch + x * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+    static const RefPtr<Texture> dot = [] {
+        const int n = 32;
+        std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2.0f - 1.0f;
+                float dy = (y + 0.5f) / n * 2.0f - 1.0f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = clamp01(1.0f - d);
+                a = a * a * (3.0f - 2.0f * a);
+                uint8_t* p = pixels.data() + (static_cast<size_t>(y) * n + x) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+            }
         }
-    }
-    dot = SdlTexture::createWithSurface(s);
-    if (dot) dot->retain();
+        return RefPtr<Texture>(SdlTexture::createWithPixels(n, n, pixels.data()));
+    }();
     return dot;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlTexture.h"
+#include "engine/render/detail/SdlTextureAccess.h"
 #include "engine/render/detail/TextRaster.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ struct TextCache {
         e.key = key;
         e.lines = r.lineCount;
         e.size = Size(float(r.width), float(r.height));
-        if (r.surface) e.texture = SdlTexture::createWithSurface(r.surface);
+        if (r.surface) e.texture = detail::SdlTextureAccess::createWithSurface(r.surface);
         bytes += size_t(r.width) * size_t(r.height) * 4;
         order.push_front(std::move(e));
         index[key] = order.begin();

@@ -269,9 +269,9 @@ void Director::reset() {
     for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i)
         AutoreleasePool::getInstance().clear();
     renderer_ = nullptr;
-    designSize_ = {1592.0f, 2816.0f};
+    designSize_ = kDefaultSize;
     policy_ = ResolutionPolicy::ShowAll;
-    frameSize_ = {796.0f, 1408.0f};
+    frameSize_ = kDefaultSize;
     contentScaleFactor_ = 1.0f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -130,12 +131,23 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
     return true;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& name) {
+    assert(!name.empty() &&
+           "FileUtils: no data folder name: pass ApplicationOptions::dataFolderName (or call "
+           "setDataFolderName / setWritablePath) before the first write");
+    if (name.empty()) {
+        static bool reported = false;
+        const std::string fallback = withSlash(fs::temp_directory_path().string() + "/unnamed");
+        if (!reported)
+            log(LogLevel::Error, "FILES: no data folder name, using %s", fallback.c_str());
+        reported = true;
+        return fallback;
+    }
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return withSlash(std::string(xdg) + "/vantile");
+    if (xdg && *xdg == '/') return withSlash(std::string(xdg) + "/" + name);
     const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(std::string(home) + "/.local/share/vantile");
-    return withSlash(fs::temp_directory_path().string() + "/vantile");
+    if (home && *home) return withSlash(std::string(home) + "/.local/share/" + name);
+    return withSlash(fs::temp_directory_path().string() + "/" + name);
 }
 
 }  // namespace
@@ -263,8 +275,16 @@ std::string FileUtils::getFileMD5(const std::string& filename) const {
     return out;
 }
 
+void FileUtils::setDataFolderName(const std::string& name) {
+    if (name.find('/') != std::string::npos || name == "." || hasParentReference(name)) {
+        log(LogLevel::Error, "FILES: refusing data folder name \"%s\"", name.c_str());
+        return;
+    }
+    dataFolderName_ = name;
+}
+
 std::string FileUtils::getWritablePath() const {
-    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    std::string path = writablePath_.empty() ? defaultWritablePath(dataFolderName_) : writablePath_;
     if (!isDirectoryExist(path) && !createDirectory(path))
         log(LogLevel::Error, "FILES: cannot create writable folder %s", path.c_str());
     return path;

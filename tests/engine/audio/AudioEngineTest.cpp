@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ protected:
         fs::create_directories(dir);
         writeFile("half.wav", makeWav(0.5));
         writeFile("long.wav", makeWav(2.0, 44100, 2));
-        harness = std::make_unique<engine::testing::Harness>();
+        harness = std::make_unique<engine::testing::Harness>(enginetest::kTestFrameSize,
+                                                             enginetest::kTestDesignSize);
         harness->runScene(engine::Scene::create());
     }
     void TearDown() override {

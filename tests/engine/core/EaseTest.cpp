@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ struct EaseCase {
 
 class EaseTest : public ::testing::TestWithParam<EaseCase> {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
 };
 
 TEST_P(EaseTest, FollowsStandardEquation) {
@@ -171,7 +172,7 @@ TEST(EaseValues, KnownPoints) {
 }
 
 TEST(EaseOverTime, EasedMoveIsWhereTheEquationSays) {
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     auto* scene = engine::Scene::create();
     harness.runScene(scene);
     auto* node = engine::Node::create();

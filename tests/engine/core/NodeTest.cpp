@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using engine::Vec2;
 
 class NodeTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     void SetUp() override {
         scene = engine::Scene::create();

@@ -6,12 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     engine::Node* node = nullptr;
     void SetUp() override {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using engine::Vec2;
 
 class TouchTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     std::vector<std::string> log;

@@ -22,6 +22,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         return alpha;
     }
 
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     fs::path dir;
 };

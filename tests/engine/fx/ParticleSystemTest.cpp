@@ -3,7 +3,6 @@
 // acceleration, colour and size over a lifetime, drawing in one batch, and the four sample
 // effects behaving like what they are.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -390,14 +390,13 @@ TEST_F(ParticleTest, DrawsAllParticlesInOneBatch) {
     EXPECT_NEAR(maxX, 105.0f, 1e-3f);
 }
 
-SDL_Surface* solidSurface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, 0xffffffff);
-    return s;
+engine::Texture* solidTexture(int w, int h) {
+    const std::vector<uint8_t> white(static_cast<size_t>(w) * h * 4, 255);
+    return engine::SdlTexture::createWithPixels(w, h, white.data());
 }
 
 TEST_F(ParticleTest, FramesAreChosenAtRandomAndShareTheirTexture) {
-    engine::Texture* texture = engine::SdlTexture::createWithSurface(solidSurface(64, 32));
+    engine::Texture* texture = solidTexture(64, 32);
     ASSERT_TRUE(texture);
     auto* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, 32, 32), false,
@@ -496,7 +495,7 @@ TEST_F(ParticleTest, SparksAndFuseAreShortBrightAndAdditive) {
 namespace {
 
 TEST_F(ParticleTest, VirtualTimeDrivesItAndAutoRemoveTakesItAway) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     ParticleConfig c = steadyConfig();
     c.emissionRate = 20.0f;
@@ -527,7 +526,7 @@ TEST_F(ParticleTest, VirtualTimeDrivesItAndAutoRemoveTakesItAway) {
 }
 
 TEST_F(ParticleTest, StaysWhenAutoRemoveIsOff) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     ParticleConfig c = steadyConfig();
     c.duration = 0.2f;

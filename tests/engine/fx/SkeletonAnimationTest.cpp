@@ -19,6 +19,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(SkeletonNodeTest, TheBoxCornerPlacesTheOrigin) {
 }
 
 TEST_F(SkeletonNodeTest, VirtualTimeMovesTheAnimation) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
@@ -151,7 +152,7 @@ TEST_F(SkeletonNodeTest, VirtualTimeMovesTheAnimation) {
 }
 
 TEST_F(SkeletonNodeTest, TheMascotQueueAndItsMixes) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
@@ -202,7 +203,7 @@ TEST_F(SkeletonNodeTest, UnknownNameLogsOnceAndKeepsTheCurrentOne) {
 }
 
 TEST_F(SkeletonNodeTest, DrawsEachImageWhereItsBonesPutIt) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make(2.0f);
     ASSERT_TRUE(node);
@@ -259,7 +260,7 @@ TEST_F(SkeletonNodeTest, RotatedAtlasFramesMapTheirCornersBack) {
     ValueMap metadata{{"texture", Value("parts.bmp")}, {"width", Value(64)}, {"height", Value(32)}};
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
         ValueMap{{"frames", Value(frames)}, {"metadata", Value(metadata)}}, path("rotated.atlas")));
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node =
         SkeletonAnimation::createWithFile(path("mascot.json"), path("rotated.atlas"), 1.0f);
@@ -281,7 +282,7 @@ TEST_F(SkeletonNodeTest, RotatedAtlasFramesMapTheirCornersBack) {
 }
 
 TEST_F(SkeletonNodeTest, AttachmentKeysSwitchAndHideImages) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
@@ -302,7 +303,7 @@ TEST_F(SkeletonNodeTest, AttachmentKeysSwitchAndHideImages) {
 }
 
 TEST_F(SkeletonNodeTest, ListenersMayRemoveTheNode) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);

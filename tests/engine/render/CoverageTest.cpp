@@ -22,6 +22,7 @@
 #include "engine/render/ScrollView.h"
 #include "engine/render/Sprite.h"
 #include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 using namespace engine;
 using rendertest::Rgba;
@@ -66,7 +67,8 @@ protected:
     // Where the item's centre is on the screen now.
     Vec2 itemOnScreen() const { return item_->convertToWorldSpaceAR(Vec2(0, 0)); }
 
-    engine::testing::Harness harness_;  // 1592 x 2816 design points
+    engine::testing::Harness harness_{enginetest::kTestFrameSize,
+                                      enginetest::kTestDesignSize};  // 1592 x 2816 design points
     Scene* scene_ = nullptr;
     ScrollView* view_ = nullptr;
     ParallaxNode* parallax_ = nullptr;

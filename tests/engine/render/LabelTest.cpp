@@ -24,7 +24,7 @@ protected:
         if (!t) return {lo, hi};
         for (int x = 0; x < t->getPixelsWide(); ++x) {
             for (int y = 0; y < t->getPixelsHigh(); ++y) {
-                SDL_Color c;
+                Color4B c;
                 if (t->readPixel(x, y, c) && c.a > 64) {
                     if (lo < 0) lo = x;
                     hi = x;
@@ -91,7 +91,7 @@ TEST_F(LabelTest, VerticalAlignmentMovesTheBlock) {
         SdlTexture* t = l->getTexture();
         for (int y = 0; y < t->getPixelsHigh(); ++y)
             for (int x = 0; x < t->getPixelsWide(); ++x) {
-                SDL_Color c;
+                Color4B c;
                 if (t->readPixel(x, y, c) && c.a > 64) return y;
             }
         return -1;

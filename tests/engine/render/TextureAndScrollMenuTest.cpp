@@ -28,10 +28,30 @@ TEST_F(TextureCacheTest, DecodesOnceAndSharesTheTexture) {
     EXPECT_EQ(a->getPixelsWide(), 8);
     EXPECT_EQ(a->getPixelsHigh(), 4);
     EXPECT_EQ(cache->getTotalBytes(), 8u * 4u * 4u);
-    SDL_Color c;
+    Color4B c;
     ASSERT_TRUE(a->readPixel(1, 1, c));
     EXPECT_EQ(c.r, 9);
     EXPECT_FALSE(a->readPixel(8, 0, c));
+}
+
+// Generated pixels (a particle's dot, a test's solid image) make a texture without SDL in
+// sight: rows top-down, straight alpha, read back as given.
+TEST_F(TextureCacheTest, PixelsGiveATextureThatReadsBackAsGiven) {
+    const uint8_t rgba[] = {255, 0, 0,   255, 0, 255, 0, 128,  // top row: red, half green
+                            0,   0, 255, 0,   9, 8,   7, 6};   // bottom row
+    SdlTexture* t = SdlTexture::createWithPixels(2, 2, rgba);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 2);
+    EXPECT_EQ(t->getPixelsHigh(), 2);
+    EXPECT_EQ(t->getPath(), "");
+    Color4B c;
+    ASSERT_TRUE(t->readPixel(1, 0, c));
+    EXPECT_EQ(c, Color4B(0, 255, 0, 128));
+    ASSERT_TRUE(t->readPixel(1, 1, c));
+    EXPECT_EQ(c, Color4B(9, 8, 7, 6));
+    EXPECT_FALSE(t->readPixel(2, 0, c));
+    EXPECT_EQ(SdlTexture::createWithPixels(0, 2, rgba), nullptr);
+    EXPECT_EQ(SdlTexture::createWithPixels(2, 2, nullptr), nullptr);
 }
 
 TEST_F(TextureCacheTest, ReadsJpegToo) {
