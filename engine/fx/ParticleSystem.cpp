@@ -30,7 +30,7 @@ float clamp01(float v) {
 // A soft round dot, white with alpha falling off to the edge: the image of particles whose
 // file names no texture (or a missing one). Made once, kept for the process.
 Texture* softDot() {
-    static const RefPtr<Texture> dot = [] {
+    static const RefPtr<Texture> kDot = [] {
         const int n = 32;
         std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
         for (int y = 0; y < n; ++y) {
@@ -47,7 +47,7 @@ Texture* softDot() {
         }
         return RefPtr<Texture>(SdlTexture::createWithPixels(n, n, pixels.data()));
     }();
-    return dot;
+    return kDot;
 }
 
 // Logs a missing image once per name for the whole run (effects are made again and again).

@@ -170,14 +170,14 @@ uint64_t mix(uint64_t z) {
 
 std::string nextMarker() {
     static std::atomic<uint64_t> counter{0};
-    static const uint64_t salt =
+    static const uint64_t kSalt =
         mix(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
             (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(&counter));
     const uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "exact-value-%016llx%016llx-",
-                  static_cast<unsigned long long>(salt),
-                  static_cast<unsigned long long>(mix(salt + n)));
+                  static_cast<unsigned long long>(kSalt),
+                  static_cast<unsigned long long>(mix(kSalt + n)));
     return buffer;
 }
 
