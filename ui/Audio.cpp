@@ -17,7 +17,7 @@ namespace {
 void startMusic(int& id, const char* file) {
     if (!Context::getInstance()->musicOn || id != -1) return;
     int started = AudioEngine::play(file, true, 1.0f);
-    id = started == AudioEngine::INVALID_AUDIO_ID ? -1 : started;
+    id = started == AudioEngine::kInvalidAudioId ? -1 : started;
 }
 
 void stopMusic(int& id) {
@@ -71,7 +71,7 @@ void Audio::play(const std::string& name) {
     const int id = AudioEngine::play("audio/" + name + ".mp3", false, 1.0f);
     // A sound that could not start never finishes: counting it would block the
     // effect for good.
-    if (id == AudioEngine::INVALID_AUDIO_ID) return;
+    if (id == AudioEngine::kInvalidAudioId) return;
     active[name][id] += 1;
     AudioEngine::setFinishCallback(id, [name](int finished, const std::string&) {
         auto sound = active.find(name);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int NODE_COUNT = 2000;
+constexpr int kNodeCount = 2000;
 
 engine::Action* easedLoop(int i) {
     float d = 0.3f + static_cast<float>(i % 7) * 0.05f;
@@ -48,12 +48,12 @@ public:
 };
 
 struct Setup {
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{{796, 1408}, {1592, 2816}};
     engine::Scene* scene = nullptr;
     Setup() {
         harness.renderer().setRecording(false);
         scene = engine::Scene::create();
-        for (int i = 0; i < NODE_COUNT; ++i) {
+        for (int i = 0; i < kNodeCount; ++i) {
             auto* n = QuadNode::create();
             n->setPosition(static_cast<float>(i % 50) * 30, static_cast<float>(i / 50) * 60);
             scene->addChild(n, i % 5);
@@ -68,7 +68,7 @@ void BM_FrameUpdate(benchmark::State& state) {
     auto* director = engine::Director::getInstance();
     director->setRenderer(nullptr);  // update only
     for (auto _ : state) director->mainLoop(1.0f / 60);
-    state.counters["nodes"] = NODE_COUNT;
+    state.counters["nodes"] = kNodeCount;
     state.counters["actions"] =
         static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
 }

@@ -20,8 +20,8 @@ namespace engine {
 
 namespace {
 
-constexpr int CHANNELS = 32;  // sounds mixed at once; more are only counted
-constexpr const char* TICK_KEY = "AudioEngine";
+constexpr int kChannels = 32;  // sounds mixed at once; more are only counted
+constexpr const char* kTickKey = "AudioEngine";
 
 // A decoded file.
 struct Sound {
@@ -54,7 +54,7 @@ struct State {
     int bytesPerSample = 2;
     std::map<std::string, Sound> sounds;  // full path -> decoded
     std::map<int, Instance> playing;      // id -> instance
-    std::vector<int> channelOwner = std::vector<int>(CHANNELS, AudioEngine::INVALID_AUDIO_ID);
+    std::vector<int> channelOwner = std::vector<int>(kChannels, AudioEngine::kInvalidAudioId);
     int nextId = 0;
     std::map<std::string, bool> reported;  // files whose failure was logged
 };
@@ -115,9 +115,9 @@ void ensureTick() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler) return;
     State* target = &state();
-    if (scheduler->isScheduled(TICK_KEY, target)) return;
+    if (scheduler->isScheduled(kTickKey, target)) return;
     scheduler->schedule([](float) { AudioEngine::update(); }, target, 0.0f,
-                        Scheduler::REPEAT_FOREVER, 0.0f, false, TICK_KEY);
+                        Scheduler::kRepeatForever, 0.0f, false, kTickKey);
 }
 
 // The decoded sound of a file, decoding it on first use; nullptr when it cannot be had.
@@ -157,7 +157,7 @@ void releaseChannel(int id, Instance& inst, bool halt) {
     State& s = state();
     if (inst.channel >= 0 && s.channelOwner[inst.channel] == id) {
         if (halt && s.device == DeviceState::Open) Mix_HaltChannel(inst.channel);
-        s.channelOwner[inst.channel] = AudioEngine::INVALID_AUDIO_ID;
+        s.channelOwner[inst.channel] = AudioEngine::kInvalidAudioId;
     }
     inst.channel = -1;
 }
@@ -188,7 +188,7 @@ bool AudioEngine::lazyInit() {
             s.channels = 2;
             s.bytesPerSample = 2;
         }
-        Mix_AllocateChannels(CHANNELS);
+        Mix_AllocateChannels(kChannels);
     } else {
         s.device = DeviceState::Silent;
     }
@@ -198,7 +198,7 @@ bool AudioEngine::lazyInit() {
 void AudioEngine::end() {
     State& s = state();
     if (Scheduler* scheduler = Director::getInstance()->getScheduler())
-        scheduler->unschedule(TICK_KEY, &s);
+        scheduler->unschedule(kTickKey, &s);
     if (s.device == DeviceState::Open) {
         Mix_HaltChannel(-1);
         for (auto& [path, sound] : s.sounds)
@@ -209,7 +209,7 @@ void AudioEngine::end() {
     if (s.sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.sounds.clear();
     s.playing.clear();
-    std::fill(s.channelOwner.begin(), s.channelOwner.end(), INVALID_AUDIO_ID);
+    std::fill(s.channelOwner.begin(), s.channelOwner.end(), kInvalidAudioId);
     s.reported.clear();
     s.sdlAudioStarted = false;
     s.device = DeviceState::Closed;
@@ -258,7 +258,7 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
     State& s = state();
     std::string path;
     const Sound* sound = soundFor(file, path);
-    if (!sound) return INVALID_AUDIO_ID;
+    if (!sound) return kInvalidAudioId;
     int id = s.nextId++;
     Instance inst;
     inst.file = file;
@@ -269,7 +269,7 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
     inst.start = clockNow();
     if (sound->chunk) {
         int channel = Mix_PlayChannel(-1, sound->chunk, loop ? -1 : 0);
-        if (channel >= 0 && channel < CHANNELS) {
+        if (channel >= 0 && channel < kChannels) {
             // The device may have ended a sound our clock still counts: that one loses the
             // channel but keeps its timing.
             int previous = s.channelOwner[channel];
@@ -277,7 +277,7 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
             s.channelOwner[channel] = id;
             inst.channel = channel;
             Mix_Volume(channel, static_cast<int>(std::lround(inst.volume * MIX_MAX_VOLUME)));
-        } else if (channel >= CHANNELS) {
+        } else if (channel >= kChannels) {
             Mix_HaltChannel(channel);
         }
         // No free channel: the sound is timed but not heard.

@@ -25,7 +25,7 @@ namespace engine {
 class AudioEngine {
 public:
     // What play() returns when it cannot play; never a valid id.
-    static constexpr int INVALID_AUDIO_ID = -1;
+    static constexpr int kInvalidAudioId = -1;
 
     enum class AudioState {
         Invalid,  // unknown id, stopped, or finished
@@ -60,7 +60,7 @@ public:
     static void uncacheAll();
 
     // Starts a sound: loop repeats it until stopped, volume 0..1. Returns its id (0, 1, 2...,
-    // never reused) or INVALID_AUDIO_ID (one log line) when the file is missing or cannot be
+    // never reused) or kInvalidAudioId (one log line) when the file is missing or cannot be
     // decoded.
     static int play(const std::string& file, bool loop = false, float volume = 1.0f);
     // Stops a sound; its finish callback is not called. Unknown ids are ignored.

@@ -18,7 +18,7 @@ class Node;
 
 class Action : public Ref {
 public:
-    static constexpr int INVALID_TAG = -1;
+    static constexpr int kInvalidTag = -1;
 
     // A fresh copy that can run on another node.
     [[nodiscard]] virtual Action* clone() const = 0;
@@ -35,31 +35,31 @@ public:
     // Applies progress t (0 = start, 1 = end).
     virtual void update(float t);
 
-    [[nodiscard]] Node* getTarget() const { return _target; }
-    void setTarget(Node* target) { _target = target; }
-    [[nodiscard]] Node* getOriginalTarget() const { return _originalTarget; }
-    void setOriginalTarget(Node* target) { _originalTarget = target; }
-    [[nodiscard]] int getTag() const { return _tag; }
-    void setTag(int tag) { _tag = tag; }
+    [[nodiscard]] Node* getTarget() const { return target_; }
+    void setTarget(Node* target) { target_ = target; }
+    [[nodiscard]] Node* getOriginalTarget() const { return originalTarget_; }
+    void setOriginalTarget(Node* target) { originalTarget_ = target; }
+    [[nodiscard]] int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
 
 protected:
     Action() = default;
 
-    Node* _target = nullptr;          // not retained: the manager keeps the node alive
-    Node* _originalTarget = nullptr;  // the node the action was run on
-    int _tag = INVALID_TAG;
+    Node* target_ = nullptr;          // not retained: the manager keeps the node alive
+    Node* originalTarget_ = nullptr;  // the node the action was run on
+    int tag_ = kInvalidTag;
 };
 
 // An action with a duration in seconds.
 class FiniteTimeAction : public Action {
 public:
-    [[nodiscard]] float getDuration() const { return _duration; }
-    void setDuration(float duration) { _duration = duration; }
+    [[nodiscard]] float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration; }
     [[nodiscard]] FiniteTimeAction* clone() const override = 0;
     [[nodiscard]] FiniteTimeAction* reverse() const override { return nullptr; }
 
 protected:
-    float _duration = 0.0f;
+    float duration_ = 0.0f;
 };
 
 // An action that spreads over its duration. Time counts from the first step.
@@ -67,7 +67,7 @@ class ActionInterval : public FiniteTimeAction {
 public:
     // Sets the duration (negative becomes 0).
     bool initWithDuration(float duration);
-    [[nodiscard]] float getElapsed() const { return static_cast<float>(_elapsed); }
+    [[nodiscard]] float getElapsed() const { return static_cast<float>(elapsed_); }
     [[nodiscard]] bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -75,20 +75,20 @@ public:
     [[nodiscard]] ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    double _elapsed = 0.0;  // seconds since start (double so long runs stay exact)
+    double elapsed_ = 0.0;  // seconds since start (double so long runs stay exact)
 };
 
 // An action that happens at once (its duration is 0).
 class ActionInstant : public FiniteTimeAction {
 public:
-    [[nodiscard]] bool isDone() const override { return _done; }
+    [[nodiscard]] bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     [[nodiscard]] ActionInstant* clone() const override = 0;
     [[nodiscard]] ActionInstant* reverse() const override { return nullptr; }
 
 private:
-    bool _done = false;
+    bool done_ = false;
 };
 
 // Steps every running action once a frame. Owned by the director.
@@ -118,13 +118,16 @@ public:
 
 private:
     struct Entry {
-        Action* action = nullptr;
-        Node* target = nullptr;
+        RefPtr<Action> action;
+        RefPtr<Node> target;  // kept alive while its action runs
         bool removed = false;
     };
-    std::vector<Entry> _entries;
-    std::vector<Node*> _pausedTargets;
-    bool _updating = false;
+    // Drops the entries marked removed (not while stepping).
+    void purgeRemoved();
+
+    std::vector<Entry> entries_;
+    std::vector<Node*> pausedTargets_;
+    bool updating_ = false;
 };
 
 }  // namespace engine

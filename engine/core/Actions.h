@@ -24,9 +24,9 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 _delta;
-    Vec2 _startPosition;
-    Vec2 _previousPosition;
+    Vec2 delta_;
+    Vec2 startPosition_;
+    Vec2 previousPosition_;
 };
 
 class MoveTo : public MoveBy {
@@ -37,7 +37,7 @@ public:
     void startWithTarget(Node* target) override;
 
 private:
-    Vec2 _endPosition;
+    Vec2 endPosition_;
 };
 
 // Parabolic hops: `jumps` arcs of the given height while moving by delta.
@@ -50,11 +50,11 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 _delta;
-    float _height = 0.0f;
-    int _jumps = 1;
-    Vec2 _startPosition;
-    Vec2 _previousPosition;
+    Vec2 delta_;
+    float height_ = 0.0f;
+    int jumps_ = 1;
+    Vec2 startPosition_;
+    Vec2 previousPosition_;
 };
 
 class JumpTo : public JumpBy {
@@ -65,7 +65,7 @@ public:
     void startWithTarget(Node* target) override;
 
 private:
-    Vec2 _endPosition;
+    Vec2 endPosition_;
 };
 
 class ScaleTo : public ActionInterval {
@@ -77,9 +77,9 @@ public:
     void update(float t) override;
 
 protected:
-    float _startX = 1.0f, _startY = 1.0f;
-    float _endX = 1.0f, _endY = 1.0f;
-    float _deltaX = 0.0f, _deltaY = 0.0f;
+    float startX_ = 1.0f, startY_ = 1.0f;
+    float endX_ = 1.0f, endY_ = 1.0f;
+    float deltaX_ = 0.0f, deltaY_ = 0.0f;
 };
 
 // Multiplies the scale at start by the factors.
@@ -101,9 +101,9 @@ public:
     void update(float t) override;
 
 private:
-    float _end = 0.0f;
-    float _start = 0.0f;
-    float _diff = 0.0f;
+    float end_ = 0.0f;
+    float start_ = 0.0f;
+    float diff_ = 0.0f;
 };
 
 class RotateBy : public ActionInterval {
@@ -115,8 +115,8 @@ public:
     void update(float t) override;
 
 private:
-    float _angle = 0.0f;
-    float _start = 0.0f;
+    float angle_ = 0.0f;
+    float start_ = 0.0f;
 };
 
 class FadeTo : public ActionInterval {
@@ -127,8 +127,8 @@ public:
     void update(float t) override;
 
 protected:
-    uint8_t _to = 255;
-    uint8_t _from = 255;
+    uint8_t to_ = 255;
+    uint8_t from_ = 255;
 };
 
 // Fades to 255.
@@ -156,8 +156,8 @@ public:
     void update(float t) override;
 
 private:
-    Color3B _to;
-    Color3B _from;
+    Color3B to_;
+    Color3B from_;
 };
 
 class DelayTime : public ActionInterval {
@@ -192,11 +192,11 @@ private:
     }
     static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
 
-    std::vector<FiniteTimeAction*> _actions;  // retained
-    std::vector<float> _ends;                 // cumulative end times in seconds
-    int _current = -1;                        // index of the action that last got an update
-    bool _currentStarted = false;
-    bool _holdingLast = false;  // the last timed action ended and stays bound until stop()
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::vector<float> ends_;  // cumulative end times in seconds
+    int current_ = -1;         // index of the action that last got an update
+    bool currentStarted_ = false;
+    bool holdingLast_ = false;  // the last timed action ended and stays bound until stop()
 };
 
 // Runs actions together; lasts as long as the longest.
@@ -222,8 +222,8 @@ private:
     }
     static void appendAction(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
 
-    std::vector<FiniteTimeAction*> _actions;  // retained
-    std::vector<bool> _finished;
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::vector<bool> finished_;
 };
 
 // Runs an action `times` times in a row.
@@ -236,13 +236,13 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    [[nodiscard]] FiniteTimeAction* getInnerAction() const { return _inner; }
+    [[nodiscard]] FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
-    FiniteTimeAction* _inner = nullptr;  // retained
-    unsigned _times = 1;
-    unsigned _completed = 0;  // runs finished so far
-    bool _innerRunning = false;
+    RefPtr<FiniteTimeAction> inner_;
+    unsigned times_ = 1;
+    unsigned completed_ = 0;  // runs finished so far
+    bool innerRunning_ = false;
 };
 
 // Runs an interval action again and again until stopped; never done.
@@ -256,10 +256,10 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    [[nodiscard]] ActionInterval* getInnerAction() const { return _inner; }
+    [[nodiscard]] ActionInterval* getInnerAction() const { return inner_; }
 
 private:
-    ActionInterval* _inner = nullptr;  // retained
+    RefPtr<ActionInterval> inner_;
 };
 
 // Runs an action on another node (the target of this action is ignored).
@@ -273,8 +273,8 @@ public:
     void update(float t) override;
 
 private:
-    Node* _forcedTarget = nullptr;       // retained
-    FiniteTimeAction* _inner = nullptr;  // retained
+    RefPtr<Node> forcedTarget_;
+    RefPtr<FiniteTimeAction> inner_;
 };
 
 // --- Instant actions -----------------------------------------------------------------
@@ -287,7 +287,7 @@ public:
     void update(float t) override;
 
 private:
-    std::function<void()> _function;
+    std::function<void()> function_;
 };
 
 class Show : public ActionInstant {
@@ -332,7 +332,7 @@ public:
     void update(float t) override;
 
 private:
-    Vec2 _position;
+    Vec2 position_;
 };
 
 }  // namespace engine

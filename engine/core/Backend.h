@@ -4,6 +4,8 @@
 // feeds what it polls to the director: Director::handleTouch (window coordinates),
 // Director::requestQuit, Director::enterBackground / enterForeground, setFrameSize.
 
+#include <string>
+
 namespace engine {
 
 class Director;
@@ -21,6 +23,8 @@ public:
     // Waits until the next frame is due; the default sleeps for what is left of interval
     // after the elapsed time of this frame. Headless backends advance their virtual clock.
     virtual void waitForNextFrame(double interval, double frameElapsed);
+    // Titles the window, for a backend that has one (the others ignore it).
+    virtual void setWindowTitle(const std::string& title) { (void)title; }
 };
 
 }  // namespace engine

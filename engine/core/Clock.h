@@ -29,23 +29,23 @@ public:
 class VirtualClock : public Clock {
 public:
     // Starts at the given epoch time (default 2025-01-01 00:00:00 UTC).
-    explicit VirtualClock(double start = 1735689600.0) : _start(start) {}
-    [[nodiscard]] double now() const override { return _start + _offset; }
+    explicit VirtualClock(double start = 1735689600.0) : start_(start) {}
+    [[nodiscard]] double now() const override { return start_ + offset_; }
     // Moves time forward (negative amounts are ignored).
     void advance(double seconds) {
-        if (seconds > 0) _offset += seconds;
+        if (seconds > 0) offset_ += seconds;
     }
     // Jumps to an absolute time (may go backwards, like a user changing the device clock).
     void set(double seconds) {
-        _start = seconds;
-        _offset = 0.0;
+        start_ = seconds;
+        offset_ = 0.0;
     }
     // Seconds advanced since construction or the last set().
-    [[nodiscard]] double elapsed() const { return _offset; }
+    [[nodiscard]] double elapsed() const { return offset_; }
 
 private:
-    double _start;
-    double _offset = 0.0;
+    double start_;
+    double offset_ = 0.0;
 };
 
 // Installs the clock the engine reads; nullptr restores the system clock. Not owned.

@@ -3,9 +3,10 @@
 // size, the frame loop's interval and on/off state, and one frame step (time through the
 // scheduler and actions, drawing, draining the autorelease pool). It knows no backend.
 //
-// Design space is what the game lays out in (1592 x 2816 points for vantile). With the
-// show-all policy the whole design area is scaled uniformly into the frame and centred;
-// the bands beside it are left empty.
+// Design space is what the game lays out in; the program gives its size at start-up
+// (ApplicationOptions). With the show-all policy the whole design area is scaled uniformly
+// into the frame and centred; the bands beside it are left empty. Until the program and the
+// backend set them, design space and frame are both kDefaultSize, one point per pixel.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -48,15 +50,15 @@ public:
     void popToRootScene();
     // The scene on top of the stack (after pending switches are applied), or nullptr.
     [[nodiscard]] Scene* getRunningScene() const;
-    [[nodiscard]] std::size_t getSceneCount() const { return _stack.size(); }
+    [[nodiscard]] std::size_t getSceneCount() const { return stack_.size(); }
 
     // --- Resolution --------------------------------------------------------------------
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    [[nodiscard]] Size getDesignResolutionSize() const { return _designSize; }
-    [[nodiscard]] ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    [[nodiscard]] Size getDesignResolutionSize() const { return designSize_; }
+    [[nodiscard]] ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The window's drawable size in pixels.
     void setFrameSize(float width, float height);
-    [[nodiscard]] Size getFrameSize() const { return _frameSize; }
+    [[nodiscard]] Size getFrameSize() const { return frameSize_; }
     // Design size after the policy (what scenes are sized to).
     [[nodiscard]] Size getWinSize() const;
     // The part of design space that shows in the frame.
@@ -65,28 +67,28 @@ public:
     // Where design space lands in the frame, in pixels (origin top-left of the window).
     [[nodiscard]] Rect getViewport() const;
     // Pixels per design point along x and y.
-    [[nodiscard]] float getScaleX() const { return _scaleX; }
-    [[nodiscard]] float getScaleY() const { return _scaleY; }
+    [[nodiscard]] float getScaleX() const { return scaleX_; }
+    [[nodiscard]] float getScaleY() const { return scaleY_; }
     // Window pixel coordinates (origin top-left, y down) to design points (y up).
     [[nodiscard]] Vec2 convertToDesign(const Vec2& windowPoint) const;
     // Design points to window pixel coordinates.
     [[nodiscard]] Vec2 convertToWindow(const Vec2& designPoint) const;
     // Ratio of art pixels to design points (the game scales sprites by it).
     void setContentScaleFactor(float factor);
-    [[nodiscard]] float getContentScaleFactor() const { return _contentScaleFactor; }
+    [[nodiscard]] float getContentScaleFactor() const { return contentScaleFactor_; }
 
     // --- Frame loop --------------------------------------------------------------------
     // On-screen frame statistics (a backend may draw them; off by default).
-    void setDisplayStats(bool display) { _displayStats = display; }
-    [[nodiscard]] bool isDisplayStats() const { return _displayStats; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    [[nodiscard]] bool isDisplayStats() const { return displayStats_; }
     // Seconds between frames (default 1/60).
     void setAnimationInterval(double interval);
-    [[nodiscard]] double getAnimationInterval() const { return _animationInterval; }
+    [[nodiscard]] double getAnimationInterval() const { return animationInterval_; }
     // Stops advancing time and drawing (going to the background).
     void stopAnimation();
     // Resumes; the first frame after it gets no catch-up time.
     void startAnimation();
-    [[nodiscard]] bool isAnimating() const { return _animating; }
+    [[nodiscard]] bool isAnimating() const { return animating_; }
     // One frame: delta from the clock, scheduler and actions, draw, drain the pool.
     // Does nothing while stopped (except applying scene switches and draining).
     void mainLoop();
@@ -95,16 +97,16 @@ public:
     // Visits the running scene into the current renderer (if any).
     void drawScene();
     // Seconds the last frame advanced.
-    [[nodiscard]] float getDeltaTime() const { return _deltaTime; }
-    [[nodiscard]] uint64_t getTotalFrames() const { return _totalFrames; }
+    [[nodiscard]] float getDeltaTime() const { return deltaTime_; }
+    [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
     // The renderer used by drawScene (not owned; nullptr draws nothing).
-    void setRenderer(Renderer* renderer) { _renderer = renderer; }
-    [[nodiscard]] Renderer* getRenderer() const { return _renderer; }
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    [[nodiscard]] Renderer* getRenderer() const { return renderer_; }
 
     // --- Services ----------------------------------------------------------------------
-    [[nodiscard]] Scheduler* getScheduler() const { return _scheduler.get(); }
-    [[nodiscard]] ActionManager* getActionManager() const { return _actionManager.get(); }
-    [[nodiscard]] EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+    [[nodiscard]] Scheduler* getScheduler() const { return scheduler_.get(); }
+    [[nodiscard]] ActionManager* getActionManager() const { return actionManager_.get(); }
+    [[nodiscard]] EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
 
     // --- From the backend --------------------------------------------------------------
     using TouchPhase = EventDispatcher::TouchPhase;
@@ -116,8 +118,8 @@ public:
     void enterBackground();
     void enterForeground();
     // Ends the main loop at the end of the frame.
-    void requestQuit() { _quitRequested = true; }
-    [[nodiscard]] bool isQuitRequested() const { return _quitRequested; }
+    void requestQuit() { quitRequested_ = true; }
+    [[nodiscard]] bool isQuitRequested() const { return quitRequested_; }
     void end() { requestQuit(); }
 
     // Ends every scene, clears timers, actions, listeners and the pool, and restores the
@@ -127,35 +129,33 @@ public:
 private:
     Director();
     ~Director();
-    void applyPendingScene();
     void updateScale();
-    void setNextScene(Scene* scene, bool pushing);
 
-    std::vector<Scene*> _stack;   // retained; top is back()
-    Scene* _nextScene = nullptr;  // retained while pending
-    bool _sendCleanupToScene = false;
-    std::unique_ptr<Scheduler> _scheduler;
-    std::unique_ptr<ActionManager> _actionManager;
-    std::unique_ptr<EventDispatcher> _eventDispatcher;
-    Renderer* _renderer = nullptr;
+    std::vector<RefPtr<Scene>> stack_;  // top is back()
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    Renderer* renderer_ = nullptr;
 
-    Size _designSize{1592.0f, 2816.0f};
-    ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
-    Size _frameSize{796.0f, 1408.0f};
-    float _scaleX = 0.5f;
-    float _scaleY = 0.5f;
-    Size _winSize{1592.0f, 2816.0f};
-    float _contentScaleFactor = 1.0f;
+    static constexpr Size kDefaultSize{800.0f, 600.0f};
 
-    double _animationInterval = 1.0 / 60.0;
-    bool _animating = true;
-    bool _nextDeltaZero = true;
-    double _lastFrameTime = 0.0;
-    float _deltaTime = 0.0f;
-    uint64_t _totalFrames = 0;
-    bool _quitRequested = false;
-    bool _inFrame = false;
-    bool _displayStats = false;
+    Size designSize_ = kDefaultSize;
+    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    Size frameSize_ = kDefaultSize;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    Size winSize_ = kDefaultSize;
+    float contentScaleFactor_ = 1.0f;
+
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool nextDeltaZero_ = true;
+    double lastFrameTime_ = 0.0;
+    float deltaTime_ = 0.0f;
+    uint64_t totalFrames_ = 0;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    bool displayStats_ = false;
 };
 
 }  // namespace engine

@@ -34,31 +34,31 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    [[nodiscard]] ActionInterval* getInnerAction() const { return _inner; }
+    [[nodiscard]] ActionInterval* getInnerAction() const { return inner_; }
     // The eased progress for t.
     [[nodiscard]] virtual float ease(float t) const = 0;
 
 protected:
     bool initWithAction(ActionInterval* action);
-    ActionInterval* _inner = nullptr;  // retained
+    RefPtr<ActionInterval> inner_;
 };
 
 // Eases with a rate parameter.
 class EaseRateAction : public ActionEase {
 public:
-    [[nodiscard]] float getRate() const { return _rate; }
+    [[nodiscard]] float getRate() const { return rate_; }
 
 protected:
-    float _rate = 2.0f;
+    float rate_ = 2.0f;
 };
 
 // Eases with a period parameter.
 class EaseElastic : public ActionEase {
 public:
-    [[nodiscard]] float getPeriod() const { return _period; }
+    [[nodiscard]] float getPeriod() const { return period_; }
 
 protected:
-    float _period = 0.3f;
+    float period_ = 0.3f;
 };
 
 #define VANTILE_DECLARE_EASE(Name)                          \

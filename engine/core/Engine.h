@@ -20,5 +20,6 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/ScopedTouchListener.h"
 #include "engine/core/Touch.h"
 #include "engine/core/Value.h"

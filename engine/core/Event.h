@@ -15,54 +15,54 @@ class Touch;
 class Event {
 public:
     enum class Type { Touch, Custom };
-    explicit Event(Type type) : _type(type) {}
+    explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
-    [[nodiscard]] Type getType() const { return _type; }
+    [[nodiscard]] Type getType() const { return type_; }
     // Stops the event from reaching further listeners.
-    void stopPropagation() { _stopped = true; }
-    [[nodiscard]] bool isStopped() const { return _stopped; }
+    void stopPropagation() { stopped_ = true; }
+    [[nodiscard]] bool isStopped() const { return stopped_; }
     // The node of the listener being called (nullptr for fixed-priority listeners).
-    [[nodiscard]] Node* getCurrentTarget() const { return _currentTarget; }
-    void setCurrentTarget(Node* node) { _currentTarget = node; }
+    [[nodiscard]] Node* getCurrentTarget() const { return currentTarget_; }
+    void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
 private:
-    Type _type;
-    bool _stopped = false;
-    Node* _currentTarget = nullptr;
+    Type type_;
+    bool stopped_ = false;
+    Node* currentTarget_ = nullptr;
 };
 
 class EventTouch : public Event {
 public:
     enum class EventCode { Began, Moved, Ended, Cancelled };
-    explicit EventTouch(EventCode code) : Event(Type::Touch), _code(code) {}
-    [[nodiscard]] EventCode getEventCode() const { return _code; }
+    explicit EventTouch(EventCode code) : Event(Type::Touch), code_(code) {}
+    [[nodiscard]] EventCode getEventCode() const { return code_; }
 
 private:
-    EventCode _code;
+    EventCode code_;
 };
 
 class EventListener : public Ref {
 public:
-    void setEnabled(bool enabled) { _enabled = enabled; }
-    [[nodiscard]] bool isEnabled() const { return _enabled; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
     // The node it is tied to (scene-graph priority), nullptr for fixed priority.
-    [[nodiscard]] Node* getAssociatedNode() const { return _node; }
-    [[nodiscard]] int getFixedPriority() const { return _fixedPriority; }
-    [[nodiscard]] bool isRegistered() const { return _registered; }
-    [[nodiscard]] bool isPaused() const { return _paused; }
+    [[nodiscard]] Node* getAssociatedNode() const { return node_; }
+    [[nodiscard]] int getFixedPriority() const { return fixedPriority_; }
+    [[nodiscard]] bool isRegistered() const { return registered_; }
+    [[nodiscard]] bool isPaused() const { return paused_; }
 
 protected:
     EventListener() = default;
 
 private:
     friend class EventDispatcher;
-    Node* _node = nullptr;
-    int _fixedPriority = 0;
-    bool _enabled = true;
-    bool _registered = false;
-    bool _paused = false;
-    bool _removed = false;
-    unsigned long long _order = 0;  // registration order, for ties
+    Node* node_ = nullptr;
+    int fixedPriority_ = 0;
+    bool enabled_ = true;
+    bool registered_ = false;
+    bool paused_ = false;
+    bool removed_ = false;
+    unsigned long long order_ = 0;  // registration order, for ties
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -76,11 +76,11 @@ public:
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
     // A swallowing listener keeps the touches it claims from listeners below it.
-    void setSwallowTouches(bool swallow) { _swallow = swallow; }
-    [[nodiscard]] bool isSwallowTouches() const { return _swallow; }
+    void setSwallowTouches(bool swallow) { swallow_ = swallow; }
+    [[nodiscard]] bool isSwallowTouches() const { return swallow_; }
 
 private:
-    bool _swallow = false;
+    bool swallow_ = false;
 };
 
 }  // namespace engine

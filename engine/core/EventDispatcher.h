@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class EventDispatcher {
 public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-    EventDispatcher() = default;
+    EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -36,8 +37,8 @@ public:
     void removeAllEventListeners();
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
-    void setEnabled(bool enabled) { _enabled = enabled; }
-    [[nodiscard]] bool isEnabled() const { return _enabled; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
     [[nodiscard]] std::size_t getListenerCount() const;
 
     // Delivers one touch event at a design-space location.
@@ -45,12 +46,12 @@ public:
     // Cancels every touch in progress (e.g. when the scene changes or the app backgrounds).
     void cancelAllTouches();
     // Touches currently down.
-    [[nodiscard]] std::size_t getActiveTouchCount() const { return _touches.size(); }
+    [[nodiscard]] std::size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
     struct ActiveTouch {
-        Touch* touch = nullptr;                             // retained
-        std::vector<EventListenerTouchOneByOne*> claimers;  // retained
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     };
     void addListener(EventListener* listener);
     [[nodiscard]] std::vector<EventListenerTouchOneByOne*> orderedTouchListeners() const;
@@ -58,11 +59,11 @@ private:
     void forgetListenerInTouches(EventListener* listener);
     void purgeRemoved();
 
-    std::vector<EventListener*> _listeners;  // retained
-    std::map<int, ActiveTouch> _touches;
-    unsigned long long _nextOrder = 1;
-    int _dispatching = 0;
-    bool _enabled = true;
+    std::vector<RefPtr<EventListener>> listeners_;
+    std::map<int, ActiveTouch> touches_;
+    unsigned long long nextOrder_ = 1;
+    int dispatching_ = 0;
+    bool enabled_ = true;
 };
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 //
 // Search paths default to the repository's assets/ and the build's generated assets
 // folder (VANTILE_ASSET_PATH, colon-separated, replaces them for an installed game).
-// The writable directory defaults to $XDG_DATA_HOME/vantile, else ~/.local/share/vantile,
-// and is created the first time it is asked for.
+// The writable directory is $XDG_DATA_HOME/<name>, else ~/.local/share/<name>, where the
+// program gives the name at start-up (ApplicationOptions::dataFolderName); it is created the
+// first time it is asked for.
 //
 // Every write is atomic: the data goes to a temporary file in the same folder, is flushed
 // to disk, renamed over the target, and the folder is flushed; a crash leaves either the
@@ -26,7 +27,7 @@ public:
     // Appends (or, with front, prepends) a folder to the search paths.
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
-    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     // Restores the compile-time default search paths (or VANTILE_ASSET_PATH).
     void resetSearchPaths();
 
@@ -47,7 +48,15 @@ public:
     // Lower-case hex MD5 digest of the file's bytes, "" when it cannot be read.
     [[nodiscard]] std::string getFileMD5(const std::string& filename) const;
 
-    // The player's data folder, ending with '/'; created on demand.
+    // The name of the program's own folder in the user's data directory. A plain folder name:
+    // one with '/' or "..", or "." alone, is refused with one log line (the old name stays).
+    // "" forgets it.
+    void setDataFolderName(const std::string& name);
+    [[nodiscard]] const std::string& getDataFolderName() const { return dataFolderName_; }
+
+    // The player's data folder, ending with '/'; created on demand. Asserts that a data
+    // folder name or a writable path was set (without one, a folder in the system's
+    // temporary directory, and one log line).
     [[nodiscard]] std::string getWritablePath() const;
     // Overrides the writable folder (tests point it into a temporary folder); "" restores.
     void setWritablePath(const std::string& path);
@@ -76,8 +85,9 @@ private:
     // Full path for reading: packaged lookup, or the path itself when absolute.
     [[nodiscard]] std::string readTarget(const std::string& filename) const;
 
-    std::vector<std::string> _searchPaths;
-    std::string _writablePath;  // "" means the default location
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;    // "" means the default location
+    std::string dataFolderName_;  // the default location's last part
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -23,28 +22,12 @@ void setLogLevel(LogLevel level);
 bool setLogFile(const std::string& path);
 // Turns the standard-error copy on or off (tests turn it off to keep output quiet).
 void setLogToStderr(bool enabled);
+[[nodiscard]] bool isLogToStderr();
 
 using LogHook = std::function<void(LogLevel, const std::string&)>;
 // Receives every line that passes the threshold (without the newline). Empty to remove.
 void setLogHook(LogHook hook);
-
-// Test helper: captures the lines written while it lives (nests; restores the old hook).
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    [[nodiscard]] const std::vector<std::string>& lines() const { return _lines; }
-    // Number of captured lines containing the text.
-    [[nodiscard]] int count(const std::string& text) const;
-    void clear() { _lines.clear(); }
-
-private:
-    std::vector<std::string> _lines;
-    LogHook _previous;
-    bool _previousStderr = true;
-};
+// The hook set now (empty when none), so that a temporary hook can put it back.
+[[nodiscard]] LogHook getLogHook();
 
 }  // namespace engine

@@ -3,8 +3,20 @@
 // transforms. The y axis points up; angles given to nodes are degrees, clockwise positive.
 
 #include <cstdint>
+#include <numbers>
 
 namespace engine {
+
+// Pi, the one definition every file of the tree uses.
+inline constexpr double kPi = std::numbers::pi;
+
+// Degrees to radians and back, in float (the sense of turning stays the caller's).
+constexpr float degreesToRadians(float degrees) {
+    return degrees * (static_cast<float>(kPi) / 180.0f);
+}
+constexpr float radiansToDegrees(float radians) {
+    return radians * (180.0f / static_cast<float>(kPi));
+}
 
 struct Vec2 {
     float x = 0.0f;
@@ -51,17 +63,17 @@ struct Vec2 {
     // True when both coordinates are within epsilon.
     [[nodiscard]] bool fuzzyEquals(const Vec2& o, float epsilon) const;
 
-    static const Vec2 ZERO;
-    static const Vec2 ONE;
-    static const Vec2 ANCHOR_MIDDLE;  // (0.5, 0.5)
-    static const Vec2 ANCHOR_BOTTOM_LEFT;
-    static const Vec2 ANCHOR_TOP_LEFT;
-    static const Vec2 ANCHOR_TOP_RIGHT;
-    static const Vec2 ANCHOR_BOTTOM_RIGHT;
-    static const Vec2 ANCHOR_MIDDLE_LEFT;
-    static const Vec2 ANCHOR_MIDDLE_RIGHT;
-    static const Vec2 ANCHOR_MIDDLE_TOP;
-    static const Vec2 ANCHOR_MIDDLE_BOTTOM;
+    static const Vec2 kZero;
+    static const Vec2 kOne;
+    static const Vec2 kAnchorMiddle;  // (0.5, 0.5)
+    static const Vec2 kAnchorBottomLeft;
+    static const Vec2 kAnchorTopLeft;
+    static const Vec2 kAnchorTopRight;
+    static const Vec2 kAnchorBottomRight;
+    static const Vec2 kAnchorMiddleLeft;
+    static const Vec2 kAnchorMiddleRight;
+    static const Vec2 kAnchorMiddleTop;
+    static const Vec2 kAnchorMiddleBottom;
 };
 
 constexpr Vec2 operator*(float s, const Vec2& v) {
@@ -86,7 +98,7 @@ struct Size {
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
     constexpr explicit operator Vec2() const { return {width, height}; }
 
-    static const Size ZERO;
+    static const Size kZero;
 };
 
 struct Rect {
@@ -113,7 +125,7 @@ struct Rect {
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     constexpr bool operator!=(const Rect& o) const { return !(*this == o); }
 
-    static const Rect ZERO;
+    static const Rect kZero;
 };
 
 struct Color3B {
@@ -126,15 +138,15 @@ struct Color3B {
     constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
     constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
 
-    static const Color3B WHITE;
-    static const Color3B BLACK;
-    static const Color3B RED;
-    static const Color3B GREEN;
-    static const Color3B BLUE;
-    static const Color3B YELLOW;
-    static const Color3B ORANGE;
-    static const Color3B MAGENTA;
-    static const Color3B GRAY;
+    static const Color3B kWhite;
+    static const Color3B kBlack;
+    static const Color3B kRed;
+    static const Color3B kGreen;
+    static const Color3B kBlue;
+    static const Color3B kYellow;
+    static const Color3B kOrange;
+    static const Color3B kMagenta;
+    static const Color3B kGray;
 };
 
 struct Color4F;
@@ -155,9 +167,9 @@ struct Color4B {
     }
     constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
 
-    static const Color4B WHITE;
-    static const Color4B BLACK;
-    static const Color4B TRANSPARENT_BLACK;
+    static const Color4B kWhite;
+    static const Color4B kBlack;
+    static const Color4B kTransparentBlack;
 };
 
 struct Color4F {
@@ -177,8 +189,8 @@ struct Color4F {
     }
     constexpr bool operator!=(const Color4F& o) const { return !(*this == o); }
 
-    static const Color4F WHITE;
-    static const Color4F BLACK;
+    static const Color4F kWhite;
+    static const Color4F kBlack;
 };
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -199,7 +211,7 @@ struct AffineTransform {
     [[nodiscard]] AffineTransform concat(const AffineTransform& then) const;
     // Inverse; a singular transform (zero scale) inverts to the identity.
     [[nodiscard]] AffineTransform invert() const;
-    [[nodiscard]] bool isIdentity() const { return *this == IDENTITY; }
+    [[nodiscard]] bool isIdentity() const { return *this == kIdentity; }
     bool operator==(const AffineTransform& o) const {
         return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
     }
@@ -209,12 +221,7 @@ struct AffineTransform {
     // Rotation by an angle in degrees, clockwise positive (y up).
     static AffineTransform rotationDegreesClockwise(float degrees);
 
-    static const AffineTransform IDENTITY;
+    static const AffineTransform kIdentity;
 };
-
-// Free-function form of the multiplication: t1 applied first, then t2.
-inline AffineTransform AffineTransformConcat(const AffineTransform& t1, const AffineTransform& t2) {
-    return t1.concat(t2);
-}
 
 }  // namespace engine

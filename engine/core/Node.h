@@ -22,7 +22,7 @@ class Scene;
 
 class Node : public Ref {
 public:
-    static constexpr int INVALID_TAG = -1;
+    static constexpr int kInvalidTag = -1;
 
     // A new empty node (autoreleased), or nullptr if init() fails.
     static Node* create();
@@ -53,9 +53,9 @@ public:
     }
     [[nodiscard]] Node* getChildByTag(int tag) const;
     // Children in drawing order (z ascending, insertion order for equal z).
-    [[nodiscard]] const std::vector<Node*>& getChildren() const;
-    [[nodiscard]] std::size_t getChildrenCount() const { return _children.size(); }
-    [[nodiscard]] Node* getParent() const { return _parent; }
+    [[nodiscard]] const std::vector<RefPtr<Node>>& getChildren() const;
+    [[nodiscard]] std::size_t getChildrenCount() const { return children_.size(); }
+    [[nodiscard]] Node* getParent() const { return parent_; }
     // The scene this node is in (walking up the parents), or nullptr.
     [[nodiscard]] Scene* getScene() const;
     // Changes a child's z; keeps order stable among equal z (moves it last among them).
@@ -63,55 +63,55 @@ public:
 
     // Moves the node among its siblings; the same z again leaves it where it is.
     virtual void setLocalZOrder(int z);
-    [[nodiscard]] int getLocalZOrder() const { return _localZOrder; }
-    void setName(const std::string& name) { _name = name; }
-    [[nodiscard]] const std::string& getName() const { return _name; }
-    void setTag(int tag) { _tag = tag; }
-    [[nodiscard]] int getTag() const { return _tag; }
+    [[nodiscard]] int getLocalZOrder() const { return localZOrder_; }
+    void setName(const std::string& name) { name_ = name; }
+    [[nodiscard]] const std::string& getName() const { return name_; }
+    void setTag(int tag) { tag_ = tag; }
+    [[nodiscard]] int getTag() const { return tag_; }
 
     // --- Geometry --------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    [[nodiscard]] const Vec2& getPosition() const { return _position; }
-    void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
-    void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
-    [[nodiscard]] float getPositionX() const { return _position.x; }
-    [[nodiscard]] float getPositionY() const { return _position.y; }
+    [[nodiscard]] const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    [[nodiscard]] float getPositionX() const { return position_.x; }
+    [[nodiscard]] float getPositionY() const { return position_.y; }
     // Anchor as a fraction of the content size: (0,0) bottom-left, (0.5,0.5) centre.
     virtual void setAnchorPoint(const Vec2& anchor);
-    [[nodiscard]] const Vec2& getAnchorPoint() const { return _anchorPoint; }
+    [[nodiscard]] const Vec2& getAnchorPoint() const { return anchorPoint_; }
     [[nodiscard]] Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(const Size& size);
-    [[nodiscard]] const Size& getContentSize() const { return _contentSize; }
+    [[nodiscard]] const Size& getContentSize() const { return contentSize_; }
     virtual void setScale(float scale);
     virtual void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
     // Uniform scale (scale x; asserts nothing, x and y may differ).
-    [[nodiscard]] float getScale() const { return _scaleX; }
-    [[nodiscard]] float getScaleX() const { return _scaleX; }
-    [[nodiscard]] float getScaleY() const { return _scaleY; }
+    [[nodiscard]] float getScale() const { return scaleX_; }
+    [[nodiscard]] float getScaleX() const { return scaleX_; }
+    [[nodiscard]] float getScaleY() const { return scaleY_; }
     // Degrees, clockwise positive.
     virtual void setRotation(float degrees);
-    [[nodiscard]] float getRotation() const { return _rotation; }
+    [[nodiscard]] float getRotation() const { return rotation_; }
     virtual void setVisible(bool visible);
-    [[nodiscard]] bool isVisible() const { return _visible; }
+    [[nodiscard]] bool isVisible() const { return visible_; }
     // True when this node and all its parents are visible.
     [[nodiscard]] bool isVisibleInTree() const;
 
     // --- Opacity and colour --------------------------------------------------------------
     virtual void setOpacity(uint8_t opacity);
-    [[nodiscard]] uint8_t getOpacity() const { return _opacity; }
+    [[nodiscard]] uint8_t getOpacity() const { return opacity_; }
     // Own opacity times the parents' displayed opacity (when cascading is on).
     [[nodiscard]] uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacity = enabled; }
-    [[nodiscard]] bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
+    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    [[nodiscard]] bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     virtual void setColor(const Color3B& color);
-    [[nodiscard]] const Color3B& getColor() const { return _color; }
+    [[nodiscard]] const Color3B& getColor() const { return color_; }
     // Own colour modulated by the parents' displayed colour (when cascading is on).
     [[nodiscard]] Color3B getDisplayedColor() const;
-    void setCascadeColorEnabled(bool enabled) { _cascadeColor = enabled; }
-    [[nodiscard]] bool isCascadeColorEnabled() const { return _cascadeColor; }
+    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    [[nodiscard]] bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // --- Transforms --------------------------------------------------------------------
     // Node space (origin at the bottom-left of the content) to parent space.
@@ -171,7 +171,7 @@ public:
     virtual void onExit();
     // Stops actions, callbacks and listeners of this node and its subtree.
     virtual void cleanup();
-    [[nodiscard]] bool isRunning() const { return _running; }
+    [[nodiscard]] bool isRunning() const { return running_; }
 
     // --- Drawing -----------------------------------------------------------------------
     // Draws this node only; world maps node space to design space. Default: nothing.
@@ -186,7 +186,7 @@ public:
     [[nodiscard]] virtual std::string getDisplayedText() const { return {}; }
 
     // Monotonic insertion stamp used to keep z-order stable.
-    [[nodiscard]] uint64_t getOrderOfArrival() const { return _orderOfArrival; }
+    [[nodiscard]] uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
 protected:
     Node();
@@ -198,29 +198,29 @@ private:
     void detachChild(Node* child, bool cleanup);
     void sortChildren() const;
 
-    Node* _parent = nullptr;
-    mutable std::vector<Node*> _children;
-    mutable bool _childrenDirty = false;
-    int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
-    std::string _name;
-    int _tag = INVALID_TAG;
+    Node* parent_ = nullptr;
+    mutable std::vector<RefPtr<Node>> children_;
+    mutable bool childrenDirty_ = false;
+    int localZOrder_ = 0;
+    uint64_t orderOfArrival_ = 0;
+    std::string name_;
+    int tag_ = kInvalidTag;
 
-    Vec2 _position;
-    Vec2 _anchorPoint;  // (0,0) for plain nodes
-    Size _contentSize;
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _rotation = 0.0f;  // degrees, clockwise
-    bool _visible = true;
+    Vec2 position_;
+    Vec2 anchorPoint_;  // (0,0) for plain nodes
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;  // degrees, clockwise
+    bool visible_ = true;
 
-    uint8_t _opacity = 255;
-    Color3B _color = Color3B::WHITE;
-    bool _cascadeOpacity = true;
-    bool _cascadeColor = true;
+    uint8_t opacity_ = 255;
+    Color3B color_ = Color3B::kWhite;
+    bool cascadeOpacity_ = true;
+    bool cascadeColor_ = true;
 
-    bool _running = false;
-    bool _updateScheduled = false;
+    bool running_ = false;
+    bool updateScheduled_ = false;
 };
 
 }  // namespace engine

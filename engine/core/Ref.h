@@ -7,6 +7,7 @@
 // keeps plain pointers to objects that the scene graph owns.
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -24,13 +25,13 @@ public:
     // Puts the object into the current autorelease pool (released when the pool drains).
     Ref* autorelease();
     // Number of owners, including a pending autorelease.
-    [[nodiscard]] unsigned getReferenceCount() const { return _referenceCount; }
+    [[nodiscard]] unsigned getReferenceCount() const { return referenceCount_; }
 
 protected:
     Ref() = default;
 
 private:
-    unsigned _referenceCount = 1;
+    unsigned referenceCount_ = 1;
 };
 
 // Objects waiting for their deferred release. The director drains it once a frame.
@@ -45,40 +46,68 @@ public:
     void clear();
     // True when the object is queued.
     [[nodiscard]] bool contains(const Ref* object) const;
-    [[nodiscard]] std::size_t size() const { return _objects.size(); }
+    [[nodiscard]] std::size_t size() const { return objects_.size(); }
 
 private:
-    std::vector<Ref*> _objects;
-    bool _draining = false;
+    std::vector<Ref*> objects_;
+    bool draining_ = false;
 };
 
-// A small owning smart pointer for code that holds Refs outside the scene graph.
+// An owning pointer to a Ref: it retains what it is given and releases it when it lets go
+// (destroyed, reset or assigned). Every member that owns a reference-counted object holds
+// one, so ownership reads from the declaration and no retain/release pair is written by
+// hand. It converts to a plain pointer for calls and comparisons.
 template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : _object(object) {  // NOLINT: implicit on purpose
-        if (_object) _object->retain();
+    RefPtr(std::nullptr_t) {}              // NOLINT: implicit on purpose
+    RefPtr(T* object) : object_(object) {  // NOLINT: implicit on purpose
+        if (object_) object_->retain();
     }
-    RefPtr(const RefPtr& other) : RefPtr(other._object) {}
-    RefPtr(RefPtr&& other) noexcept : _object(other._object) { other._object = nullptr; }
+    RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+    RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+    template <typename U>
+    requires std::is_convertible_v<U*, T*> RefPtr(const RefPtr<U>& other)
+        : RefPtr(other.get()) {}  // NOLINT: implicit on purpose
     RefPtr& operator=(RefPtr other) noexcept {
-        T* held = _object;
-        _object = other._object;
-        other._object = held;
+        swap(other);
         return *this;
     }
     ~RefPtr() {
-        if (_object) _object->release();
+        if (object_) object_->release();
     }
-    T* get() const { return _object; }
-    T* operator->() const { return _object; }
-    T& operator*() const { return *_object; }
-    explicit operator bool() const { return _object != nullptr; }
-    void reset() { *this = RefPtr(); }
+
+    // Takes over a reference the caller already owns (a fresh `new T` that was never
+    // autoreleased) without retaining it again.
+    [[nodiscard]] static RefPtr adopt(T* object) {
+        RefPtr p;
+        p.object_ = object;
+        return p;
+    }
+    // Gives up ownership without releasing: the caller now owns that reference (to hand it
+    // to the autorelease pool, say). The pointer is empty afterwards.
+    [[nodiscard]] T* detach() {
+        T* object = object_;
+        object_ = nullptr;
+        return object;
+    }
+
+    [[nodiscard]] T* get() const { return object_; }
+    operator T*() const { return object_; }  // NOLINT: implicit on purpose
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    // Lets go of the object (and holds the new one, retained).
+    void reset(T* object = nullptr) { *this = RefPtr(object); }
+    void swap(RefPtr& other) noexcept {
+        T* held = object_;
+        object_ = other.object_;
+        other.object_ = held;
+    }
+    friend void swap(RefPtr& a, RefPtr& b) noexcept { a.swap(b); }
 
 private:
-    T* _object = nullptr;
+    T* object_ = nullptr;
 };
 
 }  // namespace engine

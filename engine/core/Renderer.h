@@ -72,19 +72,19 @@ public:
     void popScissor() override;
 
     // Calls of the last frame (cleared by beginFrame).
-    [[nodiscard]] const std::vector<DrawCall>& getCalls() const { return _calls; }
-    [[nodiscard]] int getFrameCount() const { return _frames; }
-    [[nodiscard]] int getScissorDepth() const { return static_cast<int>(_scissors.size()); }
+    [[nodiscard]] const std::vector<DrawCall>& getCalls() const { return calls_; }
+    [[nodiscard]] int getFrameCount() const { return frames_; }
+    [[nodiscard]] int getScissorDepth() const { return static_cast<int>(scissors_.size()); }
     // Stops recording vertices (keeps counting calls), for benchmarks.
-    void setRecording(bool recording) { _recording = recording; }
-    [[nodiscard]] int getCallCount() const { return _callCount; }
+    void setRecording(bool recording) { recording_ = recording; }
+    [[nodiscard]] int getCallCount() const { return callCount_; }
 
 private:
-    std::vector<DrawCall> _calls;
-    std::vector<Rect> _scissors;
-    int _frames = 0;
-    int _callCount = 0;  // calls in the last frame, recorded or not
-    bool _recording = true;
+    std::vector<DrawCall> calls_;
+    std::vector<Rect> scissors_;
+    int frames_ = 0;
+    int callCount_ = 0;  // calls in the last frame, recorded or not
+    bool recording_ = true;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class Scheduler {
 public:
     using Callback = std::function<void(float)>;
     // Repeat count meaning "until unscheduled".
-    static constexpr unsigned REPEAT_FOREVER = 0xFFFFFFFEu;
+    static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
     Scheduler();
     ~Scheduler();
@@ -22,7 +22,7 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Schedules a timer: first call after delay (or interval when delay is 0 and interval
-    // > 0), then every interval, repeat + 1 calls in total (REPEAT_FOREVER: endless).
+    // > 0), then every interval, repeat + 1 calls in total (kRepeatForever: endless).
     // The callback receives the time since its previous call. A (target, key) pair already
     // scheduled gets its interval, repeat and delay updated.
     void schedule(const Callback& callback, const void* target, float interval, unsigned repeat,
@@ -47,8 +47,8 @@ public:
     void performInNextFrame(std::function<void()> function);
 
     // Multiplies every delta (1 = normal speed).
-    void setTimeScale(float scale) { _timeScale = scale; }
-    [[nodiscard]] float getTimeScale() const { return _timeScale; }
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    [[nodiscard]] float getTimeScale() const { return timeScale_; }
 
     // Advances by dt seconds: updates first, then timers, then next-frame functions.
     void update(float dt);
@@ -57,12 +57,12 @@ private:
     struct Timer;
     struct UpdateEntry;
     struct TargetState;
-    std::vector<std::shared_ptr<Timer>> _timers;
-    std::vector<std::shared_ptr<UpdateEntry>> _updates;
-    std::vector<const void*> _pausedTargets;
-    std::vector<std::function<void()>> _nextFrame;
-    float _timeScale = 1.0f;
-    bool _updating = false;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<std::shared_ptr<UpdateEntry>> updates_;
+    std::vector<const void*> pausedTargets_;
+    std::vector<std::function<void()>> nextFrame_;
+    float timeScale_ = 1.0f;
+    bool updating_ = false;
 };
 
 }  // namespace engine

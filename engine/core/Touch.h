@@ -11,12 +11,12 @@ class Touch : public Ref {
 public:
     Touch() = default;
     // Backend-side id of the finger (the mouse is 0).
-    [[nodiscard]] int getId() const { return _id; }
-    [[nodiscard]] Vec2 getLocation() const { return _location; }
-    [[nodiscard]] Vec2 getStartLocation() const { return _start; }
-    [[nodiscard]] Vec2 getPreviousLocation() const { return _previous; }
+    [[nodiscard]] int getId() const { return id_; }
+    [[nodiscard]] Vec2 getLocation() const { return location_; }
+    [[nodiscard]] Vec2 getStartLocation() const { return start_; }
+    [[nodiscard]] Vec2 getPreviousLocation() const { return previous_; }
     // Current minus previous location.
-    [[nodiscard]] Vec2 getDelta() const { return _location - _previous; }
+    [[nodiscard]] Vec2 getDelta() const { return location_ - previous_; }
 
     // Starts the touch at a location (start, previous and current all equal it).
     void begin(int id, const Vec2& location);
@@ -24,10 +24,10 @@ public:
     void moveTo(const Vec2& location);
 
 private:
-    int _id = 0;
-    Vec2 _location;
-    Vec2 _start;
-    Vec2 _previous;
+    int id_ = 0;
+    Vec2 location_;
+    Vec2 start_;
+    Vec2 previous_;
 };
 
 }  // namespace engine

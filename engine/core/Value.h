@@ -40,8 +40,8 @@ public:
     Value& operator=(Value&& other) noexcept;
     ~Value();
 
-    [[nodiscard]] Type getType() const { return _type; }
-    [[nodiscard]] bool isNull() const { return _type == Type::None; }
+    [[nodiscard]] Type getType() const { return type_; }
+    [[nodiscard]] bool isNull() const { return type_ == Type::None; }
     [[nodiscard]] bool isNumber() const;
 
     // Flag: numbers are true when non-zero; text is false when "", "0" or "false".
@@ -67,14 +67,14 @@ public:
     // A readable dump for logs and test failures.
     [[nodiscard]] std::string getDescription() const;
 
-    static const Value Null;
+    static const Value kNull;
 
 private:
     void reset();
     void copyFrom(const Value& other);
     void moveFrom(Value& other) noexcept;
 
-    Type _type = Type::None;
+    Type type_ = Type::None;
     union {
         bool boolValue;
         int intValue;
@@ -83,10 +83,10 @@ private:
         std::string* stringValue;
         ValueVector* vectorValue;
         ValueMap* mapValue;
-    } _field{};
+    } field_{};
 };
 
-// Reads a key of a map, or Value::Null when it is missing.
+// Reads a key of a map, or Value::kNull when it is missing.
 [[nodiscard]] const Value& valueAt(const ValueMap& map, const std::string& key);
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr int MAX_PARTICLES_LIMIT = 10000;
+constexpr int kMaxParticlesLimit = 10000;
 
 // A number from a number or a numeric text; anything else (or a non-finite value) is missing.
 bool readNumber(const Value& v, float& out) {
@@ -61,7 +61,7 @@ ParticleConfig ParticleConfig::fromValueMap(const ValueMap& map) {
                 c.frames.push_back(f.asString());
     }
     float maxParticles = number(map, "maxParticles", float(c.maxParticles));
-    c.maxParticles = std::clamp(static_cast<int>(maxParticles), 1, MAX_PARTICLES_LIMIT);
+    c.maxParticles = std::clamp(static_cast<int>(maxParticles), 1, kMaxParticlesLimit);
     c.emissionRate = number(map, "emissionRate", c.emissionRate);
     c.duration = number(map, "duration", c.duration);
     if (c.duration < 0.0f) c.duration = -1.0f;

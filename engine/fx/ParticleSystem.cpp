@@ -1,7 +1,5 @@
 #include "engine/fx/ParticleSystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -20,8 +18,6 @@ namespace engine {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
-
 // Uniform in [-1, 1).
 float spread() {
     return randomFloat() * 2.0f - 1.0f;
@@ -34,27 +30,24 @@ float clamp01(float v) {
 // A soft round dot, white with alpha falling off to the edge: the image of particles whose
 // file names no texture (or a missing one). Made once, kept for the process.
 Texture* softDot() {
-    static Texture* dot = nullptr;
-    if (dot) return dot;
-    const int n = 32;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    auto* px = static_cast<uint8_t*>(s->pixels);
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            float dx = (x + 0.5f) / n * 2.0f - 1.0f;
-            float dy = (y + 0.5f) / n * 2.0f - 1.0f;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = clamp01(1.0f - d);
-            a = a * a * (3.0f - 2.0f * a);
-            uint8_t* p = px + y * s->pitch + x * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+    static const RefPtr<Texture> kDot = [] {
+        const int n = 32;
+        std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2.0f - 1.0f;
+                float dy = (y + 0.5f) / n * 2.0f - 1.0f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = clamp01(1.0f - d);
+                a = a * a * (3.0f - 2.0f * a);
+                uint8_t* p = pixels.data() + (static_cast<size_t>(y) * n + x) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+            }
         }
-    }
-    dot = SdlTexture::createWithSurface(s);
-    if (dot) dot->retain();
-    return dot;
+        return RefPtr<Texture>(SdlTexture::createWithPixels(n, n, pixels.data()));
+    }();
+    return kDot;
 }
 
 // Logs a missing image once per name for the whole run (effects are made again and again).
@@ -112,22 +105,19 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::str
 }
 
 void ParticleSystem::clearImages() {
-    for (auto& image : images_)
-        if (image.texture) image.texture->release();
     images_.clear();
 }
 
 void ParticleSystem::addImage(Texture* texture, const Rect& rectPixels, bool rotated,
                               const Size& upright) {
     if (!texture) return;
-    texture->retain();
     detail::ImagePiece piece;
     piece.texture = texture;
     piece.rectPixels = rectPixels;
     piece.rotated = rotated;
     piece.widthPixels = upright.width;
     piece.heightPixels = upright.height;
-    images_.push_back(piece);
+    images_.push_back(std::move(piece));
 }
 
 void ParticleSystem::loadImages(const std::string& baseFolder) {
@@ -173,11 +163,10 @@ void ParticleSystem::loadImages(const std::string& baseFolder) {
 
 void ParticleSystem::setTexture(Texture* texture) {
     if (!texture) return;
-    texture->retain();  // it may be one we hold already
+    const RefPtr<Texture> kept = texture;  // it may be one the images hold already
     clearImages();
     float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
     addImage(texture, Rect(0, 0, w, h), false, Size(w, h));
-    texture->release();
 }
 
 Texture* ParticleSystem::getTexture() const {
@@ -207,7 +196,7 @@ void ParticleSystem::emit() {
     Particle p;
     p.timeToLive = std::max(0.001f, c.lifespan + c.lifespanVariance * spread());
     p.position = Vec2(c.sourcePositionVarianceX * spread(), c.sourcePositionVarianceY * spread());
-    float angle = (c.angle + c.angleVariance * spread()) * DEG_TO_RAD;
+    float angle = degreesToRadians(c.angle + c.angleVariance * spread());
     float speed = c.speed + c.speedVariance * spread();
     p.velocity = Vec2(std::cos(angle) * speed, std::sin(angle) * speed);
     p.radialAccel = c.radialAccel + c.radialAccelVariance * spread();
@@ -292,10 +281,9 @@ void ParticleSystem::scheduleRemoval() {
     if (removalScheduled_ || !getParent()) return;
     removalScheduled_ = true;
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    retain();
-    scheduler->performInNextFrame([this]() {
-        if (getParent()) removeFromParent();
-        release();
+    // The call holds the system, so it is still there when the next frame comes.
+    scheduler->performInNextFrame([self = RefPtr<ParticleSystem>(this)]() {
+        if (self->getParent()) self->removeFromParent();
     });
 }
 
@@ -322,7 +310,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world,
             if (image.texture != texture || p.size <= 0.0f) continue;
             float aspect = image.widthPixels > 0 ? image.heightPixels / image.widthPixels : 1.0f;
             float hw = p.size * 0.5f, hh = p.size * 0.5f * aspect;
-            float rad = p.rotation * DEG_TO_RAD;
+            float rad = degreesToRadians(p.rotation);
             float cs = std::cos(rad), sn = std::sin(rad);
             // Clockwise spin with y up.
             auto corner = [&](float x, float y) {

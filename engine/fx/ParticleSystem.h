@@ -91,7 +91,7 @@ private:
     void scheduleRemoval();
 
     ParticleConfig config_;
-    std::vector<detail::ImagePiece> images_;  // textures retained
+    std::vector<detail::ImagePiece> images_;
     std::vector<Particle> particles_;
     std::vector<Vertex> vertices_;    // reused every draw
     std::vector<Vec2> uvs_;           // four per image, reused every draw

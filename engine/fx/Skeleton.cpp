@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 namespace {
-
-constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
 
 float shape(float f, SkeletonCurve curve) {
     switch (curve) {
@@ -103,7 +103,7 @@ SkeletonMatrix SkeletonMatrix::operator*(const SkeletonMatrix& o) const {
 
 SkeletonMatrix SkeletonMatrix::compose(float x, float y, float rotation, float scaleX,
                                        float scaleY) {
-    float rad = rotation * DEG_TO_RAD;
+    float rad = degreesToRadians(rotation);
     float cs = std::cos(rad);
     float sn = std::sin(rad);
     SkeletonMatrix m;

@@ -13,23 +13,19 @@ namespace engine {
 
 namespace detail {
 
-// The part images of a skeleton: one texture (retained) and its named pieces.
+// The part images of a skeleton: one texture and its named pieces (which point into it).
 struct SkeletonAtlas {
-    Texture* texture = nullptr;
+    RefPtr<Texture> texture;
     std::map<std::string, ImagePiece> pieces;
-
-    ~SkeletonAtlas() {
-        if (texture) texture->release();
-    }
 };
 
 }  // namespace detail
 
 namespace {
 
-constexpr int EVENT_START = 0;
-constexpr int EVENT_COMPLETE = 1;
-constexpr int EVENT_END = 2;
+constexpr int kEventStart = 0;
+constexpr int kEventComplete = 1;
+constexpr int kEventEnd = 2;
 
 std::map<std::string, std::shared_ptr<const SkeletonData>>& skeletonCache() {
     static std::map<std::string, std::shared_ptr<const SkeletonData>> cache;
@@ -97,7 +93,6 @@ std::shared_ptr<const detail::SkeletonAtlas> loadAtlas(const std::string& path,
         return nullptr;
     }
     auto atlas = std::make_shared<detail::SkeletonAtlas>();
-    texture->retain();
     atlas->texture = texture;
     const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     for (const auto& [name, record] : frames.asValueMap()) {
@@ -179,11 +174,11 @@ bool SkeletonAnimation::initWith(std::shared_ptr<const SkeletonData> data,
     skeleton_ = std::make_unique<Skeleton>(*data_);
     state_ = std::make_unique<AnimationState>(*data_);
     state_->setStartListener(
-        [this](int track, const std::string& name) { dispatch(EVENT_START, track, name); });
+        [this](int track, const std::string& name) { dispatch(kEventStart, track, name); });
     state_->setCompleteListener(
-        [this](int track, const std::string& name) { dispatch(EVENT_COMPLETE, track, name); });
+        [this](int track, const std::string& name) { dispatch(kEventComplete, track, name); });
     state_->setEndListener(
-        [this](int track, const std::string& name) { dispatch(EVENT_END, track, name); });
+        [this](int track, const std::string& name) { dispatch(kEventEnd, track, name); });
     setContentSize(Size(data_->getWidth() * scale_, data_->getHeight() * scale_));
     setAnchorPoint(Vec2(0.5f, 0.5f));
     scheduleUpdate();
@@ -192,10 +187,10 @@ bool SkeletonAnimation::initWith(std::shared_ptr<const SkeletonData> data,
 
 void SkeletonAnimation::dispatch(int kind, int track, const std::string& name) {
     switch (kind) {
-        case EVENT_START:
+        case kEventStart:
             if (onStart_) onStart_(track, name);
             break;
-        case EVENT_COMPLETE: {
+        case kEventComplete: {
             if (onComplete_) onComplete_(track, name);
             auto it = trackComplete_.find(track);
             if (it != trackComplete_.end() && it->second) it->second(track, name);
@@ -292,10 +287,9 @@ Vec2 SkeletonAnimation::skeletonToNode(const Vec2& p) const {
 
 void SkeletonAnimation::update(float dt) {
     // A listener may remove this node from the scene: keep it alive until the step is done.
-    retain();
+    const RefPtr<SkeletonAnimation> alive = this;
     state_->update(dt);
     poseDirty_ = true;
-    release();
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& world,

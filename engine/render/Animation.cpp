@@ -26,14 +26,10 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     return a;
 }
 
-Animation::~Animation() {
-    for (SpriteFrame* f : frames_) f->release();
-}
+Animation::~Animation() = default;
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
-    frame->retain();
-    frames_.push_back(frame);
+    if (frame) frames_.emplace_back(frame);
 }
 
 void Animation::addSpriteFrameWithName(const std::string& frameName) {
@@ -50,7 +46,8 @@ float Animation::getDuration() const {
 }
 
 Animation* Animation::clone() const {
-    Animation* a = createWithSpriteFrames(frames_, delay_, loops_);
+    Animation* a = createWithSpriteFrames(std::vector<SpriteFrame*>(frames_.begin(), frames_.end()),
+                                          delay_, loops_);
     a->restore_ = restore_;
     return a;
 }
@@ -59,17 +56,13 @@ Animate* Animate::create(Animation* animation) {
     if (!animation || animation->getFrames().empty()) return nullptr;
     auto* a = new Animate();
     a->animation_ = animation;
-    animation->retain();
     a->initWithDuration(animation->getDuration() *
                         static_cast<float>(std::max(1u, animation->getLoops())));
     a->autorelease();
     return a;
 }
 
-Animate::~Animate() {
-    if (animation_) animation_->release();
-    if (originalFrame_) originalFrame_->release();
-}
+Animate::~Animate() = default;
 
 Animate* Animate::clone() const {
     return create(animation_->clone());
@@ -87,15 +80,9 @@ Animate* Animate::reverse() const {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = -1;
-    if (originalFrame_) {
-        originalFrame_->release();
-        originalFrame_ = nullptr;
-    }
+    originalFrame_.reset();
     auto* sprite = dynamic_cast<Sprite*>(target);
-    if (sprite && animation_->getRestoreOriginalFrame() && sprite->getSpriteFrame()) {
-        originalFrame_ = sprite->getSpriteFrame();
-        originalFrame_->retain();
-    }
+    if (sprite && animation_->getRestoreOriginalFrame()) originalFrame_ = sprite->getSpriteFrame();
 }
 
 void Animate::update(float t) {
@@ -118,10 +105,7 @@ void Animate::update(float t) {
 void Animate::stop() {
     auto* sprite = dynamic_cast<Sprite*>(getTarget());
     if (sprite && originalFrame_) sprite->setSpriteFrame(originalFrame_);
-    if (originalFrame_) {
-        originalFrame_->release();
-        originalFrame_ = nullptr;
-    }
+    originalFrame_.reset();
     ActionInterval::stop();
 }
 

@@ -29,7 +29,7 @@ public:
     // Adds the whole image of a file as a frame; a missing file is skipped (logged).
     void addSpriteFrameWithFile(const std::string& filename);
 
-    [[nodiscard]] const std::vector<SpriteFrame*>& getFrames() const { return frames_; }
+    [[nodiscard]] const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
     void setDelayPerUnit(float delay) { delay_ = delay > 0.f ? delay : 0.f; }
     [[nodiscard]] float getDelayPerUnit() const { return delay_; }
     void setLoops(unsigned loops) { loops_ = loops; }
@@ -44,7 +44,7 @@ public:
 
 private:
     Animation() = default;
-    std::vector<SpriteFrame*> frames_;  // retained
+    std::vector<RefPtr<SpriteFrame>> frames_;
     float delay_ = 0.1f;
     unsigned loops_ = 1;
     bool restore_ = false;
@@ -68,8 +68,8 @@ public:
 
 private:
     Animate() = default;
-    Animation* animation_ = nullptr;        // retained
-    SpriteFrame* originalFrame_ = nullptr;  // retained while running when restoring
+    RefPtr<Animation> animation_;
+    RefPtr<SpriteFrame> originalFrame_;  // held while running when restoring
     int current_ = -1;
 };
 

@@ -47,12 +47,7 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
     return b;
 }
 
-Button::~Button() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-    }
-}
+Button::~Button() = default;
 
 void Button::updateImages() {
     Sprite* shown = normal_;
@@ -74,13 +69,13 @@ void Button::setEnabled(bool enabled) {
 
 void Button::setSwallowTouches(bool swallow) {
     swallow_ = swallow;
-    if (listener_) listener_->setSwallowTouches(swallow);
+    if (touch_.isActive()) touch_.get()->setSwallowTouches(swallow);
 }
 
 Label* Button::getTitleLabel() {
     if (!title_) {
-        title_ = Label::createWithTTF("", titleFont_, titleSize_, Size::ZERO,
-                                      TextHAlignment::CENTER, TextVAlignment::CENTER);
+        title_ = Label::createWithTTF("", titleFont_, titleSize_, Size::kZero,
+                                      TextHAlignment::Center, TextVAlignment::Center);
         addChild(title_, 10);
         layoutTitle();
     }
@@ -139,16 +134,15 @@ bool Button::hitTest(const Vec2& worldPoint) const {
 
 void Button::fire(TouchEventType type) {
     // A callback may remove the button; keep it alive until the callbacks return.
-    retain();
+    const RefPtr<Button> alive = this;
     if (touchCallback_) {
         TouchCallback cb = touchCallback_;
         cb(this, type);
     }
-    if (type == TouchEventType::ENDED && click_) {
+    if (type == TouchEventType::Ended && click_) {
         auto cb = click_;
         cb(this);
     }
-    release();
 }
 
 bool Button::onBegan(Touch* touch) {
@@ -157,7 +151,7 @@ bool Button::onBegan(Touch* touch) {
     tracking_ = true;
     pressed_ = true;
     updateImages();
-    fire(TouchEventType::BEGAN);
+    fire(TouchEventType::Began);
     return true;
 }
 
@@ -168,7 +162,7 @@ void Button::onMoved(Touch* touch) {
         pressed_ = inside;
         updateImages();
     }
-    fire(TouchEventType::MOVED);
+    fire(TouchEventType::Moved);
 }
 
 void Button::onEnded(Touch* touch) {
@@ -177,7 +171,7 @@ void Button::onEnded(Touch* touch) {
     pressed_ = false;
     updateImages();
     bool inside = hitTest(touch->getLocation());
-    fire(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    fire(inside ? TouchEventType::Ended : TouchEventType::Canceled);
 }
 
 void Button::onCancelled() {
@@ -185,30 +179,22 @@ void Button::onCancelled() {
     tracking_ = false;
     pressed_ = false;
     updateImages();
-    fire(TouchEventType::CANCELED);
+    fire(TouchEventType::Canceled);
 }
 
 void Button::onEnter() {
     Node::onEnter();
-    if (listener_) return;
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
+    if (touch_.isActive()) return;
     // Inside a scroll view the view must see the drag too.
-    listener_->setSwallowTouches(swallow_ && !ScrollView::isInsideOne(this));
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { onEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { onCancelled(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                          this);
+    EventListenerTouchOneByOne* l = touch_.start(this, swallow_ && !ScrollView::isInsideOne(this));
+    l->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
+    l->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
+    l->onTouchEnded = [this](Touch* t, Event*) { onEnded(t); };
+    l->onTouchCancelled = [this](Touch*, Event*) { onCancelled(); };
 }
 
 void Button::onExit() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-        listener_ = nullptr;
-    }
+    touch_.stop();
     onCancelled();
     Node::onExit();
 }

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/ScopedTouchListener.h"
 #include "engine/render/Label.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
 
 class Button : public Node {
 public:
-    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    enum class TouchEventType { Began, Moved, Ended, Canceled };
     enum class ImageSource { File, Frame };
     using TouchCallback = std::function<void(Ref*, TouchEventType)>;
 
@@ -92,7 +92,7 @@ private:
     bool tracking_ = false;
     TouchCallback touchCallback_;
     std::function<void(Ref*)> click_;
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    ScopedTouchListener touch_;  // registered while the button is in the running scene
 };
 
 }  // namespace engine

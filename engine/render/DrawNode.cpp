@@ -6,7 +6,6 @@
 namespace engine {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 // Enough segments that a circle looks round at its size, without flooding small dots.
 int circleSegments(float radius) {
@@ -56,7 +55,7 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
     int n = circleSegments(radius);
     Vec2 prev(position.x + radius, position.y);
     for (int i = 1; i <= n; ++i) {
-        float a = 2.f * kPi * float(i) / float(n);
+        float a = 2.f * static_cast<float>(kPi) * float(i) / float(n);
         Vec2 p(position.x + radius * std::cos(a), position.y + radius * std::sin(a));
         addTriangle(position, prev, p, c);
         prev = p;

@@ -1,10 +1,8 @@
 #pragma once
-// HeadlessBackend: draws into an offscreen image with SDL's software renderer. Needs no
-// display (works with SDL_VIDEODRIVER=dummy or no video at all), takes no input of its own
-// (tests inject touches through the director), and advances a virtual clock by one frame
-// interval per frame when given one, so a run is exactly repeatable.
-
-#include <SDL.h>
+// HeadlessBackend: draws into an offscreen image, with the engine's own rasteriser or SDL's
+// software renderer. Needs no display (works with SDL_VIDEODRIVER=dummy or no video at all), takes
+// no input of its own (tests inject touches through the director), and advances a virtual clock by
+// one frame interval per frame when given one, so a run is exactly repeatable.
 
 #include <memory>
 #include <string>
@@ -17,6 +15,10 @@ namespace engine {
 class SdlRenderer;
 class VirtualClock;
 
+namespace detail {
+struct HeadlessState;
+}
+
 class HeadlessBackend : public Backend {
 public:
     enum class Drawing {
@@ -25,7 +27,7 @@ public:
     };
 
     // An offscreen frame of width x height pixels.
-    explicit HeadlessBackend(int width = 450, int height = 796, Drawing drawing = Drawing::Raster);
+    HeadlessBackend(int width, int height, Drawing drawing = Drawing::Raster);
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
@@ -49,21 +51,20 @@ public:
     // Writes the last drawn frame to a PNG file; false (logged) on failure.
     bool saveScreenshot(const std::string& path);
 
-    // One pixel of the last drawn frame (x right, y down, pixels).
-    [[nodiscard]] SDL_Color readPixel(int x, int y) const;
+    // One pixel of the last drawn frame (x right, y down, pixels); transparent black
+    // outside the image.
+    [[nodiscard]] Color4B readPixel(int x, int y) const;
     // The pixel under a design-space point (y up).
-    [[nodiscard]] SDL_Color readDesignPixel(const Vec2& designPoint) const;
+    [[nodiscard]] Color4B readDesignPixel(const Vec2& designPoint) const;
 
     [[nodiscard]] int getWidth() const { return width_; }
     [[nodiscard]] int getHeight() const { return height_; }
     [[nodiscard]] SdlRenderer* getRenderer() const { return renderer_.get(); }
-    [[nodiscard]] SDL_Surface* getSurface() const { return surface_; }
 
 private:
     int width_ = 0;
     int height_ = 0;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<detail::HeadlessState> sdl_;  // the offscreen image and SDL's renderer
     std::unique_ptr<SdlRenderer> renderer_;
     VirtualClock* clock_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlTexture.h"
+#include "engine/render/detail/SdlTextureAccess.h"
 #include "engine/render/detail/TextRaster.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ constexpr size_t kTextCacheBytes = 32u << 20;
 struct TextCache {
     struct Entry {
         std::string key;
-        SdlTexture* texture = nullptr;  // retained; null for an empty text
+        RefPtr<SdlTexture> texture;  // null for an empty text
         int lines = 0;
         Size size;  // surface size in pixels
     };
@@ -50,12 +51,9 @@ struct TextCache {
         e.key = key;
         e.lines = r.lineCount;
         e.size = Size(float(r.width), float(r.height));
-        if (r.surface) {
-            e.texture = SdlTexture::createWithSurface(r.surface);
-            if (e.texture) e.texture->retain();
-        }
+        if (r.surface) e.texture = detail::SdlTextureAccess::createWithSurface(r.surface);
         bytes += size_t(r.width) * size_t(r.height) * 4;
-        order.push_front(e);
+        order.push_front(std::move(e));
         index[key] = order.begin();
         trim();
         return order.front();
@@ -65,16 +63,12 @@ struct TextCache {
         while (bytes > kTextCacheBytes && order.size() > 1) {
             Entry& e = order.back();
             bytes -= size_t(e.size.width) * size_t(e.size.height) * 4;
-            if (e.texture) e.texture->release();
             index.erase(e.key);
             order.pop_back();
         }
     }
 
     void clear() {
-        for (auto& e : order) {
-            if (e.texture) e.texture->release();
-        }
         order.clear();
         index.clear();
         bytes = 0;
@@ -83,9 +77,9 @@ struct TextCache {
 
 detail::TextHAlign toDetail(TextHAlignment a) {
     switch (a) {
-        case TextHAlignment::CENTER:
+        case TextHAlignment::Center:
             return detail::TextHAlign::Center;
-        case TextHAlignment::RIGHT:
+        case TextHAlignment::Right:
             return detail::TextHAlign::Right;
         default:
             return detail::TextHAlign::Left;
@@ -94,20 +88,13 @@ detail::TextHAlign toDetail(TextHAlignment a) {
 
 detail::TextVAlign toDetail(TextVAlignment a) {
     switch (a) {
-        case TextVAlignment::CENTER:
+        case TextVAlignment::Center:
             return detail::TextVAlign::Center;
-        case TextVAlignment::BOTTOM:
+        case TextVAlignment::Bottom:
             return detail::TextVAlign::Bottom;
         default:
             return detail::TextVAlign::Top;
     }
-}
-
-void retainSwap(SdlTexture*& slot, SdlTexture* t) {
-    if (slot == t) return;
-    if (t) t->retain();
-    if (slot) slot->release();
-    slot = t;
 }
 
 // A missing font keeps its name: the font library logs it once and falls back.
@@ -122,10 +109,7 @@ Label::Label() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Label::~Label() {
-    if (texture_) texture_->release();
-    if (drawTexture_) drawTexture_->release();
-}
+Label::~Label() = default;
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment,
@@ -273,8 +257,8 @@ SdlTexture* Label::textureAtScale(float pixelsPerPoint) {
 void Label::refresh() {
     if (!dirty_) return;
     dirty_ = false;
-    retainSwap(texture_, textureAtScale(1.f));
-    retainSwap(drawTexture_, nullptr);
+    texture_ = textureAtScale(1.f);
+    drawTexture_.reset();
     drawScale_ = 0.f;
 }
 
@@ -294,7 +278,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
         float q = std::max(0.125f, std::round(s * 8.f) / 8.f);
         if (q < 0.9f) {
             if (q != drawScale_ || !drawTexture_) {
-                retainSwap(drawTexture_, textureAtScale(q));
+                drawTexture_ = textureAtScale(q);
                 drawScale_ = q;
             }
             if (drawTexture_) tex = drawTexture_;
@@ -304,18 +288,18 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
     const Size& box = getContentSize();
     const Size& ts = textSize_;
     float x0 = 0, y0 = 0;
-    if (hAlign_ == TextHAlignment::CENTER) x0 = (box.width - ts.width) * 0.5f;
-    if (hAlign_ == TextHAlignment::RIGHT) x0 = box.width - ts.width;
-    if (vAlign_ == TextVAlignment::TOP) y0 = box.height - ts.height;
-    if (vAlign_ == TextVAlignment::CENTER) y0 = (box.height - ts.height) * 0.5f;
+    if (hAlign_ == TextHAlignment::Center) x0 = (box.width - ts.width) * 0.5f;
+    if (hAlign_ == TextHAlignment::Right) x0 = box.width - ts.width;
+    if (vAlign_ == TextVAlignment::Top) y0 = box.height - ts.height;
+    if (vAlign_ == TextVAlignment::Center) y0 = (box.height - ts.height) * 0.5f;
     Color4B c(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
     Vertex v[6];
     const Vec2 pos[4] = {Vec2(x0, y0), Vec2(x0 + ts.width, y0), Vec2(x0 + ts.width, y0 + ts.height),
                          Vec2(x0, y0 + ts.height)};
     const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {
-        int k = order[i];
+        int k = kOrder[i];
         v[i].position = world.apply(pos[k]);
         v[i].color = c;
         v[i].u = uv[k][0];
@@ -325,7 +309,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
 }
 
 void Label::setContentSize(const Size& size) {
-    customSize_ = size != Size::ZERO;
+    customSize_ = size != Size::kZero;
     Node::setContentSize(customSize_ ? size : textSize_);
 }
 

@@ -15,8 +15,8 @@ namespace engine {
 
 class SdlTexture;
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
 public:
@@ -24,9 +24,9 @@ public:
     // for the default font) at a size in design points. A zero dimension means "as large as the
     // text".
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
-                                float fontSize, const Size& dimensions = Size::ZERO,
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
-                                TextVAlignment vAlignment = TextVAlignment::TOP);
+                                float fontSize, const Size& dimensions = Size::kZero,
+                                TextHAlignment hAlignment = TextHAlignment::Left,
+                                TextVAlignment vAlignment = TextVAlignment::Top);
     ~Label() override;
 
     void setString(const std::string& text);
@@ -79,7 +79,7 @@ public:
     SdlTexture* getTexture();
 
     // A content size set from outside (a layout box) does not stretch the text: the text
-    // keeps its own size and sits in the box by the label's alignment. Size::ZERO goes back
+    // keeps its own size and sits in the box by the label's alignment. Size::kZero goes back
     // to the text's own size.
     void setContentSize(const Size& size) override;
     // The text block's own size in points (equal to the content size unless a box was set).
@@ -107,8 +107,8 @@ private:
     std::string fontPath_;  // resolved full path
     float fontSize_ = 24.f;
     float width_ = 0.f, height_ = 0.f;
-    TextHAlignment hAlign_ = TextHAlignment::LEFT;
-    TextVAlignment vAlign_ = TextVAlignment::TOP;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
     float lineSpacing_ = 0.f;
     bool underline_ = false;
     bool shadow_ = false;
@@ -121,9 +121,9 @@ private:
     bool customSize_ = false;  // content size set from outside
     Size textSize_;            // the rendered block, points
     int lineCount_ = 0;
-    SdlTexture* texture_ = nullptr;      // design-scale texture, retained
-    SdlTexture* drawTexture_ = nullptr;  // texture at the last drawn scale, retained
-    float drawScale_ = 0.f;              // pixels per point of drawTexture_
+    RefPtr<SdlTexture> texture_;      // design-scale texture
+    RefPtr<SdlTexture> drawTexture_;  // texture at the last drawn scale
+    float drawScale_ = 0.f;           // pixels per point of drawTexture_
 };
 
 }  // namespace engine

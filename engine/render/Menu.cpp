@@ -32,10 +32,9 @@ MenuItem* MenuItem::create(const Callback& callback) {
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     // The callback may remove the item (or its whole menu): keep it alive until it returns.
-    retain();
+    const RefPtr<MenuItem> alive = this;
     Callback cb = callback_;
     cb(this);
-    release();
 }
 
 void MenuItem::selected() {
@@ -210,12 +209,7 @@ bool Menu::init() {
     return true;
 }
 
-Menu::~Menu() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-    }
-}
+Menu::~Menu() = default;
 
 void Menu::addChild(Node* child) {
     addChild(child, child ? child->getLocalZOrder() : 0);
@@ -263,7 +257,7 @@ void Menu::alignItemsHorizontally(float padding) {
 MenuItem* Menu::getItemForTouch(const Vec2& worldPoint) const {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
+        auto* item = dynamic_cast<MenuItem*>(it->get());
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         Vec2 p = item->convertToNodeSpace(worldPoint);
         const Size& s = item->getContentSize();
@@ -318,25 +312,17 @@ void Menu::onCancelled() {
 
 void Menu::onEnter() {
     Node::onEnter();
-    if (listener_) return;
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
+    if (touch_.isActive()) return;
     // Inside a scroll view the view must see the drag too, so the menu does not swallow.
-    listener_->setSwallowTouches(!insideScrollView());
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { onEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { onCancelled(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                          this);
+    EventListenerTouchOneByOne* l = touch_.start(this, !insideScrollView());
+    l->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
+    l->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
+    l->onTouchEnded = [this](Touch* t, Event*) { onEnded(t); };
+    l->onTouchCancelled = [this](Touch*, Event*) { onCancelled(); };
 }
 
 void Menu::onExit() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-        listener_ = nullptr;
-    }
+    touch_.stop();
     onCancelled();
     Node::onExit();
 }

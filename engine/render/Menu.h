@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/ScopedTouchListener.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class Label;
 class Sprite;
 class Touch;
@@ -74,7 +74,7 @@ protected:
 private:
     void fitToLabel();
     Label* label_ = nullptr;  // child
-    Color3B enabledColor_ = Color3B::WHITE;
+    Color3B enabledColor_ = Color3B::kWhite;
     Color3B disabledColor_{126, 126, 126};
     float baseScale_ = 1.f;
 };
@@ -158,7 +158,7 @@ private:
     bool enabled_ = true;
     MenuItem* selectedItem_ = nullptr;  // a child while tracking
     bool tracking_ = false;
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    ScopedTouchListener touch_;  // registered while the menu is in the running scene
 };
 
 }  // namespace engine

@@ -18,9 +18,7 @@ Panel* Panel::create() {
     return p;
 }
 
-Panel::~Panel() {
-    unregisterListener();
-}
+Panel::~Panel() = default;
 
 void Panel::setBackgroundColor(const Color3B& color) {
     bgColor_ = color;
@@ -42,29 +40,18 @@ void Panel::setTouchEnabled(bool enabled) {
     if (enabled == touchEnabled_) return;
     touchEnabled_ = enabled;
     if (enabled && isRunning()) registerListener();
-    if (!enabled) unregisterListener();
+    if (!enabled) touch_.stop();
 }
 
 void Panel::registerListener() {
-    if (listener_) return;
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) {
+    if (touch_.isActive()) return;
+    EventListenerTouchOneByOne* l = touch_.start(this, true);
+    l->onTouchBegan = [this](Touch* t, Event*) {
         return isVisibleInTree() && hitTest(t->getLocation());
     };
-    listener_->onTouchEnded = [this](Touch* t, Event*) {
+    l->onTouchEnded = [this](Touch* t, Event*) {
         if (onTap_ && hitTest(t->getLocation())) onTap_(this);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                          this);
-}
-
-void Panel::unregisterListener() {
-    if (!listener_) return;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    listener_->release();
-    listener_ = nullptr;
 }
 
 void Panel::onEnter() {
@@ -73,7 +60,7 @@ void Panel::onEnter() {
 }
 
 void Panel::onExit() {
-    unregisterListener();
+    touch_.stop();
     Node::onExit();
 }
 
@@ -88,10 +75,10 @@ void Panel::draw(Renderer& renderer, const AffineTransform& world, uint8_t displ
               static_cast<uint8_t>(bgOpacity_ * displayedOpacity / 255));
     const Vec2 corners[4] = {Vec2(0, 0), Vec2(s.width, 0), Vec2(s.width, s.height),
                              Vec2(0, s.height)};
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     Vertex v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i].position = world.apply(corners[order[i]]);
+        v[i].position = world.apply(corners[kOrder[i]]);
         v[i].color = c;
     }
     renderer.drawTriangles(nullptr, v, 6, BlendMode::Alpha);

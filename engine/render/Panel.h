@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "engine/core/Node.h"
+#include "engine/core/ScopedTouchListener.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class Touch;
 
 class Panel : public Node {
@@ -51,14 +51,13 @@ protected:
 
 private:
     void registerListener();
-    void unregisterListener();
 
-    Color3B bgColor_ = Color3B::WHITE;
+    Color3B bgColor_ = Color3B::kWhite;
     uint8_t bgOpacity_ = 255;
     bool bgEnabled_ = false;
     bool touchEnabled_ = false;
     bool clipping_ = false;
-    EventListenerTouchOneByOne* listener_ = nullptr;  // retained while registered
+    ScopedTouchListener touch_;  // registered while touch-enabled and in the running scene
     std::function<void(Panel*)> onTap_;
 };
 

@@ -37,9 +37,7 @@ bool ScrollView::init() {
     return true;
 }
 
-ScrollView::~ScrollView() {
-    unregisterListener();
-}
+ScrollView::~ScrollView() = default;
 
 void ScrollView::setContentSize(const Size& size) {
     Node::setContentSize(size);
@@ -112,27 +110,17 @@ float ScrollView::getScrolledPercentVertical() const {
 void ScrollView::setTouchEnabled(bool enabled) {
     touchEnabled_ = enabled;
     if (enabled && isRunning()) registerListener();
-    if (!enabled) unregisterListener();
+    if (!enabled) touch_.stop();
 }
 
 void ScrollView::registerListener() {
-    if (listener_ || !touchEnabled_) return;
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
+    if (touch_.isActive() || !touchEnabled_) return;
     // Not swallowing: buttons and menus inside the content still see the touch.
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
-    listener_->onTouchEnded = [this](Touch*, Event*) { onEnded(); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { onEnded(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
-                                                                                          this);
-}
-
-void ScrollView::unregisterListener() {
-    if (!listener_) return;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    listener_->release();
-    listener_ = nullptr;
+    EventListenerTouchOneByOne* l = touch_.start(this, false);
+    l->onTouchBegan = [this](Touch* t, Event*) { return onBegan(t); };
+    l->onTouchMoved = [this](Touch* t, Event*) { onMoved(t); };
+    l->onTouchEnded = [this](Touch*, Event*) { onEnded(); };
+    l->onTouchCancelled = [this](Touch*, Event*) { onEnded(); };
 }
 
 void ScrollView::onEnter() {
@@ -142,7 +130,7 @@ void ScrollView::onEnter() {
 }
 
 void ScrollView::onExit() {
-    unregisterListener();
+    touch_.stop();
     dragging_ = false;
     Node::onExit();
 }

@@ -7,10 +7,10 @@
 // container's top, 100 its bottom.
 
 #include "engine/core/Node.h"
+#include "engine/core/ScopedTouchListener.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class Touch;
 
 class ScrollView : public Node {
@@ -81,7 +81,6 @@ protected:
 private:
     void setContainerY(float y);
     void registerListener();
-    void unregisterListener();
     bool onBegan(Touch* touch);
     void onMoved(Touch* touch);
     void onEnded();
@@ -101,7 +100,7 @@ private:
     int sampleCount_ = 0;
     float autoFrom_ = 0, autoTo_ = 0, autoTime_ = 0, autoElapsed_ = 0;
     bool autoEase_ = false;
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    ScopedTouchListener touch_;  // registered while touch-enabled and in the running scene
 };
 
 }  // namespace engine

@@ -1,17 +1,29 @@
 #include "engine/render/SdlBackend.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/detail/RenderLog.h"
+#include "engine/render/detail/SdlRendererAccess.h"
 
 namespace engine {
 
+namespace detail {
+struct SdlWindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+}  // namespace detail
+
 void SdlBackend::fitWindow(float designW, float designH, int screenW, int screenH, int& outW,
                            int& outH) {
-    float aspect = designW > 0 && designH > 0 ? designW / designH : 1592.f / 2816.f;
+    float aspect = designW > 0 && designH > 0   ? designW / designH
+                   : screenW > 0 && screenH > 0 ? float(screenW) / float(screenH)
+                                                : 1.f;
     float h = std::max(100.f, float(screenH) * 0.9f);
     float w = h * aspect;
     if (w > float(screenW) * 0.9f) {
@@ -24,7 +36,7 @@ void SdlBackend::fitWindow(float designW, float designH, int screenW, int screen
 
 SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 
-SdlBackend::SdlBackend(const Options& options) {
+SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::SdlWindowState>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         detail::renderWarn("WINDOW: no video: %s", SDL_GetError());
         return;
@@ -38,23 +50,24 @@ SdlBackend::SdlBackend(const Options& options) {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 800, 1000};
         fitWindow(design.width, design.height, usable.w, usable.h, w, h);
     }
-    window_ =
+    sdl_->window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                          h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
+    if (!sdl_->window) {
         detail::renderWarn("WINDOW: cannot open a window: %s", SDL_GetError());
         return;
     }
     Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (options.vsync && !options.software) flags |= SDL_RENDERER_PRESENTVSYNC;
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer_) {
+    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, flags);
+    if (!sdl_->renderer)
+        sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_->renderer) {
         detail::renderWarn("WINDOW: no renderer: %s", SDL_GetError());
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    renderer_ = detail::SdlRendererAccess::createForRenderer(sdl_->renderer);
     renderer_->setDesignSize(design);
     updateFrameSize(*director);
 }
@@ -63,15 +76,32 @@ SdlBackend::~SdlBackend() {
     auto* director = Director::getInstance();
     if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
     renderer_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
+    if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlBackend::setWindowTitle(const std::string& title) {
+    if (sdl_->window && !title.empty()) SDL_SetWindowTitle(sdl_->window, title.c_str());
+}
+
+std::string SdlBackend::getWindowTitle() const {
+    return sdl_->window ? SDL_GetWindowTitle(sdl_->window) : "";
+}
+
+uint32_t SdlBackend::getWindowId() const {
+    return sdl_->window ? SDL_GetWindowID(sdl_->window) : 0;
+}
+
+void SdlBackend::getWindowSize(int& width, int& height) const {
+    width = height = 0;
+    if (sdl_->window) SDL_GetWindowSize(sdl_->window, &width, &height);
+}
+
 void SdlBackend::updateFrameSize(Director& director) {
-    if (!sdlRenderer_) return;
+    if (!sdl_->renderer) return;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
     Size frame = director.getFrameSize();
     if (frame.width != float(w) || frame.height != float(h)) {
         director.setFrameSize(float(w), float(h));
@@ -93,11 +123,11 @@ void SdlBackend::setBackground(Director& director, bool background) {
 }
 
 void SdlBackend::pollEvents(Director& director) {
-    if (!window_) return;
+    if (!sdl_->window) return;
     // Mouse positions come in window points; the director wants output pixels.
     int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    SDL_GetWindowSize(sdl_->window, &ww, &wh);
+    if (sdl_->renderer) SDL_GetRendererOutputSize(sdl_->renderer, &ow, &oh);
     float sx = float(ow) / float(std::max(ww, 1)), sy = float(oh) / float(std::max(wh, 1));
 
     SDL_Event e;
@@ -162,12 +192,12 @@ Renderer* SdlBackend::beginFrame() {
 }
 
 void SdlBackend::endFrame() {
-    if (!sdlRenderer_) return;
+    if (!sdl_->renderer) return;
     if (!screenshotPath_.empty()) {
         renderer_->saveScreenshot(screenshotPath_);
         screenshotPath_.clear();
     }
-    SDL_RenderPresent(sdlRenderer_);
+    SDL_RenderPresent(sdl_->renderer);
 }
 
 }  // namespace engine

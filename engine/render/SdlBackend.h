@@ -5,8 +5,7 @@
 // focus or minimising sends the app to the background, coming back brings it to the
 // foreground. Frames are paced by the director's interval (and vsync when available).
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,11 +15,15 @@ namespace engine {
 
 class SdlRenderer;
 
+namespace detail {
+struct SdlWindowState;
+}
+
 class SdlBackend : public Backend {
 public:
     struct Options {
-        std::string title = "vantile";
-        int width = 0;  // window size in screen points; 0 = fit the screen
+        std::string title;  // the window's title; Application::run sets the program's
+        int width = 0;      // window size in screen points; 0 = fit the screen
         int height = 0;
         bool vsync = true;
         bool software = false;  // force SDL's software renderer
@@ -38,15 +41,21 @@ public:
     void pollEvents(Director& director) override;
     Renderer* beginFrame() override;
     void endFrame() override;
+    void setWindowTitle(const std::string& title) override;
 
     // Writes the next presented frame to a PNG file (taken just before it is shown).
     void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
 
-    [[nodiscard]] SDL_Window* getWindow() const { return window_; }
+    // SDL's id of the window (0 when there is none), for events aimed at it.
+    [[nodiscard]] uint32_t getWindowId() const;
+    // The window's size in screen points (0 x 0 when there is none).
+    void getWindowSize(int& width, int& height) const;
+    [[nodiscard]] std::string getWindowTitle() const;
     [[nodiscard]] SdlRenderer* getRenderer() const { return renderer_.get(); }
 
     // The window size that shows the whole design area on a screen of usable size
-    // screenW x screenH (90 % of the height, or of the width when that is the limit).
+    // screenW x screenH (90 % of the height, or of the width when that is the limit). With
+    // no design size the window takes the screen's own shape.
     static void fitWindow(float designW, float designH, int screenW, int screenH, int& outW,
                           int& outH);
 
@@ -54,8 +63,7 @@ private:
     void updateFrameSize(Director& director);
     void setBackground(Director& director, bool background);
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<detail::SdlWindowState> sdl_;  // the window and its SDL renderer
     std::unique_ptr<SdlRenderer> renderer_;
     bool mouseDown_ = false;
     bool inBackground_ = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/render/SdlTexture.h"
+#include "engine/render/detail/SdlRendererAccess.h"
+#include "engine/render/detail/SdlTextureAccess.h"
 #include "engine/render/detail/SoftRaster.h"
 
 namespace engine {
@@ -28,26 +30,58 @@ SDL_BlendMode toSdl(BlendMode mode) {
             return SDL_BLENDMODE_BLEND;
     }
 }
+
+// SDL's software renderer draws two triangles that form an axis-aligned rectangle as a
+// plain (possibly flipped) copy, which loses a quarter turn of the texture. A triangle whose
+// texture runs across the screen's axes (u changing along a vertical edge, or v along a
+// horizontal one) gets a hundredth of a pixel of skew so it is drawn as triangles.
+void avoidRectShortcut(SDL_Vertex* v, int count) {
+    for (int t = 0; t + 2 < count; t += 3) {
+        bool turned = false;
+        for (int e = 0; e < 3 && !turned; ++e) {
+            const SDL_Vertex& a = v[t + e];
+            const SDL_Vertex& b = v[t + (e + 1) % 3];
+            bool vertical = a.position.x == b.position.x && a.position.y != b.position.y;
+            bool horizontal = a.position.y == b.position.y && a.position.x != b.position.x;
+            turned = (vertical && a.tex_coord.x != b.tex_coord.x) ||
+                     (horizontal && a.tex_coord.y != b.tex_coord.y);
+        }
+        if (turned) v[t + 1].position.x += 0.01f;
+    }
+}
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), id_(nextRendererId()) {
+namespace detail {
+
+std::unique_ptr<SdlRenderer> SdlRendererAccess::createForRenderer(SDL_Renderer* renderer) {
+    auto state = std::make_unique<SdlRendererState>();
+    state->renderer = renderer;
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer(std::move(state)));
     SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
-    updateLetterbox();
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return r;
 }
 
-SdlRenderer::SdlRenderer(SDL_Surface* target) : target_(target), id_(nextRendererId()) {
+std::unique_ptr<SdlRenderer> SdlRendererAccess::createForSurface(SDL_Surface* target) {
+    auto state = std::make_unique<SdlRendererState>();
+    state->target = target;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(state)));
+}
+
+}  // namespace detail
+
+SdlRenderer::SdlRenderer(std::unique_ptr<detail::SdlRendererState> state)
+    : state_(std::move(state)), id_(nextRendererId()) {
     updateLetterbox();
 }
 
 void SdlRenderer::outputSize(int& w, int& h) const {
     w = 1, h = 1;
-    if (target_) {
-        w = target_->w, h = target_->h;
-    } else if (renderer_) {
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (state_->target) {
+        w = state_->target->w, h = state_->target->h;
+    } else if (state_->renderer) {
+        SDL_GetRendererOutputSize(state_->renderer, &w, &h);
     }
 }
 
@@ -63,60 +97,69 @@ void SdlRenderer::setDesignSize(const Size& design) {
 void SdlRenderer::updateLetterbox() {
     int w = 1, h = 1;
     outputSize(w, h);
-    box_ = detail::Letterbox::showAll(design_.width, design_.height, w, h);
+    state_->box = detail::Letterbox::showAll(design_.width, design_.height, w, h);
+}
+
+float SdlRenderer::getPixelsPerPoint() const {
+    return state_->box.scale;
 }
 
 Vec2 SdlRenderer::toDesign(float px, float py) const {
-    SDL_FPoint p = box_.toDesign(px, py);
+    SDL_FPoint p = state_->box.toDesign(px, py);
+    return Vec2(p.x, p.y);
+}
+
+Vec2 SdlRenderer::toPixel(const Vec2& design) const {
+    SDL_FPoint p = state_->box.toPixel(design.x, design.y);
     return Vec2(p.x, p.y);
 }
 
 void SdlRenderer::beginFrame() {
     updateLetterbox();
     scissors_.clear();
-    if (target_) {
-        SDL_FillRect(target_, nullptr,
-                     SDL_MapRGBA(target_->format, clear_.r, clear_.g, clear_.b, clear_.a));
+    if (state_->target) {
+        SDL_FillRect(state_->target, nullptr,
+                     SDL_MapRGBA(state_->target->format, clear_.r, clear_.g, clear_.b, clear_.a));
         rasterCalls_ = rasterTriangles_ = 0;
         callOpen_ = false;
         pushScissor(Rect(0, 0, design_.width, design_.height));
         return;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
-    batch_.resetStats();
+    SDL_RenderSetClipRect(state_->renderer, nullptr);
+    SDL_SetRenderDrawColor(state_->renderer, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(state_->renderer);
+    state_->batch.resetStats();
     // Nothing outside the design area is drawn: the bars stay bars.
     pushScissor(Rect(0, 0, design_.width, design_.height));
 }
 
 void SdlRenderer::endFrame() {
-    if (target_) {
+    if (state_->target) {
         scissors_.clear();
         lastCalls_ = rasterCalls_;
         lastTriangles_ = rasterTriangles_;
         return;
     }
-    batch_.flush(renderer_);
+    state_->batch.flush(state_->renderer);
     scissors_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    lastCalls_ = batch_.drawCalls();
-    lastTriangles_ = batch_.triangles();
+    SDL_RenderSetClipRect(state_->renderer, nullptr);
+    lastCalls_ = state_->batch.drawCalls();
+    lastTriangles_ = state_->batch.triangles();
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count,
                                 BlendMode blend) {
     if (!vertices || count < 3) return;
     count -= count % 3;
-    if (target_) {
+    if (state_->target) {
         detail::RasterImage image;
         if (texture) {
             auto* sdlTex = dynamic_cast<SdlTexture*>(texture);
-            if (!sdlTex || !sdlTex->rasterImage(image)) return;
+            if (!sdlTex || !detail::SdlTextureAccess::rasterImage(*sdlTex, image)) return;
         }
         countCall(texture, blend);
-        detail::RasterTarget t{static_cast<uint8_t*>(target_->pixels), target_->pitch, target_->w,
-                               target_->h, clipPixels_};
+        detail::RasterTarget t{static_cast<uint8_t*>(state_->target->pixels), state_->target->pitch,
+                               state_->target->w, state_->target->h, state_->clipPixels};
         detail::RasterBlend mode = blend == BlendMode::Additive ? detail::RasterBlend::Additive
                                    : blend == BlendMode::Premultiplied
                                        ? detail::RasterBlend::Premultiplied
@@ -126,7 +169,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         for (int i = 0; i < count; i += 3) {
             for (int k = 0; k < 3; ++k) {
                 const Vertex& in = vertices[i + k];
-                tri[k].position = box_.toPixel(in.position.x, in.position.y);
+                tri[k].position = state_->box.toPixel(in.position.x, in.position.y);
                 tri[k].color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
                 tri[k].tex_coord = SDL_FPoint{in.u, in.v};
             }
@@ -139,39 +182,19 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
     if (texture) {
         auto* sdlTex = dynamic_cast<SdlTexture*>(texture);
         if (!sdlTex) return;  // a texture from another backend cannot be drawn here
-        tex = sdlTex->textureFor(renderer_, id_);
+        tex = detail::SdlTextureAccess::textureFor(*sdlTex, state_->renderer, id_);
         if (!tex) return;
     }
-    scratch_.resize(static_cast<size_t>(count));
+    state_->scratch.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Vertex& in = vertices[i];
-        SDL_Vertex& out = scratch_[static_cast<size_t>(i)];
-        out.position = box_.toPixel(in.position.x, in.position.y);
+        SDL_Vertex& out = state_->scratch[static_cast<size_t>(i)];
+        out.position = state_->box.toPixel(in.position.x, in.position.y);
         out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
         out.tex_coord = SDL_FPoint{in.u, in.v};
     }
-    if (tex && software_) avoidRectShortcut(scratch_.data(), count);
-    batch_.add(renderer_, tex, toSdl(blend), scratch_.data(), count);
-}
-
-void SdlRenderer::avoidRectShortcut(SDL_Vertex* v, int count) {
-    // SDL's software renderer draws two triangles that form an axis-aligned rectangle as a
-    // plain (possibly flipped) copy, which loses a quarter turn of the texture. A triangle
-    // whose texture runs across the screen's axes (u changing along a vertical edge, or v
-    // along a horizontal one) gets a hundredth of a pixel of skew so it is drawn as
-    // triangles.
-    for (int t = 0; t + 2 < count; t += 3) {
-        bool turned = false;
-        for (int e = 0; e < 3 && !turned; ++e) {
-            const SDL_Vertex& a = v[t + e];
-            const SDL_Vertex& b = v[t + (e + 1) % 3];
-            bool vertical = a.position.x == b.position.x && a.position.y != b.position.y;
-            bool horizontal = a.position.y == b.position.y && a.position.x != b.position.x;
-            turned = (vertical && a.tex_coord.x != b.tex_coord.x) ||
-                     (horizontal && a.tex_coord.y != b.tex_coord.y);
-        }
-        if (turned) v[t + 1].position.x += 0.01f;
-    }
+    if (tex && software_) avoidRectShortcut(state_->scratch.data(), count);
+    state_->batch.add(state_->renderer, tex, toSdl(blend), state_->scratch.data(), count);
 }
 
 void SdlRenderer::countCall(Texture* texture, BlendMode blend) {
@@ -183,30 +206,31 @@ void SdlRenderer::countCall(Texture* texture, BlendMode blend) {
 }
 
 void SdlRenderer::applyClip() {
-    if (target_) {
+    if (state_->target) {
         callOpen_ = false;
-        SDL_Rect full{0, 0, target_->w, target_->h};
+        SDL_Rect full{0, 0, state_->target->w, state_->target->h};
         if (scissors_.empty()) {
-            clipPixels_ = full;
+            state_->clipPixels = full;
             return;
         }
         const Rect& r = scissors_.back();
-        SDL_FPoint tl = box_.toPixel(r.getMinX(), r.getMaxY());
-        SDL_FPoint br = box_.toPixel(r.getMaxX(), r.getMinY());
+        SDL_FPoint tl = state_->box.toPixel(r.getMinX(), r.getMaxY());
+        SDL_FPoint br = state_->box.toPixel(r.getMaxX(), r.getMinY());
         SDL_Rect want{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)), 0,
                       0};
         want.w = std::max(0, static_cast<int>(std::lround(br.x)) - want.x);
         want.h = std::max(0, static_cast<int>(std::lround(br.y)) - want.y);
-        if (!SDL_IntersectRect(&full, &want, &clipPixels_)) clipPixels_ = SDL_Rect{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&full, &want, &state_->clipPixels))
+            state_->clipPixels = SDL_Rect{0, 0, 0, 0};
         return;
     }
     if (scissors_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(state_->renderer, nullptr);
         return;
     }
     const Rect& r = scissors_.back();
-    SDL_FPoint tl = box_.toPixel(r.getMinX(), r.getMaxY());
-    SDL_FPoint br = box_.toPixel(r.getMaxX(), r.getMinY());
+    SDL_FPoint tl = state_->box.toPixel(r.getMinX(), r.getMaxY());
+    SDL_FPoint br = state_->box.toPixel(r.getMaxX(), r.getMinY());
     SDL_Rect clip;
     clip.x = static_cast<int>(std::floor(tl.x));
     clip.y = static_cast<int>(std::floor(tl.y));
@@ -216,11 +240,11 @@ void SdlRenderer::applyClip() {
         // SDL treats an empty clip as "no clip"; a one-pixel clip far outside hides all.
         clip = SDL_Rect{-10, -10, 1, 1};
     }
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(state_->renderer, &clip);
 }
 
 void SdlRenderer::pushScissor(const Rect& designRect) {
-    if (renderer_) batch_.flush(renderer_);
+    if (state_->renderer) state_->batch.flush(state_->renderer);
     Rect r = designRect;
     if (!scissors_.empty()) r = scissors_.back().intersection(designRect);
     scissors_.push_back(r);
@@ -228,15 +252,15 @@ void SdlRenderer::pushScissor(const Rect& designRect) {
 }
 
 void SdlRenderer::popScissor() {
-    if (renderer_) batch_.flush(renderer_);
+    if (state_->renderer) state_->batch.flush(state_->renderer);
     if (!scissors_.empty()) scissors_.pop_back();
     applyClip();
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
-    if (target_) return detail::saveSurfaceToPng(target_, path);
-    batch_.flush(renderer_);
-    return detail::saveRendererToPng(renderer_, path);
+    if (state_->target) return detail::saveSurfaceToPng(state_->target, path);
+    state_->batch.flush(state_->renderer);
+    return detail::saveRendererToPng(state_->renderer, path);
 }
 
 }  // namespace engine

@@ -1,27 +1,26 @@
 #pragma once
-// SdlRenderer: the engine's Renderer over an SDL_Renderer (a window's or a software one).
-// It maps design space onto the output with the show-all policy (the whole design area
-// visible, aspect kept, letterboxed), batches consecutive triangles of one texture and blend
-// mode into one SDL_RenderGeometry call, clips with a scissor stack, and reads the frame
-// back into a PNG. The backends own one each.
+// SdlRenderer: the engine's Renderer over SDL (a window's renderer, a software one, or the
+// engine's own rasteriser drawing into an offscreen image). It maps design space onto the
+// output with the show-all policy (the whole design area visible, aspect kept, letterboxed),
+// batches consecutive triangles of one texture and blend mode into one SDL_RenderGeometry
+// call, clips with a scissor stack, and reads the frame back into a PNG. The backends own one
+// each and make it through detail/SdlRendererAccess.h.
 
-#include <SDL.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Renderer.h"
-#include "engine/render/detail/SdlDraw.h"
 
 namespace engine {
 
+namespace detail {
+struct SdlRendererState;
+struct SdlRendererAccess;
+}  // namespace detail
+
 class SdlRenderer : public Renderer {
 public:
-    // Wraps a renderer the caller owns (and destroys after this object).
-    explicit SdlRenderer(SDL_Renderer* renderer);
-    // Draws with the engine's own rasteriser straight into an RGBA32 surface the caller
-    // owns (the headless backend: much faster than SDL's software renderer).
-    explicit SdlRenderer(SDL_Surface* target);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -40,10 +39,11 @@ public:
     void popScissor() override;
 
     // Output pixels per design point under the current letterbox.
-    [[nodiscard]] float getPixelsPerPoint() const { return box_.scale; }
-    [[nodiscard]] const detail::Letterbox& getLetterbox() const { return box_; }
+    [[nodiscard]] float getPixelsPerPoint() const;
     // Output pixel (y down) to design point (y up), for mouse input.
     [[nodiscard]] Vec2 toDesign(float px, float py) const;
+    // Design point (y up) to output pixel (y down).
+    [[nodiscard]] Vec2 toPixel(const Vec2& design) const;
 
     // Writes what has been drawn so far (the last frame once it ended) to a PNG file.
     bool saveScreenshot(const std::string& path);
@@ -52,33 +52,28 @@ public:
     [[nodiscard]] int getDrawCalls() const { return lastCalls_; }
     [[nodiscard]] int getTriangles() const { return lastTriangles_; }
 
-    [[nodiscard]] SDL_Renderer* getSdlRenderer() const { return renderer_; }
-    [[nodiscard]] SDL_Surface* getTargetSurface() const { return target_; }
+    // Tells renderers apart for texture uploads.
     [[nodiscard]] unsigned getId() const { return id_; }
 
 private:
+    friend struct detail::SdlRendererAccess;
+    explicit SdlRenderer(std::unique_ptr<detail::SdlRendererState> state);
+
     void updateLetterbox();
     void applyClip();
-    static void avoidRectShortcut(SDL_Vertex* vertices, int count);
-
     void outputSize(int& w, int& h) const;
     void countCall(Texture* texture, BlendMode blend);
 
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* target_ = nullptr;  // raster mode when set
-    SDL_Rect clipPixels_{0, 0, 0, 0};
-    Texture* lastTexture_ = nullptr;  // for counting calls in raster mode
+    std::unique_ptr<detail::SdlRendererState> state_;  // the SDL objects and the batch
+    Texture* lastTexture_ = nullptr;                   // for counting calls in raster mode
     BlendMode lastBlend_ = BlendMode::Alpha;
     bool callOpen_ = false;
     int rasterCalls_ = 0;
     int rasterTriangles_ = 0;
-    unsigned id_ = 0;        // tells renderers apart for texture uploads
+    unsigned id_ = 0;
     bool software_ = false;  // SDL's software renderer (see avoidRectShortcut)
-    Size design_{1592, 2816};
+    Size design_{1, 1};      // until the backend sets the director's design size
     Color4B clear_{0, 0, 0, 255};
-    detail::Letterbox box_;
-    detail::GeometryBatch batch_;
-    std::vector<SDL_Vertex> scratch_;
     std::vector<Rect> scissors_;  // design-space rectangles, already intersected
     int lastCalls_ = 0;
     int lastTriangles_ = 0;

@@ -2,9 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/render/detail/RenderLog.h"
+#include "engine/render/detail/SdlTextureAccess.h"
 
 namespace engine {
 
@@ -17,7 +19,14 @@ std::unordered_set<SdlTexture*>& liveTextures() {
 }
 }  // namespace
 
-SDL_Surface* SdlTexture::loadSurface(const std::string& fullPath) {
+namespace detail {
+
+SdlTextureState::~SdlTextureState() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* SdlTextureAccess::loadSurface(const std::string& fullPath) {
     SDL_Surface* raw = IMG_Load(fullPath.c_str());
     if (!raw) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -25,7 +34,8 @@ SDL_Surface* SdlTexture::loadSurface(const std::string& fullPath) {
     return rgba;
 }
 
-SdlTexture* SdlTexture::createWithSurface(SDL_Surface* surface, const std::string& reloadPath) {
+SdlTexture* SdlTextureAccess::createWithSurface(SDL_Surface* surface,
+                                                const std::string& reloadPath) {
     if (!surface) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -34,7 +44,7 @@ SdlTexture* SdlTexture::createWithSurface(SDL_Surface* surface, const std::strin
         if (!surface) return nullptr;
     }
     auto* t = new SdlTexture();
-    t->surface_ = surface;
+    t->state_->surface = surface;
     t->path_ = reloadPath;
     t->width_ = surface->w;
     t->height_ = surface->h;
@@ -43,73 +53,95 @@ SdlTexture* SdlTexture::createWithSurface(SDL_Surface* surface, const std::strin
     return t;
 }
 
+SDL_Texture* SdlTextureAccess::textureFor(SdlTexture& t, SDL_Renderer* renderer,
+                                          unsigned rendererId) {
+    SdlTextureState& s = *t.state_;
+    if (s.texture && s.rendererId == rendererId) return s.texture;
+    if (s.texture) {
+        SDL_DestroyTexture(s.texture);
+        s.texture = nullptr;
+    }
+    if (!t.ensurePixels()) return nullptr;
+    s.texture = SDL_CreateTextureFromSurface(renderer, s.surface);
+    if (!s.texture) {
+        renderWarn("TEXTURE: cannot upload %d x %d: %s", t.width_, t.height_, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    s.rendererId = rendererId;
+    // File textures can be read again, so the decoded copy goes; generated ones stay.
+    if (!t.path_.empty()) {
+        SDL_FreeSurface(s.surface);
+        s.surface = nullptr;
+    }
+    return s.texture;
+}
+
+bool SdlTextureAccess::rasterImage(SdlTexture& t, RasterImage& out) {
+    if (!t.ensurePixels()) return false;
+    const SDL_Surface* surface = t.state_->surface;
+    out.pixels = static_cast<const uint8_t*>(surface->pixels);
+    out.pitch = surface->pitch;
+    out.width = surface->w;
+    out.height = surface->h;
+    return true;
+}
+
+}  // namespace detail
+
+SdlTexture::SdlTexture() : state_(std::make_unique<detail::SdlTextureState>()) {}
+
 SdlTexture* SdlTexture::createWithFile(const std::string& fullPath) {
-    SDL_Surface* s = loadSurface(fullPath);
+    SDL_Surface* s = detail::SdlTextureAccess::loadSurface(fullPath);
     if (!s) {
         detail::renderWarn("TEXTURE: cannot load \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
-    return createWithSurface(s, fullPath);
+    return detail::SdlTextureAccess::createWithSurface(s, fullPath);
+}
+
+SdlTexture* SdlTexture::createWithPixels(int width, int height, const uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        detail::renderWarn("TEXTURE: cannot make a %d x %d image: %s", width, height,
+                           SDL_GetError());
+        return nullptr;
+    }
+    const auto row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    rgba + static_cast<size_t>(y) * row, row);
+    return detail::SdlTextureAccess::createWithSurface(s);
 }
 
 SdlTexture::~SdlTexture() {
     liveTextures().erase(this);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 void SdlTexture::forgetRenderer(unsigned rendererId) {
     for (SdlTexture* t : liveTextures()) {
-        if (t->texture_ && t->rendererId_ == rendererId) {
-            SDL_DestroyTexture(t->texture_);
-            t->texture_ = nullptr;
-            t->rendererId_ = 0;
+        detail::SdlTextureState& s = *t->state_;
+        if (s.texture && s.rendererId == rendererId) {
+            SDL_DestroyTexture(s.texture);
+            s.texture = nullptr;
+            s.rendererId = 0;
         }
     }
 }
 
 bool SdlTexture::ensurePixels() {
-    if (surface_) return true;
+    if (state_->surface) return true;
     if (path_.empty()) return false;
-    surface_ = loadSurface(path_);
-    return surface_ != nullptr;
+    state_->surface = detail::SdlTextureAccess::loadSurface(path_);
+    return state_->surface != nullptr;
 }
 
-SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, unsigned rendererId) {
-    if (texture_ && rendererId_ == rendererId) return texture_;
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (!ensurePixels()) return nullptr;
-    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    if (!texture_) {
-        detail::renderWarn("TEXTURE: cannot upload %d x %d: %s", width_, height_, SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    rendererId_ = rendererId;
-    // File textures can be read again, so the decoded copy goes; generated ones stay.
-    if (!path_.empty()) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-    }
-    return texture_;
-}
-
-bool SdlTexture::rasterImage(detail::RasterImage& out) {
-    if (!ensurePixels()) return false;
-    out.pixels = static_cast<const uint8_t*>(surface_->pixels);
-    out.pitch = surface_->pitch;
-    out.width = surface_->w;
-    out.height = surface_->h;
-    return true;
-}
-
-bool SdlTexture::readPixel(int x, int y, SDL_Color& out) {
+bool SdlTexture::readPixel(int x, int y, Color4B& out) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !ensurePixels()) return false;
-    const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    out = SDL_Color{p[0], p[1], p[2], p[3]};
+    const SDL_Surface* s = state_->surface;
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    out = Color4B(p[0], p[1], p[2], p[3]);
     return true;
 }
 

@@ -20,10 +20,7 @@ Sprite::Sprite() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Sprite::~Sprite() {
-    if (texture_) texture_->release();
-    if (frame_) frame_->release();
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create() {
     auto* s = new Sprite();
@@ -60,16 +57,9 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rectPixels) {
     if (!texture) return nullptr;
     Sprite* s = create();
-    s->retainTexture(texture);
+    s->texture_ = texture;
     s->setTextureRect(rectPixels);
     return s;
-}
-
-void Sprite::retainTexture(Texture* t) {
-    if (t == texture_) return;
-    if (t) t->retain();
-    if (texture_) texture_->release();
-    texture_ = t;
 }
 
 void Sprite::applyPixelRect(const Rect& rectPixels, bool rotated, const Vec2& offsetPixels,
@@ -84,10 +74,8 @@ void Sprite::applyPixelRect(const Rect& rectPixels, bool rotated, const Vec2& of
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame->retain();
-    if (frame_) frame_->release();
     frame_ = frame;
-    retainTexture(frame->getTexture());
+    texture_ = frame->getTexture();
     applyPixelRect(frame->getRectInPixels(), frame->isRotated(), frame->getOffsetInPixels(),
                    frame->getOriginalSizeInPixels());
 }
@@ -105,11 +93,8 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    if (frame_) {
-        frame_->release();
-        frame_ = nullptr;
-    }
-    retainTexture(texture);
+    frame_.reset();
+    texture_ = texture;
     float w = texture ? float(texture->getPixelsWide()) : 0.f;
     float h = texture ? float(texture->getPixelsHigh()) : 0.f;
     applyPixelRect(Rect(0, 0, w, h), false, Vec2(0, 0), Size(w, h));
@@ -172,9 +157,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint8_t disp
 
     Color4B c(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
     Vertex v[6];
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {
-        int k = order[i];
+        int k = kOrder[i];
         v[i].position = world.apply(corners[k]);
         v[i].color = c;
         v[i].u = uv[k].x / tw;

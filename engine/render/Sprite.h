@@ -68,16 +68,15 @@ protected:
     Sprite();
 
 private:
-    void retainTexture(Texture* t);
     void applyPixelRect(const Rect& rectPixels, bool rotated, const Vec2& offsetPixels,
                         const Size& originalPixels);
 
-    Texture* texture_ = nullptr;    // retained
-    SpriteFrame* frame_ = nullptr;  // retained, last frame set
-    Rect rectPixels_;               // upright rectangle in the texture
-    bool rotated_ = false;          // stored turned 90 degrees clockwise
-    Vec2 offsetPoints_;             // trimmed centre from untrimmed centre, y up
-    Size trimmedPoints_;            // drawn quad size
+    RefPtr<Texture> texture_;
+    RefPtr<SpriteFrame> frame_;  // the last frame set
+    Rect rectPixels_;            // upright rectangle in the texture
+    bool rotated_ = false;       // stored turned 90 degrees clockwise
+    Vec2 offsetPoints_;          // trimmed centre from untrimmed centre, y up
+    Size trimmedPoints_;         // drawn quad size
     bool flipX_ = false;
     bool flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;

@@ -16,7 +16,6 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectPixels, bool 
                                  const Vec2& offsetPixels, const Size& originalSizePixels) {
     auto* f = new SpriteFrame();
     f->texture_ = texture;
-    if (texture) texture->retain();
     f->rectPixels_ = rectPixels;
     f->rotated_ = rotated;
     f->setOffsetInPixels(offsetPixels);
@@ -31,9 +30,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {
     return create(texture, Rect(0, 0, w, h), false, Vec2(0, 0), Size(w, h));
 }
 
-SpriteFrame::~SpriteFrame() {
-    if (texture_) texture_->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 Rect SpriteFrame::getRect() const {
     float f = scaleFactor();

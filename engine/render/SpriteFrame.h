@@ -47,7 +47,7 @@ public:
 
 private:
     SpriteFrame() = default;
-    Texture* texture_ = nullptr;  // retained
+    RefPtr<Texture> texture_;
     Rect rectPixels_;
     bool rotated_ = false;
     Vec2 offsetPixels_;

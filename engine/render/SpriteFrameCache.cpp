@@ -69,8 +69,9 @@ bool readRecord(const std::string& name, const Value& value, detail::AtlasFrameR
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache cache;
-    return &cache;
+    // Never destroyed, like the director and the texture cache.
+    static auto* cache = new SpriteFrameCache();
+    return cache;
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
@@ -155,15 +156,7 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture*
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
-    frame->retain();
-    auto it = frames_.find(name);
-    if (it != frames_.end()) {
-        it->second->release();
-        it->second = frame;
-    } else {
-        frames_[name] = frame;
-    }
+    if (frame) frames_[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -182,12 +175,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
     if (it == frames_.end()) return;
-    it->second->release();
     frames_.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& [n, f] : frames_) f->release();
     frames_.clear();
     loadedFiles_.clear();
     reportedMissing_.clear();

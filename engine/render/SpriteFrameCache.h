@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 
 class SpriteFrame;
@@ -43,9 +45,9 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    std::map<std::string, SpriteFrame*> frames_;  // retained
-    std::set<std::string> loadedFiles_;           // full paths of atlases already read
-    std::set<std::string> reportedMissing_;       // frame names logged once
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::set<std::string> loadedFiles_;      // full paths of atlases already read
+    std::set<std::string> reportedMissing_;  // frame names logged once
 };
 
 }  // namespace engine

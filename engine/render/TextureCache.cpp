@@ -7,8 +7,10 @@
 namespace engine {
 
 TextureCache* TextureCache::getInstance() {
-    static TextureCache cache;
-    return &cache;
+    // Never destroyed, like the director: objects released during process exit may still
+    // reach it.
+    static auto* cache = new TextureCache();
+    return cache;
 }
 
 SdlTexture* TextureCache::addImage(const std::string& filename) {
@@ -28,7 +30,6 @@ SdlTexture* TextureCache::addImage(const std::string& filename) {
         missing_[key] = true;
         return nullptr;
     }
-    t->retain();
     textures_[full] = t;
     return t;
 }
@@ -42,7 +43,6 @@ SdlTexture* TextureCache::getTextureForKey(const std::string& filename) const {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
             it = textures_.erase(it);
         } else {
             ++it;
@@ -51,7 +51,6 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
-    for (auto& [k, t] : textures_) t->release();
     textures_.clear();
     missing_.clear();
 }

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 
 class SdlTexture;
@@ -33,8 +35,8 @@ public:
 
 private:
     TextureCache() = default;
-    std::map<std::string, SdlTexture*> textures_;  // full path -> retained texture
-    std::map<std::string, bool> missing_;          // names that failed, logged once
+    std::map<std::string, RefPtr<SdlTexture>> textures_;  // by full path
+    std::map<std::string, bool> missing_;                 // names that failed, logged once
 };
 
 }  // namespace engine

@@ -19,13 +19,13 @@ void collect(Node* node, std::vector<Node*>& out) {
 }  // namespace
 
 Harness::Harness(Size frameSize, Size designSize) {
-    setClock(&_clock);
+    setClock(&clock_);
     Director* director = Director::getInstance();
     director->reset();
     director->setFrameSize(frameSize.width, frameSize.height);
     director->setDesignResolutionSize(designSize.width, designSize.height,
                                       ResolutionPolicy::ShowAll);
-    director->setRenderer(&_renderer);
+    director->setRenderer(&renderer_);
 }
 
 Harness::~Harness() {
@@ -50,8 +50,8 @@ Scene* Harness::runningScene() const {
 void Harness::step() {
     Director* director = Director::getInstance();
     double dt = director->getAnimationInterval();
-    _clock.advance(dt);
-    director->setRenderer(&_renderer);
+    clock_.advance(dt);
+    director->setRenderer(&renderer_);
     director->mainLoop(static_cast<float>(dt));
 }
 
@@ -61,8 +61,8 @@ void Harness::advance(double seconds) {
     double left = seconds;
     while (left > 1e-9) {
         double dt = std::min(interval, left);
-        _clock.advance(dt);
-        director->setRenderer(&_renderer);
+        clock_.advance(dt);
+        director->setRenderer(&renderer_);
         director->mainLoop(static_cast<float>(dt));
         left -= dt;
     }

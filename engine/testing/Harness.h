@@ -2,10 +2,10 @@
 // Runs scenes with no window for tests: a virtual clock, a recording renderer, frame steps
 // of the director's animation interval, injected touches, and lookups in the running scene.
 //
-//   engine::testing::Harness h;          // resets the director, installs the clock
+//   engine::testing::Harness h({540, 960}, {1080, 1920});  // frame and design sizes
 //   h.runScene(MyScene::createScene());
 //   h.advance(0.5);                      // 30 frames at 60 fps
-//   h.tap({796, 1408});
+//   h.tap({540, 960});
 //   auto* label = h.findByName("score");
 //   EXPECT_EQ(h.textOf(label), "120");
 
@@ -25,14 +25,15 @@ namespace engine::testing {
 
 class Harness {
 public:
-    // Frame size in pixels and design size in points (show-all).
-    explicit Harness(Size frameSize = {796.0f, 1408.0f}, Size designSize = {1592.0f, 2816.0f});
+    // Resets the director, installs the clock and the renderer, and sets a frame size in
+    // pixels over a design size in points (show-all); the test chooses both.
+    Harness(Size frameSize, Size designSize);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    [[nodiscard]] VirtualClock& clock() { return _clock; }
-    [[nodiscard]] NullRenderer& renderer() { return _renderer; }
+    [[nodiscard]] VirtualClock& clock() { return clock_; }
+    [[nodiscard]] NullRenderer& renderer() { return renderer_; }
 
     // Runs (or replaces with) a scene and steps one frame so it is on screen.
     void runScene(Scene* scene);
@@ -82,8 +83,8 @@ public:
     [[nodiscard]] Node* findByText(const std::string& text, Node* root = nullptr) const;
 
 private:
-    VirtualClock _clock;
-    NullRenderer _renderer;
+    VirtualClock clock_;
+    NullRenderer renderer_;
 };
 
 }  // namespace engine::testing

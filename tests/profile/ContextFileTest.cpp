@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterstitialCountOnLoad,
 TEST_F(ContextFileTest, UnreadableFileIsKeptAsideAndDefaultsTakeItsPlace) {
     const std::string garbage = "this is not a property list \x01\x02";
     writeFile(Context::kFileName, garbage);
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     ctx()->load();
     const std::string aside = std::string(Context::kFileName) + ".bad-1700000000";
     ASSERT_TRUE(exists(aside));

@@ -84,7 +84,7 @@ TEST_P(FirstStartLanguage, FollowsTheDeviceOnlyFromEnglish) {
         body += std::string("<key>lang</key><string>") + c.stored + "</string>";
     writeFile(Context::kFileName, plistDict(body));
     deviceLanguage_ = c.device;
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     ctx()->load();
     EXPECT_EQ(ctx()->lang, c.expected);
     EXPECT_EQ(ctx()->saveCount(), c.saved ? 1 : 0);

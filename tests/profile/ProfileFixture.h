@@ -13,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/LogCapture.h"
 #include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "platform/RemoteConfig.h"

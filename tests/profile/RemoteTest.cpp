@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RemoteTest, PolicyLogsTheAppliedValues) {
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     ctx()->setInterstitialAd(R"({"count": 2, "timeout": 1})");
     EXPECT_EQ(log.count("after 0 count 2 level 0 timeout 0"), 1);
 }
@@ -217,7 +217,7 @@ TEST_F(RemotePoll, SuccessIsReportedByThePollAfterTheOneThatApplied) {
 
 TEST_F(RemotePoll, PendingUntilTheTimeOut) {
     start(RemoteOutcome::Never, RemoteOutcome::Complete, "{}");
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     EXPECT_FALSE(ctx()->loadRemoteConfig());
     clock_.advance(30.0);
     EXPECT_FALSE(ctx()->loadRemoteConfig());  // 30 s is not more than 30 s
@@ -244,7 +244,7 @@ TEST_F(RemotePoll, ResultAfterTheTimeOutIsNotApplied) {
 
 TEST_F(RemotePoll, InvalidInitializationGoesOnAtOnce) {
     start(RemoteOutcome::Invalid, RemoteOutcome::Complete, R"({"after": 1})");
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     EXPECT_TRUE(ctx()->loadRemoteConfig());
     EXPECT_EQ(log.count("rc: invalid..."), 1);
     EXPECT_EQ(eventNames(), (std::vector<std::string>{"rc_invalid_init"}));

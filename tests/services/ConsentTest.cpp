@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/testing/LogCapture.h"
 #include "platform/Activity.h"
 #include "services/Consent.h"
 
@@ -46,7 +47,7 @@ TEST_F(ConsentTest, AnswersOfTheActivity) {
 TEST_F(ConsentTest, WithoutCheckedConsentEverythingIsFalseAndLogged) {
     defineAll(true, true, 3);
     Activity::instance().remove("checkedConsent");
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     getConsentInfo(done_, ads_, code_, message_);
     EXPECT_FALSE(done_);
     EXPECT_FALSE(ads_);

@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/LogCapture.h"
 #include "profile/Context.h"
 #include "ui/Audio.h"
 
@@ -196,7 +197,7 @@ TEST_F(AudioTest, GameAndMapMusicAreSeparate) {
 
 TEST_F(AudioTest, PreloadLogsEachTrack) {
     std::filesystem::remove(dir_ + "/audio/map.mp3");
-    engine::LogCapture log;
+    engine::testing::LogCapture log;
     Audio::preload();
     EXPECT_EQ(log.count("preload audio game 1"), 1);
     EXPECT_EQ(log.count("preload audio map 0"), 1);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace artgen {
 
 Rgba pieceColour(int kind) {
@@ -31,7 +33,7 @@ void pieceShape(cairo_t* cr, int kind, double cx, double cy, double r) {
     switch (kind) {
         case 1:
             cairo_new_sub_path(cr);
-            cairo_arc(cr, cx, cy, r * 0.86, 0, 2 * M_PI);
+            cairo_arc(cr, cx, cy, r * 0.86, 0, 2 * engine::kPi);
             break;
         case 2:
             starPath(cr, cx, cy + r * 0.06, r * 1.02, r * 0.52, 5);
@@ -41,10 +43,10 @@ void pieceShape(cairo_t* cr, int kind, double cx, double cy, double r) {
             cairo_new_sub_path(cr);
             double rr = r * 1.0;
             for (int i = 0; i < 3; ++i) {
-                double a0 = -M_PI / 2 + i * 2 * M_PI / 3;
+                double a0 = -engine::kPi / 2 + i * 2 * engine::kPi / 3;
                 double x = cx + rr * std::cos(a0), y = cy + r * 0.12 + rr * std::sin(a0);
                 cairo_arc(cr, x - 0.2 * rr * std::cos(a0), y - 0.2 * rr * std::sin(a0), rr * 0.2,
-                          a0 - M_PI / 3, a0 + M_PI / 3);
+                          a0 - engine::kPi / 3, a0 + engine::kPi / 3);
             }
             cairo_close_path(cr);
             break;
@@ -53,14 +55,14 @@ void pieceShape(cairo_t* cr, int kind, double cx, double cy, double r) {
             polygonPath(cr, cx, cy, r * 1.0, 4, 0);
             break;
         case 5:
-            polygonPath(cr, cx, cy, r * 0.92, 6, M_PI / 6);
+            polygonPath(cr, cx, cy, r * 0.92, 6, engine::kPi / 6);
             break;
         case 6:
             roundedRect(cr, cx - r * 0.78, cy - r * 0.78, r * 1.56, r * 1.56, r * 0.32);
             break;
         default:
             cairo_new_sub_path(cr);
-            cairo_arc(cr, cx, cy, r * 0.85, 0, 2 * M_PI);
+            cairo_arc(cr, cx, cy, r * 0.85, 0, 2 * engine::kPi);
             break;
     }
 }
@@ -75,7 +77,7 @@ void pieceEmblem(cairo_t* cr, int kind, double cx, double cy, double r, Rgba c) 
             cairo_translate(cr, cx, cy + r * 0.05);
             cairo_rotate(cr, -0.35);
             cairo_scale(cr, 1.0, 0.32);
-            cairo_arc(cr, 0, 0, r * 0.98, 0, 2 * M_PI);
+            cairo_arc(cr, 0, 0, r * 0.98, 0, 2 * engine::kPi);
             cairo_restore(cr);
             strokeKeep(cr, r * 0.1, withAlpha(lighter(c, 0.8), 0.8));
             cairo_new_path(cr);
@@ -90,7 +92,7 @@ void pieceEmblem(cairo_t* cr, int kind, double cx, double cy, double r, Rgba c) 
             polygonPath(cr, cx, cy, r * 0.45, 4, 0);
             break;
         case 5:
-            polygonPath(cr, cx, cy, r * 0.42, 6, M_PI / 6);
+            polygonPath(cr, cx, cy, r * 0.42, 6, engine::kPi / 6);
             break;
         case 6:
             roundedRect(cr, cx - r * 0.36, cy - r * 0.36, r * 0.72, r * 0.72, r * 0.14);
@@ -113,7 +115,7 @@ void shadowUnder(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * engine::kPi);
     cairo_restore(cr);
     cairo_set_source_rgba(cr, 0.02, 0, 0.1, 0.35);
     cairo_fill(cr);
@@ -131,20 +133,20 @@ void drawMagic(cairo_t* cr, double cx, double cy, double r) {
     glow(cr, cx, cy, r * 1.1, hex(0xffffff, 0.5));
     // A swirl of the six colours.
     for (int i = 0; i < 6; ++i) {
-        double a0 = i * M_PI / 3, a1 = a0 + M_PI / 3;
+        double a0 = i * engine::kPi / 3, a1 = a0 + engine::kPi / 3;
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, r * 0.82, a0, a1);
         cairo_close_path(cr);
         setColor(cr, pieceColour(i + 1));
         cairo_fill(cr);
     }
-    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy, r * 0.82, hex(0xffffff, 0.25), r * 0.06);
-    cairo_arc(cr, cx, cy, r * 0.3, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.3, 0, 2 * engine::kPi);
     fillRadial(cr, cx, cy, r * 0.3, hex(0xffffff), hex(0xfff2b0, 0.6));
     cairo_new_path(cr);
     for (int i = 0; i < 4; ++i) {
-        double a = i * M_PI / 2 + M_PI / 4;
+        double a = i * engine::kPi / 2 + engine::kPi / 4;
         starPath(cr, cx + r * 0.95 * std::cos(a), cy + r * 0.95 * std::sin(a), r * 0.16, r * 0.04,
                  4);
         cairo_set_source_rgba(cr, 1, 1, 0.9, 1);
@@ -155,20 +157,20 @@ void drawMagic(cairo_t* cr, double cx, double cy, double r) {
 void eyes(cairo_t* cr, double cx, double cy, double r, double spacing, bool happy) {
     for (int s = -1; s <= 1; s += 2) {
         double ex = cx + s * spacing;
-        cairo_arc(cr, ex, cy, r, 0, 2 * M_PI);
+        cairo_arc(cr, ex, cy, r, 0, 2 * engine::kPi);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
         strokeKeep(cr, r * 0.18, hex(0x1a1030));
         cairo_new_path(cr);
         if (happy) {
-            cairo_arc(cr, ex, cy + r * 0.15, r * 0.55, M_PI * 1.1, M_PI * 1.9);
+            cairo_arc(cr, ex, cy + r * 0.15, r * 0.55, engine::kPi * 1.1, engine::kPi * 1.9);
             strokeKeep(cr, r * 0.3, hex(0x1a1030));
             cairo_new_path(cr);
         } else {
-            cairo_arc(cr, ex + r * 0.15, cy + r * 0.1, r * 0.52, 0, 2 * M_PI);
+            cairo_arc(cr, ex + r * 0.15, cy + r * 0.1, r * 0.52, 0, 2 * engine::kPi);
             cairo_set_source_rgb(cr, 0.1, 0.06, 0.2);
             cairo_fill(cr);
-            cairo_arc(cr, ex + r * 0.3, cy - r * 0.12, r * 0.18, 0, 2 * M_PI);
+            cairo_arc(cr, ex + r * 0.3, cy - r * 0.12, r * 0.18, 0, 2 * engine::kPi);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
         }
@@ -183,7 +185,7 @@ void drawSpecial(cairo_t* cr, int kind, double cx, double cy, double r) {
             Rng rng(77);
             cairo_new_sub_path(cr);
             for (int i = 0; i < 11; ++i) {
-                double a = i * 2 * M_PI / 11, rr = r * rng.range(0.72, 0.9);
+                double a = i * 2 * engine::kPi / 11, rr = r * rng.range(0.72, 0.9);
                 cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
             }
             cairo_close_path(cr);
@@ -191,7 +193,7 @@ void drawSpecial(cairo_t* cr, int kind, double cx, double cy, double r) {
             for (int i = 0; i < 4; ++i) {
                 double a = i * 1.7 + 0.4, d = r * (0.2 + 0.1 * i);
                 cairo_arc(cr, cx + d * std::cos(a), cy + d * std::sin(a), r * (0.16 - 0.02 * i), 0,
-                          2 * M_PI);
+                          2 * engine::kPi);
                 fillRadial(cr, cx + d * std::cos(a), cy + d * std::sin(a), r * 0.16,
                            hex(0x4d3a2d, 0.9), hex(0x7a604c, 0.6));
                 cairo_new_path(cr);
@@ -226,11 +228,11 @@ void drawSpecial(cairo_t* cr, int kind, double cx, double cy, double r) {
             cairo_translate(cr, cx, cy - r * 0.22);
             cairo_rotate(cr, -0.5);
             cairo_scale(cr, 1, 0.55);
-            cairo_arc(cr, 0, 0, r * 0.75, 0, M_PI);
+            cairo_arc(cr, 0, 0, r * 0.75, 0, engine::kPi);
             cairo_close_path(cr);
             cairo_restore(cr);
             glossyFill(cr, cx, cy - r * 0.22, r * 0.75, hex(0xe6ecff), r * 0.06);
-            cairo_arc(cr, cx + r * 0.22, cy - r * 0.62, r * 0.11, 0, 2 * M_PI);
+            cairo_arc(cr, cx + r * 0.22, cy - r * 0.62, r * 0.11, 0, 2 * engine::kPi);
             glossyFill(cr, cx + r * 0.22, cy - r * 0.62, r * 0.11, hex(0xff4f6a), r * 0.03);
             break;
         }
@@ -238,13 +240,13 @@ void drawSpecial(cairo_t* cr, int kind, double cx, double cy, double r) {
             cairo_save(cr);
             cairo_translate(cr, cx, cy + r * 0.05);
             cairo_scale(cr, 0.72, 0.9);
-            cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+            cairo_arc(cr, 0, 0, r, 0, 2 * engine::kPi);
             cairo_restore(cr);
             glossyFill(cr, cx, cy, r, hex(0xb8f06a), r * 0.07);
             const double spots[4][3] = {
                 {-0.25, -0.3, 0.14}, {0.22, -0.05, 0.18}, {-0.15, 0.35, 0.12}, {0.3, 0.45, 0.1}};
             for (auto& s : spots) {
-                cairo_arc(cr, cx + s[0] * r, cy + s[1] * r, s[2] * r, 0, 2 * M_PI);
+                cairo_arc(cr, cx + s[0] * r, cy + s[1] * r, s[2] * r, 0, 2 * engine::kPi);
                 cairo_set_source_rgba(cr, 0.3, 0.55, 0.1, 0.7);
                 cairo_fill(cr);
             }
@@ -308,7 +310,7 @@ void podOutline(cairo_t* cr, double cx, double cy, double half) {
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 0.82, 1.0);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, half, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, half, 0, 2 * engine::kPi);
     cairo_restore(cr);
 }
 
@@ -333,7 +335,7 @@ void drawWalkerBody(cairo_t* cr, int kind, double cx, double cy, double size) {
                        cy - r * 1.05);
         cairo_close_path(cr);
         glossyFill(cr, cx, cy, r, hex(0xeef2ff), r * 0.07);
-        cairo_arc(cr, cx, cy - r * 0.05, r * 0.34, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy - r * 0.05, r * 0.34, 0, 2 * engine::kPi);
         glossyFill(cr, cx, cy - r * 0.05, r * 0.34, hex(0x3aa0ff), r * 0.07);
         eyes(cr, cx, cy - r * 0.05, r * 0.09, r * 0.12, false);
         return;
@@ -345,21 +347,21 @@ void drawWalkerBody(cairo_t* cr, int kind, double cx, double cy, double size) {
             cairo_line_to(cr, cx + s * r * 0.55, cy - r * 1.25);
             strokeKeep(cr, r * 0.08, darker(c, 0.5));
             cairo_new_path(cr);
-            cairo_arc(cr, cx + s * r * 0.55, cy - r * 1.25, r * 0.14, 0, 2 * M_PI);
+            cairo_arc(cr, cx + s * r * 0.55, cy - r * 1.25, r * 0.14, 0, 2 * engine::kPi);
             glossyFill(cr, cx + s * r * 0.55, cy - r * 1.25, r * 0.14, hex(0xffe14a), r * 0.03);
         }
     }
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 1.0, 0.9);
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, r, 0, 2 * engine::kPi);
     cairo_restore(cr);
     glossyFill(cr, cx, cy, r, c, r * 0.08);
     if (kind == 19) {
         for (int i = 0; i < 5; ++i) {
-            double a = -M_PI * 0.9 + i * M_PI * 0.2;
+            double a = -engine::kPi * 0.9 + i * engine::kPi * 0.2;
             cairo_arc(cr, cx + r * 0.9 * std::cos(a), cy + r * 0.8 * std::sin(a), r * 0.14, 0,
-                      2 * M_PI);
+                      2 * engine::kPi);
             glossyFill(cr, cx, cy, r * 0.3, darker(c, 0.2), r * 0.04);
         }
     }
@@ -368,7 +370,7 @@ void drawWalkerBody(cairo_t* cr, int kind, double cx, double cy, double size) {
         glossyFill(cr, cx + r * 0.55, cy + r * 0.55, r * 0.22, lighter(c, 0.2), r * 0.03);
     }
     eyes(cr, cx, cy - r * 0.15, r * 0.22, r * 0.3, false);
-    cairo_arc(cr, cx, cy + r * 0.28, r * 0.22, 0.15 * M_PI, 0.85 * M_PI);
+    cairo_arc(cr, cx, cy + r * 0.28, r * 0.22, 0.15 * engine::kPi, 0.85 * engine::kPi);
     strokeKeep(cr, r * 0.08, hex(0x1a1030));
     cairo_new_path(cr);
 }
@@ -379,7 +381,7 @@ void drawWalkerFoot(cairo_t* cr, int kind, double cx, double cy, double size) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 1.0, 0.6);
-    cairo_arc(cr, 0, 0, r * 0.3, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, r * 0.3, 0, 2 * engine::kPi);
     cairo_restore(cr);
     glossyFill(cr, cx, cy, r * 0.3, c, r * 0.05);
 }
@@ -403,12 +405,13 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
     double h = size * 0.47;  // half side
     switch (kind) {
         case 21: {  // glass dome over the piece: translucent bubble
-            cairo_arc(cr, cx, cy, h * 0.98, 0, 2 * M_PI);
+            cairo_arc(cr, cx, cy, h * 0.98, 0, 2 * engine::kPi);
             fillRadial(cr, cx - h * 0.3, cy - h * 0.3, h * 1.4, hex(0xdff6ff, 0.25),
                        hex(0x7fc8ff, 0.45));
             strokeKeep(cr, h * 0.06, hex(0xbfeaff, 0.9));
             cairo_new_path(cr);
-            cairo_arc(cr, cx - h * 0.2, cy - h * 0.3, h * 0.55, M_PI * 1.05, M_PI * 1.5);
+            cairo_arc(cr, cx - h * 0.2, cy - h * 0.3, h * 0.55, engine::kPi * 1.05,
+                      engine::kPi * 1.5);
             strokeKeep(cr, h * 0.12, hex(0xffffff, 0.8));
             cairo_new_path(cr);
             return;
@@ -441,7 +444,7 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
             cairo_new_path(cr);
             for (int i = 0; i < 4; ++i) {
                 double x = cx + (i % 2 ? 0.86 : -0.86) * h, y = cy + (i / 2 ? 0.86 : -0.86) * h;
-                cairo_arc(cr, x, y, h * 0.07, 0, 2 * M_PI);
+                cairo_arc(cr, x, y, h * 0.07, 0, 2 * engine::kPi);
                 cairo_set_source_rgb(cr, 0.85, 0.88, 0.95);
                 cairo_fill(cr);
             }
@@ -452,7 +455,7 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
             Rng rng(24);
             cairo_new_sub_path(cr);
             for (int i = 0; i < 13; ++i) {
-                double a = i * 2 * M_PI / 13, rr = h * rng.range(0.9, 1.05);
+                double a = i * 2 * engine::kPi / 13, rr = h * rng.range(0.9, 1.05);
                 cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
             }
             cairo_close_path(cr);
@@ -461,7 +464,7 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
                 double a = i * 1.3 + 0.2, d = h * rng.range(0.2, 0.6);
                 double x = cx + d * std::cos(a), y = cy + d * std::sin(a),
                        rr = h * rng.range(0.1, 0.2);
-                cairo_arc(cr, x, y, rr, 0, 2 * M_PI);
+                cairo_arc(cr, x, y, rr, 0, 2 * engine::kPi);
                 fillRadial(cr, x + rr * 0.3, y + rr * 0.3, rr, hex(0x5a4f6c), hex(0x7a6f8c));
                 cairo_new_path(cr);
             }
@@ -469,14 +472,14 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
             return;
         }
         case 25: {  // armoured force-field crystal, five layers
-            polygonPath(cr, cx, cy, h * 1.08, 8, M_PI / 8);
+            polygonPath(cr, cx, cy, h * 1.08, 8, engine::kPi / 8);
             glossyFill(cr, cx, cy, h, hex(0xff5fa8), h * 0.07);
-            polygonPath(cr, cx, cy, h * 0.7, 8, M_PI / 8);
+            polygonPath(cr, cx, cy, h * 0.7, 8, engine::kPi / 8);
             fillRadial(cr, cx, cy, h * 0.7, hex(0xffd6ea, 0.9), hex(0xff7fbf, 0.6));
             cairo_new_path(cr);
             // Shield rings: one fewer for every stage.
             for (int i = 0; i < 5 - stage; ++i) {
-                polygonPath(cr, cx, cy, h * (0.35 + 0.09 * i), 8, M_PI / 8);
+                polygonPath(cr, cx, cy, h * (0.35 + 0.09 * i), 8, engine::kPi / 8);
                 strokeKeep(cr, h * 0.04, hex(0xffffff, 0.7));
                 cairo_new_path(cr);
             }
@@ -492,7 +495,7 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
                 double x = cx + rng.range(-0.7, 0.7) * h, y = cy + rng.range(-0.7, 0.7) * h;
                 double rr = h * rng.range(0.32, 0.5);
                 if (vine) {
-                    cairo_arc(cr, x, y, rr, 0, 2 * M_PI);
+                    cairo_arc(cr, x, y, rr, 0, 2 * engine::kPi);
                 } else {
                     polygonPath(cr, x, y, rr, 6, rng.range(0, 1));
                 }
@@ -500,7 +503,7 @@ void drawBlocker(cairo_t* cr, int kind, int stage, double cx, double cy, double 
             }
             if (vine) {
                 eyes(cr, cx, cy - h * 0.05, h * 0.2, h * 0.28, false);
-                cairo_arc(cr, cx, cy + h * 0.3, h * 0.25, 0.1 * M_PI, 0.9 * M_PI);
+                cairo_arc(cr, cx, cy + h * 0.3, h * 0.25, 0.1 * engine::kPi, 0.9 * engine::kPi);
                 strokeKeep(cr, h * 0.08, hex(0x103a20));
                 cairo_new_path(cr);
             }
@@ -542,7 +545,7 @@ void drawBottom(cairo_t* cr, int kind, int stage, double cx, double cy, double s
             Rng rng(31);
             for (int i = 0; i < 14; ++i) {
                 double x = cx + rng.range(-0.8, 0.8) * h, y = cy + rng.range(-0.8, 0.8) * h;
-                cairo_arc(cr, x, y, h * rng.range(0.03, 0.09), 0, 2 * M_PI);
+                cairo_arc(cr, x, y, h * rng.range(0.03, 0.09), 0, 2 * engine::kPi);
                 cairo_set_source_rgba(cr, 0.45, 0.38, 0.28, 0.6);
                 cairo_fill(cr);
             }
@@ -551,7 +554,7 @@ void drawBottom(cairo_t* cr, int kind, int stage, double cx, double cy, double s
         case 32: {  // alien goo
             cairo_new_sub_path(cr);
             for (int i = 0; i <= 16; ++i) {
-                double a = i * 2 * M_PI / 16, rr = h * (0.95 + 0.07 * std::sin(i * 2.3));
+                double a = i * 2 * engine::kPi / 16, rr = h * (0.95 + 0.07 * std::sin(i * 2.3));
                 cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
             }
             cairo_close_path(cr);
@@ -560,7 +563,8 @@ void drawBottom(cairo_t* cr, int kind, int stage, double cx, double cy, double s
             cairo_new_path(cr);
             for (int i = 0; i < 5; ++i) {
                 double a = i * 1.25, d = h * 0.55;
-                cairo_arc(cr, cx + d * std::cos(a), cy + d * std::sin(a), h * 0.1, 0, 2 * M_PI);
+                cairo_arc(cr, cx + d * std::cos(a), cy + d * std::sin(a), h * 0.1, 0,
+                          2 * engine::kPi);
                 cairo_set_source_rgba(cr, 1, 0.85, 1, 0.55);
                 cairo_fill(cr);
             }
@@ -574,7 +578,7 @@ void drawBottom(cairo_t* cr, int kind, int stage, double cx, double cy, double s
             cairo_new_path(cr);
             for (int i = 0; i < 4; ++i) {
                 double x = cx + (i % 2 ? 0.78 : -0.78) * h, y = cy + (i / 2 ? 0.78 : -0.78) * h;
-                cairo_arc(cr, x, y, h * 0.08, 0, 2 * M_PI);
+                cairo_arc(cr, x, y, h * 0.08, 0, 2 * engine::kPi);
                 glossyFill(cr, x, y, h * 0.08, hex(0xe0e6f2), h * 0.02);
             }
             drawCracks(cr, cx, cy, size, stage, 3, 34, hex(0x2a2f3b));
@@ -612,7 +616,7 @@ void drawHidden(cairo_t* cr, double cx, double cy, double size) {
     glow(cr, cx, cy, r * 1.3, hex(0xffe27a, 0.45));
     roundedRect(cr, cx - r * 0.7, cy - r * 0.85, r * 1.4, r * 1.7, r * 0.5);
     glossyFill(cr, cx, cy, r, hex(0xf2b630), r * 0.05);
-    cairo_arc(cr, cx, cy - r * 0.25, r * 0.35, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy - r * 0.25, r * 0.35, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy - r * 0.25, r * 0.35, hex(0x39d3c8), r * 0.03);
     for (int s = -1; s <= 1; s += 2) {
         roundedRect(cr, cx + s * r * 0.95 - r * 0.15, cy - r * 0.1, r * 0.3, r * 0.7, r * 0.12);
@@ -631,14 +635,14 @@ void drawCracks(cairo_t* cr, double cx, double cy, double size, int stage, int m
     // Cracks stay on the item: clipped to its round outline.
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, size * 0.47, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, size * 0.47, 0, 2 * engine::kPi);
     cairo_clip(cr);
     Rng rng(seed * 31 + 7);
     double h = size * 0.45;
     int cracks = (stage - 1) * (maxStage >= 5 ? 2 : 3);
     double reach = 0.35 + 0.55 * (stage - 1) / std::max(1, maxStage - 1);
     for (int i = 0; i < cracks; ++i) {
-        double a = rng.range(0, 2 * M_PI);
+        double a = rng.range(0, 2 * engine::kPi);
         double x = cx + std::cos(a) * h * 0.1, y = cy + std::sin(a) * h * 0.1;
         cairo_move_to(cr, x, y);
         int steps = 3 + stage;
@@ -655,7 +659,7 @@ void drawCracks(cairo_t* cr, double cx, double cy, double size, int stage, int m
     // Chipped corners on the last stages.
     if (stage >= maxStage) {
         for (int i = 0; i < 3; ++i) {
-            double a = rng.range(0, 2 * M_PI);
+            double a = rng.range(0, 2 * engine::kPi);
             double x = cx + std::cos(a) * h * 0.8, y = cy + std::sin(a) * h * 0.8;
             polygonPath(cr, x, y, h * 0.16, 3, a);
             setColor(cr, withAlpha(dark, 0.55));
@@ -699,7 +703,7 @@ void drawBombPiece(cairo_t* cr, int kind, double cx, double cy, double size) {
     cairo_fill(cr);
     roundedRect(cr, cx + r * 0.15, cy - r * 0.92, r * 0.38, r * 0.3, r * 0.06);
     glossyFill(cr, cx + r * 0.34, cy - r * 0.8, r * 0.2, hex(0x4a5068), r * 0.03);
-    cairo_arc(cr, cx, cy + r * 0.05, r * 0.95, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy + r * 0.05, r * 0.95, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy, r, c, r * 0.08);
     // The colour's own shape on the bomb, in white, so colour-blind players still see it.
     cairo_save(cr);
@@ -719,7 +723,7 @@ void drawAlienPiece(cairo_t* cr, int kind, double cx, double cy, double size) {
         cairo_line_to(cr, cx + s * r * 0.6, cy - r * 1.1);
         strokeKeep(cr, r * 0.08, darker(c, 0.5));
         cairo_new_path(cr);
-        cairo_arc(cr, cx + s * r * 0.6, cy - r * 1.1, r * 0.13, 0, 2 * M_PI);
+        cairo_arc(cr, cx + s * r * 0.6, cy - r * 1.1, r * 0.13, 0, 2 * engine::kPi);
         glossyFill(cr, cx + s * r * 0.6, cy - r * 1.1, r * 0.13, hex(0x9dff6a), r * 0.03);
     }
     drawColourPiece(cr, kind, cx, cy + r * 0.1, r * 0.95);
@@ -749,10 +753,10 @@ void drawLineOverlay(cairo_t* cr, char dir, double cx, double cy, double size) {
     };
     glow(cr, cx, cy, size * 0.3, hex(0xffffff, 0.35));
     if (dir == 'v') arrowPair(0);
-    if (dir == 'h') arrowPair(M_PI / 2);
+    if (dir == 'h') arrowPair(engine::kPi / 2);
     if (dir == 'x') {
-        arrowPair(M_PI / 4);
-        arrowPair(-M_PI / 4);
+        arrowPair(engine::kPi / 4);
+        arrowPair(-engine::kPi / 4);
     }
 }
 

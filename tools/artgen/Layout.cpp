@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core/Math.h"
+
 namespace artgen {
 
 namespace {
@@ -94,7 +96,7 @@ std::vector<Element> mapTopBar() {
         {"UI_map_lottery_button_down.png", 1280, 2600, 190, 190},
     };
     for (int n = 1; n <= 12; ++n) {
-        double a = (n - 1) * M_PI / 6;
+        double a = (n - 1) * engine::kPi / 6;
         e.push_back({"UI_map_light_" + std::to_string(n) + ".png", 1280 + 132 * std::sin(a),
                      2600 + 132 * std::cos(a), 40, 40});
     }
@@ -141,7 +143,7 @@ std::vector<Element> lottery() {
         {"daily_lottery_button_down.png", 796, 290, 860, 220},
     };
     for (int i = 0; i < 12; ++i) {
-        double a = i * M_PI / 6;
+        double a = i * engine::kPi / 6;
         e.push_back({"bulb_on_" + std::to_string(i + 1) + ".png", 796 + 575 * std::sin(a),
                      1560 + 575 * std::cos(a), 76, 76});
     }

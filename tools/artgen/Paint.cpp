@@ -4,7 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <numbers>
+
+#include "engine/core/Math.h"
 
 namespace artgen {
 
@@ -118,10 +119,10 @@ int Rng::between(int lo, int hi) {
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_arc(cr, x + w - r, y + r, r, -engine::kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, engine::kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, engine::kPi / 2, engine::kPi);
+    cairo_arc(cr, x + r, y + r, r, engine::kPi, 3 * engine::kPi / 2);
     cairo_close_path(cr);
 }
 
@@ -129,7 +130,7 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
               double rotation) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
-        double a = rotation - std::numbers::pi / 2 + i * std::numbers::pi / points;
+        double a = rotation - engine::kPi / 2 + i * engine::kPi / points;
         double r = (i % 2 == 0) ? outer : inner;
         double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
         if (i == 0)
@@ -143,7 +144,7 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 void polygonPath(cairo_t* cr, double cx, double cy, double radius, int sides, double rotation) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < sides; ++i) {
-        double a = rotation - std::numbers::pi / 2 + i * 2 * std::numbers::pi / sides;
+        double a = rotation - engine::kPi / 2 + i * 2 * engine::kPi / sides;
         double x = cx + radius * std::cos(a), y = cy + radius * std::sin(a);
         if (i == 0)
             cairo_move_to(cr, x, y);
@@ -168,7 +169,7 @@ void dropPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_move_to(cr, cx, cy - s);
     cairo_curve_to(cr, cx + s * 0.35, cy - s * 0.45, cx + s * 0.8, cy - s * 0.05, cx + s * 0.8,
                    cy + s * 0.3);
-    cairo_arc(cr, cx, cy + s * 0.3, s * 0.8, 0, std::numbers::pi);
+    cairo_arc(cr, cx, cy + s * 0.3, s * 0.8, 0, engine::kPi);
     cairo_curve_to(cr, cx - s * 0.8, cy - s * 0.05, cx - s * 0.35, cy - s * 0.45, cx, cy - s);
     cairo_close_path(cr);
 }
@@ -221,7 +222,7 @@ void glossyFill(cairo_t* cr, double cx, double cy, double radius, Rgba base, dou
     cairo_save(cr);
     cairo_translate(cr, cx - radius * 0.18, cy - radius * 0.5);
     cairo_scale(cr, radius * 0.62, radius * 0.34);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * engine::kPi);
     cairo_restore(cr);
     cairo_pattern_t* h = cairo_pattern_create_linear(0, cy - radius * 0.85, 0, cy - radius * 0.15);
     cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, 0.75);
@@ -268,7 +269,7 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgba c) {
     cairo_pattern_add_color_stop_rgba(p, 0.35, c.r, c.g, c.b, c.a * 0.45);
     cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }

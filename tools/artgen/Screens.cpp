@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/Items.h"
 #include "tools/artgen/Layout.h"
@@ -60,7 +61,7 @@ void starfield(cairo_t* cr, double w, double h, uint64_t seed, int count, bool w
         for (double dy : {0.0, h, -h}) {
             if (!wrap && dy != 0) continue;
             if (r > 2.4) glow(cr, x, y + dy, r * 5, withAlpha(c, 0.25));
-            cairo_arc(cr, x, y + dy, r, 0, 2 * M_PI);
+            cairo_arc(cr, x, y + dy, r, 0, 2 * engine::kPi);
             setColor(cr, c);
             cairo_fill(cr);
         }
@@ -75,7 +76,7 @@ void softBlob(cairo_t* cr, double x, double y, double rx, double ry, Rgba c) {
     cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
     cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
     cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * engine::kPi);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
@@ -116,16 +117,16 @@ Image paintPlanetBackground(const std::string& planet) {
         // A big planet rising behind the heads-up display.
         double cx = w * 0.78, cy = h * 0.12, r = w * 0.34;
         glow(cr, cx, cy, r * 1.4, withAlpha(pal.light, 0.35));
-        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
         glossyFill(cr, cx, cy, r, pal.base, 0);
         cairo_save(cr);
-        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
         cairo_clip(cr);
         Rng rng(planet.size() * 13 + 3);
         for (int i = 0; i < 10; ++i)
             softBlob(cr, cx + rng.range(-r, r), cy + rng.range(-r, r), rng.range(40, 120),
                      rng.range(20, 60), withAlpha(i % 2 ? pal.dark : pal.light, 0.45));
-        cairo_arc(cr, cx + r * 0.5, cy + r * 0.45, r * 1.15, 0, 2 * M_PI);
+        cairo_arc(cr, cx + r * 0.5, cy + r * 0.45, r * 1.15, 0, 2 * engine::kPi);
         cairo_set_source_rgba(cr, 0.03, 0, 0.12, 0.45);
         cairo_fill(cr);
         cairo_restore(cr);

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 
+#include "engine/core/Math.h"
 #include "tools/artgen/Items.h"
 #include "tools/artgen/Names.h"
 
@@ -252,7 +252,7 @@ void paintBody(cairo_t* cr, const Style& s, double w, double h) {
         cairo_save(cr);
         cairo_translate(cr, cx, h * 0.5);
         cairo_scale(cr, 1, 0.85);
-        cairo_arc(cr, 0, 0, w * 0.42, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, 0, 0, w * 0.42, 0, 2 * engine::kPi);
         cairo_restore(cr);
         glossyFill(cr, cx, h * 0.5, w * 0.42, s.suit, 6);
         return;
@@ -263,7 +263,7 @@ void paintBody(cairo_t* cr, const Style& s, double w, double h) {
         roundedRect(cr, w * 0.3, h * 0.3, w * 0.4, h * 0.3, 16);
         glossyFill(cr, cx, h * 0.45, w * 0.2, s.head == Style::Box ? hex(0x2a3a5a) : s.accent, 4);
         for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, w * (0.38 + 0.12 * i), h * 0.45, 8, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, w * (0.38 + 0.12 * i), h * 0.45, 8, 0, 2 * engine::kPi);
             setColor(cr, i == 1 ? hex(0xff4a5a) : hex(0x9dff6a));
             cairo_fill(cr);
         }
@@ -271,7 +271,7 @@ void paintBody(cairo_t* cr, const Style& s, double w, double h) {
         cairo_save(cr);
         cairo_translate(cr, cx, h * 0.55);
         cairo_scale(cr, 1, 1.2);
-        cairo_arc(cr, 0, 0, w * 0.24, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, 0, 0, w * 0.24, 0, 2 * engine::kPi);
         cairo_restore(cr);
         setColor(cr, withAlpha(s.skin, 0.9));
         cairo_fill(cr);
@@ -299,18 +299,17 @@ void paintHead(cairo_t* cr, const Style& s, double w, double h) {
     double cx = w / 2, cy = h * 0.55, r = std::min(w, h) * 0.4;
     switch (s.head) {
         case Style::Helmet:
-            cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
             glossyFill(cr, cx, cy, r, s.suit, 6);
             cairo_save(cr);
             cairo_translate(cr, cx, cy + r * 0.08);
             cairo_scale(cr, 1.0, 0.82);
-            cairo_arc(cr, 0, 0, r * 0.78, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, 0, 0, r * 0.78, 0, 2 * engine::kPi);
             cairo_restore(cr);
             fillRadial(cr, cx, cy, r, s.skin, darker(s.skin, 0.15));
             strokeKeep(cr, 8, hex(0x2f3a6a));
             cairo_new_path(cr);
-            cairo_arc(cr, cx - r * 0.35, cy - r * 0.35, r * 0.22, std::numbers::pi,
-                      1.5 * std::numbers::pi);
+            cairo_arc(cr, cx - r * 0.35, cy - r * 0.35, r * 0.22, engine::kPi, 1.5 * engine::kPi);
             strokeKeep(cr, 10, hex(0xffffff, 0.85));
             cairo_new_path(cr);
             cairo_move_to(cr, cx + r * 0.7, cy - r * 0.7);
@@ -329,7 +328,7 @@ void paintHead(cairo_t* cr, const Style& s, double w, double h) {
             cairo_line_to(cr, cx, cy - r * 1.25);
             strokeKeep(cr, 7, s.suitDark);
             cairo_new_path(cr);
-            cairo_arc(cr, cx, cy - r * 1.25, 14, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, cx, cy - r * 1.25, 14, 0, 2 * engine::kPi);
             glossyFill(cr, cx, cy - r * 1.25, 14, s.accent, 3);
             for (int sd = -1; sd <= 1; sd += 2) {
                 roundedRect(cr, cx + sd * r * 1.0 - 12, cy - 30, 24, 60, 8);
@@ -343,13 +342,13 @@ void paintHead(cairo_t* cr, const Style& s, double w, double h) {
                 cairo_line_to(cr, cx + sd * r * 0.6, cy - r * 1.3);
                 strokeKeep(cr, 8, darker(s.skin, 0.4));
                 cairo_new_path(cr);
-                cairo_arc(cr, cx + sd * r * 0.6, cy - r * 1.3, 16, 0, 2 * std::numbers::pi);
+                cairo_arc(cr, cx + sd * r * 0.6, cy - r * 1.3, 16, 0, 2 * engine::kPi);
                 glossyFill(cr, cx + sd * r * 0.6, cy - r * 1.3, 16, s.accent, 3);
             }
             cairo_save(cr);
             cairo_translate(cr, cx, cy);
             cairo_scale(cr, 1.1, 0.95);
-            cairo_arc(cr, 0, 0, r, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, 0, 0, r, 0, 2 * engine::kPi);
             cairo_restore(cr);
             glossyFill(cr, cx, cy, r, s.head == Style::Octopus ? s.suit : s.skin, 6);
             break;
@@ -365,20 +364,20 @@ void paintHead(cairo_t* cr, const Style& s, double w, double h) {
                 }
             } else {
                 for (int sd = -1; sd <= 1; sd += 2) {
-                    cairo_arc(cr, cx + sd * r * 0.95, cy, r * 0.25, 0, 2 * std::numbers::pi);
+                    cairo_arc(cr, cx + sd * r * 0.95, cy, r * 0.25, 0, 2 * engine::kPi);
                     glossyFill(cr, cx + sd * r * 0.95, cy, r * 0.25, s.suitDark, 4);
                 }
             }
-            cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
             glossyFill(cr, cx, cy, r, s.suit, 6);
             cairo_save(cr);
             cairo_translate(cr, cx, cy + r * 0.3);
             cairo_scale(cr, 1.2, 0.75);
-            cairo_arc(cr, 0, 0, r * 0.5, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, 0, 0, r * 0.5, 0, 2 * engine::kPi);
             cairo_restore(cr);
             setColor(cr, s.skin);
             cairo_fill(cr);
-            cairo_arc(cr, cx, cy + r * 0.12, r * 0.1, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, cx, cy + r * 0.12, r * 0.1, 0, 2 * engine::kPi);
             setColor(cr, hex(0x2a1a20));
             cairo_fill(cr);
             break;
@@ -402,7 +401,7 @@ void paintLimb(cairo_t* cr, const Style& s, double w, double h, bool leg) {
         roundedRect(cr, w * 0.08, h * 0.72, w * 0.84, h * 0.26, w * 0.2);
         glossyFill(cr, cx, h * 0.85, w * 0.45, s.suitDark, 5);
     } else {
-        cairo_arc(cr, cx, h * 0.84, w * 0.3, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, cx, h * 0.84, w * 0.3, 0, 2 * engine::kPi);
         glossyFill(cr, cx, h * 0.84, w * 0.3, s.head == Style::Helmet ? s.accent : s.skin, 5);
     }
 }
@@ -412,8 +411,7 @@ void paintEyes(cairo_t* cr, const Style& s, double w, double h, bool open) {
     for (int sd = -1; sd <= 1; sd += 2) {
         double ex = w / 2 + sd * w * 0.24, ey = h / 2;
         if (!open) {
-            cairo_arc(cr, ex, ey - r * 0.3, r * 0.8, 0.15 * std::numbers::pi,
-                      0.85 * std::numbers::pi);
+            cairo_arc(cr, ex, ey - r * 0.3, r * 0.8, 0.15 * engine::kPi, 0.85 * engine::kPi);
             strokeKeep(cr, 9, s.pupil);
             cairo_new_path(cr);
             continue;
@@ -422,11 +420,11 @@ void paintEyes(cairo_t* cr, const Style& s, double w, double h, bool open) {
         cairo_save(cr);
         cairo_translate(cr, ex, ey);
         cairo_scale(cr, big ? 0.9 : 0.8, 1.0);
-        cairo_arc(cr, 0, 0, r, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, 0, 0, r, 0, 2 * engine::kPi);
         cairo_restore(cr);
         if (s.head == Style::Box) {
             glow(cr, ex, ey, r * 1.3, hex(0x6ae8ff, 0.7));
-            cairo_arc(cr, ex, ey, r * 0.7, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, ex, ey, r * 0.7, 0, 2 * engine::kPi);
             setColor(cr, hex(0xcffaff));
             cairo_fill(cr);
             continue;
@@ -436,11 +434,11 @@ void paintEyes(cairo_t* cr, const Style& s, double w, double h, bool open) {
         strokeKeep(cr, 5, s.pupil);
         cairo_new_path(cr);
         if (!big) {
-            cairo_arc(cr, ex + r * 0.12, ey + r * 0.05, r * 0.5, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, ex + r * 0.12, ey + r * 0.05, r * 0.5, 0, 2 * engine::kPi);
             setColor(cr, s.pupil);
             cairo_fill(cr);
         }
-        cairo_arc(cr, ex + r * 0.25, ey - r * 0.25, r * 0.2, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, ex + r * 0.25, ey - r * 0.25, r * 0.2, 0, 2 * engine::kPi);
         setColor(cr, hex(0xffffff));
         cairo_fill(cr);
     }
@@ -450,22 +448,22 @@ void paintMouth(cairo_t* cr, const Style& s, double w, double h, int mood) {
     double cx = w / 2, cy = h / 2;
     Rgba ink = s.head == Style::Box ? hex(0x9fe8ff) : hex(0x3a1020);
     if (mood == 0) {  // smile
-        cairo_arc(cr, cx, cy - h * 0.25, w * 0.3, 0.2 * std::numbers::pi, 0.8 * std::numbers::pi);
+        cairo_arc(cr, cx, cy - h * 0.25, w * 0.3, 0.2 * engine::kPi, 0.8 * engine::kPi);
         strokeKeep(cr, 9, ink);
         cairo_new_path(cr);
     } else if (mood == 1) {  // open: cheering or yawning
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_scale(cr, 1.0, 0.8);
-        cairo_arc(cr, 0, 0, h * 0.42, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, 0, 0, h * 0.42, 0, 2 * engine::kPi);
         cairo_restore(cr);
         setColor(cr, ink);
         cairo_fill(cr);
-        cairo_arc(cr, cx, cy + h * 0.18, h * 0.18, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, cx, cy + h * 0.18, h * 0.18, 0, 2 * engine::kPi);
         setColor(cr, hex(0xff6a8a));
         cairo_fill(cr);
     } else {  // sad
-        cairo_arc(cr, cx, cy + h * 0.35, w * 0.25, 1.2 * std::numbers::pi, 1.8 * std::numbers::pi);
+        cairo_arc(cr, cx, cy + h * 0.35, w * 0.25, 1.2 * engine::kPi, 1.8 * engine::kPi);
         strokeKeep(cr, 9, ink);
         cairo_new_path(cr);
     }
@@ -736,11 +734,11 @@ Skeleton giftSkeleton() {
             cairo_translate(cr, w / 2 + s * w * 0.22, h * 0.55);
             cairo_rotate(cr, s * 0.35);
             cairo_scale(cr, 1, 0.62);
-            cairo_arc(cr, 0, 0, w * 0.24, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, 0, 0, w * 0.24, 0, 2 * engine::kPi);
             cairo_restore(cr);
             glossyFill(cr, w / 2 + s * w * 0.22, h * 0.55, w * 0.22, hex(0xffd84a), 5);
         }
-        cairo_arc(cr, w / 2, h * 0.6, h * 0.2, 0, 2 * std::numbers::pi);
+        cairo_arc(cr, w / 2, h * 0.6, h * 0.2, 0, 2 * engine::kPi);
         glossyFill(cr, w / 2, h * 0.6, h * 0.2, hex(0xffb13a), 4);
     }));
     sk.parts.push_back(part("sparkle.png", 70, 70, [](cairo_t* cr, double w, double h) {
@@ -813,7 +811,7 @@ Image renderPose(const Skeleton& sk, const std::string& animation, double t) {
                 sy *= ky;
             }
         }
-        double r = rotation * std::numbers::pi / 180;
+        double r = rotation * engine::kPi / 180;
         M local{std::cos(r) * sx, std::sin(r) * sx, -std::sin(r) * sy, std::cos(r) * sy, x, y};
         if (bone.parent.empty()) {
             world[bone.name] = local;
@@ -853,7 +851,7 @@ Image renderPose(const Skeleton& sk, const std::string& animation, double t) {
             double px = m.a * at->x + m.c * at->y + m.x, py = m.b * at->x + m.d * at->y + m.y;
             cairo_save(cr);
             cairo_translate(cr, w / 2 + px, h - py);
-            cairo_rotate(cr, -std::atan2(m.b, m.a) - at->rotation * std::numbers::pi / 180);
+            cairo_rotate(cr, -std::atan2(m.b, m.a) - at->rotation * engine::kPi / 180);
             cairo_scale(cr, std::hypot(m.a, m.b), std::hypot(m.c, m.d));
             cairo_set_source_surface(cr, img->image.surface(), -img->image.width() / 2.0,
                                      -img->image.height() / 2.0);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/Math.h"
 #include "tools/artgen/Items.h"
 #include "tools/artgen/Layout.h"
 #include "tools/artgen/Names.h"
@@ -61,10 +62,10 @@ Painter roundButton(Rgba c, bool pressed,
                     std::function<void(cairo_t*, double, double, double)> icon) {
     return [c, pressed, icon](cairo_t* cr, double w, double h) {
         double r = std::min(w, h) * 0.45, cx = w / 2, cy = h / 2 + (pressed ? 4 : 0);
-        cairo_arc(cr, w / 2, h / 2 + r * 0.1, r, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h / 2 + r * 0.1, r, 0, 2 * engine::kPi);
         cairo_set_source_rgba(cr, 0.05, 0, 0.15, 0.5);
         cairo_fill(cr);
-        cairo_arc(cr, cx, cy, r * 0.96, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, r * 0.96, 0, 2 * engine::kPi);
         glossyFill(cr, cx, cy, r, pressed ? darker(c, 0.25) : c, r * 0.08);
         if (icon) icon(cr, cx, cy, r);
     };
@@ -108,7 +109,7 @@ void iconGear(cairo_t* cr, double cx, double cy, double r) {
     starPath(cr, cx, cy, r * 0.62, r * 0.46, 8);
     setColor(cr, hex(0xffffff));
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r * 0.2, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.2, 0, 2 * engine::kPi);
     setColor(cr, hex(0x6a5bd8));
     cairo_fill(cr);
 }
@@ -135,23 +136,23 @@ void iconCup(cairo_t* cr, double cx, double cy, double r) {
 void miniWheel(cairo_t* cr, double cx, double cy, double r) {
     for (int i = 0; i < 6; ++i) {
         cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r * 0.6, i * M_PI / 3, (i + 1) * M_PI / 3);
+        cairo_arc(cr, cx, cy, r * 0.6, i * engine::kPi / 3, (i + 1) * engine::kPi / 3);
         cairo_close_path(cr);
         setColor(cr, pieceColour(i + 1));
         cairo_fill(cr);
     }
-    cairo_arc(cr, cx, cy, r * 0.6, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.6, 0, 2 * engine::kPi);
     strokeKeep(cr, r * 0.08, hex(0xffffff));
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r * 0.14, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.14, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy, r * 0.14, GOLD, r * 0.03);
 }
 
 Painter ring(Rgba c) {
     return [c](cairo_t* cr, double w, double h) {
         double r = std::min(w, h) * 0.47;
-        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
-        cairo_arc_negative(cr, w / 2, h / 2, r * 0.78, 2 * M_PI, 0);
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * engine::kPi);
+        cairo_arc_negative(cr, w / 2, h / 2, r * 0.78, 2 * engine::kPi, 0);
         glossyFill(cr, w / 2, h / 2, r, c, r * 0.04);
     };
 }
@@ -173,7 +174,7 @@ void windowBase(cairo_t* cr, double w, double h) {
     Rng rng(9);
     for (int i = 0; i < 40; ++i) {
         double x = rng.range(80, w - 80), y = rng.range(300, h - 200);
-        cairo_arc(cr, x, y, rng.range(1.5, 4), 0, 2 * M_PI);
+        cairo_arc(cr, x, y, rng.range(1.5, 4), 0, 2 * engine::kPi);
         cairo_set_source_rgba(cr, 1, 1, 1, rng.range(0.15, 0.45));
         cairo_fill(cr);
     }
@@ -217,7 +218,7 @@ void scoreBar(cairo_t* cr, double w, double h) {
     for (int i = 1; i <= 3; ++i) {
         const Element& s = element("hud_star_" + std::to_string(i) + ".png");
         double sx = s.x - left, sy = top - s.y;
-        cairo_arc(cr, sx, sy, s.w * 0.56, 0, 2 * M_PI);
+        cairo_arc(cr, sx, sy, s.w * 0.56, 0, 2 * engine::kPi);
         setColor(cr, hex(0x1b1450));
         cairo_fill_preserve(cr);
         strokeKeep(cr, 5, RIM);
@@ -233,7 +234,7 @@ void goalsPanel(cairo_t* cr, double w, double h) {
     panel(cr, 10, 8, w - 20, h - 26, 56, hex(0x3b2f9a, 0.92), hex(0x1b1450, 0.92), RIM, 7);
     for (auto [x, y] : playLayout().goalIcons) {
         double cx = x - left, cy = top - y;
-        cairo_arc(cr, cx, cy, 70, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, 70, 0, 2 * engine::kPi);
         fillRadial(cr, cx, cy, 70, hex(0x5a4ad0, 0.6), hex(0x120a36, 0.6));
         cairo_new_path(cr);
     }
@@ -241,17 +242,18 @@ void goalsPanel(cairo_t* cr, double w, double h) {
 
 void movesPanel(cairo_t* cr, double w, double h) {
     double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.46;
-    cairo_arc(cr, cx, cy + 8, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy + 8, r, 0, 2 * engine::kPi);
     cairo_set_source_rgba(cr, 0.02, 0, 0.1, 0.5);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy, r, GOLD, 8);
-    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * engine::kPi);
     fillRadial(cr, cx, cy - r * 0.3, r, hex(0x4a3bb5), hex(0x160f48));
     cairo_new_path(cr);
     for (int i = 0; i < 12; ++i) {
-        double a = i * M_PI / 6;
-        cairo_arc(cr, cx + r * 0.9 * std::cos(a), cy + r * 0.9 * std::sin(a), 5, 0, 2 * M_PI);
+        double a = i * engine::kPi / 6;
+        cairo_arc(cr, cx + r * 0.9 * std::cos(a), cy + r * 0.9 * std::sin(a), 5, 0,
+                  2 * engine::kPi);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
         cairo_fill(cr);
     }
@@ -262,7 +264,7 @@ void mascotPad(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, w / 2, h * 0.5);
     cairo_scale(cr, w * 0.42, h * 0.3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * engine::kPi);
     cairo_restore(cr);
     fillVertical(cr, h * 0.2, h * 0.8, hex(0x9aa8d8), hex(0x4a5380));
     strokeKeep(cr, 5, hex(0x8fe3ff));
@@ -271,10 +273,10 @@ void mascotPad(cairo_t* cr, double w, double h) {
 
 void boosterButton(cairo_t* cr, const std::string& booster, double w, double h) {
     double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.45;
-    cairo_arc(cr, cx, cy + 8, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy + 8, r, 0, 2 * engine::kPi);
     cairo_set_source_rgba(cr, 0.02, 0, 0.1, 0.5);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
     fillRadial(cr, cx, cy - r * 0.4, r * 1.2, hex(0x6c5ce7), hex(0x251a6e));
     strokeKeep(cr, 8, RIM);
     cairo_new_path(cr);
@@ -298,7 +300,7 @@ void checkerBoxes(cairo_t* cr, double w, double h) {
         cairo_save(cr);
         setColor(cr, hex(0x6a5bd8, 0.9));
         if (i == 0) {
-            cairo_arc(cr, cx - 18, cy + 28, 18, 0, 2 * M_PI);
+            cairo_arc(cr, cx - 18, cy + 28, 18, 0, 2 * engine::kPi);
             cairo_fill(cr);
             cairo_rectangle(cr, cx - 4, cy - 40, 9, 70);
             cairo_fill(cr);
@@ -318,7 +320,7 @@ void checkerBoxes(cairo_t* cr, double w, double h) {
             cairo_curve_to(cr, cx - 30, cy - 40, cx + 30, cy - 40, cx + 36, cy + 24);
             cairo_close_path(cr);
             cairo_fill(cr);
-            cairo_arc(cr, cx, cy + 32, 9, 0, 2 * M_PI);
+            cairo_arc(cr, cx, cy + 32, 9, 0, 2 * engine::kPi);
             cairo_fill(cr);
         }
         cairo_restore(cr);
@@ -347,7 +349,7 @@ void lotterySign(cairo_t* cr, double w, double h) {
     for (int i = 0; i < 14; ++i) {
         double x = 90 + i * (w - 180) / 13.0;
         for (double y : {50.0, h * 0.6 - 10}) {
-            cairo_arc(cr, x, y, 12, 0, 2 * M_PI);
+            cairo_arc(cr, x, y, 12, 0, 2 * engine::kPi);
             fillRadial(cr, x, y, 12, hex(0xffffff), hex(0xffd84a));
             cairo_new_path(cr);
         }
@@ -379,9 +381,9 @@ void wheelBack(cairo_t* cr, double w, double h) {
     fillVertical(cr, cy, h, hex(0x6c5ce7), hex(0x2a1f78));
     strokeKeep(cr, 8, hex(0x140c40));
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r + 70, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r + 70, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy, r + 70, hex(0xc2307c), 8);
-    cairo_arc(cr, cx, cy, r + 20, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r + 20, 0, 2 * engine::kPi);
     setColor(cr, hex(0x2a0c2a));
     cairo_fill(cr);
     (void)w;
@@ -394,9 +396,9 @@ void wheel(cairo_t* cr, double w, double h) {
     const Rgba colours[6] = {hex(0x3f7cff), hex(0xff5f8a), hex(0x35c46a),
                              hex(0xffb13a), hex(0xa64dff), hex(0xff6a3a)};
     for (int i = 0; i < 6; ++i) {
-        double mid = -M_PI / 2 + i * M_PI / 3;  // screen angle, clockwise
+        double mid = -engine::kPi / 2 + i * engine::kPi / 3;  // screen angle, clockwise
         cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r, mid - M_PI / 6, mid + M_PI / 6);
+        cairo_arc(cr, cx, cy, r, mid - engine::kPi / 6, mid + engine::kPi / 6);
         cairo_close_path(cr);
         fillRadial(cr, cx, cy, r, lighter(colours[i], 0.35), colours[i]);
         strokeKeep(cr, 10, hex(0xffffff));
@@ -404,14 +406,14 @@ void wheel(cairo_t* cr, double w, double h) {
         double ix = cx + r * 0.63 * std::cos(mid), iy = cy + r * 0.63 * std::sin(mid);
         cairo_save(cr);
         cairo_translate(cr, ix, iy);
-        cairo_rotate(cr, mid + M_PI / 2);
+        cairo_rotate(cr, mid + engine::kPi / 2);
         drawPrizeIcon(cr, prizes[i], 0, 0, r * 0.42);
         cairo_restore(cr);
     }
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
     strokeKeep(cr, 16, hex(0xffe27a));
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r * 0.14, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.14, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy, r * 0.14, hex(0xffd84a), 6);
     starPath(cr, cx, cy, r * 0.08, r * 0.04, 5);
     setColor(cr, hex(0xffffff));
@@ -421,7 +423,7 @@ void wheel(cairo_t* cr, double w, double h) {
 Painter bulb(Rgba c) {
     return [c](cairo_t* cr, double w, double h) {
         glow(cr, w / 2, h / 2, w / 2, withAlpha(c, 0.8));
-        cairo_arc(cr, w / 2, h / 2, w * 0.22, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h / 2, w * 0.22, 0, 2 * engine::kPi);
         fillRadial(cr, w / 2, h / 2, w * 0.22, hex(0xffffff), c);
         cairo_new_path(cr);
     };
@@ -431,7 +433,7 @@ void rays(cairo_t* cr, double w, double h) {
     double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
     cairo_save(cr);
     for (int i = 0; i < 16; ++i) {
-        double a = i * M_PI / 8;
+        double a = i * engine::kPi / 8;
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, r, a - 0.09, a + 0.09);
         cairo_close_path(cr);
@@ -452,8 +454,8 @@ void cup(cairo_t* cr, double w, double h) {
     glow(cr, cx, h * 0.4, w * 0.5, hex(0xfff2b0, 0.4));
     // Handles.
     for (int s = -1; s <= 1; s += 2) {
-        cairo_arc(cr, cx + s * w * 0.32, h * 0.28, w * 0.14, 0, 2 * M_PI);
-        cairo_arc_negative(cr, cx + s * w * 0.32, h * 0.28, w * 0.08, 2 * M_PI, 0);
+        cairo_arc(cr, cx + s * w * 0.32, h * 0.28, w * 0.14, 0, 2 * engine::kPi);
+        cairo_arc_negative(cr, cx + s * w * 0.32, h * 0.28, w * 0.08, 2 * engine::kPi, 0);
         glossyFill(cr, cx + s * w * 0.32, h * 0.28, w * 0.14, GOLD, 5);
     }
     cairo_move_to(cr, cx - w * 0.36, h * 0.1);
@@ -495,7 +497,7 @@ void badgesDisplay(cairo_t* cr, double w, double h) {
     panel(cr, 10, 10, w - 20, h - 30, (h - 30) / 2, hex(0x241a6a, 0.9), hex(0x120a36, 0.9), RIM, 6);
     for (int i = 0; i < 7; ++i) {
         double x = w / 2 + (i - 3) * 199;
-        cairo_arc(cr, x, h / 2 - 10, 78, 0, 2 * M_PI);
+        cairo_arc(cr, x, h / 2 - 10, 78, 0, 2 * engine::kPi);
         setColor(cr, hex(0x0a0626, 0.5));
         cairo_fill(cr);
     }
@@ -576,7 +578,7 @@ void nebula(cairo_t* cr, double w, double h, uint64_t seed, Rgba a, Rgba b, bool
         cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.32);
         cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
         cairo_set_source(cr, p);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * engine::kPi);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         cairo_restore(cr);
@@ -689,7 +691,7 @@ const std::map<std::string, Painter>& painters() {
             cairo_pattern_add_color_stop_rgba(p, 0, 0.02, 0, 0.08, 0.6);
             cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0, 0.08, 0);
             cairo_set_source(cr, p);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * engine::kPi);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
             cairo_restore(cr);
@@ -794,7 +796,7 @@ const std::map<std::string, Painter>& painters() {
         for (int id = 1; id <= 7; ++id)
             m[fmt("trophy_icon_%02d.png", id)] = [id](cairo_t* cr, double w, double h) {
                 double r = std::min(w, h) * 0.46;
-                cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+                cairo_arc(cr, w / 2, h / 2, r, 0, 2 * engine::kPi);
                 fillRadial(cr, w / 2, h / 2 - r * 0.3, r * 1.2, hex(0x6c5ce7), hex(0x1b1450));
                 strokeKeep(cr, 7, RIM);
                 cairo_new_path(cr);
@@ -823,7 +825,7 @@ const std::map<std::string, Painter>& painters() {
         m["splash_play.png"] = [](cairo_t* cr, double w, double h) {
             glow(cr, w / 2, h / 2, std::min(w, h) * 0.5, hex(0xfff2b0, 0.55));
             for (int i = 0; i < 10; ++i) {
-                double a = i * M_PI / 5;
+                double a = i * engine::kPi / 5;
                 starPath(cr, w / 2 + std::cos(a) * w * 0.44, h / 2 + std::sin(a) * h * 0.42, 18, 6,
                          4);
                 setColor(cr, hex(0xffffff, 0.9));
@@ -877,7 +879,7 @@ void drawPrizeIcon(cairo_t* cr, const std::string& name, double cx, double cy, d
     if (name == "rocket") {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, M_PI / 4);
+        cairo_rotate(cr, engine::kPi / 4);
         glow(cr, 0, s * 0.75, s * 0.35, hex(0xffb13a, 0.9));
         for (int side = -1; side <= 1; side += 2) {
             cairo_move_to(cr, side * s * 0.2, s * 0.15);
@@ -892,7 +894,7 @@ void drawPrizeIcon(cairo_t* cr, const std::string& name, double cx, double cy, d
         cairo_curve_to(cr, -s * 0.28, s * 0.3, -s * 0.35, -s * 0.5, 0, -s * 0.85);
         cairo_close_path(cr);
         glossyFill(cr, 0, 0, s * 0.6, hex(0xeef2ff), s * 0.04);
-        cairo_arc(cr, 0, -s * 0.2, s * 0.12, 0, 2 * M_PI);
+        cairo_arc(cr, 0, -s * 0.2, s * 0.12, 0, 2 * engine::kPi);
         glossyFill(cr, 0, -s * 0.2, s * 0.12, hex(0x3aa0ff), s * 0.025);
         cairo_restore(cr);
     } else if (name == "gun") {
@@ -904,7 +906,8 @@ void drawPrizeIcon(cairo_t* cr, const std::string& name, double cx, double cy, d
         roundedRect(cr, -s * 0.55, -s * 0.3, s * 1.0, s * 0.38, s * 0.18);
         glossyFill(cr, -s * 0.05, -s * 0.1, s * 0.5, hex(0x35c4e0), s * 0.035);
         for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, s * (0.52 + i * 0.12), -s * 0.11, s * (0.1 - i * 0.02), 0, 2 * M_PI);
+            cairo_arc(cr, s * (0.52 + i * 0.12), -s * 0.11, s * (0.1 - i * 0.02), 0,
+                      2 * engine::kPi);
             glossyFill(cr, s * 0.55, -s * 0.11, s * 0.1, hex(0x9dff6a), s * 0.02);
         }
         glow(cr, s * 0.85, -s * 0.11, s * 0.22, hex(0x9dff6a, 0.9));
@@ -916,7 +919,7 @@ void drawPrizeIcon(cairo_t* cr, const std::string& name, double cx, double cy, d
         strokeKeep(cr, s * 0.07, hex(0x5a4632));
         cairo_new_path(cr);
         glow(cr, cx + s * 0.7, cy - s * 0.82, s * 0.25, hex(0xffd84a));
-        cairo_arc(cr, cx, cy + s * 0.08, s * 0.62, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy + s * 0.08, s * 0.62, 0, 2 * engine::kPi);
         glossyFill(cr, cx, cy + s * 0.08, s * 0.62, hex(0x3a3f5a), s * 0.05);
         roundedRect(cr, cx + s * 0.08, cy - s * 0.62, s * 0.3, s * 0.2, s * 0.05);
         glossyFill(cr, cx + s * 0.2, cy - s * 0.5, s * 0.15, hex(0x8a90a8), s * 0.02);
@@ -952,13 +955,13 @@ void drawBadgePicture(cairo_t* cr, const std::string& picture, double cx, double
         dropPath(cr, cx, cy - s * 0.05, s * 0.55);
         glossyFill(cr, cx, cy, s * 0.5, hex(0x3aa0ff), s * 0.04);
     } else if (picture == "fruit") {
-        cairo_arc(cr, cx, cy + s * 0.08, s * 0.45, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy + s * 0.08, s * 0.45, 0, 2 * engine::kPi);
         glossyFill(cr, cx, cy, s * 0.45, hex(0xff5a3a), s * 0.04);
         cairo_save(cr);
         cairo_translate(cr, cx + s * 0.12, cy - s * 0.42);
         cairo_rotate(cr, -0.6);
         cairo_scale(cr, 1, 0.5);
-        cairo_arc(cr, 0, 0, s * 0.2, 0, 2 * M_PI);
+        cairo_arc(cr, 0, 0, s * 0.2, 0, 2 * engine::kPi);
         cairo_restore(cr);
         glossyFill(cr, cx, cy - s * 0.4, s * 0.2, hex(0x3fcf4a), s * 0.02);
     } else if (picture == "cloud") {
@@ -967,14 +970,14 @@ void drawBadgePicture(cairo_t* cr, const std::string& picture, double cx, double
         cairo_new_path(cr);
         for (auto& p : puffs) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, cx + p[0] * s, cy + p[1] * s, p[2] * s, 0, 2 * M_PI);
+            cairo_arc(cr, cx + p[0] * s, cy + p[1] * s, p[2] * s, 0, 2 * engine::kPi);
         }
         glossyFill(cr, cx, cy, s * 0.5, hex(0xeef6ff), s * 0.03);
     } else if (picture == "alien") {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_scale(cr, 0.85, 1.0);
-        cairo_arc(cr, 0, 0, s * 0.5, 0, 2 * M_PI);
+        cairo_arc(cr, 0, 0, s * 0.5, 0, 2 * engine::kPi);
         cairo_restore(cr);
         glossyFill(cr, cx, cy, s * 0.5, hex(0x6ae04a), s * 0.04);
         for (int side = -1; side <= 1; side += 2) {
@@ -982,19 +985,19 @@ void drawBadgePicture(cairo_t* cr, const std::string& picture, double cx, double
             cairo_translate(cr, cx + side * s * 0.18, cy - s * 0.02);
             cairo_rotate(cr, side * 0.5);
             cairo_scale(cr, 1, 0.6);
-            cairo_arc(cr, 0, 0, s * 0.15, 0, 2 * M_PI);
+            cairo_arc(cr, 0, 0, s * 0.15, 0, 2 * engine::kPi);
             cairo_restore(cr);
             setColor(cr, hex(0x101020));
             cairo_fill(cr);
         }
     } else if (picture == "flower") {
         for (int i = 0; i < 6; ++i) {
-            double a = i * M_PI / 3;
+            double a = i * engine::kPi / 3;
             cairo_arc(cr, cx + s * 0.28 * std::cos(a), cy + s * 0.28 * std::sin(a), s * 0.2, 0,
-                      2 * M_PI);
+                      2 * engine::kPi);
             glossyFill(cr, cx, cy, s * 0.5, hex(0xff7ac8), s * 0.02);
         }
-        cairo_arc(cr, cx, cy, s * 0.16, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, s * 0.16, 0, 2 * engine::kPi);
         glossyFill(cr, cx, cy, s * 0.16, hex(0xffd84a), s * 0.02);
     } else if (picture == "diamond") {
         cairo_move_to(cr, cx - s * 0.5, cy - s * 0.15);
@@ -1028,7 +1031,7 @@ void drawBadge(cairo_t* cr, const std::string& picture, const std::string& grade
     }
     starPath(cr, cx, cy, r * 1.02, r * 0.86, 12);
     glossyFill(cr, cx, cy, r, metal, r * 0.05);
-    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * engine::kPi);
     fillRadial(cr, cx, cy - r * 0.3, r, hex(0x5a4ad0), hex(0x1b1450));
     strokeKeep(cr, r * 0.05, darker(metal, 0.4));
     cairo_new_path(cr);
@@ -1058,22 +1061,22 @@ void drawPlanet(cairo_t* cr, const std::string& planet, double cx, double cy, do
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, -0.3);
         cairo_scale(cr, 1.0, 0.28);
-        cairo_arc(cr, 0, 0, r * 1.45, M_PI, 2 * M_PI);
+        cairo_arc(cr, 0, 0, r * 1.45, engine::kPi, 2 * engine::kPi);
         cairo_restore(cr);
         strokeKeep(cr, r * 0.12, withAlpha(p.accent, 0.8));
         cairo_new_path(cr);
     }
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
     glossyFill(cr, cx, cy, r, p.base, r * 0.05);
     cairo_save(cr);
-    cairo_arc(cr, cx, cy, r * 0.97, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.97, 0, 2 * engine::kPi);
     cairo_clip(cr);
     Rng rng(planet.size() * 131 + static_cast<uint64_t>(planet[0]));
     if (planet == "moon" || planet == "mars") {
         for (int i = 0; i < 7; ++i) {
             double x = cx + rng.range(-0.7, 0.7) * r, y = cy + rng.range(-0.7, 0.7) * r;
             double rr = r * rng.range(0.08, 0.2);
-            cairo_arc(cr, x, y, rr, 0, 2 * M_PI);
+            cairo_arc(cr, x, y, rr, 0, 2 * engine::kPi);
             fillRadial(cr, x + rr * 0.3, y + rr * 0.3, rr, withAlpha(p.dark, 0.7),
                        withAlpha(p.base, 0.3));
             cairo_new_path(cr);
@@ -1088,7 +1091,7 @@ void drawPlanet(cairo_t* cr, const std::string& planet, double cx, double cy, do
         }
     }
     // Night side.
-    cairo_arc(cr, cx + r * 0.45, cy + r * 0.4, r * 1.1, 0, 2 * M_PI);
+    cairo_arc(cr, cx + r * 0.45, cy + r * 0.4, r * 1.1, 0, 2 * engine::kPi);
     cairo_set_source_rgba(cr, 0.05, 0.0, 0.15, 0.25);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -1097,7 +1100,7 @@ void drawPlanet(cairo_t* cr, const std::string& planet, double cx, double cy, do
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, -0.3);
         cairo_scale(cr, 1.0, 0.28);
-        cairo_arc(cr, 0, 0, r * 1.45, 0, M_PI);
+        cairo_arc(cr, 0, 0, r * 1.45, 0, engine::kPi);
         cairo_restore(cr);
         strokeKeep(cr, r * 0.12, p.accent);
         cairo_new_path(cr);
@@ -1140,7 +1143,7 @@ void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
         cairo_rectangle(cr, x + fw * 0.4, y, fw * 0.6, fh);
         setColor(cr, hex(0xff0000));
         cairo_fill(cr);
-        cairo_arc(cr, x + fw * 0.4, y + fh / 2, fh * 0.24, 0, 2 * M_PI);
+        cairo_arc(cr, x + fw * 0.4, y + fh / 2, fh * 0.24, 0, 2 * engine::kPi);
         strokeKeep(cr, fh * 0.08, hex(0xffcc00));
         cairo_new_path(cr);
     } else {  // en: blue field, white and red crosses and diagonals
@@ -1182,7 +1185,7 @@ void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h)
             double r = rng.range(0.05, 0.13) * w;
             cairo_new_sub_path(cr);
             for (int k = 0; k < 9; ++k) {
-                double a = k * 2 * M_PI / 9, rr = r * rng.range(0.75, 1.0);
+                double a = k * 2 * engine::kPi / 9, rr = r * rng.range(0.75, 1.0);
                 cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
             }
             cairo_close_path(cr);
@@ -1214,7 +1217,7 @@ void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h)
             strokeKeep(cr, 3, hex(0xbfe4ff));
             cairo_new_path(cr);
         }
-        cairo_arc(cr, cx, cy, w * 0.14, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, w * 0.14, 0, 2 * engine::kPi);
         glossyFill(cr, cx, cy, w * 0.14, hex(0xffc83a), 3);
         cairo_move_to(cr, cx, cy - w * 0.14);
         cairo_line_to(cr, cx, cy - w * 0.3);
@@ -1223,7 +1226,7 @@ void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h)
         glow(cr, cx, cy - w * 0.3, 12, hex(0xff4a5a));
     } else if (name == "map_ufo.png") {
         double cx = w / 2, cy = h * 0.55;
-        cairo_arc(cr, cx, cy - h * 0.12, w * 0.18, M_PI, 2 * M_PI);
+        cairo_arc(cr, cx, cy - h * 0.12, w * 0.18, engine::kPi, 2 * engine::kPi);
         cairo_close_path(cr);
         fillRadial(cr, cx - w * 0.05, cy - h * 0.25, w * 0.2, hex(0xdff6ff, 0.9),
                    hex(0x6ac8ff, 0.7));
@@ -1231,11 +1234,11 @@ void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h)
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_scale(cr, 1.0, 0.3);
-        cairo_arc(cr, 0, 0, w * 0.45, 0, 2 * M_PI);
+        cairo_arc(cr, 0, 0, w * 0.45, 0, 2 * engine::kPi);
         cairo_restore(cr);
         glossyFill(cr, cx, cy, w * 0.45, hex(0xa0a8c8), 4);
         for (int i = -2; i <= 2; ++i) {
-            cairo_arc(cr, cx + i * w * 0.15, cy + h * 0.02, 7, 0, 2 * M_PI);
+            cairo_arc(cr, cx + i * w * 0.15, cy + h * 0.02, 7, 0, 2 * engine::kPi);
             setColor(cr, hex(0xfff27a));
             cairo_fill(cr);
         }
@@ -1249,7 +1252,7 @@ void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h)
         fillVertical(cr, 0, head, hex(0x6ac8ff, 0.0), hex(0xbfe4ff, 0.8));
         cairo_new_path(cr);
         glow(cr, cx, head, w * 0.45, hex(0xdff6ff, 0.9));
-        cairo_arc(cr, cx, head, w * 0.16, 0, 2 * M_PI);
+        cairo_arc(cr, cx, head, w * 0.16, 0, 2 * engine::kPi);
         fillRadial(cr, cx, head, w * 0.16, hex(0xffffff), hex(0x9adfff));
         cairo_new_path(cr);
     } else if (name == "map_flag.png") {
@@ -1332,7 +1335,7 @@ void drawTip(cairo_t* cr, int n, double w, double h) {
             piece(3, cx - cell, y);
             drawLineOverlay(cr, 'v', cx - cell, y, cell);
             drawBombPiece(cr, 4, cx + cell, y, cell);
-            cairo_arc(cr, cx, y - cell * 0.2, cell * 0.8, M_PI * 1.15, M_PI * 1.85);
+            cairo_arc(cr, cx, y - cell * 0.2, cell * 0.8, engine::kPi * 1.15, engine::kPi * 1.85);
             strokeKeep(cr, 12, hex(0xffe27a));
             cairo_new_path(cr);
             glow(cr, cx, y, cell * 1.8, hex(0xfff2b0, 0.35));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Math.h"
+
 namespace artgen {
 
 void drawLineBeam(cairo_t* cr, double w, double h) {
@@ -34,13 +36,13 @@ void drawBombFrame(cairo_t* cr, int frame, int frames, double w, double h) {
     glow(cr, cx, cy, R * (0.35 + 0.6 * t), hex(0xffb13a, 0.95 * fade));
     glow(cr, cx, cy, R * (0.2 + 0.35 * t), hex(0xfff2b0, fade));
     // Shock ring.
-    cairo_arc(cr, cx, cy, R * (0.25 + 0.7 * t), 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, R * (0.25 + 0.7 * t), 0, 2 * engine::kPi);
     strokeKeep(cr, R * 0.1 * (1 - t) + 2, hex(0xffffff, 0.8 * fade));
     cairo_new_path(cr);
     // Sparks flying out.
     Rng rng(8);
     for (int i = 0; i < 14; ++i) {
-        double a = rng.range(0, 2 * M_PI), d = R * (0.2 + 0.75 * t) * rng.range(0.7, 1.0);
+        double a = rng.range(0, 2 * engine::kPi), d = R * (0.2 + 0.75 * t) * rng.range(0.7, 1.0);
         starPath(cr, cx + d * std::cos(a), cy + d * std::sin(a), R * 0.08 * (1 - t * 0.6),
                  R * 0.025, 4, a);
         setColor(cr, hex(0xfff27a, fade));
@@ -49,7 +51,7 @@ void drawBombFrame(cairo_t* cr, int frame, int frames, double w, double h) {
     // Smoke in the late frames.
     if (t > 0.4)
         for (int i = 0; i < 6; ++i) {
-            double a = i * M_PI / 3 + 0.3, d = R * 0.6 * t;
+            double a = i * engine::kPi / 3 + 0.3, d = R * 0.6 * t;
             glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), R * 0.25,
                  hex(0x6a5a7a, 0.5 * fade));
         }
@@ -88,19 +90,19 @@ void drawBurst(cairo_t* cr, const char* style, int frame, int frames, double w, 
     double fade = 1.0 - t * 0.85;
     Rng rng(static_cast<uint64_t>(std::strlen(style)) * 7 + 3);
     if (std::strcmp(style, "pop") == 0) {
-        cairo_arc(cr, cx, cy, R * (0.3 + 0.6 * t), 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, R * (0.3 + 0.6 * t), 0, 2 * engine::kPi);
         strokeKeep(cr, R * 0.14 * (1 - t) + 3, hex(0xffffff, fade));
         cairo_new_path(cr);
         for (int i = 0; i < 8; ++i) {
-            double a = i * M_PI / 4 + 0.2, d = R * (0.25 + 0.65 * t);
+            double a = i * engine::kPi / 4 + 0.2, d = R * (0.25 + 0.65 * t);
             cairo_arc(cr, cx + d * std::cos(a), cy + d * std::sin(a), R * 0.09 * (1 - t * 0.7), 0,
-                      2 * M_PI);
+                      2 * engine::kPi);
             setColor(cr, hex(0xffffff, fade));
             cairo_fill(cr);
         }
     } else if (std::strcmp(style, "shards") == 0) {
         for (int i = 0; i < 9; ++i) {
-            double a = rng.range(0, 2 * M_PI), d = R * (0.1 + 0.8 * t) * rng.range(0.6, 1.0);
+            double a = rng.range(0, 2 * engine::kPi), d = R * (0.1 + 0.8 * t) * rng.range(0.6, 1.0);
             polygonPath(cr, cx + d * std::cos(a), cy + d * std::sin(a), R * 0.16 * (1 - 0.5 * t), 3,
                         a + t * 3);
             setColor(cr, hex(0xffffff, fade));
@@ -110,7 +112,7 @@ void drawBurst(cairo_t* cr, const char* style, int frame, int frames, double w, 
         }
     } else {
         for (int i = 0; i < 7; ++i) {
-            double a = i * 2 * M_PI / 7, d = R * (0.15 + 0.55 * t);
+            double a = i * 2 * engine::kPi / 7, d = R * (0.15 + 0.55 * t);
             glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), R * (0.2 + 0.15 * t),
                  hex(0xffffff, 0.8 * fade));
         }
@@ -124,7 +126,7 @@ void drawConfetti(cairo_t* cr, int shape, double w, double h) {
             cairo_rectangle(cr, 2, 2, w - 4, h - 4);
             break;
         case 2:
-            cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, 0, 2 * M_PI);
+            cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, 0, 2 * engine::kPi);
             break;
         case 3:
             starPath(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, std::min(w, h) / 4.5, 5);

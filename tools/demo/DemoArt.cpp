@@ -12,13 +12,12 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Value.h"
 
 namespace demo {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 struct Painter {
     SDL_Surface* s;
@@ -58,7 +57,7 @@ SDL_Color star(float u, float v, float angle) {
     float dx = u - 0.5f, dy = 0.5f - v;
     float r = std::sqrt(dx * dx + dy * dy) * 2.f;
     float a = std::atan2(dy, dx) + angle;
-    float k = std::fmod(std::fabs(a * 5.f / (2 * kPi)) + 0.25f, 1.f);
+    float k = std::fmod(std::fabs(a * 5.f / (2 * static_cast<float>(engine::kPi))) + 0.25f, 1.f);
     float limit = 0.45f + 0.5f * std::fabs(k - 0.5f) * 2.f;
     if (r > limit) return {0, 0, 0, 0};
     return {255, clamp8(200 + 55 * (1 - r)), clamp8(60 * (1 - r)), 255};
@@ -166,7 +165,7 @@ std::string makeDemoArt() {
         frames["gem_" + std::to_string(i + 1) + ".png"] = frameRecord(i * 130, 0, 128, 128);
     }
     for (int i = 0; i < 6; ++i) {
-        float angle = float(i) * (2 * kPi / 5.f) / 6.f;
+        float angle = float(i) * (2 * static_cast<float>(engine::kPi) / 5.f) / 6.f;
         p.fill(i * 130, 130, 128, 128, [&](float u, float v) { return star(u, v, angle); });
         char name[32];
         std::snprintf(name, sizeof name, "star_%02d.png", i + 1);

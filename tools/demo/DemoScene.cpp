@@ -101,10 +101,10 @@ void addButton(Scene* scene, Label* status) {
     auto taps = std::make_shared<int>(0);
     b->addTouchEventListener([b, status, taps](Ref*, Button::TouchEventType type) {
         switch (type) {
-            case Button::TouchEventType::BEGAN:
+            case Button::TouchEventType::Began:
                 b->runAction(ScaleTo::create(0.08f, 1.6f));
                 break;
-            case Button::TouchEventType::ENDED: {
+            case Button::TouchEventType::Ended: {
                 ++*taps;
                 char text[64];
                 std::snprintf(text, sizeof text, "Tapped %d time%s", *taps, *taps == 1 ? "" : "s");
@@ -112,7 +112,7 @@ void addButton(Scene* scene, Label* status) {
                 b->runAction(EaseElasticOut::create(ScaleTo::create(0.6f, 1.5f), 0.3f));
                 break;
             }
-            case Button::TouchEventType::CANCELED:
+            case Button::TouchEventType::Canceled:
                 b->runAction(ScaleTo::create(0.1f, 1.5f));
                 break;
             default:
@@ -178,15 +178,15 @@ Scene* createDemoScene(const std::string& artFolder) {
         board->drawDot(Vec2(200.f + i * 60.f, 2650), 18, Color4F(1, 0.8f, 0.2f, 1));
     scene->addChild(board, 0);
 
-    Label* title = Label::createWithTTF("vantile engine demo", kFont, 110, Size::ZERO,
-                                        TextHAlignment::CENTER, TextVAlignment::CENTER);
+    Label* title = Label::createWithTTF("vantile engine demo", kFont, 110, Size::kZero,
+                                        TextHAlignment::Center, TextVAlignment::Center);
     title->setPosition(796, 2500);
     title->enableShadow(Color4B(9, 0, 80, 60), Size(11, -11), 0);
     title->setTextColor(Color4B(255, 235, 120, 255));
     scene->addChild(title, 6);
 
     Label* status = Label::createWithTTF("Press the button", kFont, 72, Size(1200, 200),
-                                         TextHAlignment::CENTER, TextVAlignment::CENTER);
+                                         TextHAlignment::Center, TextVAlignment::Center);
     status->setPosition(796, 420);
     status->enableShadow(Color4B(9, 0, 80, 60), Size(7, -7), 0);
     scene->addChild(status, 6);

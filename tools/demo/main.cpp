@@ -72,11 +72,21 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// The demo's own start-up options: the game's portrait design space.
+engine::ApplicationOptions demoOptions() {
+    engine::ApplicationOptions o;
+    o.designSize = {1592.0f, 2816.0f};
+    o.resolutionPolicy = engine::ResolutionPolicy::ShowAll;
+    o.windowTitle = "vantile demo";
+    o.dataFolderName = "vantile-demo";
+    return o;
+}
+
 class DemoApp : public engine::Application {
 public:
+    DemoApp() : Application(demoOptions()) {}
     bool applicationDidFinishLaunching() override {
         auto* director = engine::Director::getInstance();
-        director->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
         director->setContentScaleFactor(1.0f);
         art = demo::makeDemoArt();
         if (art.empty()) return false;

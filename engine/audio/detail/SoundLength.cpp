@@ -53,11 +53,11 @@ double mp3Duration(const std::vector<uint8_t>& bytes) {
                      (size_t(b[8] & 0x7f) << 7) | size_t(b[9] & 0x7f);
         pos = 10 + tag + ((b[5] & 0x10) ? 10 : 0);
     }
-    static const int BITRATE_V1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+    static const int kBitrateV1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
                                        112, 128, 160, 192, 224, 256, 320, 0};
-    static const int BITRATE_V2[16] = {0,  8,  16, 24,  32,  40,  48,  56,
+    static const int kBitrateV2[16] = {0,  8,  16, 24,  32,  40,  48,  56,
                                        64, 80, 96, 112, 128, 144, 160, 0};
-    static const int RATES[3][3] = {
+    static const int kSampleRates[3][3] = {
         {44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
     for (; pos + 4 <= n; ++pos) {
         if (b[pos] != 0xff || (b[pos + 1] & 0xe0) != 0xe0) continue;
@@ -68,8 +68,8 @@ double mp3Duration(const std::vector<uint8_t>& bytes) {
         if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
             continue;
         bool v1 = version == 3;
-        int sampleRate = RATES[v1 ? 0 : (version == 2 ? 1 : 2)][rateIndex];
-        int kbps = v1 ? BITRATE_V1[bitrateIndex] : BITRATE_V2[bitrateIndex];
+        int sampleRate = kSampleRates[v1 ? 0 : (version == 2 ? 1 : 2)][rateIndex];
+        int kbps = v1 ? kBitrateV1[bitrateIndex] : kBitrateV2[bitrateIndex];
         int samplesPerFrame = v1 ? 1152 : 576;
         bool mono = ((b[pos + 3] >> 6) & 3) == 3;
         size_t side = v1 ? (mono ? 17 : 32) : (mono ? 9 : 17);

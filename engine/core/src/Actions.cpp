@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr double BOUNDARY_EPSILON = 1e-6;
+constexpr double kBoundaryEpsilon = 1e-6;
 
 template <typename T>
 T* finish(T* action) {
@@ -30,46 +30,46 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* a = new MoveBy();
     a->initWithDuration(duration);
-    a->_delta = delta;
+    a->delta_ = delta;
     return finish(a);
 }
 
 MoveBy* MoveBy::clone() const {
-    return MoveBy::create(_duration, _delta);
+    return MoveBy::create(duration_, delta_);
 }
 MoveBy* MoveBy::reverse() const {
-    return MoveBy::create(_duration, -_delta);
+    return MoveBy::create(duration_, -delta_);
 }
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _startPosition = _previousPosition = target->getPosition();
+    startPosition_ = previousPosition_ = target->getPosition();
 }
 
 void MoveBy::update(float t) {
-    if (!_target) return;
+    if (!target_) return;
     // Moves made by others since the last frame shift our start: concurrent moves add up.
-    Vec2 current = _target->getPosition();
-    _startPosition += current - _previousPosition;
-    Vec2 next = _startPosition + _delta * t;
-    _target->setPosition(next);
-    _previousPosition = next;
+    Vec2 current = target_->getPosition();
+    startPosition_ += current - previousPosition_;
+    Vec2 next = startPosition_ + delta_ * t;
+    target_->setPosition(next);
+    previousPosition_ = next;
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* a = new MoveTo();
     a->initWithDuration(duration);
-    a->_endPosition = position;
+    a->endPosition_ = position;
     return finish(a);
 }
 
 MoveTo* MoveTo::clone() const {
-    return MoveTo::create(_duration, _endPosition);
+    return MoveTo::create(duration_, endPosition_);
 }
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
-    _delta = _endPosition - target->getPosition();
+    delta_ = endPosition_ - target->getPosition();
 }
 
 // --- JumpBy / JumpTo -------------------------------------------------------------------------
@@ -77,53 +77,53 @@ void MoveTo::startWithTarget(Node* target) {
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
     auto* a = new JumpBy();
     a->initWithDuration(duration);
-    a->_delta = delta;
-    a->_height = height;
-    a->_jumps = std::max(1, jumps);
+    a->delta_ = delta;
+    a->height_ = height;
+    a->jumps_ = std::max(1, jumps);
     return finish(a);
 }
 
 JumpBy* JumpBy::clone() const {
-    return JumpBy::create(_duration, _delta, _height, _jumps);
+    return JumpBy::create(duration_, delta_, height_, jumps_);
 }
 JumpBy* JumpBy::reverse() const {
-    return JumpBy::create(_duration, Vec2(-_delta.x, -_delta.y), _height, _jumps);
+    return JumpBy::create(duration_, Vec2(-delta_.x, -delta_.y), height_, jumps_);
 }
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _startPosition = _previousPosition = target->getPosition();
+    startPosition_ = previousPosition_ = target->getPosition();
 }
 
 void JumpBy::update(float t) {
-    if (!_target) return;
-    float frac = std::fmod(t * static_cast<float>(_jumps), 1.0f);
+    if (!target_) return;
+    float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     if (t >= 1.0f) frac = 0.0f;
-    float y = _height * 4.0f * frac * (1.0f - frac) + _delta.y * t;
-    float x = _delta.x * t;
-    Vec2 current = _target->getPosition();
-    _startPosition += current - _previousPosition;
-    Vec2 next = _startPosition + Vec2(x, y);
-    _target->setPosition(next);
-    _previousPosition = next;
+    float y = height_ * 4.0f * frac * (1.0f - frac) + delta_.y * t;
+    float x = delta_.x * t;
+    Vec2 current = target_->getPosition();
+    startPosition_ += current - previousPosition_;
+    Vec2 next = startPosition_ + Vec2(x, y);
+    target_->setPosition(next);
+    previousPosition_ = next;
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
     auto* a = new JumpTo();
     a->initWithDuration(duration);
-    a->_endPosition = position;
-    a->_height = height;
-    a->_jumps = std::max(1, jumps);
+    a->endPosition_ = position;
+    a->height_ = height;
+    a->jumps_ = std::max(1, jumps);
     return finish(a);
 }
 
 JumpTo* JumpTo::clone() const {
-    return JumpTo::create(_duration, _endPosition, _height, _jumps);
+    return JumpTo::create(duration_, endPosition_, height_, jumps_);
 }
 
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
-    _delta = _endPosition - target->getPosition();
+    delta_ = endPosition_ - target->getPosition();
 }
 
 // --- ScaleTo / ScaleBy -----------------------------------------------------------------------
@@ -135,31 +135,31 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
     a->initWithDuration(duration);
-    a->_endX = scaleX;
-    a->_endY = scaleY;
+    a->endX_ = scaleX;
+    a->endY_ = scaleY;
     return finish(a);
 }
 
 ScaleTo* ScaleTo::clone() const {
-    return ScaleTo::create(_duration, _endX, _endY);
+    return ScaleTo::create(duration_, endX_, endY_);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _startX = target->getScaleX();
-    _startY = target->getScaleY();
-    _deltaX = _endX - _startX;
-    _deltaY = _endY - _startY;
+    startX_ = target->getScaleX();
+    startY_ = target->getScaleY();
+    deltaX_ = endX_ - startX_;
+    deltaY_ = endY_ - startY_;
 }
 
 void ScaleTo::update(float t) {
-    if (!_target) return;
+    if (!target_) return;
     // Exactly the end value at the end; an ease that overshoots (elastic, back) takes the
     // scale past it and back.
     if (t == 1.0f)
-        _target->setScale(_startX + _deltaX, _startY + _deltaY);
+        target_->setScale(startX_ + deltaX_, startY_ + deltaY_);
     else
-        _target->setScale(_startX + _deltaX * t, _startY + _deltaY * t);
+        target_->setScale(startX_ + deltaX_ * t, startY_ + deltaY_ * t);
 }
 
 ScaleBy* ScaleBy::create(float duration, float scale) {
@@ -169,26 +169,26 @@ ScaleBy* ScaleBy::create(float duration, float scale) {
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleBy();
     a->initWithDuration(duration);
-    a->_endX = scaleX;  // factors, applied at start
-    a->_endY = scaleY;
+    a->endX_ = scaleX;  // factors, applied at start
+    a->endY_ = scaleY;
     return finish(a);
 }
 
 ScaleBy* ScaleBy::clone() const {
-    return ScaleBy::create(_duration, _endX, _endY);
+    return ScaleBy::create(duration_, endX_, endY_);
 }
 
 ScaleBy* ScaleBy::reverse() const {
-    return ScaleBy::create(_duration, _endX != 0.0f ? 1.0f / _endX : 0.0f,
-                           _endY != 0.0f ? 1.0f / _endY : 0.0f);
+    return ScaleBy::create(duration_, endX_ != 0.0f ? 1.0f / endX_ : 0.0f,
+                           endY_ != 0.0f ? 1.0f / endY_ : 0.0f);
 }
 
 void ScaleBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _startX = target->getScaleX();
-    _startY = target->getScaleY();
-    _deltaX = _startX * _endX - _startX;
-    _deltaY = _startY * _endY - _startY;
+    startX_ = target->getScaleX();
+    startY_ = target->getScaleY();
+    deltaX_ = startX_ * endX_ - startX_;
+    deltaY_ = startY_ * endY_ - startY_;
 }
 
 // --- RotateTo / RotateBy ---------------------------------------------------------------------
@@ -196,48 +196,48 @@ void ScaleBy::startWithTarget(Node* target) {
 RotateTo* RotateTo::create(float duration, float degrees) {
     auto* a = new RotateTo();
     a->initWithDuration(duration);
-    a->_end = degrees;
+    a->end_ = degrees;
     return finish(a);
 }
 
 RotateTo* RotateTo::clone() const {
-    return RotateTo::create(_duration, _end);
+    return RotateTo::create(duration_, end_);
 }
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _start = target->getRotation();
-    float diff = std::fmod(_end - _start, 360.0f);
+    start_ = target->getRotation();
+    float diff = std::fmod(end_ - start_, 360.0f);
     if (diff > 180.0f) diff -= 360.0f;
     if (diff < -180.0f) diff += 360.0f;
-    _diff = diff;
+    diff_ = diff;
 }
 
 void RotateTo::update(float t) {
-    if (_target) _target->setRotation(_start + _diff * t);
+    if (target_) target_->setRotation(start_ + diff_ * t);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
     auto* a = new RotateBy();
     a->initWithDuration(duration);
-    a->_angle = degrees;
+    a->angle_ = degrees;
     return finish(a);
 }
 
 RotateBy* RotateBy::clone() const {
-    return RotateBy::create(_duration, _angle);
+    return RotateBy::create(duration_, angle_);
 }
 RotateBy* RotateBy::reverse() const {
-    return RotateBy::create(_duration, -_angle);
+    return RotateBy::create(duration_, -angle_);
 }
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _start = target->getRotation();
+    start_ = target->getRotation();
 }
 
 void RotateBy::update(float t) {
-    if (_target) _target->setRotation(_start + _angle * t);
+    if (target_) target_->setRotation(start_ + angle_ * t);
 }
 
 // --- Fades and tint --------------------------------------------------------------------------
@@ -245,71 +245,71 @@ void RotateBy::update(float t) {
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     auto* a = new FadeTo();
     a->initWithDuration(duration);
-    a->_to = opacity;
+    a->to_ = opacity;
     return finish(a);
 }
 
 FadeTo* FadeTo::clone() const {
-    return FadeTo::create(_duration, _to);
+    return FadeTo::create(duration_, to_);
 }
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _from = target->getOpacity();
+    from_ = target->getOpacity();
 }
 
 void FadeTo::update(float t) {
-    if (_target) _target->setOpacity(lerpByte(_from, _to, t));
+    if (target_) target_->setOpacity(lerpByte(from_, to_, t));
 }
 
 FadeIn* FadeIn::create(float duration) {
     auto* a = new FadeIn();
     a->initWithDuration(duration);
-    a->_to = 255;
+    a->to_ = 255;
     return finish(a);
 }
 
 FadeIn* FadeIn::clone() const {
-    return FadeIn::create(_duration);
+    return FadeIn::create(duration_);
 }
 FadeTo* FadeIn::reverse() const {
-    return FadeOut::create(_duration);
+    return FadeOut::create(duration_);
 }
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
     a->initWithDuration(duration);
-    a->_to = 0;
+    a->to_ = 0;
     return finish(a);
 }
 
 FadeOut* FadeOut::clone() const {
-    return FadeOut::create(_duration);
+    return FadeOut::create(duration_);
 }
 FadeTo* FadeOut::reverse() const {
-    return FadeIn::create(_duration);
+    return FadeIn::create(duration_);
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
     auto* a = new TintTo();
     a->initWithDuration(duration);
-    a->_to = color;
+    a->to_ = color;
     return finish(a);
 }
 
 TintTo* TintTo::clone() const {
-    return TintTo::create(_duration, _to);
+    return TintTo::create(duration_, to_);
 }
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _from = target->getColor();
+    from_ = target->getColor();
 }
 
 void TintTo::update(float t) {
-    if (!_target) return;
-    _target->setColor(
-        {lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)});
+    if (!target_) return;
+    target_->setColor(
+        {lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
 }
 
 // --- DelayTime -------------------------------------------------------------------------------
@@ -321,10 +321,10 @@ DelayTime* DelayTime::create(float duration) {
 }
 
 DelayTime* DelayTime::clone() const {
-    return DelayTime::create(_duration);
+    return DelayTime::create(duration_);
 }
 DelayTime* DelayTime::reverse() const {
-    return DelayTime::create(_duration);
+    return DelayTime::create(duration_);
 }
 void DelayTime::update(float) {}
 
@@ -335,28 +335,25 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0.0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
-        action->retain();
-        a->_actions.push_back(action);
+        a->actions_.emplace_back(action);
         total += action->getDuration();
-        a->_ends.push_back(static_cast<float>(total));
+        a->ends_.push_back(static_cast<float>(total));
     }
     a->initWithDuration(static_cast<float>(total));
     return finish(a);
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : _actions) action->release();
-}
+Sequence::~Sequence() = default;
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) copies.push_back(action->clone());
+    for (FiniteTimeAction* action : actions_) copies.push_back(action->clone());
     return Sequence::create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
         FiniteTimeAction* r = (*it)->reverse();
         reversed.push_back(r ? r : (*it)->clone());
     }
@@ -365,67 +362,67 @@ Sequence* Sequence::reverse() const {
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _current = -1;
-    _currentStarted = false;
-    _holdingLast = false;
+    current_ = -1;
+    currentStarted_ = false;
+    holdingLast_ = false;
 }
 
 void Sequence::stop() {
-    if (_current >= 0 && _currentStarted && _current < static_cast<int>(_actions.size()))
-        _actions[static_cast<size_t>(_current)]->stop();
-    _currentStarted = false;
-    _holdingLast = false;
+    if (current_ >= 0 && currentStarted_ && current_ < static_cast<int>(actions_.size()))
+        actions_[static_cast<size_t>(current_)]->stop();
+    currentStarted_ = false;
+    holdingLast_ = false;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
-    if (!_target) return;
-    Node* target = _target;
-    double now = t >= 1.0f ? static_cast<double>(_duration) : t * static_cast<double>(_duration);
-    int count = static_cast<int>(_actions.size());
-    if (_holdingLast) {
+    if (!target_) return;
+    Node* target = target_;
+    double now = t >= 1.0f ? static_cast<double>(duration_) : t * static_cast<double>(duration_);
+    int count = static_cast<int>(actions_.size());
+    if (holdingLast_) {
         // The last timed action has reached its end and stays bound until the sequence
         // stops: an ease that brings the time back (bounce out) moves it back within it.
         // An ease past the end (back, elastic) takes it past its end as well.
         size_t last = static_cast<size_t>(count - 1);
-        double start = last == 0 ? 0.0 : _ends[last - 1];
-        double raw = t > 1.0f ? t * static_cast<double>(_duration) : now;
-        double local = (raw - start) / (_ends[last] - start);
-        _actions[last]->update(static_cast<float>(std::max(local, 0.0)));
+        double start = last == 0 ? 0.0 : ends_[last - 1];
+        double raw = t > 1.0f ? t * static_cast<double>(duration_) : now;
+        double local = (raw - start) / (ends_[last] - start);
+        actions_[last]->update(static_cast<float>(std::max(local, 0.0)));
         return;
     }
     // Finish every action that ends by now (in order, so callbacks run in order), then
     // advance the one that is in progress.
-    for (int i = std::max(_current, 0); i < count; ++i) {
-        FiniteTimeAction* action = _actions[static_cast<size_t>(i)];
-        double start = i == 0 ? 0.0 : _ends[static_cast<size_t>(i - 1)];
-        double end = _ends[static_cast<size_t>(i)];
-        if (start > now + BOUNDARY_EPSILON) break;
-        if (i != _current) {
-            _current = i;
-            _currentStarted = true;
+    for (int i = std::max(current_, 0); i < count; ++i) {
+        FiniteTimeAction* action = actions_[static_cast<size_t>(i)];
+        double start = i == 0 ? 0.0 : ends_[static_cast<size_t>(i - 1)];
+        double end = ends_[static_cast<size_t>(i)];
+        if (start > now + kBoundaryEpsilon) break;
+        if (i != current_) {
+            current_ = i;
+            currentStarted_ = true;
             action->startWithTarget(target);
-        } else if (!_currentStarted) {
-            _currentStarted = true;
+        } else if (!currentStarted_) {
+            currentStarted_ = true;
             action->startWithTarget(target);
         }
-        if (end <= now + BOUNDARY_EPSILON) {
+        if (end <= now + kBoundaryEpsilon) {
             action->update(1.0f);
             if (i == count - 1 && end > start) {
-                if (!_target) return;
-                _holdingLast = true;
+                if (!target_) return;
+                holdingLast_ = true;
                 return;
             }
             action->stop();
-            _currentStarted = false;
+            currentStarted_ = false;
             // A callback may have stopped this sequence (e.g. stopAllActions on the node).
-            if (!_target) {
+            if (!target_) {
                 // Removing the node with RemoveSelf stopped it: the calls that follow at once
                 // in this sequence still run ("fade, leave, then tell the scene"). The node is
                 // kept alive by the action manager until the end of its update.
                 if (dynamic_cast<RemoveSelf*>(action)) {
                     for (int j = i + 1; j < count; ++j) {
-                        FiniteTimeAction* next = _actions[static_cast<size_t>(j)];
+                        FiniteTimeAction* next = actions_[static_cast<size_t>(j)];
                         if (next->getDuration() > 0.0f) break;
                         next->startWithTarget(target);
                         next->update(1.0f);
@@ -434,7 +431,7 @@ void Sequence::update(float t) {
                 }
                 return;
             }
-            _current = i + 1;
+            current_ = i + 1;
             continue;
         }
         double local = (now - start) / (end - start);
@@ -450,28 +447,25 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
-        action->retain();
-        a->_actions.push_back(action);
+        a->actions_.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
-    a->_finished.assign(a->_actions.size(), false);
+    a->finished_.assign(a->actions_.size(), false);
     a->initWithDuration(longest);
     return finish(a);
 }
 
-Spawn::~Spawn() {
-    for (FiniteTimeAction* action : _actions) action->release();
-}
+Spawn::~Spawn() = default;
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) copies.push_back(action->clone());
+    for (FiniteTimeAction* action : actions_) copies.push_back(action->clone());
     return Spawn::create(copies);
 }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (FiniteTimeAction* action : _actions) {
+    for (FiniteTimeAction* action : actions_) {
         FiniteTimeAction* r = action->reverse();
         reversed.push_back(r ? r : action->clone());
     }
@@ -480,38 +474,38 @@ Spawn* Spawn::reverse() const {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _finished.assign(_actions.size(), false);
-    for (FiniteTimeAction* action : _actions) action->startWithTarget(target);
+    finished_.assign(actions_.size(), false);
+    for (FiniteTimeAction* action : actions_) action->startWithTarget(target);
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < _actions.size(); ++i)
-        if (!_finished[i]) {
-            _finished[i] = true;
-            _actions[i]->stop();
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (!finished_[i]) {
+            finished_[i] = true;
+            actions_[i]->stop();
         }
     ActionInterval::stop();
 }
 
 void Spawn::update(float t) {
-    if (!_target) return;
-    double now = t >= 1.0f ? static_cast<double>(_duration) : t * static_cast<double>(_duration);
-    for (size_t i = 0; i < _actions.size(); ++i) {
-        if (_finished[i]) continue;
-        FiniteTimeAction* action = _actions[i];
+    if (!target_) return;
+    double now = t >= 1.0f ? static_cast<double>(duration_) : t * static_cast<double>(duration_);
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (finished_[i]) continue;
+        FiniteTimeAction* action = actions_[i];
         double d = action->getDuration();
-        if (d > 0.0 && d + BOUNDARY_EPSILON >= static_cast<double>(_duration)) {
+        if (d > 0.0 && d + kBoundaryEpsilon >= static_cast<double>(duration_)) {
             // The longest parts follow the spawn's own time, also where an ease takes it past
             // the end or back from it (elastic, back, bounce); they stop with the spawn.
             action->update(t);
-            if (!_target) return;
+            if (!target_) return;
             continue;
         }
-        double local = d > 0.0 && now + BOUNDARY_EPSILON < d ? now / d : 1.0;
+        double local = d > 0.0 && now + kBoundaryEpsilon < d ? now / d : 1.0;
         action->update(static_cast<float>(local));
-        if (!_target) return;
+        if (!target_) return;
         if (local >= 1.0) {
-            _finished[i] = true;
+            finished_[i] = true;
             action->stop();
         }
     }
@@ -523,59 +517,56 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     assert(action && "Repeat::create(nullptr): check the inner action's create()");
     if (!action) return nullptr;
     auto* a = new Repeat();
-    action->retain();
-    a->_inner = action;
-    a->_times = std::max(1u, times);
-    a->initWithDuration(action->getDuration() * static_cast<float>(a->_times));
+    a->inner_ = action;
+    a->times_ = std::max(1u, times);
+    a->initWithDuration(action->getDuration() * static_cast<float>(a->times_));
     return finish(a);
 }
 
-Repeat::~Repeat() {
-    if (_inner) _inner->release();
-}
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const {
-    return Repeat::create(_inner->clone(), _times);
+    return Repeat::create(inner_->clone(), times_);
 }
 
 Repeat* Repeat::reverse() const {
-    FiniteTimeAction* r = _inner->reverse();
-    return Repeat::create(r ? r : _inner->clone(), _times);
+    FiniteTimeAction* r = inner_->reverse();
+    return Repeat::create(r ? r : inner_->clone(), times_);
 }
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _completed = 0;
-    _innerRunning = false;
+    completed_ = 0;
+    innerRunning_ = false;
 }
 
 void Repeat::stop() {
-    if (_innerRunning) _inner->stop();
-    _innerRunning = false;
+    if (innerRunning_) inner_->stop();
+    innerRunning_ = false;
     ActionInterval::stop();
 }
 
 void Repeat::update(float t) {
-    if (!_target) return;
-    Node* target = _target;
-    double runs = t >= 1.0f ? static_cast<double>(_times) : t * static_cast<double>(_times);
-    while (_completed < _times && runs + BOUNDARY_EPSILON >= _completed + 1.0) {
-        if (!_innerRunning) {
-            _inner->startWithTarget(target);
-            _innerRunning = true;
+    if (!target_) return;
+    Node* target = target_;
+    double runs = t >= 1.0f ? static_cast<double>(times_) : t * static_cast<double>(times_);
+    while (completed_ < times_ && runs + kBoundaryEpsilon >= completed_ + 1.0) {
+        if (!innerRunning_) {
+            inner_->startWithTarget(target);
+            innerRunning_ = true;
         }
-        _inner->update(1.0f);
-        _inner->stop();
-        _innerRunning = false;
-        ++_completed;
-        if (!_target) return;
+        inner_->update(1.0f);
+        inner_->stop();
+        innerRunning_ = false;
+        ++completed_;
+        if (!target_) return;
     }
-    if (_completed < _times) {
-        if (!_innerRunning) {
-            _inner->startWithTarget(target);
-            _innerRunning = true;
+    if (completed_ < times_) {
+        if (!innerRunning_) {
+            inner_->startWithTarget(target);
+            innerRunning_ = true;
         }
-        _inner->update(static_cast<float>(std::clamp(runs - _completed, 0.0, 1.0)));
+        inner_->update(static_cast<float>(std::clamp(runs - completed_, 0.0, 1.0)));
     }
 }
 
@@ -585,47 +576,44 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     assert(action && "RepeatForever::create(nullptr): check the inner action's create()");
     if (!action) return nullptr;
     auto* a = new RepeatForever();
-    action->retain();
-    a->_inner = action;
+    a->inner_ = action;
     a->initWithDuration(action->getDuration());
     return finish(a);
 }
 
-RepeatForever::~RepeatForever() {
-    if (_inner) _inner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
-    return RepeatForever::create(_inner->clone());
+    return RepeatForever::create(inner_->clone());
 }
 
 RepeatForever* RepeatForever::reverse() const {
-    ActionInterval* r = _inner->reverse();
-    return RepeatForever::create(r ? r : _inner->clone());
+    ActionInterval* r = inner_->reverse();
+    return RepeatForever::create(r ? r : inner_->clone());
 }
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
+    inner_->startWithTarget(target);
 }
 
 void RepeatForever::stop() {
-    _inner->stop();
+    inner_->stop();
     ActionInterval::stop();
 }
 
 void RepeatForever::step(float dt) {
-    if (!_target) return;
-    Node* target = _target;
-    _inner->step(dt);
+    if (!target_) return;
+    Node* target = target_;
+    inner_->step(dt);
     // Carry the time past the end into the next round so long runs do not drift.
     int rounds = 0;
-    while (_target && _inner->isDone() && rounds++ < 1000) {
-        double over = static_cast<double>(_inner->getElapsed()) - _inner->getDuration();
-        _inner->stop();
-        _inner->startWithTarget(target);
-        if (_inner->getDuration() <= 0.0f) break;  // zero-length inner: once per frame
-        _inner->step(static_cast<float>(std::max(0.0, over)));
+    while (target_ && inner_->isDone() && rounds++ < 1000) {
+        double over = static_cast<double>(inner_->getElapsed()) - inner_->getDuration();
+        inner_->stop();
+        inner_->startWithTarget(target);
+        if (inner_->getDuration() <= 0.0f) break;  // zero-length inner: once per frame
+        inner_->step(static_cast<float>(std::max(0.0, over)));
     }
 }
 
@@ -635,56 +623,51 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
     assert(target && action && "TargetedAction needs a node and an action");
     if (!target || !action) return nullptr;
     auto* a = new TargetedAction();
-    target->retain();
-    action->retain();
-    a->_forcedTarget = target;
-    a->_inner = action;
+    a->forcedTarget_ = target;
+    a->inner_ = action;
     a->initWithDuration(action->getDuration());
     return finish(a);
 }
 
-TargetedAction::~TargetedAction() {
-    if (_forcedTarget) _forcedTarget->release();
-    if (_inner) _inner->release();
-}
+TargetedAction::~TargetedAction() = default;
 
 TargetedAction* TargetedAction::clone() const {
-    return TargetedAction::create(_forcedTarget, _inner->clone());
+    return TargetedAction::create(forcedTarget_, inner_->clone());
 }
 
 void TargetedAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(_forcedTarget);
+    inner_->startWithTarget(forcedTarget_);
 }
 
 void TargetedAction::stop() {
-    _inner->stop();
+    inner_->stop();
     ActionInterval::stop();
 }
 
 void TargetedAction::update(float t) {
-    _inner->update(t);
+    inner_->update(t);
 }
 
 // --- Instant actions -------------------------------------------------------------------------
 
 CallFunc* CallFunc::create(std::function<void()> function) {
     auto* a = new CallFunc();
-    a->_function = std::move(function);
+    a->function_ = std::move(function);
     return finish(a);
 }
 
 CallFunc* CallFunc::clone() const {
-    return CallFunc::create(_function);
+    return CallFunc::create(function_);
 }
 CallFunc* CallFunc::reverse() const {
-    return CallFunc::create(_function);
+    return CallFunc::create(function_);
 }
 
 void CallFunc::update(float) {
-    if (_function) {
+    if (function_) {
         // Copy: the function may destroy this action (e.g. by stopping all actions).
-        auto function = _function;
+        auto function = function_;
         function();
     }
 }
@@ -699,7 +682,7 @@ ActionInstant* Show::reverse() const {
     return Hide::create();
 }
 void Show::update(float) {
-    if (_target) _target->setVisible(true);
+    if (target_) target_->setVisible(true);
 }
 
 Hide* Hide::create() {
@@ -712,7 +695,7 @@ ActionInstant* Hide::reverse() const {
     return Show::create();
 }
 void Hide::update(float) {
-    if (_target) _target->setVisible(false);
+    if (target_) target_->setVisible(false);
 }
 
 ToggleVisibility* ToggleVisibility::create() {
@@ -725,7 +708,7 @@ ToggleVisibility* ToggleVisibility::reverse() const {
     return ToggleVisibility::create();
 }
 void ToggleVisibility::update(float) {
-    if (_target) _target->setVisible(!_target->isVisible());
+    if (target_) target_->setVisible(!target_->isVisible());
 }
 
 RemoveSelf* RemoveSelf::create() {
@@ -738,19 +721,19 @@ RemoveSelf* RemoveSelf::reverse() const {
     return RemoveSelf::create();
 }
 void RemoveSelf::update(float) {
-    if (_target) _target->removeFromParentAndCleanup(true);
+    if (target_) target_->removeFromParentAndCleanup(true);
 }
 
 Place* Place::create(const Vec2& position) {
     auto* a = new Place();
-    a->_position = position;
+    a->position_ = position;
     return finish(a);
 }
 Place* Place::clone() const {
-    return Place::create(_position);
+    return Place::create(position_);
 }
 void Place::update(float) {
-    if (_target) _target->setPosition(_position);
+    if (target_) target_->setPosition(position_);
 }
 
 }  // namespace engine

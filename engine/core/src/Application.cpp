@@ -5,6 +5,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -13,9 +14,17 @@ namespace {
 Application* current = nullptr;
 }
 
-Application::Application() {
+Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     assert(!current && "only one Application may exist at a time");
     current = this;
+    const Size& design = options_.designSize;
+    assert(design.width > 0 && design.height > 0 &&
+           "ApplicationOptions::designSize: give the design space the scenes lay out in");
+    if (design.width > 0 && design.height > 0)
+        Director::getInstance()->setDesignResolutionSize(design.width, design.height,
+                                                         options_.resolutionPolicy);
+    if (!options_.dataFolderName.empty())
+        FileUtils::getInstance()->setDataFolderName(options_.dataFolderName);
 }
 
 Application::~Application() {
@@ -28,6 +37,7 @@ Application* Application::getInstance() {
 
 int Application::run(Backend& backend) {
     Director* director = Director::getInstance();
+    backend.setWindowTitle(options_.windowTitle);
     if (!applicationDidFinishLaunching()) return 1;
     while (!director->isQuitRequested()) {
         double start = getClock().monotonic();

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 // A real-time gap longer than this (a debugger stop, a suspended laptop) advances the game
 // by one frame instead of jumping every animation to its end.
-constexpr double MAX_FRAME_DELTA = 0.5;
+constexpr double kMaxFrameDelta = 0.5;
 }  // namespace
 
 Director* Director::getInstance() {
@@ -28,9 +28,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : _scheduler(std::make_unique<Scheduler>()),
-      _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {
     updateScale();
 }
 
@@ -40,9 +40,9 @@ Director::~Director() = default;
 
 void Director::runWithScene(Scene* scene) {
     assert(scene && "runWithScene(nullptr): the scene's create() failed");
-    assert(_stack.empty() && "a scene is already running: use replaceScene()");
+    assert(stack_.empty() && "a scene is already running: use replaceScene()");
     if (!scene) return;
-    if (!_stack.empty()) {
+    if (!stack_.empty()) {
         replaceScene(scene);
         return;
     }
@@ -52,51 +52,50 @@ void Director::runWithScene(Scene* scene) {
 void Director::pushScene(Scene* scene) {
     assert(scene && "pushScene(nullptr): the scene's create() failed");
     if (!scene) return;
-    scene->retain();
-    if (!_stack.empty() && _stack.back()->isRunning()) _stack.back()->onExit();
-    _stack.push_back(scene);
+    if (!stack_.empty() && stack_.back()->isRunning()) stack_.back()->onExit();
+    stack_.emplace_back(scene);
     scene->onEnter();
 }
 
 void Director::replaceScene(Scene* scene) {
     assert(scene && "replaceScene(nullptr): the scene's create() failed");
     if (!scene) return;
-    if (_stack.empty()) {
+    if (stack_.empty()) {
         pushScene(scene);
         return;
     }
-    if (_stack.back() == scene) return;
-    scene->retain();
-    Scene* old = _stack.back();
-    _stack.back() = scene;
+    if (stack_.back() == scene) return;
+    // The old scene may be the caller (a button of it): the stack's reference passes to the
+    // autorelease pool, so it goes away at the end of the frame.
+    Scene* old = stack_.back().detach();
+    stack_.back() = scene;
     if (old->isRunning()) old->onExit();
     old->cleanup();
-    // The old scene may be the caller (a button of it): it goes away at the end of the frame.
     old->autorelease();
     scene->onEnter();
 }
 
 void Director::popScene() {
-    assert(!_stack.empty() && "popScene() with no scene on the stack");
-    if (_stack.empty()) return;
-    Scene* old = _stack.back();
-    _stack.pop_back();
+    assert(!stack_.empty() && "popScene() with no scene on the stack");
+    if (stack_.empty()) return;
+    Scene* old = stack_.back().detach();  // released at the end of the frame, as above
+    stack_.pop_back();
     if (old->isRunning()) old->onExit();
     old->cleanup();
     old->autorelease();
-    if (_stack.empty()) {
+    if (stack_.empty()) {
         requestQuit();
         return;
     }
-    _stack.back()->onEnter();
+    stack_.back()->onEnter();
 }
 
 void Director::popToRootScene() {
-    while (_stack.size() > 1) popScene();
+    while (stack_.size() > 1) popScene();
 }
 
 Scene* Director::getRunningScene() const {
-    return _stack.empty() ? nullptr : _stack.back();
+    return stack_.empty() ? nullptr : stack_.back().get();
 }
 
 // --- Resolution ----------------------------------------------------------------------------
@@ -104,8 +103,8 @@ Scene* Director::getRunningScene() const {
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     assert(width > 0 && height > 0 && "design resolution must be positive");
     if (width <= 0 || height <= 0) return;
-    _designSize = {width, height};
-    _policy = policy;
+    designSize_ = {width, height};
+    policy_ = policy;
     updateScale();
 }
 
@@ -114,15 +113,15 @@ void Director::setFrameSize(float width, float height) {
         log(LogLevel::Warn, "DIRECTOR: ignoring frame size %.0fx%.0f", width, height);
         return;
     }
-    _frameSize = {width, height};
+    frameSize_ = {width, height};
     updateScale();
 }
 
 void Director::updateScale() {
-    float sx = _frameSize.width / _designSize.width;
-    float sy = _frameSize.height / _designSize.height;
-    _winSize = _designSize;
-    switch (_policy) {
+    float sx = frameSize_.width / designSize_.width;
+    float sy = frameSize_.height / designSize_.height;
+    winSize_ = designSize_;
+    switch (policy_) {
         case ResolutionPolicy::ShowAll:
             sx = sy = std::min(sx, sy);
             break;
@@ -133,54 +132,54 @@ void Director::updateScale() {
             break;
         case ResolutionPolicy::FixedWidth:
             sy = sx;
-            _winSize.height = _frameSize.height / sy;
+            winSize_.height = frameSize_.height / sy;
             break;
         case ResolutionPolicy::FixedHeight:
             sx = sy;
-            _winSize.width = _frameSize.width / sx;
+            winSize_.width = frameSize_.width / sx;
             break;
     }
-    _scaleX = sx;
-    _scaleY = sy;
+    scaleX_ = sx;
+    scaleY_ = sy;
 }
 
 Size Director::getWinSize() const {
-    return _winSize;
+    return winSize_;
 }
 
 Size Director::getVisibleSize() const {
-    if (_policy == ResolutionPolicy::NoBorder)
-        return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
-    return _winSize;
+    if (policy_ == ResolutionPolicy::NoBorder)
+        return {frameSize_.width / scaleX_, frameSize_.height / scaleY_};
+    return winSize_;
 }
 
 Vec2 Director::getVisibleOrigin() const {
     Size visible = getVisibleSize();
-    return {(_winSize.width - visible.width) / 2.0f, (_winSize.height - visible.height) / 2.0f};
+    return {(winSize_.width - visible.width) / 2.0f, (winSize_.height - visible.height) / 2.0f};
 }
 
 Rect Director::getViewport() const {
-    float w = _winSize.width * _scaleX;
-    float h = _winSize.height * _scaleY;
-    return {(_frameSize.width - w) / 2.0f, (_frameSize.height - h) / 2.0f, w, h};
+    float w = winSize_.width * scaleX_;
+    float h = winSize_.height * scaleY_;
+    return {(frameSize_.width - w) / 2.0f, (frameSize_.height - h) / 2.0f, w, h};
 }
 
 Vec2 Director::convertToDesign(const Vec2& windowPoint) const {
     Rect vp = getViewport();
     // The viewport is centred, so its bottom margin equals its top margin.
-    float fromBottom = _frameSize.height - windowPoint.y;
-    return {(windowPoint.x - vp.origin.x) / _scaleX, (fromBottom - vp.origin.y) / _scaleY};
+    float fromBottom = frameSize_.height - windowPoint.y;
+    return {(windowPoint.x - vp.origin.x) / scaleX_, (fromBottom - vp.origin.y) / scaleY_};
 }
 
 Vec2 Director::convertToWindow(const Vec2& designPoint) const {
     Rect vp = getViewport();
-    float fromBottom = designPoint.y * _scaleY + vp.origin.y;
-    return {designPoint.x * _scaleX + vp.origin.x, _frameSize.height - fromBottom};
+    float fromBottom = designPoint.y * scaleY_ + vp.origin.y;
+    return {designPoint.x * scaleX_ + vp.origin.x, frameSize_.height - fromBottom};
 }
 
 void Director::setContentScaleFactor(float factor) {
     assert(factor > 0 && "content scale factor must be positive");
-    if (factor > 0) _contentScaleFactor = factor;
+    if (factor > 0) contentScaleFactor_ = factor;
 }
 
 // --- Frame loop ----------------------------------------------------------------------------
@@ -190,49 +189,49 @@ void Director::setAnimationInterval(double interval) {
         log(LogLevel::Warn, "DIRECTOR: ignoring animation interval %f", interval);
         return;
     }
-    _animationInterval = interval;
+    animationInterval_ = interval;
 }
 
 void Director::stopAnimation() {
-    _animating = false;
+    animating_ = false;
 }
 
 void Director::startAnimation() {
-    if (!_animating) _nextDeltaZero = true;
-    _animating = true;
+    if (!animating_) nextDeltaZero_ = true;
+    animating_ = true;
 }
 
 void Director::mainLoop() {
     double now = getClock().monotonic();
-    double dt = _nextDeltaZero ? 0.0 : now - _lastFrameTime;
-    _lastFrameTime = now;
-    _nextDeltaZero = false;
+    double dt = nextDeltaZero_ ? 0.0 : now - lastFrameTime_;
+    lastFrameTime_ = now;
+    nextDeltaZero_ = false;
     if (dt < 0.0) dt = 0.0;
-    if (dt > MAX_FRAME_DELTA) dt = _animationInterval;
+    if (dt > kMaxFrameDelta) dt = animationInterval_;
     mainLoop(static_cast<float>(dt));
 }
 
 void Director::mainLoop(float dt) {
-    assert(!_inFrame && "mainLoop() called from inside a frame");
-    if (_inFrame) return;
-    _inFrame = true;
-    if (_animating) {
-        _deltaTime = dt * _scheduler->getTimeScale();
-        _actionManager->update(_deltaTime);
-        _scheduler->update(dt);
+    assert(!inFrame_ && "mainLoop() called from inside a frame");
+    if (inFrame_) return;
+    inFrame_ = true;
+    if (animating_) {
+        deltaTime_ = dt * scheduler_->getTimeScale();
+        actionManager_->update(deltaTime_);
+        scheduler_->update(dt);
         drawScene();
-        ++_totalFrames;
+        ++totalFrames_;
     }
     AutoreleasePool::getInstance().clear();
-    _inFrame = false;
+    inFrame_ = false;
 }
 
 void Director::drawScene() {
-    if (!_renderer) return;
+    if (!renderer_) return;
     Scene* scene = getRunningScene();
-    _renderer->beginFrame();
-    if (scene) scene->visit(*_renderer, AffineTransform::IDENTITY, 255, Color3B::WHITE);
-    _renderer->endFrame();
+    renderer_->beginFrame();
+    if (scene) scene->visit(*renderer_, AffineTransform::kIdentity, 255, Color3B::kWhite);
+    renderer_->endFrame();
 }
 
 // --- From the backend ----------------------------------------------------------------------
@@ -242,11 +241,11 @@ void Director::handleTouch(TouchPhase phase, int touchId, const Vec2& windowPoin
 }
 
 void Director::handleTouchInDesign(TouchPhase phase, int touchId, const Vec2& designPoint) {
-    _eventDispatcher->dispatchTouch(phase, touchId, designPoint);
+    eventDispatcher_->dispatchTouch(phase, touchId, designPoint);
 }
 
 void Director::enterBackground() {
-    _eventDispatcher->cancelAllTouches();
+    eventDispatcher_->cancelAllTouches();
     stopAnimation();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
@@ -257,31 +256,30 @@ void Director::enterForeground() {
 }
 
 void Director::reset() {
-    while (!_stack.empty()) {
-        Scene* scene = _stack.back();
-        _stack.pop_back();
+    while (!stack_.empty()) {
+        RefPtr<Scene> scene = std::move(stack_.back());
+        stack_.pop_back();
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
-        scene->release();
     }
-    _eventDispatcher->removeAllEventListeners();
-    _actionManager->removeAllActions();
-    _scheduler->unscheduleAll();
-    _scheduler->setTimeScale(1.0f);
+    eventDispatcher_->removeAllEventListeners();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    scheduler_->setTimeScale(1.0f);
     for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i)
         AutoreleasePool::getInstance().clear();
-    _renderer = nullptr;
-    _designSize = {1592.0f, 2816.0f};
-    _policy = ResolutionPolicy::ShowAll;
-    _frameSize = {796.0f, 1408.0f};
-    _contentScaleFactor = 1.0f;
-    _animationInterval = 1.0 / 60.0;
-    _animating = true;
-    _nextDeltaZero = true;
-    _deltaTime = 0.0f;
-    _totalFrames = 0;
-    _quitRequested = false;
-    _displayStats = false;
+    renderer_ = nullptr;
+    designSize_ = kDefaultSize;
+    policy_ = ResolutionPolicy::ShowAll;
+    frameSize_ = kDefaultSize;
+    contentScaleFactor_ = 1.0f;
+    animationInterval_ = 1.0 / 60.0;
+    animating_ = true;
+    nextDeltaZero_ = true;
+    deltaTime_ = 0.0f;
+    totalFrames_ = 0;
+    quitRequested_ = false;
+    displayStats_ = false;
     updateScale();
 }
 

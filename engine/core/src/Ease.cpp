@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/Node.h"
 
@@ -11,8 +10,7 @@ namespace engine {
 namespace easing {
 
 namespace {
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float BACK_OVERSHOOT = 1.70158f;
+constexpr float kBackOvershoot = 1.70158f;
 }  // namespace
 
 float easeIn(float t, float rate) {
@@ -56,13 +54,15 @@ float elasticIn(float t, float period) {
     if (t <= 0.0f || t >= 1.0f) return t;
     float s = period / 4.0f;
     t -= 1.0f;
-    return -std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * PI / period);
+    return -std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * static_cast<float>(kPi) / period);
 }
 
 float elasticOut(float t, float period) {
     if (t <= 0.0f || t >= 1.0f) return t;
     float s = period / 4.0f;
-    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * PI / period) + 1.0f;
+    return std::pow(2.0f, -10.0f * t) *
+               std::sin((t - s) * 2.0f * static_cast<float>(kPi) / period) +
+           1.0f;
 }
 
 float elasticInOut(float t, float period) {
@@ -71,23 +71,27 @@ float elasticInOut(float t, float period) {
     if (period == 0.0f) period = 0.3f * 1.5f;
     float s = period / 4.0f;
     t -= 1.0f;
-    if (t < 0.0f) return -0.5f * std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * PI / period);
-    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * PI / period) * 0.5f + 1.0f;
+    if (t < 0.0f)
+        return -0.5f * std::pow(2.0f, 10.0f * t) *
+               std::sin((t - s) * 2.0f * static_cast<float>(kPi) / period);
+    return std::pow(2.0f, -10.0f * t) *
+               std::sin((t - s) * 2.0f * static_cast<float>(kPi) / period) * 0.5f +
+           1.0f;
 }
 
 float backIn(float t) {
-    const float o = BACK_OVERSHOOT;
+    const float o = kBackOvershoot;
     return t * t * ((o + 1.0f) * t - o);
 }
 
 float backOut(float t) {
-    const float o = BACK_OVERSHOOT;
+    const float o = kBackOvershoot;
     t -= 1.0f;
     return t * t * ((o + 1.0f) * t + o) + 1.0f;
 }
 
 float backInOut(float t) {
-    const float o = BACK_OVERSHOOT * 1.525f;
+    const float o = kBackOvershoot * 1.525f;
     t *= 2.0f;
     if (t < 1.0f) return (t * t * ((o + 1.0f) * t - o)) / 2.0f;
     t -= 2.0f;
@@ -95,13 +99,13 @@ float backInOut(float t) {
 }
 
 float sineIn(float t) {
-    return -std::cos(t * PI / 2.0f) + 1.0f;
+    return -std::cos(t * static_cast<float>(kPi) / 2.0f) + 1.0f;
 }
 float sineOut(float t) {
-    return std::sin(t * PI / 2.0f);
+    return std::sin(t * static_cast<float>(kPi) / 2.0f);
 }
 float sineInOut(float t) {
-    return -0.5f * (std::cos(PI * t) - 1.0f);
+    return -0.5f * (std::cos(static_cast<float>(kPi) * t) - 1.0f);
 }
 
 float quarticIn(float t) {
@@ -124,31 +128,28 @@ float quarticInOut(float t) {
 
 // --- ActionEase ------------------------------------------------------------------------------
 
-ActionEase::~ActionEase() {
-    if (_inner) _inner->release();
-}
+ActionEase::~ActionEase() = default;
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     assert(action && "an ease needs an inner action: check its create()");
     if (!action) return false;
     initWithDuration(action->getDuration());
-    action->retain();
-    _inner = action;
+    inner_ = action;
     return true;
 }
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
+    inner_->startWithTarget(target);
 }
 
 void ActionEase::stop() {
-    if (_inner) _inner->stop();
+    if (inner_) inner_->stop();
     ActionInterval::stop();
 }
 
 void ActionEase::update(float t) {
-    _inner->update(t >= 1.0f ? 1.0f : ease(t));
+    inner_->update(t >= 1.0f ? 1.0f : ease(t));
 }
 
 // --- Concrete eases --------------------------------------------------------------------------
@@ -163,11 +164,11 @@ void ActionEase::update(float t) {
         return e;                                                           \
     }                                                                       \
     Name* Name::clone() const {                                             \
-        return Name::create(_inner->clone());                               \
+        return Name::create(inner_->clone());                               \
     }                                                                       \
     ActionEase* Name::reverse() const {                                     \
-        ActionInterval* r = _inner->reverse();                              \
-        return Reverse::create(r ? r : _inner->clone());                    \
+        ActionInterval* r = inner_->reverse();                              \
+        return Reverse::create(r ? r : inner_->clone());                    \
     }                                                                       \
     float Name::ease(float t) const {                                       \
         return Formula;                                                     \
@@ -179,16 +180,16 @@ void ActionEase::update(float t) {
         if (!action) return nullptr;                                        \
         auto* e = new Name();                                               \
         e->initWithAction(action);                                          \
-        e->_rate = rate;                                                    \
+        e->rate_ = rate;                                                    \
         e->autorelease();                                                   \
         return e;                                                           \
     }                                                                       \
     Name* Name::clone() const {                                             \
-        return Name::create(_inner->clone(), _rate);                        \
+        return Name::create(inner_->clone(), rate_);                        \
     }                                                                       \
     EaseRateAction* Name::reverse() const {                                 \
-        ActionInterval* r = _inner->reverse();                              \
-        return Reverse::create(r ? r : _inner->clone(), 1.0f / _rate);      \
+        ActionInterval* r = inner_->reverse();                              \
+        return Reverse::create(r ? r : inner_->clone(), 1.0f / rate_);      \
     }                                                                       \
     float Name::ease(float t) const {                                       \
         return Formula;                                                     \
@@ -200,30 +201,30 @@ void ActionEase::update(float t) {
         if (!action) return nullptr;                                        \
         auto* e = new Name();                                               \
         e->initWithAction(action);                                          \
-        e->_period = period;                                                \
+        e->period_ = period;                                                \
         e->autorelease();                                                   \
         return e;                                                           \
     }                                                                       \
     Name* Name::clone() const {                                             \
-        return Name::create(_inner->clone(), _period);                      \
+        return Name::create(inner_->clone(), period_);                      \
     }                                                                       \
     EaseElastic* Name::reverse() const {                                    \
-        ActionInterval* r = _inner->reverse();                              \
-        return Reverse::create(r ? r : _inner->clone(), _period);           \
+        ActionInterval* r = inner_->reverse();                              \
+        return Reverse::create(r ? r : inner_->clone(), period_);           \
     }                                                                       \
     float Name::ease(float t) const {                                       \
         return Formula;                                                     \
     }
 
-VANTILE_DEFINE_RATE_EASE(EaseIn, EaseOut, easing::easeIn(t, _rate))
-VANTILE_DEFINE_RATE_EASE(EaseOut, EaseIn, easing::easeOut(t, _rate))
-VANTILE_DEFINE_RATE_EASE(EaseInOut, EaseInOut, easing::easeInOut(t, _rate))
+VANTILE_DEFINE_RATE_EASE(EaseIn, EaseOut, easing::easeIn(t, rate_))
+VANTILE_DEFINE_RATE_EASE(EaseOut, EaseIn, easing::easeOut(t, rate_))
+VANTILE_DEFINE_RATE_EASE(EaseInOut, EaseInOut, easing::easeInOut(t, rate_))
 VANTILE_DEFINE_EASE(EaseBounceIn, EaseBounceOut, easing::bounceIn(t))
 VANTILE_DEFINE_EASE(EaseBounceOut, EaseBounceIn, easing::bounceOut(t))
 VANTILE_DEFINE_EASE(EaseBounceInOut, EaseBounceInOut, easing::bounceInOut(t))
-VANTILE_DEFINE_ELASTIC_EASE(EaseElasticIn, EaseElasticOut, easing::elasticIn(t, _period))
-VANTILE_DEFINE_ELASTIC_EASE(EaseElasticOut, EaseElasticIn, easing::elasticOut(t, _period))
-VANTILE_DEFINE_ELASTIC_EASE(EaseElasticInOut, EaseElasticInOut, easing::elasticInOut(t, _period))
+VANTILE_DEFINE_ELASTIC_EASE(EaseElasticIn, EaseElasticOut, easing::elasticIn(t, period_))
+VANTILE_DEFINE_ELASTIC_EASE(EaseElasticOut, EaseElasticIn, easing::elasticOut(t, period_))
+VANTILE_DEFINE_ELASTIC_EASE(EaseElasticInOut, EaseElasticInOut, easing::elasticInOut(t, period_))
 VANTILE_DEFINE_EASE(EaseBackIn, EaseBackOut, easing::backIn(t))
 VANTILE_DEFINE_EASE(EaseBackOut, EaseBackIn, easing::backOut(t))
 VANTILE_DEFINE_EASE(EaseBackInOut, EaseBackInOut, easing::backInOut(t))

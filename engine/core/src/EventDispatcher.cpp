@@ -47,117 +47,107 @@ EventTouch::EventCode codeFor(EventDispatcher::TouchPhase phase) {
 
 }  // namespace
 
+EventDispatcher::EventDispatcher() = default;
+
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
 }
 
 void EventDispatcher::addListener(EventListener* listener) {
-    listener->retain();
-    listener->_registered = true;
-    listener->_removed = false;
-    listener->_order = _nextOrder++;
-    _listeners.push_back(listener);
+    listener->registered_ = true;
+    listener->removed_ = false;
+    listener->order_ = nextOrder_++;
+    listeners_.emplace_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     assert(listener && node && "a scene-graph listener needs a listener and a node");
-    assert(!(listener && listener->_registered) &&
+    assert(!(listener && listener->registered_) &&
            "listener already registered: create a new one for each node");
-    if (!listener || !node || listener->_registered) return;
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_paused = !node->isRunning();
+    if (!listener || !node || listener->registered_) return;
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->paused_ = !node->isRunning();
     addListener(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     assert(listener && "addEventListenerWithFixedPriority(nullptr)");
     assert(priority != 0 && "fixed priority 0 is reserved for scene-graph listeners");
-    assert(!(listener && listener->_registered) && "listener already registered");
-    if (!listener || priority == 0 || listener->_registered) return;
-    listener->_node = nullptr;
-    listener->_fixedPriority = priority;
-    listener->_paused = false;
+    assert(!(listener && listener->registered_) && "listener already registered");
+    if (!listener || priority == 0 || listener->registered_) return;
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    listener->paused_ = false;
     addListener(listener);
 }
 
 void EventDispatcher::forgetListenerInTouches(EventListener* listener) {
-    for (auto& [id, active] : _touches) {
-        auto& claimers = active.claimers;
-        for (auto it = claimers.begin(); it != claimers.end();) {
-            if (*it == listener) {
-                (*it)->release();
-                it = claimers.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    for (auto& [id, active] : touches_) {
+        std::erase_if(active.claimers, [listener](const auto& c) { return c == listener; });
     }
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener || !listener->_registered) return;
-    listener->_registered = false;
-    listener->_removed = true;
+    if (!listener || !listener->registered_) return;
+    listener->registered_ = false;
+    listener->removed_ = true;
     forgetListenerInTouches(listener);
-    if (_dispatching == 0) purgeRemoved();
+    if (dispatching_ == 0) purgeRemoved();
 }
 
 void EventDispatcher::purgeRemoved() {
-    std::vector<EventListener*> dead;
-    for (EventListener* l : _listeners)
-        if (l->_removed) dead.push_back(l);
-    std::erase_if(_listeners, [](const EventListener* l) { return l->_removed; });
-    for (EventListener* l : dead) {
-        l->_node = nullptr;
-        l->release();
+    // Taken out of the list before they are let go: a listener's callbacks may own nodes.
+    std::vector<RefPtr<EventListener>> dead;
+    for (auto& l : listeners_) {
+        if (!l->removed_) continue;
+        l->node_ = nullptr;
+        dead.push_back(std::move(l));
     }
+    if (dead.empty()) return;
+    std::erase_if(listeners_, [](const RefPtr<EventListener>& l) { return !l || l->removed_; });
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
     std::vector<EventListener*> doomed;
-    for (EventListener* l : _listeners) {
-        if (l->_removed || !l->_node) continue;
-        if (l->_node == node || (recursive && isDescendantOf(l->_node, node))) doomed.push_back(l);
+    for (EventListener* l : listeners_) {
+        if (l->removed_ || !l->node_) continue;
+        if (l->node_ == node || (recursive && isDescendantOf(l->node_, node))) doomed.push_back(l);
     }
     for (EventListener* l : doomed) removeEventListener(l);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> doomed;
-    for (EventListener* l : _listeners)
-        if (!l->_removed) doomed.push_back(l);
+    for (EventListener* l : listeners_)
+        if (!l->removed_) doomed.push_back(l);
     for (EventListener* l : doomed) removeEventListener(l);
-    for (auto& [id, active] : _touches) {
-        for (auto* c : active.claimers) c->release();
-        active.touch->release();
-    }
-    _touches.clear();
+    touches_.clear();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    for (EventListener* l : _listeners)
-        if (l->_node && (l->_node == node || (recursive && isDescendantOf(l->_node, node))))
-            l->_paused = true;
+    for (EventListener* l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
+            l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    for (EventListener* l : _listeners)
-        if (l->_node && (l->_node == node || (recursive && isDescendantOf(l->_node, node))))
-            l->_paused = false;
+    for (EventListener* l : listeners_)
+        if (l->node_ && (l->node_ == node || (recursive && isDescendantOf(l->node_, node))))
+            l->paused_ = false;
 }
 
 std::size_t EventDispatcher::getListenerCount() const {
     return static_cast<std::size_t>(std::count_if(
-        _listeners.begin(), _listeners.end(), [](const EventListener* l) { return !l->_removed; }));
+        listeners_.begin(), listeners_.end(), [](const EventListener* l) { return !l->removed_; }));
 }
 
 bool EventDispatcher::isListenerActive(const EventListener* listener) const {
-    if (listener->_removed || !listener->_enabled) return false;
-    if (!listener->_node) return true;
-    if (listener->_paused) return false;
-    const Node* node = listener->_node;
+    if (listener->removed_ || !listener->enabled_) return false;
+    if (!listener->node_) return true;
+    if (listener->paused_) return false;
+    const Node* node = listener->node_;
     if (!node->isRunning() || !node->isVisibleInTree()) return false;
     Scene* running = Director::getInstance()->getRunningScene();
     return running && node->getScene() == running;
@@ -165,17 +155,17 @@ bool EventDispatcher::isListenerActive(const EventListener* listener) const {
 
 std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners() const {
     std::vector<EventListenerTouchOneByOne*> below, graph, above;
-    for (EventListener* l : _listeners) {
+    for (EventListener* l : listeners_) {
         auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(l);
         if (!touch || !isListenerActive(l)) continue;
-        if (!l->_node)
-            (l->_fixedPriority < 0 ? below : above).push_back(touch);
+        if (!l->node_)
+            (l->fixedPriority_ < 0 ? below : above).push_back(touch);
         else
             graph.push_back(touch);
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
-        if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;
-        return a->_order < b->_order;
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->order_ < b->order_;
     };
     std::sort(below.begin(), below.end(), byPriority);
     std::sort(above.begin(), above.end(), byPriority);
@@ -187,10 +177,10 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners(
         // Topmost first; listeners of one node in registration order.
         std::sort(graph.begin(), graph.end(),
                   [&order](const EventListener* a, const EventListener* b) {
-                      int oa = order.count(a->_node) ? order.at(a->_node) : -1;
-                      int ob = order.count(b->_node) ? order.at(b->_node) : -1;
+                      int oa = order.count(a->node_) ? order.at(a->node_) : -1;
+                      int ob = order.count(b->node_) ? order.at(b->node_) : -1;
                       if (oa != ob) return oa > ob;
-                      return a->_order < b->_order;
+                      return a->order_ < b->order_;
                   });
     }
     std::vector<EventListenerTouchOneByOne*> all;
@@ -202,54 +192,48 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners(
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& location) {
-    if (!_enabled) return;
-    ++_dispatching;
+    if (!enabled_) return;
+    ++dispatching_;
     if (phase == TouchPhase::Began) {
         // A begin for a finger we think is down: the end was lost, cancel the old touch.
-        if (_touches.count(touchId)) {
-            --_dispatching;
-            dispatchTouch(TouchPhase::Cancelled, touchId, _touches[touchId].touch->getLocation());
-            ++_dispatching;
+        if (touches_.count(touchId)) {
+            --dispatching_;
+            dispatchTouch(TouchPhase::Cancelled, touchId, touches_[touchId].touch->getLocation());
+            ++dispatching_;
         }
-        auto* touch = new Touch();
+        RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch());
         touch->begin(touchId, location);
-        ActiveTouch& active = _touches[touchId];
-        active.touch = touch;
-        std::vector<EventListenerTouchOneByOne*> listeners = orderedTouchListeners();
-        for (auto* l : listeners) l->retain();
+        touches_[touchId].touch = touch;
+        // Held for the loop: a callback may remove listeners (and their nodes).
+        const std::vector<EventListenerTouchOneByOne*> ordered = orderedTouchListeners();
+        const std::vector<RefPtr<EventListenerTouchOneByOne>> listeners(ordered.begin(),
+                                                                        ordered.end());
         EventTouch event(EventTouch::EventCode::Began);
-        for (auto* l : listeners) {
+        for (EventListenerTouchOneByOne* l : listeners) {
             if (!isListenerActive(l) || !l->onTouchBegan) continue;
             event.setCurrentTarget(l->getAssociatedNode());
             bool claimed = l->onTouchBegan(touch, &event);
-            auto it = _touches.find(touchId);
-            if (it == _touches.end() || it->second.touch != touch) break;  // cancelled meanwhile
-            if (claimed && l->_registered) {
-                l->retain();
-                it->second.claimers.push_back(l);
+            auto it = touches_.find(touchId);
+            if (it == touches_.end() || it->second.touch != touch) break;  // cancelled meanwhile
+            if (claimed && l->registered_) {
+                it->second.claimers.emplace_back(l);
                 if (l->isSwallowTouches()) break;
             }
             if (event.isStopped()) break;
         }
-        for (auto* l : listeners) l->release();
     } else {
-        auto it = _touches.find(touchId);
-        if (it != _touches.end()) {
-            Touch* touch = it->second.touch;
-            touch->retain();
+        auto it = touches_.find(touchId);
+        if (it != touches_.end()) {
+            // Both held for the calls: the touch may end, and callbacks may remove listeners.
+            const RefPtr<Touch> touch = it->second.touch;
             if (touch->getLocation() != location || phase != TouchPhase::Moved)
                 touch->moveTo(location);
-            std::vector<EventListenerTouchOneByOne*> claimers = it->second.claimers;
-            for (auto* l : claimers) l->retain();
-            if (phase != TouchPhase::Moved) {
-                // The touch is over: later events with this id start a new touch.
-                for (auto* l : it->second.claimers) l->release();
-                it->second.touch->release();
-                _touches.erase(it);
-            }
+            const std::vector<RefPtr<EventListenerTouchOneByOne>> claimers = it->second.claimers;
+            // The touch is over: later events with this id start a new touch.
+            if (phase != TouchPhase::Moved) touches_.erase(it);
             EventTouch event(codeFor(phase));
-            for (auto* l : claimers) {
-                if (!l->_registered || !l->_enabled) continue;
+            for (EventListenerTouchOneByOne* l : claimers) {
+                if (!l->registered_ || !l->enabled_) continue;
                 event.setCurrentTarget(l->getAssociatedNode());
                 switch (phase) {
                     case TouchPhase::Moved:
@@ -264,17 +248,15 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
                 }
                 if (event.isStopped()) break;
             }
-            for (auto* l : claimers) l->release();
-            touch->release();
         }
     }
-    --_dispatching;
-    if (_dispatching == 0) purgeRemoved();
+    --dispatching_;
+    if (dispatching_ == 0) purgeRemoved();
 }
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> down;
-    for (const auto& [id, active] : _touches) down.emplace_back(id, active.touch->getLocation());
+    for (const auto& [id, active] : touches_) down.emplace_back(id, active.touch->getLocation());
     for (const auto& [id, where] : down) dispatchTouch(TouchPhase::Cancelled, id, where);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -130,12 +131,23 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
     return true;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& name) {
+    assert(!name.empty() &&
+           "FileUtils: no data folder name: pass ApplicationOptions::dataFolderName (or call "
+           "setDataFolderName / setWritablePath) before the first write");
+    if (name.empty()) {
+        static bool reported = false;
+        const std::string fallback = withSlash(fs::temp_directory_path().string() + "/unnamed");
+        if (!reported)
+            log(LogLevel::Error, "FILES: no data folder name, using %s", fallback.c_str());
+        reported = true;
+        return fallback;
+    }
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return withSlash(std::string(xdg) + "/vantile");
+    if (xdg && *xdg == '/') return withSlash(std::string(xdg) + "/" + name);
     const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(std::string(home) + "/.local/share/vantile");
-    return withSlash(fs::temp_directory_path().string() + "/vantile");
+    if (home && *home) return withSlash(std::string(home) + "/.local/share/" + name);
+    return withSlash(fs::temp_directory_path().string() + "/" + name);
 }
 
 }  // namespace
@@ -150,7 +162,7 @@ FileUtils::FileUtils() {
 }
 
 void FileUtils::resetSearchPaths() {
-    _searchPaths.clear();
+    searchPaths_.clear();
     const char* env = std::getenv("VANTILE_ASSET_PATH");
     if (env && *env) {
         std::string list(env);
@@ -170,19 +182,19 @@ void FileUtils::resetSearchPaths() {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (path.empty()) return;
     std::string p = withSlash(path);
-    auto existing = std::find(_searchPaths.begin(), _searchPaths.end(), p);
-    if (existing != _searchPaths.end()) {
+    auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
+    if (existing != searchPaths_.end()) {
         if (!front) return;
-        _searchPaths.erase(existing);  // moves to the front
+        searchPaths_.erase(existing);  // moves to the front
     }
     if (front)
-        _searchPaths.insert(_searchPaths.begin(), p);
+        searchPaths_.insert(searchPaths_.begin(), p);
     else
-        _searchPaths.push_back(p);
+        searchPaths_.push_back(p);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    _searchPaths.clear();
+    searchPaths_.clear();
     for (const auto& p : paths) addSearchPath(p);
 }
 
@@ -193,7 +205,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         log(LogLevel::Warn, "FILES: refusing asset name with '..': %s", filename.c_str());
         return {};
     }
-    for (const auto& folder : _searchPaths) {
+    for (const auto& folder : searchPaths_) {
         std::string candidate = folder + filename;
         if (isRegularFile(candidate)) return candidate;
     }
@@ -263,15 +275,23 @@ std::string FileUtils::getFileMD5(const std::string& filename) const {
     return out;
 }
 
+void FileUtils::setDataFolderName(const std::string& name) {
+    if (name.find('/') != std::string::npos || name == "." || hasParentReference(name)) {
+        log(LogLevel::Error, "FILES: refusing data folder name \"%s\"", name.c_str());
+        return;
+    }
+    dataFolderName_ = name;
+}
+
 std::string FileUtils::getWritablePath() const {
-    std::string path = _writablePath.empty() ? defaultWritablePath() : _writablePath;
+    std::string path = writablePath_.empty() ? defaultWritablePath(dataFolderName_) : writablePath_;
     if (!isDirectoryExist(path) && !createDirectory(path))
         log(LogLevel::Error, "FILES: cannot create writable folder %s", path.c_str());
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = path.empty() ? std::string() : withSlash(path);
+    writablePath_ = path.empty() ? std::string() : withSlash(path);
 }
 
 std::string FileUtils::writeTarget(const std::string& path) const {

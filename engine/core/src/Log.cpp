@@ -101,29 +101,14 @@ void setLogHook(LogHook hook) {
     state().hook = std::move(hook);
 }
 
-LogCapture::LogCapture() {
+bool isLogToStderr() {
     std::lock_guard<std::recursive_mutex> lock(state().mutex);
-    _previous = state().hook;
-    _previousStderr = state().toStderr;
-    LogHook previous = _previous;
-    state().hook = [this, previous](LogLevel level, const std::string& line) {
-        _lines.push_back(line);
-        if (previous) previous(level, line);
-    };
-    state().toStderr = false;
+    return state().toStderr;
 }
 
-LogCapture::~LogCapture() {
+LogHook getLogHook() {
     std::lock_guard<std::recursive_mutex> lock(state().mutex);
-    state().hook = _previous;
-    state().toStderr = _previousStderr;
-}
-
-int LogCapture::count(const std::string& text) const {
-    int n = 0;
-    for (const auto& line : _lines)
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
+    return state().hook;
 }
 
 }  // namespace engine

@@ -2,39 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 
-const Vec2 Vec2::ZERO{0.0f, 0.0f};
-const Vec2 Vec2::ONE{1.0f, 1.0f};
-const Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};
-const Vec2 Vec2::ANCHOR_BOTTOM_LEFT{0.0f, 0.0f};
-const Vec2 Vec2::ANCHOR_TOP_LEFT{0.0f, 1.0f};
-const Vec2 Vec2::ANCHOR_TOP_RIGHT{1.0f, 1.0f};
-const Vec2 Vec2::ANCHOR_BOTTOM_RIGHT{1.0f, 0.0f};
-const Vec2 Vec2::ANCHOR_MIDDLE_LEFT{0.0f, 0.5f};
-const Vec2 Vec2::ANCHOR_MIDDLE_RIGHT{1.0f, 0.5f};
-const Vec2 Vec2::ANCHOR_MIDDLE_TOP{0.5f, 1.0f};
-const Vec2 Vec2::ANCHOR_MIDDLE_BOTTOM{0.5f, 0.0f};
-const Size Size::ZERO{0.0f, 0.0f};
-const Rect Rect::ZERO{0.0f, 0.0f, 0.0f, 0.0f};
+const Vec2 Vec2::kZero{0.0f, 0.0f};
+const Vec2 Vec2::kOne{1.0f, 1.0f};
+const Vec2 Vec2::kAnchorMiddle{0.5f, 0.5f};
+const Vec2 Vec2::kAnchorBottomLeft{0.0f, 0.0f};
+const Vec2 Vec2::kAnchorTopLeft{0.0f, 1.0f};
+const Vec2 Vec2::kAnchorTopRight{1.0f, 1.0f};
+const Vec2 Vec2::kAnchorBottomRight{1.0f, 0.0f};
+const Vec2 Vec2::kAnchorMiddleLeft{0.0f, 0.5f};
+const Vec2 Vec2::kAnchorMiddleRight{1.0f, 0.5f};
+const Vec2 Vec2::kAnchorMiddleTop{0.5f, 1.0f};
+const Vec2 Vec2::kAnchorMiddleBottom{0.5f, 0.0f};
+const Size Size::kZero{0.0f, 0.0f};
+const Rect Rect::kZero{0.0f, 0.0f, 0.0f, 0.0f};
 
-const Color3B Color3B::WHITE{255, 255, 255};
-const Color3B Color3B::BLACK{0, 0, 0};
-const Color3B Color3B::RED{255, 0, 0};
-const Color3B Color3B::GREEN{0, 255, 0};
-const Color3B Color3B::BLUE{0, 0, 255};
-const Color3B Color3B::YELLOW{255, 255, 0};
-const Color3B Color3B::ORANGE{255, 127, 0};
-const Color3B Color3B::MAGENTA{255, 0, 255};
-const Color3B Color3B::GRAY{166, 166, 166};
-const Color4B Color4B::WHITE{255, 255, 255, 255};
-const Color4B Color4B::BLACK{0, 0, 0, 255};
-const Color4B Color4B::TRANSPARENT_BLACK{0, 0, 0, 0};
-const Color4F Color4F::WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-const Color4F Color4F::BLACK{0.0f, 0.0f, 0.0f, 1.0f};
-const AffineTransform AffineTransform::IDENTITY{1, 0, 0, 1, 0, 0};
+const Color3B Color3B::kWhite{255, 255, 255};
+const Color3B Color3B::kBlack{0, 0, 0};
+const Color3B Color3B::kRed{255, 0, 0};
+const Color3B Color3B::kGreen{0, 255, 0};
+const Color3B Color3B::kBlue{0, 0, 255};
+const Color3B Color3B::kYellow{255, 255, 0};
+const Color3B Color3B::kOrange{255, 127, 0};
+const Color3B Color3B::kMagenta{255, 0, 255};
+const Color3B Color3B::kGray{166, 166, 166};
+const Color4B Color4B::kWhite{255, 255, 255, 255};
+const Color4B Color4B::kBlack{0, 0, 0, 255};
+const Color4B Color4B::kTransparentBlack{0, 0, 0, 0};
+const Color4F Color4F::kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color4F Color4F::kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+const AffineTransform AffineTransform::kIdentity{1, 0, 0, 1, 0, 0};
 
 namespace {
 uint8_t toByte(float channel) {
@@ -110,13 +109,13 @@ AffineTransform AffineTransform::concat(const AffineTransform& t) const {
 
 AffineTransform AffineTransform::invert() const {
     float det = a * d - b * c;
-    if (det == 0.0f) return IDENTITY;
+    if (det == 0.0f) return kIdentity;
     float inv = 1.0f / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
 AffineTransform AffineTransform::rotationDegreesClockwise(float degrees) {
-    double radians = -static_cast<double>(degrees) * std::numbers::pi / 180.0;
+    double radians = -static_cast<double>(degrees) * kPi / 180.0;
     float cs = static_cast<float>(std::cos(radians));
     float sn = static_cast<float>(std::sin(radians));
     return {cs, sn, -sn, cs, 0.0f, 0.0f};

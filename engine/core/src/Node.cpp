@@ -23,7 +23,7 @@ Color3B multiplyColor(const Color3B& a, const Color3B& b) {
 }
 }  // namespace
 
-Node::Node() : _orderOfArrival(nextOrderOfArrival++) {}
+Node::Node() : orderOfArrival_(nextOrderOfArrival++) {}
 
 Node* Node::create() {
     auto* node = new Node();
@@ -45,31 +45,27 @@ Node::~Node() {
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
     director->getActionManager()->resumeTarget(this);  // forget the pause mark of this address
-    for (Node* child : _children) {
-        child->_parent = nullptr;
-        child->release();
-    }
-    _children.clear();
+    for (Node* child : children_) child->parent_ = nullptr;
+    children_.clear();
 }
 
 // --- Hierarchy -------------------------------------------------------------------------
 
 void Node::addChild(Node* child) {
-    addChild(child, child ? child->_localZOrder : 0);
+    addChild(child, child ? child->localZOrder_ : 0);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
     assert(child && "addChild(nullptr): check the create() call that made the child");
     assert(child != this && "a node cannot be its own child");
-    assert(!child->_parent && "child already has a parent: removeFromParent() it first");
-    if (!child || child == this || child->_parent) return;
-    child->retain();
-    child->_parent = this;
-    child->_localZOrder = localZOrder;
-    child->_orderOfArrival = nextOrderOfArrival++;
-    _children.push_back(child);
-    _childrenDirty = true;
-    if (_running) child->onEnter();
+    assert(!child->parent_ && "child already has a parent: removeFromParent() it first");
+    if (!child || child == this || child->parent_) return;
+    child->parent_ = this;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    children_.emplace_back(child);
+    childrenDirty_ = true;
+    if (running_) child->onEnter();
     onChildAdded(child);
 }
 
@@ -86,20 +82,21 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 void Node::onChildAdded(Node*) {}
 
 void Node::detachChild(Node* child, bool cleanup) {
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
-    if (child->_running) child->onExit();
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // Look it up again: onExit/cleanup hooks may have changed the children.
-    it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
-    _children.erase(it);
-    child->_parent = nullptr;
-    child->release();
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    // The last owner may be this list: the child goes when `kept` does, after the erase.
+    RefPtr<Node> kept = std::move(*it);
+    children_.erase(it);
+    child->parent_ = nullptr;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->_parent != this) return;
+    if (!child || child->parent_ != this) return;
     detachChild(child, cleanup);
 }
 
@@ -116,12 +113,9 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
-        if (child->_parent == this) detachChild(child, cleanup);
-        child->release();
-    }
+    const std::vector<RefPtr<Node>> children = children_;  // alive until every one is off
+    for (Node* child : children)
+        if (child->parent_ == this) detachChild(child, cleanup);
 }
 
 void Node::removeFromParent() {
@@ -129,132 +123,132 @@ void Node::removeFromParent() {
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (_parent) _parent->removeChild(this, cleanup);
+    if (parent_) parent_->removeChild(this, cleanup);
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     if (name.empty()) return nullptr;
     for (Node* child : getChildren())
-        if (child->_name == name) return child;
+        if (child->name_ == name) return child;
     return nullptr;
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : getChildren())
-        if (child->_tag == tag) return child;
+        if (child->tag_ == tag) return child;
     return nullptr;
 }
 
 void Node::sortChildren() const {
-    if (!_childrenDirty) return;
-    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
-        if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
-        return a->_orderOfArrival < b->_orderOfArrival;
+    if (!childrenDirty_) return;
+    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
     });
-    _childrenDirty = false;
+    childrenDirty_ = false;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
     sortChildren();
-    return _children;
+    return children_;
 }
 
 Scene* Node::getScene() const {
     const Node* node = this;
-    while (node->_parent) node = node->_parent;
+    while (node->parent_) node = node->parent_;
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->_parent != this) return;
-    child->_localZOrder = localZOrder;
-    child->_orderOfArrival = nextOrderOfArrival++;
-    _childrenDirty = true;
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    childrenDirty_ = true;
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == _localZOrder) return;  // keeps its place among equals
-    if (_parent)
-        _parent->reorderChild(this, z);
+    if (z == localZOrder_) return;  // keeps its place among equals
+    if (parent_)
+        parent_->reorderChild(this, z);
     else
-        _localZOrder = z;
+        localZOrder_ = z;
 }
 
 // --- Geometry --------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
-    _position = position;
+    position_ = position;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
-    _anchorPoint = anchor;
+    anchorPoint_ = anchor;
 }
 Vec2 Node::getAnchorPointInPoints() const {
-    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+    return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 void Node::setContentSize(const Size& size) {
-    _contentSize = size;
+    contentSize_ = size;
 }
 void Node::setScale(float scale) {
-    _scaleX = _scaleY = scale;
+    scaleX_ = scaleY_ = scale;
 }
 void Node::setScale(float scaleX, float scaleY) {
-    _scaleX = scaleX;
-    _scaleY = scaleY;
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
 }
 void Node::setScaleX(float scaleX) {
-    _scaleX = scaleX;
+    scaleX_ = scaleX;
 }
 void Node::setScaleY(float scaleY) {
-    _scaleY = scaleY;
+    scaleY_ = scaleY;
 }
 void Node::setRotation(float degrees) {
-    _rotation = degrees;
+    rotation_ = degrees;
 }
 void Node::setVisible(bool visible) {
-    _visible = visible;
+    visible_ = visible;
 }
 
 bool Node::isVisibleInTree() const {
-    for (const Node* node = this; node; node = node->_parent)
-        if (!node->_visible) return false;
+    for (const Node* node = this; node; node = node->parent_)
+        if (!node->visible_) return false;
     return true;
 }
 
 // --- Opacity and colour ------------------------------------------------------------------
 
 void Node::setOpacity(uint8_t opacity) {
-    _opacity = opacity;
+    opacity_ = opacity;
 }
 
 uint8_t Node::getDisplayedOpacity() const {
     uint8_t inherited = 255;
-    if (_parent && _parent->_cascadeOpacity) inherited = _parent->getDisplayedOpacity();
-    return multiplyOpacity(_opacity, inherited);
+    if (parent_ && parent_->cascadeOpacity_) inherited = parent_->getDisplayedOpacity();
+    return multiplyOpacity(opacity_, inherited);
 }
 
 void Node::setColor(const Color3B& color) {
-    _color = color;
+    color_ = color;
 }
 
 Color3B Node::getDisplayedColor() const {
-    Color3B inherited = Color3B::WHITE;
-    if (_parent && _parent->_cascadeColor) inherited = _parent->getDisplayedColor();
-    return multiplyColor(_color, inherited);
+    Color3B inherited = Color3B::kWhite;
+    if (parent_ && parent_->cascadeColor_) inherited = parent_->getDisplayedColor();
+    return multiplyColor(color_, inherited);
 }
 
 // --- Transforms --------------------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {
     // anchor to origin, scale, rotate (clockwise), then move to the position.
-    AffineTransform r = AffineTransform::rotationDegreesClockwise(_rotation);
+    AffineTransform r = AffineTransform::rotationDegreesClockwise(rotation_);
     Vec2 anchor = getAnchorPointInPoints();
     AffineTransform t;
-    t.a = r.a * _scaleX;
-    t.b = r.b * _scaleX;
-    t.c = r.c * _scaleY;
-    t.d = r.d * _scaleY;
-    t.tx = _position.x - (t.a * anchor.x + t.c * anchor.y);
-    t.ty = _position.y - (t.b * anchor.x + t.d * anchor.y);
+    t.a = r.a * scaleX_;
+    t.b = r.b * scaleX_;
+    t.c = r.c * scaleY_;
+    t.d = r.d * scaleY_;
+    t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
     return t;
 }
 
@@ -264,7 +258,7 @@ AffineTransform Node::getParentToNodeTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = t.concat(p->getNodeToParentTransform());
+    for (const Node* p = parent_; p; p = p->parent_) t = t.concat(p->getNodeToParentTransform());
     return t;
 }
 
@@ -289,11 +283,11 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect(Vec2::ZERO, _contentSize));
+    return getNodeToParentTransform().apply(Rect(Vec2::kZero, contentSize_));
 }
 
 Rect Node::getWorldBoundingBox() const {
-    return getNodeToWorldTransform().apply(Rect(Vec2::ZERO, _contentSize));
+    return getNodeToWorldTransform().apply(Rect(Vec2::kZero, contentSize_));
 }
 
 // --- Actions -----------------------------------------------------------------------------
@@ -301,7 +295,7 @@ Rect Node::getWorldBoundingBox() const {
 Action* Node::runAction(Action* action) {
     assert(action && "runAction(nullptr): check the create() call of the action");
     if (!action) return nullptr;
-    Director::getInstance()->getActionManager()->addAction(action, this, !_running);
+    Director::getInstance()->getActionManager()->addAction(action, this, !running_);
     return action;
 }
 
@@ -332,19 +326,19 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- Scheduled callbacks -------------------------------------------------------------------
 
 void Node::scheduleOnce(const Callback& callback, float delay, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(callback, this, 0.0f, 0, delay, !_running,
+    Director::getInstance()->getScheduler()->schedule(callback, this, 0.0f, 0, delay, !running_,
                                                       key);
 }
 
 void Node::schedule(const Callback& callback, float interval, const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(
-        callback, this, interval, Scheduler::REPEAT_FOREVER, 0.0f, !_running, key);
+        callback, this, interval, Scheduler::kRepeatForever, 0.0f, !running_, key);
 }
 
 void Node::schedule(const Callback& callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay,
-                                                      !_running, key);
+                                                      !running_, key);
 }
 
 void Node::schedule(const Callback& callback, const std::string& key) {
@@ -357,7 +351,7 @@ void Node::unschedule(const std::string& key) {
 
 void Node::unscheduleAllCallbacks() {
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
-    _updateScheduled = false;
+    updateScheduled_ = false;
 }
 
 bool Node::isScheduled(const std::string& key) const {
@@ -365,13 +359,13 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::scheduleUpdate() {
-    _updateScheduled = true;
+    updateScheduled_ = true;
     Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this,
-                                                            0, !_running);
+                                                            0, !running_);
 }
 
 void Node::unscheduleUpdate() {
-    _updateScheduled = false;
+    updateScheduled_ = false;
     Director::getInstance()->getScheduler()->unscheduleUpdate(this);
 }
 
@@ -394,32 +388,27 @@ void Node::resume() {
 // --- Life cycle --------------------------------------------------------------------------
 
 void Node::onEnter() {
-    _running = true;
+    running_ = true;
     resume();
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
-        if (child->_parent == this && !child->_running) child->onEnter();
-        child->release();
-    }
+    // A copy that keeps them alive: an entering child may add or remove its siblings.
+    const std::vector<RefPtr<Node>> children = getChildren();
+    for (Node* child : children)
+        if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
 void Node::onExit() {
     pause();
-    _running = false;
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
-        if (child->_parent == this && child->_running) child->onExit();
-        child->release();
-    }
+    running_ = false;
+    const std::vector<RefPtr<Node>> children = getChildren();
+    for (Node* child : children)
+        if (child->parent_ == this && child->running_) child->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    std::vector<Node*> children = _children;
+    const std::vector<RefPtr<Node>> children = children_;
     for (Node* child : children) child->cleanup();
 }
 
@@ -429,15 +418,15 @@ void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
                  Color3B parentColor) {
-    if (!_visible) return;
+    if (!visible_) return;
     AffineTransform world = getNodeToParentTransform().concat(parentWorld);
-    uint8_t opacity = multiplyOpacity(_opacity, parentOpacity);
-    Color3B color = multiplyColor(_color, parentColor);
-    uint8_t childOpacity = _cascadeOpacity ? opacity : 255;
-    Color3B childColor = _cascadeColor ? color : Color3B::WHITE;
-    const std::vector<Node*>& children = getChildren();
+    uint8_t opacity = multiplyOpacity(opacity_, parentOpacity);
+    Color3B color = multiplyColor(color_, parentColor);
+    uint8_t childOpacity = cascadeOpacity_ ? opacity : 255;
+    Color3B childColor = cascadeColor_ ? color : Color3B::kWhite;
+    const std::vector<RefPtr<Node>>& children = getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->_localZOrder < 0; ++i)
+    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
         children[i]->visit(renderer, world, childOpacity, childColor);
     draw(renderer, world, opacity, color);
     for (; i < children.size(); ++i) children[i]->visit(renderer, world, childOpacity, childColor);

@@ -1,7 +1,10 @@
 #include "engine/core/Plist.h"
 
 #include <plist/plist.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,16 +12,15 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 
 namespace engine {
 
 namespace {
 
 // Deeper documents are refused: our conversion recurses, and no game file nests this deep.
-constexpr int MAX_DEPTH = 128;
+constexpr int kMaxDepth = 128;
 // Seconds between the Unix epoch and the plist epoch (2001-01-01).
-constexpr double PLIST_EPOCH = 978307200.0;
+constexpr double kPlistEpoch = 978307200.0;
 
 struct PlistHolder {
     plist_t node = nullptr;
@@ -28,7 +30,7 @@ struct PlistHolder {
 };
 
 bool convert(plist_t node, Value& out, int depth) {
-    if (depth > MAX_DEPTH) return false;
+    if (depth > kMaxDepth) return false;
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             uint8_t b = 0;
@@ -72,7 +74,7 @@ bool convert(plist_t node, Value& out, int depth) {
         case PLIST_DATE: {
             int32_t sec = 0, usec = 0;
             plist_get_date_val(node, &sec, &usec);
-            out = Value(PLIST_EPOCH + sec + usec / 1e6);
+            out = Value(kPlistEpoch + sec + usec / 1e6);
             return true;
         }
         case PLIST_UID: {
@@ -154,6 +156,29 @@ bool parse(const std::vector<uint8_t>& bytes, const std::string& origin, Value& 
         return false;
     }
     return true;
+}
+
+// The placeholders' marker, different for every document. It must not be guessable from the
+// content, but it must never come from the game's random generators either: a save would then
+// shift every seeded sequence by the number of saves. So it mixes a per-process salt (start
+// time, process id, an address) with a counter, through the splitmix64 finaliser.
+uint64_t mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::string nextMarker() {
+    static std::atomic<uint64_t> counter{0};
+    static const uint64_t kSalt =
+        mix(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(&counter));
+    const uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "exact-value-%016llx%016llx-",
+                  static_cast<unsigned long long>(kSalt),
+                  static_cast<unsigned long long>(mix(kSalt + n)));
+    return buffer;
 }
 
 // Values that libplist's XML writer cannot be trusted with are written as placeholder
@@ -250,10 +275,7 @@ ValueVector plistToValueVector(const std::vector<uint8_t>& bytes, const std::str
 
 bool valueToPlistXml(const Value& root, std::string& out) {
     Writer writer;
-    char nonce[32];
-    std::snprintf(nonce, sizeof nonce, "%08x%08x", static_cast<unsigned>(random()),
-                  static_cast<unsigned>(random()));
-    writer.marker = std::string("vantile-exact-") + nonce + "-";
+    writer.marker = nextMarker();
     PlistHolder holder;
     holder.node = writer.build(root);
     char* xml = nullptr;

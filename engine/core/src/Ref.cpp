@@ -8,13 +8,13 @@ namespace engine {
 Ref::~Ref() = default;
 
 void Ref::retain() {
-    assert(_referenceCount > 0 && "retain() on a released object: keep a retain while you use it");
-    ++_referenceCount;
+    assert(referenceCount_ > 0 && "retain() on a released object: keep a retain while you use it");
+    ++referenceCount_;
 }
 
 void Ref::release() {
-    assert(_referenceCount > 0 && "release() without a matching retain(): check ownership");
-    if (--_referenceCount == 0) delete this;
+    assert(referenceCount_ > 0 && "release() without a matching retain(): check ownership");
+    if (--referenceCount_ == 0) delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -28,20 +28,20 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 }
 
 void AutoreleasePool::addObject(Ref* object) {
-    if (object) _objects.push_back(object);
+    if (object) objects_.push_back(object);
 }
 
 void AutoreleasePool::clear() {
     // Objects autoreleased by destructors during the drain wait for the next drain.
     std::vector<Ref*> draining;
-    draining.swap(_objects);
-    _draining = true;
+    draining.swap(objects_);
+    draining_ = true;
     for (Ref* object : draining) object->release();
-    _draining = false;
+    draining_ = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
-    return std::find(_objects.begin(), _objects.end(), object) != _objects.end();
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
 }
 
 }  // namespace engine

@@ -12,31 +12,31 @@ Size Texture::getContentSize() const {
 }
 
 void NullRenderer::beginFrame() {
-    _calls.clear();
-    _scissors.clear();
-    _callCount = 0;
-    ++_frames;
+    calls_.clear();
+    scissors_.clear();
+    callCount_ = 0;
+    ++frames_;
 }
 
 void NullRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count,
                                  BlendMode blend) {
-    ++_callCount;
-    if (!_recording) return;
+    ++callCount_;
+    if (!recording_) return;
     DrawCall call;
     call.texture = texture;
     if (vertices && count > 0) call.vertices.assign(vertices, vertices + count);
     call.blend = blend;
-    call.clipped = !_scissors.empty();
-    if (call.clipped) call.scissor = _scissors.back();
-    _calls.push_back(std::move(call));
+    call.clipped = !scissors_.empty();
+    if (call.clipped) call.scissor = scissors_.back();
+    calls_.push_back(std::move(call));
 }
 
 void NullRenderer::pushScissor(const Rect& designRect) {
-    _scissors.push_back(_scissors.empty() ? designRect : _scissors.back().intersection(designRect));
+    scissors_.push_back(scissors_.empty() ? designRect : scissors_.back().intersection(designRect));
 }
 
 void NullRenderer::popScissor() {
-    if (!_scissors.empty()) _scissors.pop_back();
+    if (!scissors_.empty()) scissors_.pop_back();
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 // Float deltas add up with rounding; a timer due within this much fires now.
-constexpr double DUE_EPSILON = 1e-6;
+constexpr double kDueEpsilon = 1e-6;
 }  // namespace
 
 struct Scheduler::Timer {
@@ -21,7 +21,7 @@ struct Scheduler::Timer {
     unsigned executed = 0;
     bool removed = false;
 
-    [[nodiscard]] bool finished() const { return repeat != REPEAT_FOREVER && executed > repeat; }
+    [[nodiscard]] bool finished() const { return repeat != kRepeatForever && executed > repeat; }
 };
 
 struct Scheduler::UpdateEntry {
@@ -36,7 +36,7 @@ Scheduler::~Scheduler() = default;
 
 void Scheduler::schedule(const Callback& callback, const void* target, float interval,
                          unsigned repeat, float delay, bool paused, const std::string& key) {
-    for (auto& timer : _timers) {
+    for (auto& timer : timers_) {
         if (!timer->removed && timer->target == target && timer->key == key) timer->removed = true;
     }
     auto timer = std::make_shared<Timer>();
@@ -47,22 +47,22 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
     timer->repeat = repeat;
     timer->delay = std::max(0.0f, delay);
     timer->useDelay = delay > 0.0f;
-    _timers.push_back(std::move(timer));
+    timers_.push_back(std::move(timer));
     if (paused) pauseTarget(target);
 }
 
 void Scheduler::schedule(const Callback& callback, const void* target, float interval, bool paused,
                          const std::string& key) {
-    schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
+    schedule(callback, target, interval, kRepeatForever, 0.0f, paused, key);
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    for (auto& timer : _timers)
+    for (auto& timer : timers_)
         if (timer->target == target && timer->key == key) timer->removed = true;
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    for (const auto& timer : _timers)
+    for (const auto& timer : timers_)
         if (!timer->removed && timer->target == target && timer->key == key) return true;
     return false;
 }
@@ -76,76 +76,76 @@ void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int
     entry->priority = priority;
     // Keep the list ordered by priority, later entries after earlier equal ones.
     auto at = std::upper_bound(
-        _updates.begin(), _updates.end(), priority,
+        updates_.begin(), updates_.end(), priority,
         [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
-    _updates.insert(at, std::move(entry));
+    updates_.insert(at, std::move(entry));
     if (paused) pauseTarget(target);
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto& entry : _updates)
+    for (auto& entry : updates_)
         if (entry->target == target) entry->removed = true;
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& timer : _timers)
+    for (auto& timer : timers_)
         if (timer->target == target) timer->removed = true;
     unscheduleUpdate(target);
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target),
-                         _pausedTargets.end());
-    if (!_updating) {
-        std::erase_if(_timers, [](const auto& t) { return t->removed; });
-        std::erase_if(_updates, [](const auto& e) { return e->removed; });
+    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
+                         pausedTargets_.end());
+    if (!updating_) {
+        std::erase_if(timers_, [](const auto& t) { return t->removed; });
+        std::erase_if(updates_, [](const auto& e) { return e->removed; });
     }
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& timer : _timers) timer->removed = true;
-    for (auto& entry : _updates) entry->removed = true;
-    _pausedTargets.clear();
-    _nextFrame.clear();
-    if (!_updating) {
-        _timers.clear();
-        _updates.clear();
+    for (auto& timer : timers_) timer->removed = true;
+    for (auto& entry : updates_) entry->removed = true;
+    pausedTargets_.clear();
+    nextFrame_.clear();
+    if (!updating_) {
+        timers_.clear();
+        updates_.clear();
     }
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (!isTargetPaused(target)) _pausedTargets.push_back(target);
+    if (!isTargetPaused(target)) pausedTargets_.push_back(target);
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target),
-                         _pausedTargets.end());
+    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
+                         pausedTargets_.end());
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
+    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
 }
 
 void Scheduler::performInNextFrame(std::function<void()> function) {
-    if (function) _nextFrame.push_back(std::move(function));
+    if (function) nextFrame_.push_back(std::move(function));
 }
 
 void Scheduler::update(float rawDt) {
-    float dt = rawDt * _timeScale;
-    bool wasUpdating = _updating;
-    _updating = true;
+    float dt = rawDt * timeScale_;
+    bool wasUpdating = updating_;
+    updating_ = true;
 
     // Per-frame updates (a snapshot: entries added now start next frame).
-    std::vector<std::shared_ptr<UpdateEntry>> updates = _updates;
+    std::vector<std::shared_ptr<UpdateEntry>> updates = updates_;
     for (auto& entry : updates) {
         if (entry->removed || isTargetPaused(entry->target)) continue;
         entry->callback(dt);
     }
 
-    std::vector<std::shared_ptr<Timer>> timers = _timers;
+    std::vector<std::shared_ptr<Timer>> timers = timers_;
     for (auto& timerPtr : timers) {
         Timer& timer = *timerPtr;
         if (timer.removed || isTargetPaused(timer.target)) continue;
         timer.elapsed += dt;
         if (timer.useDelay) {
-            if (timer.elapsed + DUE_EPSILON < timer.delay) continue;
+            if (timer.elapsed + kDueEpsilon < timer.delay) continue;
             timer.elapsed -= timer.delay;
             timer.useDelay = false;
             ++timer.executed;
@@ -168,7 +168,7 @@ void Scheduler::update(float rawDt) {
             callback(static_cast<float>(passed));
             continue;
         }
-        while (!timer.removed && timer.elapsed + DUE_EPSILON >= timer.interval) {
+        while (!timer.removed && timer.elapsed + kDueEpsilon >= timer.interval) {
             timer.elapsed -= timer.interval;
             ++timer.executed;
             if (timer.finished()) timer.removed = true;
@@ -179,13 +179,13 @@ void Scheduler::update(float rawDt) {
     }
 
     std::vector<std::function<void()>> functions;
-    functions.swap(_nextFrame);
+    functions.swap(nextFrame_);
     for (auto& function : functions) function();
 
-    _updating = wasUpdating;
-    if (!_updating) {
-        std::erase_if(_timers, [](const auto& t) { return t->removed; });
-        std::erase_if(_updates, [](const auto& e) { return e->removed; });
+    updating_ = wasUpdating;
+    if (!updating_) {
+        std::erase_if(timers_, [](const auto& t) { return t->removed; });
+        std::erase_if(updates_, [](const auto& e) { return e->removed; });
     }
 }
 

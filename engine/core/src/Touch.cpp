@@ -5,13 +5,13 @@
 namespace engine {
 
 void Touch::begin(int id, const Vec2& location) {
-    _id = id;
-    _start = _previous = _location = location;
+    id_ = id;
+    start_ = previous_ = location_ = location;
 }
 
 void Touch::moveTo(const Vec2& location) {
-    _previous = _location;
-    _location = location;
+    previous_ = location_;
+    location_ = location;
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {

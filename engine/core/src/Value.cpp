@@ -9,22 +9,22 @@
 
 namespace engine {
 
-const Value Value::Null;
+const Value Value::kNull;
 
 namespace {
 
-const ValueVector emptyVector;
-const ValueMap emptyMap;
+const ValueVector kEmptyVector;
+const ValueMap kEmptyMap;
 
 // Saturating conversion of a real to an integer type, truncating toward zero.
 template <typename Int>
 Int truncateReal(double v) {
     if (std::isnan(v)) return 0;
-    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double kLow = static_cast<double>(std::numeric_limits<Int>::min());
     // max() + 1 is a power of two and exact as a double.
-    constexpr double hiExclusive = static_cast<double>(std::numeric_limits<Int>::max()) + 1.0;
-    if (v <= lo) return std::numeric_limits<Int>::min();
-    if (v >= hiExclusive) return std::numeric_limits<Int>::max();
+    constexpr double kHighExclusive = static_cast<double>(std::numeric_limits<Int>::max()) + 1.0;
+    if (v <= kLow) return std::numeric_limits<Int>::min();
+    if (v >= kHighExclusive) return std::numeric_limits<Int>::max();
     return static_cast<Int>(v);
 }
 
@@ -63,52 +63,52 @@ std::string formatDouble(double v) {
 
 }  // namespace
 
-Value::Value(bool v) : _type(Type::Bool) {
-    _field.boolValue = v;
+Value::Value(bool v) : type_(Type::Bool) {
+    field_.boolValue = v;
 }
-Value::Value(int v) : _type(Type::Integer) {
-    _field.intValue = v;
+Value::Value(int v) : type_(Type::Integer) {
+    field_.intValue = v;
 }
 Value::Value(unsigned v) {
     if (v <= static_cast<unsigned>(std::numeric_limits<int>::max())) {
-        _type = Type::Integer;
-        _field.intValue = static_cast<int>(v);
+        type_ = Type::Integer;
+        field_.intValue = static_cast<int>(v);
     } else {
-        _type = Type::Int64;
-        _field.int64Value = v;
+        type_ = Type::Int64;
+        field_.int64Value = v;
     }
 }
 Value::Value(long v) : Value(static_cast<long long>(v)) {}
 Value::Value(long long v) {
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-        _type = Type::Integer;
-        _field.intValue = static_cast<int>(v);
+        type_ = Type::Integer;
+        field_.intValue = static_cast<int>(v);
     } else {
-        _type = Type::Int64;
-        _field.int64Value = v;
+        type_ = Type::Int64;
+        field_.int64Value = v;
     }
 }
 Value::Value(unsigned long v) : Value(static_cast<unsigned long long>(v)) {}
 Value::Value(unsigned long long v)
     : Value(static_cast<long long>(
           std::min<unsigned long long>(v, std::numeric_limits<long long>::max()))) {}
-Value::Value(float v) : _type(Type::Double) {
-    _field.doubleValue = v;
+Value::Value(float v) : type_(Type::Double) {
+    field_.doubleValue = v;
 }
-Value::Value(double v) : _type(Type::Double) {
-    _field.doubleValue = v;
+Value::Value(double v) : type_(Type::Double) {
+    field_.doubleValue = v;
 }
-Value::Value(const char* v) : _type(Type::String) {
-    _field.stringValue = new std::string(v ? v : "");
+Value::Value(const char* v) : type_(Type::String) {
+    field_.stringValue = new std::string(v ? v : "");
 }
-Value::Value(std::string v) : _type(Type::String) {
-    _field.stringValue = new std::string(std::move(v));
+Value::Value(std::string v) : type_(Type::String) {
+    field_.stringValue = new std::string(std::move(v));
 }
-Value::Value(ValueVector v) : _type(Type::Vector) {
-    _field.vectorValue = new ValueVector(std::move(v));
+Value::Value(ValueVector v) : type_(Type::Vector) {
+    field_.vectorValue = new ValueVector(std::move(v));
 }
-Value::Value(ValueMap v) : _type(Type::Map) {
-    _field.mapValue = new ValueMap(std::move(v));
+Value::Value(ValueMap v) : type_(Type::Map) {
+    field_.mapValue = new ValueMap(std::move(v));
 }
 
 Value::Value(const Value& other) {
@@ -143,64 +143,64 @@ Value::~Value() {
 }
 
 void Value::reset() {
-    switch (_type) {
+    switch (type_) {
         case Type::String:
-            delete _field.stringValue;
+            delete field_.stringValue;
             break;
         case Type::Vector:
-            delete _field.vectorValue;
+            delete field_.vectorValue;
             break;
         case Type::Map:
-            delete _field.mapValue;
+            delete field_.mapValue;
             break;
         default:
             break;
     }
-    _type = Type::None;
-    _field.int64Value = 0;
+    type_ = Type::None;
+    field_.int64Value = 0;
 }
 
 void Value::copyFrom(const Value& other) {
-    _type = other._type;
-    switch (other._type) {
+    type_ = other.type_;
+    switch (other.type_) {
         case Type::String:
-            _field.stringValue = new std::string(*other._field.stringValue);
+            field_.stringValue = new std::string(*other.field_.stringValue);
             break;
         case Type::Vector:
-            _field.vectorValue = new ValueVector(*other._field.vectorValue);
+            field_.vectorValue = new ValueVector(*other.field_.vectorValue);
             break;
         case Type::Map:
-            _field.mapValue = new ValueMap(*other._field.mapValue);
+            field_.mapValue = new ValueMap(*other.field_.mapValue);
             break;
         default:
-            _field = other._field;
+            field_ = other.field_;
             break;
     }
 }
 
 void Value::moveFrom(Value& other) noexcept {
-    _type = other._type;
-    _field = other._field;
-    other._type = Type::None;
-    other._field.int64Value = 0;
+    type_ = other.type_;
+    field_ = other.field_;
+    other.type_ = Type::None;
+    other.field_.int64Value = 0;
 }
 
 bool Value::isNumber() const {
-    return _type == Type::Integer || _type == Type::Int64 || _type == Type::Double;
+    return type_ == Type::Integer || type_ == Type::Int64 || type_ == Type::Double;
 }
 
 bool Value::asBool() const {
-    switch (_type) {
+    switch (type_) {
         case Type::Bool:
-            return _field.boolValue;
+            return field_.boolValue;
         case Type::Integer:
-            return _field.intValue != 0;
+            return field_.intValue != 0;
         case Type::Int64:
-            return _field.int64Value != 0;
+            return field_.int64Value != 0;
         case Type::Double:
-            return _field.doubleValue != 0.0;
+            return field_.doubleValue != 0.0;
         case Type::String: {
-            const std::string& s = *_field.stringValue;
+            const std::string& s = *field_.stringValue;
             return !(s.empty() || s == "0" || s == "false" || s == "NO" || s == "no");
         }
         default:
@@ -209,26 +209,26 @@ bool Value::asBool() const {
 }
 
 int64_t Value::asInt64() const {
-    switch (_type) {
+    switch (type_) {
         case Type::Bool:
-            return _field.boolValue ? 1 : 0;
+            return field_.boolValue ? 1 : 0;
         case Type::Integer:
-            return _field.intValue;
+            return field_.intValue;
         case Type::Int64:
-            return _field.int64Value;
+            return field_.int64Value;
         case Type::Double:
-            return truncateReal<int64_t>(_field.doubleValue);
+            return truncateReal<int64_t>(field_.doubleValue);
         case Type::String:
-            return parseLeadingInt(*_field.stringValue);
+            return parseLeadingInt(*field_.stringValue);
         default:
             return 0;
     }
 }
 
 int Value::asInt() const {
-    switch (_type) {
+    switch (type_) {
         case Type::Double:
-            return truncateReal<int>(_field.doubleValue);
+            return truncateReal<int>(field_.doubleValue);
         default: {
             int64_t v = asInt64();
             if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
@@ -239,7 +239,7 @@ int Value::asInt() const {
 }
 
 unsigned Value::asUnsignedInt() const {
-    if (_type == Type::Double) return truncateReal<unsigned>(_field.doubleValue);
+    if (type_ == Type::Double) return truncateReal<unsigned>(field_.doubleValue);
     int64_t v = asInt64();
     if (v < 0) return 0;
     if (v > std::numeric_limits<unsigned>::max()) return std::numeric_limits<unsigned>::max();
@@ -247,17 +247,17 @@ unsigned Value::asUnsignedInt() const {
 }
 
 double Value::asDouble() const {
-    switch (_type) {
+    switch (type_) {
         case Type::Bool:
-            return _field.boolValue ? 1.0 : 0.0;
+            return field_.boolValue ? 1.0 : 0.0;
         case Type::Integer:
-            return _field.intValue;
+            return field_.intValue;
         case Type::Int64:
-            return static_cast<double>(_field.int64Value);
+            return static_cast<double>(field_.int64Value);
         case Type::Double:
-            return _field.doubleValue;
+            return field_.doubleValue;
         case Type::String:
-            return parseLeadingDouble(*_field.stringValue);
+            return parseLeadingDouble(*field_.stringValue);
         default:
             return 0.0;
     }
@@ -268,74 +268,74 @@ float Value::asFloat() const {
 }
 
 std::string Value::asString() const {
-    switch (_type) {
+    switch (type_) {
         case Type::Bool:
-            return _field.boolValue ? "true" : "false";
+            return field_.boolValue ? "true" : "false";
         case Type::Integer:
-            return std::to_string(_field.intValue);
+            return std::to_string(field_.intValue);
         case Type::Int64:
-            return std::to_string(_field.int64Value);
+            return std::to_string(field_.int64Value);
         case Type::Double:
-            return formatDouble(_field.doubleValue);
+            return formatDouble(field_.doubleValue);
         case Type::String:
-            return *_field.stringValue;
+            return *field_.stringValue;
         default:
             return {};
     }
 }
 
 const ValueVector& Value::asValueVector() const {
-    return _type == Type::Vector ? *_field.vectorValue : emptyVector;
+    return type_ == Type::Vector ? *field_.vectorValue : kEmptyVector;
 }
 
 const ValueMap& Value::asValueMap() const {
-    return _type == Type::Map ? *_field.mapValue : emptyMap;
+    return type_ == Type::Map ? *field_.mapValue : kEmptyMap;
 }
 
 ValueVector& Value::asValueVector() {
-    if (_type != Type::Vector) *this = Value(ValueVector{});
-    return *_field.vectorValue;
+    if (type_ != Type::Vector) *this = Value(ValueVector{});
+    return *field_.vectorValue;
 }
 
 ValueMap& Value::asValueMap() {
-    if (_type != Type::Map) *this = Value(ValueMap{});
-    return *_field.mapValue;
+    if (type_ != Type::Map) *this = Value(ValueMap{});
+    return *field_.mapValue;
 }
 
 bool Value::operator==(const Value& other) const {
     // Integers compare by value whatever their width.
-    if ((_type == Type::Integer || _type == Type::Int64) &&
-        (other._type == Type::Integer || other._type == Type::Int64))
+    if ((type_ == Type::Integer || type_ == Type::Int64) &&
+        (other.type_ == Type::Integer || other.type_ == Type::Int64))
         return asInt64() == other.asInt64();
-    if (_type != other._type) return false;
-    switch (_type) {
+    if (type_ != other.type_) return false;
+    switch (type_) {
         case Type::None:
             return true;
         case Type::Bool:
-            return _field.boolValue == other._field.boolValue;
+            return field_.boolValue == other.field_.boolValue;
         case Type::Double:
-            return _field.doubleValue == other._field.doubleValue;
+            return field_.doubleValue == other.field_.doubleValue;
         case Type::String:
-            return *_field.stringValue == *other._field.stringValue;
+            return *field_.stringValue == *other.field_.stringValue;
         case Type::Vector:
-            return *_field.vectorValue == *other._field.vectorValue;
+            return *field_.vectorValue == *other.field_.vectorValue;
         case Type::Map:
-            return *_field.mapValue == *other._field.mapValue;
+            return *field_.mapValue == *other.field_.mapValue;
         default:
             return false;
     }
 }
 
 std::string Value::getDescription() const {
-    switch (_type) {
+    switch (type_) {
         case Type::None:
             return "null";
         case Type::String:
-            return "\"" + *_field.stringValue + "\"";
+            return "\"" + *field_.stringValue + "\"";
         case Type::Vector: {
             std::string out = "[";
             bool first = true;
-            for (const Value& v : *_field.vectorValue) {
+            for (const Value& v : *field_.vectorValue) {
                 if (!first) out += ", ";
                 first = false;
                 out += v.getDescription();
@@ -345,7 +345,7 @@ std::string Value::getDescription() const {
         case Type::Map: {
             std::string out = "{";
             bool first = true;
-            for (const auto& [key, v] : *_field.mapValue) {
+            for (const auto& [key, v] : *field_.mapValue) {
                 if (!first) out += ", ";
                 first = false;
                 out += "\"" + key + "\": " + v.getDescription();
@@ -359,7 +359,7 @@ std::string Value::getDescription() const {
 
 const Value& valueAt(const ValueMap& map, const std::string& key) {
     auto it = map.find(key);
-    return it == map.end() ? Value::Null : it->second;
+    return it == map.end() ? Value::kNull : it->second;
 }
 
 }  // namespace engine

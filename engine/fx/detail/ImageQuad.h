@@ -11,10 +11,10 @@ namespace engine::detail {
 
 // A piece of a texture: where the upright image is stored and how.
 struct ImagePiece {
-    Texture* texture = nullptr;  // not retained here
-    Rect rectPixels;             // top-left origin, upright size
-    bool rotated = false;        // stored turned 90 degrees clockwise
-    float widthPixels = 0.0f;    // upright size
+    RefPtr<Texture> texture;
+    Rect rectPixels;           // top-left origin, upright size
+    bool rotated = false;      // stored turned 90 degrees clockwise
+    float widthPixels = 0.0f;  // upright size
     float heightPixels = 0.0f;
     Vec2 offsetPixels;  // trimmed centre from untrimmed centre, y up
 };
@@ -45,8 +45,8 @@ inline void pieceUVs(const ImagePiece& piece, Vec2 out[4]) {
 // Appends the two triangles of a quad (corners in the same order as the UVs).
 inline void appendQuad(std::vector<Vertex>& out, const Vec2 corners[4], const Vec2 uv[4],
                        Color4B color) {
-    static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
-    for (int k : ORDER) {
+    static constexpr int kCornerOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int k : kCornerOrder) {
         Vertex v;
         v.position = corners[k];
         v.color = color;

@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ std::vector<uint8_t> makeWav(double seconds, int rate = 22050, int channels = 1)
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     put32(out, dataBytes);
     for (uint32_t i = 0; i < frames; ++i) {
-        auto sample = static_cast<int16_t>(3000.0 * std::sin(i * 2.0 * M_PI * 440.0 / rate));
+        auto sample = static_cast<int16_t>(3000.0 * std::sin(i * 2.0 * engine::kPi * 440.0 / rate));
         for (int c = 0; c < channels; ++c) put16(out, static_cast<uint16_t>(sample));
     }
     return out;
@@ -67,7 +69,8 @@ protected:
         fs::create_directories(dir);
         writeFile("half.wav", makeWav(0.5));
         writeFile("long.wav", makeWav(2.0, 44100, 2));
-        harness = std::make_unique<engine::testing::Harness>();
+        harness = std::make_unique<engine::testing::Harness>(enginetest::kTestFrameSize,
+                                                             enginetest::kTestDesignSize);
         harness->runScene(engine::Scene::create());
     }
     void TearDown() override {
@@ -206,16 +209,16 @@ TEST_F(AudioTest, PreloadReportsThroughItsCallback) {
 TEST_F(AudioTest, MissingAndBrokenFilesGiveTheInvalidIdAndOneLine) {
     writeFile("broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
     for (const char* name : {"missing.mp3", "broken.wav"}) {
-        engine::LogCapture capture;
-        EXPECT_EQ(AudioEngine::play(path(name)), AudioEngine::INVALID_AUDIO_ID) << name;
-        EXPECT_EQ(AudioEngine::play(path(name)), AudioEngine::INVALID_AUDIO_ID) << name;
+        engine::testing::LogCapture capture;
+        EXPECT_EQ(AudioEngine::play(path(name)), AudioEngine::kInvalidAudioId) << name;
+        EXPECT_EQ(AudioEngine::play(path(name)), AudioEngine::kInvalidAudioId) << name;
         EXPECT_EQ(capture.count("AUDIO:"), 1) << name;
     }
     EXPECT_EQ(AudioEngine::getPlayingCount(), 0u);
 }
 
 TEST_F(AudioTest, FinishCallbacksMayPlayTheNextSound) {
-    int second = AudioEngine::INVALID_AUDIO_ID;
+    int second = AudioEngine::kInvalidAudioId;
     int id = AudioEngine::play(path("half.wav"));
     AudioEngine::setFinishCallback(
         id, [&](int, const std::string&) { second = AudioEngine::play(path("half.wav")); });
@@ -238,7 +241,7 @@ TEST_F(AudioTest, MoreSoundsThanChannelsAreStillTimed) {
 
 TEST_F(AudioTest, ADeviceThatCannotOpenFallsBackToTheSilentDriver) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_TRUE(AudioEngine::lazyInit());
     EXPECT_EQ(capture.count("AUDIO:"), 1);
     bool done = false;
@@ -275,7 +278,7 @@ TEST_F(AudioTest, WithNoDeviceAtAllSoundsAreStillTimed) {
     EXPECT_EQ(done, (std::vector<int>{a, b}));
     EXPECT_TRUE(AudioEngine::isPlaying(loop));
     writeFile("noise.bin", std::vector<uint8_t>(300, 0x42));
-    EXPECT_EQ(AudioEngine::play(path("noise.bin")), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play(path("noise.bin")), AudioEngine::kInvalidAudioId);
 }
 
 TEST_F(AudioTest, DecodesMp3) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using engine::Vec2;
 
 class ActionTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     engine::Node* node = nullptr;
     void SetUp() override {

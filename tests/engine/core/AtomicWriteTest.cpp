@@ -17,6 +17,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(AtomicWrite, FailedWriteKeepsTheOldFile) {
 TEST(AtomicWrite, WriteOverADirectoryFailsAndLeavesIt) {
     enginetest::TempDir dir;
     std::filesystem::create_directories(dir.file("taken/inside"));
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_FALSE(engine::FileUtils::getInstance()->writeStringToFile("x", dir.file("taken")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken/inside")));
     EXPECT_FALSE(

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using engine::Vec2;
 
 class CoverageTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     engine::Node* node = nullptr;
     void SetUp() override {
@@ -107,8 +108,8 @@ TEST_F(CoverageTest, EndlessRelativePulsesDoNotDrift) {
 // A popup builds its content (and starts its animations) before it is added to the scene:
 // the actions wait and start counting when the node enters the running scene.
 TEST_F(CoverageTest, ActionsStartedBeforeTheNodeIsAddedCountFromEntry) {
-    engine::Node* popup = engine::Node::create();
-    popup->retain();  // kept by the screen that will show it
+    // Kept by the screen that will show it.
+    const engine::RefPtr<engine::Node> popup = engine::Node::create();
     engine::Node* star = engine::Node::create();
     popup->addChild(star);
     star->setScale(2.0f);
@@ -121,15 +122,13 @@ TEST_F(CoverageTest, ActionsStartedBeforeTheNodeIsAddedCountFromEntry) {
     EXPECT_FLOAT_EQ(star->getScale(), 2.0f);
     harness.advance(0.8);
     EXPECT_FLOAT_EQ(star->getScale(), 1.0f);
-    popup->release();
 }
 
 // Popup show: from one screen height above, a move to (0, 0) over 0.2 s together with an
 // elastic scale back to its own scale over 1 s; hide: a move down then a call that removes
 // the popup from inside its own action.
 TEST_F(CoverageTest, PopupSlidesInAndRemovesItselfFromItsOwnAction) {
-    engine::Node* popup = engine::Node::create();
-    popup->retain();
+    const engine::RefPtr<engine::Node> popup = engine::Node::create();
     const float s = 1.0f;
     popup->setPosition(0, 2816);
     popup->setScaleY(1.25f * s);
@@ -157,7 +156,6 @@ TEST_F(CoverageTest, PopupSlidesInAndRemovesItselfFromItsOwnAction) {
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_FLOAT_EQ(popup->getPositionY(), -2816.0f);
     EXPECT_EQ(popup->getNumberOfRunningActions(), 0u);
-    popup->release();
 }
 
 // A falling piece: move while scaling by (0.8, 1.25), then the landing squash: scale by
@@ -287,8 +285,7 @@ TEST_F(CoverageTest, PushedSceneThatPopsItselfHandsBackToTheSceneBelow) {
 // scene's callbacks stop and the new scene runs.
 TEST_F(CoverageTest, RepeatedPollReplacingTheSceneStopsWithIt) {
     int polls = 0;
-    engine::Scene* next = engine::Scene::create();
-    next->retain();
+    const engine::RefPtr<engine::Scene> next = engine::Scene::create();
     scene->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([&] {
                                      if (++polls == 5)
@@ -296,8 +293,7 @@ TEST_F(CoverageTest, RepeatedPollReplacingTheSceneStopsWithIt) {
                                  }))));
     harness.advance(2.0);
     EXPECT_EQ(polls, 5);
-    EXPECT_EQ(harness.runningScene(), next);
-    next->release();
+    EXPECT_EQ(harness.runningScene(), next.get());
 }
 
 // The touch handler of the board uses the touch's start and its last location; a listener
@@ -425,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Rounds, BounceSquareTest, ::testing::Values(2.0, 0.55))
 // stops the node's actions still stops the rest.
 TEST_F(CoverageTest, CallsRightAfterRemoveSelfStillRun) {
     int told = 0, late = 0;
-    node->retain();  // read after it leaves the scene
+    const engine::RefPtr<engine::Node> kept = node;  // read after it leaves the scene
     node->runAction(engine::Sequence::create(
         engine::FadeOut::create(0.3f), engine::RemoveSelf::create(),
         engine::CallFunc::create([&] { ++told; }), engine::CallFunc::create([&] { ++told; }),
@@ -443,7 +439,6 @@ TEST_F(CoverageTest, CallsRightAfterRemoveSelfStillRun) {
     EXPECT_EQ(told, 2);
     EXPECT_EQ(late, 0);
     EXPECT_EQ(after, 0);
-    node->release();
 }
 
 // The shared generator's ranges as the screens draw them: the wheel angle 2880..3240 and the

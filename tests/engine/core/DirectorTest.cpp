@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ public:
 
 class DirectorTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Director* director = engine::Director::getInstance();
     void SetUp() override { events.clear(); }
 };
@@ -181,10 +182,23 @@ public:
     engine::Renderer* beginFrame() override { return &renderer; }
     void endFrame() override {}
     void waitForNextFrame(double interval, double) override { clock->advance(interval); }
+    void setWindowTitle(const std::string& t) override { title = t; }
+    std::string title;
 };
+
+// What a program tells the engine about itself; these are not the engine's defaults.
+engine::ApplicationOptions testOptions() {
+    engine::ApplicationOptions o;
+    o.designSize = {1592.0f, 2816.0f};
+    o.resolutionPolicy = engine::ResolutionPolicy::FixedWidth;
+    o.windowTitle = "director test";
+    o.dataFolderName = "engine-director-test";
+    return o;
+}
 
 class TestApp : public engine::Application {
 public:
+    TestApp() : Application(testOptions()) {}
     std::vector<std::string> log;
     engine::Vec2 touchedAt;
     bool applicationDidFinishLaunching() override {
@@ -209,11 +223,18 @@ public:
 TEST_F(DirectorTest, ApplicationRunsFramesThroughTheBackend) {
     ScriptBackend backend;
     backend.clock = &harness.clock();
+    const std::string folderBefore = engine::FileUtils::getInstance()->getDataFolderName();
     TestApp app;
     EXPECT_EQ(engine::Application::getInstance(), &app);
+    // The program's options reach the director and the files at once, the backend at run.
+    EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(1592.0f, 2816.0f));
+    EXPECT_EQ(director->getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getDataFolderName(), "engine-director-test");
     EXPECT_EQ(app.run(backend), 0);
+    EXPECT_EQ(backend.title, "director test");
+    engine::FileUtils::getInstance()->setDataFolderName(folderBefore);
     EXPECT_EQ(app.log, (std::vector<std::string>{"launch", "touch", "background", "foreground"}));
-    // Window centre of the default 796x1408 frame is the design centre.
+    // Window centre of the harness's 796x1408 frame is the design centre.
     EXPECT_NEAR(app.touchedAt.x, 796, 0.01);
     EXPECT_NEAR(app.touchedAt.y, 1408, 0.01);
     // Frames 5..7 are in the background: nothing drawn.
@@ -222,6 +243,7 @@ TEST_F(DirectorTest, ApplicationRunsFramesThroughTheBackend) {
 
 class FailingApp : public engine::Application {
 public:
+    FailingApp() : Application(testOptions()) {}
     bool applicationDidFinishLaunching() override { return false; }
 };
 

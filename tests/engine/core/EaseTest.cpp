@@ -4,14 +4,12 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
-
-constexpr double PI = std::numbers::pi;
 
 // Reference equations.
 double refBounceOut(double t) {
@@ -32,18 +30,18 @@ double refBounceIn(double t) {
 }
 double refElasticOut(double t, double p) {
     if (t == 0 || t == 1) return t;
-    return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * PI / p) + 1;
+    return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * engine::kPi / p) + 1;
 }
 double refElasticIn(double t, double p) {
     if (t == 0 || t == 1) return t;
     t -= 1;
-    return -std::pow(2, 10 * t) * std::sin((t - p / 4) * 2 * PI / p);
+    return -std::pow(2, 10 * t) * std::sin((t - p / 4) * 2 * engine::kPi / p);
 }
 double refElasticInOut(double t, double p) {
     if (t == 0 || t == 1) return t;
     t = t * 2 - 1;
-    if (t < 0) return -0.5 * std::pow(2, 10 * t) * std::sin((t - p / 4) * 2 * PI / p);
-    return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * PI / p) * 0.5 + 1;
+    if (t < 0) return -0.5 * std::pow(2, 10 * t) * std::sin((t - p / 4) * 2 * engine::kPi / p);
+    return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * engine::kPi / p) * 0.5 + 1;
 }
 constexpr double S = 1.70158;
 double refBackIn(double t) {
@@ -83,13 +81,12 @@ struct EaseCase {
 
 class EaseTest : public ::testing::TestWithParam<EaseCase> {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
 };
 
 TEST_P(EaseTest, FollowsStandardEquation) {
     const EaseCase& c = GetParam();
-    auto* node = engine::Node::create();
-    node->retain();
+    const engine::RefPtr<engine::Node> node = engine::Node::create();
     for (double t : {0.0, 0.1, 0.25, 0.3, 0.5, 0.6, 0.75, 0.9, 0.99}) {
         auto* probe = TimeProbe::create();
         engine::ActionEase* ease = c.make(probe);
@@ -105,7 +102,6 @@ TEST_P(EaseTest, FollowsStandardEquation) {
     ease->startWithTarget(node);
     ease->update(1.0f);
     EXPECT_EQ(probe->last, 1.0f) << c.name;
-    node->release();
 }
 
 using engine::ActionInterval;
@@ -147,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"BackInOut", [](ActionInterval* a) { return engine::EaseBackInOut::create(a); },
                  refBackInOut},
         EaseCase{"SineIn", [](ActionInterval* a) { return engine::EaseSineIn::create(a); },
-                 [](double x) { return 1 - std::cos(x * PI / 2); }},
+                 [](double x) { return 1 - std::cos(x * engine::kPi / 2); }},
         EaseCase{"SineOut", [](ActionInterval* a) { return engine::EaseSineOut::create(a); },
-                 [](double x) { return std::sin(x * PI / 2); }},
+                 [](double x) { return std::sin(x * engine::kPi / 2); }},
         EaseCase{"SineInOut", [](ActionInterval* a) { return engine::EaseSineInOut::create(a); },
-                 [](double x) { return -0.5 * (std::cos(PI * x) - 1); }},
+                 [](double x) { return -0.5 * (std::cos(engine::kPi * x) - 1); }},
         EaseCase{"QuarticIn", [](ActionInterval* a) { return engine::EaseQuarticIn::create(a); },
                  [](double x) { return x * x * x * x; }},
         EaseCase{"QuarticOut", [](ActionInterval* a) { return engine::EaseQuarticOut::create(a); },
@@ -176,7 +172,7 @@ TEST(EaseValues, KnownPoints) {
 }
 
 TEST(EaseOverTime, EasedMoveIsWhereTheEquationSays) {
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     auto* scene = engine::Scene::create();
     harness.runScene(scene);
     auto* node = engine::Node::create();

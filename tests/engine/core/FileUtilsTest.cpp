@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ TEST_F(FileUtilsTest, SearchPathsResolveInOrder) {
 }
 
 TEST_F(FileUtilsTest, ParentReferencesAreRefused) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(files->fullPathForFilename("../packaged/shared.txt"), "");
     EXPECT_FALSE(files->writeStringToFile("x", "../escape.txt"));
     EXPECT_EQ(capture.lines().size(), 2u);
 }
 
 TEST_F(FileUtilsTest, MissingFileReadsEmptyWithOneLine) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(files->getStringFromFile("nothing.txt"), "");
     EXPECT_TRUE(files->getDataFromFile("nothing.txt").empty());
     EXPECT_EQ(files->getFileSize("nothing.txt"), -1);
@@ -64,26 +65,43 @@ TEST_F(FileUtilsTest, Md5MatchesKnownDigests) {
     std::ofstream(dir.file("empty.txt")) << "";
     EXPECT_EQ(files->getFileMD5(dir.file("abc.txt")), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(files->getFileMD5(dir.file("empty.txt")), "d41d8cd98f00b204e9800998ecf8427e");
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(files->getFileMD5(dir.file("none.txt")), "");
 }
 
-TEST_F(FileUtilsTest, WritablePathDefaultsToXdgDataHomeAndIsCreated) {
+// The folder's name is the program's, given at start-up; the engine has none of its own.
+TEST_F(FileUtilsTest, WritablePathIsTheProgramsFolderInXdgDataHomeAndIsCreated) {
+    const std::string nameBefore = files->getDataFolderName();
+    files->setDataFolderName("some-game");
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     std::string saved = oldXdg ? oldXdg : "";
     ::setenv("XDG_DATA_HOME", dir.file("xdg").c_str(), 1);
     files->setWritablePath("");
-    EXPECT_EQ(files->getWritablePath(), dir.file("xdg/vantile/"));
-    EXPECT_TRUE(files->isDirectoryExist(dir.file("xdg/vantile")));
+    EXPECT_EQ(files->getWritablePath(), dir.file("xdg/some-game/"));
+    EXPECT_TRUE(files->isDirectoryExist(dir.file("xdg/some-game")));
     ::unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string savedHome = home ? home : "";
     ::setenv("HOME", dir.file("home").c_str(), 1);
-    EXPECT_EQ(files->getWritablePath(), dir.file("home/.local/share/vantile/"));
+    EXPECT_EQ(files->getWritablePath(), dir.file("home/.local/share/some-game/"));
     ::setenv("HOME", savedHome.c_str(), 1);
     if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     files->setWritablePath(dir.file("override"));
     EXPECT_EQ(files->getWritablePath(), dir.file("override/"));
+    files->setDataFolderName(nameBefore);
+}
+
+// A name that could leave the data directory is refused and the old one stays.
+TEST_F(FileUtilsTest, DataFolderNameMustBeAPlainName) {
+    const std::string nameBefore = files->getDataFolderName();
+    files->setDataFolderName("kept");
+    for (const char* bad : {"..", "../escape", "a/b", "/abs", "."}) {
+        engine::testing::LogCapture capture;
+        files->setDataFolderName(bad);
+        EXPECT_EQ(files->getDataFolderName(), "kept") << bad;
+        EXPECT_EQ(capture.count("FILES: refusing data folder name"), 1) << bad;
+    }
+    files->setDataFolderName(nameBefore);
 }
 
 TEST_F(FileUtilsTest, RelativeWritesGoIntoTheWritableFolder) {

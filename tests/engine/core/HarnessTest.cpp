@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
 
 class HarnessTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
 };
 
 TEST_F(HarnessTest, FindsByNameTypeAndText) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
 TEST(LifetimeStress, RandomChurnFreesEverythingAndNeverCrashes) {
     liveNodes = 0;
     {
-        engine::testing::Harness harness;
+        engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
         std::mt19937 rng(2024);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         harness.runScene(engine::Scene::create());

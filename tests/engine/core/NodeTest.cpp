@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using engine::Vec2;
 
 class NodeTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     void SetUp() override {
         scene = engine::Scene::create();
@@ -159,7 +160,7 @@ TEST_F(NodeTest, RemovalStopsActionsCallbacksAndListeners) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(listener, n);
     EXPECT_EQ(dispatcher->getListenerCount(), 1u);
-    n->retain();
+    const engine::RefPtr<Node> kept = n;
     n->removeFromParent();
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(n->isScheduled("tick"));
@@ -167,7 +168,6 @@ TEST_F(NodeTest, RemovalStopsActionsCallbacksAndListeners) {
     harness.advance(0.5);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
-    n->release();
 }
 
 TEST_F(NodeTest, RemoveWithoutCleanupKeepsActionsForLaterReAdd) {
@@ -175,12 +175,11 @@ TEST_F(NodeTest, RemoveWithoutCleanupKeepsActionsForLaterReAdd) {
     scene->addChild(n);
     n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
     harness.advance(0.5);
-    n->retain();
+    const engine::RefPtr<Node> kept = n;
     n->removeFromParentAndCleanup(false);
     harness.advance(0.5);  // off the scene: the move waits
     EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
     scene->addChild(n);
-    n->release();
     harness.advance(0.5);
     EXPECT_NEAR(n->getPositionX(), 100, 1e-3);
 }

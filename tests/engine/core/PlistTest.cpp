@@ -12,6 +12,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
+#include "engine/core/Random.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST_F(PlistTest, ExtremeNumbersAreWrittenExactly) {
     std::string xml;
     ASSERT_TRUE(engine::valueToPlistXml(Value(map), xml));
     EXPECT_NE(xml.find("<integer>-9223372036854775808</integer>"), std::string::npos) << xml;
-    EXPECT_EQ(xml.find("vantile-exact"), std::string::npos);
+    EXPECT_EQ(xml.find("exact-value-"), std::string::npos) << "a placeholder was left in";
     ValueMap back = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "test");
     EXPECT_EQ(back.at("min64").asInt64(), std::numeric_limits<long long>::min());
     EXPECT_EQ(back.at("max64").asInt64(), std::numeric_limits<long long>::max());
@@ -76,6 +78,34 @@ TEST_F(PlistTest, ExtremeNumbersAreWrittenExactly) {
     EXPECT_EQ(back.at("edgeReal").asDouble(), 9.2e18);
     EXPECT_EQ(back.at("tinyReal").asDouble(), 5e-324);
     EXPECT_EQ(back.at("normal").asDouble(), 1.5);
+}
+
+// Writing never draws from the shared generator (it decides rewards and decorations), so a
+// seeded run repeats whatever the number of writes in between. The document takes the
+// placeholder path too (INT64_MIN, a huge real), where the writer needs a unique marker.
+TEST_F(PlistTest, WritingLeavesTheSharedGeneratorAlone) {
+    ValueMap doc = sampleProfile();
+    doc["min64"] = Value(std::numeric_limits<long long>::min());
+    doc["hugeReal"] = Value(9.3e18);
+    auto draws = [&](int writesBetween) {
+        engine::setRandomSeed(20240611u);
+        std::vector<long long> out;
+        for (int i = 0; i < 12; ++i) {
+            for (int w = 0; w < writesBetween; ++w) {
+                std::string xml;
+                EXPECT_TRUE(engine::valueToPlistXml(Value(doc), xml));
+                EXPECT_TRUE(files->writeValueMapToFile(doc, dir.file("context.plist")));
+            }
+            out.push_back(engine::random());
+            out.push_back(engine::random(0, 3));
+            out.push_back(static_cast<long long>(engine::randomFloat() * 16777216.0f));
+        }
+        return out;
+    };
+    const std::vector<long long> without = draws(0);
+    EXPECT_EQ(draws(1), without);
+    EXPECT_EQ(draws(3), without);
+    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("context.plist"))), Value(doc));
 }
 
 TEST_F(PlistTest, NonFiniteRealsSurviveARoundTrip) {
@@ -98,7 +128,7 @@ TEST_F(PlistTest, VectorRootRoundTrip) {
     ASSERT_TRUE(files->writeValueVectorToFile(list, path));
     EXPECT_EQ(Value(files->getValueVectorFromFile(path)), Value(list));
     // A list read as a dictionary is empty, with a line saying so.
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_TRUE(files->getValueMapFromFile(path).empty());
     EXPECT_EQ(capture.lines().size(), 1u);
 }
@@ -113,7 +143,7 @@ class MalformedPlist : public PlistTest, public ::testing::WithParamInterface<Ba
 TEST_P(MalformedPlist, ReadsEmptyWithOneLogLine) {
     std::string path = dir.file("bad.plist");
     std::ofstream(path, std::ios::binary) << GetParam().bytes;
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     ValueMap map = files->getValueMapFromFile(path);
     EXPECT_TRUE(map.empty());
     ASSERT_EQ(capture.lines().size(), 1u) << GetParam().name;
@@ -135,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
 
 TEST_F(PlistTest, MissingFileReadsEmptyWithOneLine) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_TRUE(files->getValueMapFromFile(dir.file("nope.plist")).empty());
     EXPECT_TRUE(files->getValueMapFromFile("no/such/asset.plist").empty());
     EXPECT_EQ(capture.lines().size(), 2u);
@@ -146,7 +176,7 @@ TEST_F(PlistTest, DeepNestingIsRefusedNotOverflowed) {
     for (int i = 0; i < 5000; ++i) xml += "<array>";
     for (int i = 0; i < 5000; ++i) xml += "</array>";
     xml += "</dict></plist>";
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     ValueMap map = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "deep");
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(capture.lines().size(), 1u);
@@ -156,7 +186,7 @@ TEST_F(PlistTest, EveryCorpusFileLoadsOrIsRejectedWithoutCrashing) {
     std::string folder = std::string(VANTILE_CORPORA_DIR) + "/plist";
     if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
     int files_seen = 0, loaded = 0;
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         ++files_seen;
         capture.clear();

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
 
 class RefTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     void SetUp() override { liveProbes = 0; }
 };
 
@@ -42,13 +43,12 @@ TEST_F(RefTest, AutoreleasedObjectDiesWhenPoolDrainsUnlessRetained) {
 }
 
 TEST_F(RefTest, ParentOwnsChildrenAndFreesThemWithItself) {
-    auto* parent = Probe::create();
-    parent->retain();
+    engine::RefPtr<Probe> parent = Probe::create();
     parent->addChild(Probe::create());
     parent->addChild(Probe::create());
     harness.step();  // drains the pool: the children live on through their parent
     EXPECT_EQ(liveProbes, 3);
-    parent->release();
+    parent.reset();
     EXPECT_EQ(liveProbes, 0);
 }
 
@@ -72,6 +72,33 @@ TEST_F(RefTest, RefPtrHoldsAndReleases) {
         EXPECT_EQ(held->getReferenceCount(), 2u);
     }
     EXPECT_EQ(liveProbes, 0);
+}
+
+// adopt() takes over the reference a fresh object starts with, detach() hands the held one
+// to the caller (here to the pool), and a pointer to a derived class converts to one to its
+// base without a second count.
+TEST_F(RefTest, RefPtrAdoptsDetachesAndConverts) {
+    auto held = engine::RefPtr<Probe>::adopt(new Probe());
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+    {
+        engine::RefPtr<engine::Node> base = held;
+        EXPECT_EQ(held->getReferenceCount(), 2u);
+        EXPECT_EQ(base.get(), held.get());
+    }
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+    Probe* raw = held.detach();
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_EQ(raw->getReferenceCount(), 1u);
+    raw->autorelease();
+    EXPECT_EQ(liveProbes, 1);
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(liveProbes, 0);
+
+    engine::RefPtr<Probe> a = Probe::create(), b = Probe::create();
+    a = b;  // lets go of the first, holds the second twice
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(liveProbes, 1);
+    EXPECT_EQ(a->getReferenceCount(), 2u);
 }
 
 }  // namespace

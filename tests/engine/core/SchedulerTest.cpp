@@ -5,12 +5,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     engine::Node* node = nullptr;
     void SetUp() override {
@@ -101,8 +103,7 @@ TEST_F(SchedulerTest, EveryFrameCallbackAndUpdate) {
 }
 
 TEST_F(SchedulerTest, CallbacksWaitWhileNodeIsOffTheScene) {
-    auto* loose = engine::Node::create();
-    loose->retain();
+    const engine::RefPtr<engine::Node> loose = engine::Node::create();
     int calls = 0;
     loose->scheduleOnce([&](float) { ++calls; }, 0.5f, "later");
     harness.advance(1.0);
@@ -110,7 +111,6 @@ TEST_F(SchedulerTest, CallbacksWaitWhileNodeIsOffTheScene) {
     scene->addChild(loose);
     harness.advance(0.5);
     EXPECT_EQ(calls, 1);
-    loose->release();
 }
 
 TEST_F(SchedulerTest, DestroyedNodeNeverCallsBack) {
@@ -179,7 +179,7 @@ TEST(Random, SeededSequenceRepeatsAndStaysInRange) {
 }
 
 TEST(Log, LevelsHookAndFile) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     engine::setLogLevel(engine::LogLevel::Warn);
     engine::log(engine::LogLevel::Info, "TEST: hidden %d", 1);
     engine::log(engine::LogLevel::Error, "TEST: shown %d", 2);
@@ -203,7 +203,7 @@ TEST(Log, LevelsHookAndFile) {
 }
 
 TEST(Log, LinesFromSeveralThreadsStayWhole) {
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {

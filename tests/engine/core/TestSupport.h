@@ -19,19 +19,19 @@ public:
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vantile-core-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
-        _path = made ? std::string(made) : std::string();
+        path_ = made ? std::string(made) : std::string();
     }
     ~TempDir() {
         std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::string& path() const { return _path; }
-    [[nodiscard]] std::string file(const std::string& name) const { return _path + "/" + name; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
 
 private:
-    std::string _path;
+    std::string path_;
 };
 
 // A node that draws one solid triangle, tagged with its name's first letter in the colour.

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using engine::Vec2;
 
 class TouchTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     std::vector<std::string> log;
@@ -110,8 +111,7 @@ TEST_F(TouchTest, SwallowingClaimerStopsTheTouch) {
 TEST_F(TouchTest, InvisibleOffSceneAndDisabledListenersAreSkipped) {
     auto* parent = addNode(scene, 0, "parent");
     auto* hiddenChild = addNode(parent, 0, "child");
-    auto* loose = engine::Node::create();
-    loose->retain();
+    const engine::RefPtr<engine::Node> loose = engine::Node::create();
     auto* disabled = addNode(scene, 0, "disabled");
     dispatcher->addEventListenerWithSceneGraphPriority(makeListener("child", true, false),
                                                        hiddenChild);
@@ -125,7 +125,6 @@ TEST_F(TouchTest, InvisibleOffSceneAndDisabledListenersAreSkipped) {
     parent->setVisible(true);
     harness.tap({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"child:began", "child:ended"}));
-    loose->release();
 }
 
 TEST_F(TouchTest, PushedSceneHidesListenersOfTheSceneBelow) {

@@ -19,7 +19,7 @@ class AnimationStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        data = SkeletonData::parse(fxtest::SKELETON_JSON, error);
+        data = SkeletonData::parse(fxtest::kSkeletonJson, error);
         ASSERT_TRUE(data) << error;
         skeleton = std::make_unique<Skeleton>(*data);
         state = std::make_unique<AnimationState>(*data);

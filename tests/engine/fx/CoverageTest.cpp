@@ -21,6 +21,8 @@
 #include "engine/render/SdlTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ protected:
         return alpha;
     }
 
-    engine::testing::Harness harness;
+    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
     fs::path dir;
 };
@@ -103,7 +105,7 @@ TEST_F(FxCoverageTest, StageSwitchesWithCrossFadesAndUnknownStageKeepsTheTrack) 
     scene->addChild(blocker);
     blocker->setMix("idle", "bored", 0.5f);
     blocker->setMix("bored", "happy", 0.5f);
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_FALSE(blocker->setAnimation(0, "00", true));
     EXPECT_FALSE(blocker->setAnimation(0, "00", true));
     EXPECT_EQ(capture.count("\"00\""), 1);
@@ -182,13 +184,12 @@ TEST_F(FxCoverageTest, ArmingEffectFollowsItsNodeAndGoesWhenRemoved) {
         }
     }
     EXPECT_TRUE(found);
-    smoke->retain();
+    const engine::RefPtr<engine::ParticleSystem> kept = smoke;  // read after its removal
     smoke->removeFromParent();
     const int count = smoke->getParticleCount();
     harness.advance(1.0);
     EXPECT_EQ(smoke->getParticleCount(), count);  // no longer simulated
     for (const auto& c : harness.renderer().getCalls()) EXPECT_NE(c.texture, smoke->getTexture());
-    smoke->release();
 }
 
 }  // namespace

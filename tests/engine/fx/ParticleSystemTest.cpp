@@ -3,7 +3,6 @@
 // acceleration, colour and size over a lifetime, drawing in one batch, and the four sample
 // effects behaving like what they are.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +19,8 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -29,13 +30,13 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-const std::string DATA_DIR = std::string(VANTILE_FX_TEST_DATA);
+const std::string kDataDir = std::string(VANTILE_FX_TEST_DATA);
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float kFrame = 1.0f / 60.0f;
 
 void run(ParticleSystem* system, float seconds) {
-    int frames = static_cast<int>(std::lround(seconds / FRAME));
-    for (int i = 0; i < frames; ++i) system->update(FRAME);
+    int frames = static_cast<int>(std::lround(seconds / kFrame));
+    for (int i = 0; i < frames; ++i) system->update(kFrame);
 }
 
 ParticleConfig steadyConfig() {
@@ -111,7 +112,7 @@ TEST_F(ParticleTest, ReadsEveryKey) {
 TEST_F(ParticleTest, WrongValuesFallBackToDefaults) {
     ParticleConfig defaults;
     ValueMap map =
-        engine::FileUtils::getInstance()->getValueMapFromFile(DATA_DIR + "/wrong_types.plist");
+        engine::FileUtils::getInstance()->getValueMapFromFile(kDataDir + "/wrong_types.plist");
     ASSERT_FALSE(map.empty());
     ParticleConfig c = ParticleConfig::fromValueMap(map);
     EXPECT_EQ(c.maxParticles, defaults.maxParticles);
@@ -139,8 +140,8 @@ TEST_F(ParticleTest, ClampsCountsAndDefaultsTheRate) {
 
 TEST_F(ParticleTest, MissingOrBrokenFilesGiveNullAndOneLine) {
     for (const char* file : {"/no/such/effect.plist", "broken.plist"}) {
-        engine::LogCapture capture;
-        std::string path = file[0] == '/' ? file : DATA_DIR + "/" + file;
+        engine::testing::LogCapture capture;
+        std::string path = file[0] == '/' ? file : kDataDir + "/" + file;
         EXPECT_EQ(ParticleSystem::create(path), nullptr) << file;
         EXPECT_EQ(capture.count("PARTICLE:"), 1) << file;
     }
@@ -150,7 +151,7 @@ TEST_F(ParticleTest, AMissingImageIsReportedOncePerName) {
     ParticleConfig c = steadyConfig();
     c.texture = "fx_test_nowhere.png";
     c.frames = {"fx_test_no_frame.png"};
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     for (int i = 0; i < 3; ++i) {
         ParticleSystem* system = ParticleSystem::createWithConfig(c);
         ASSERT_TRUE(system);
@@ -231,7 +232,7 @@ TEST_F(ParticleTest, NeverMoreThanMaxParticles) {
     ParticleSystem* system = ParticleSystem::createWithConfig(c);
     ASSERT_TRUE(system);
     for (int i = 0; i < 90; ++i) {
-        system->update(FRAME);
+        system->update(kFrame);
         ASSERT_LE(system->getParticleCount(), 50);
     }
     EXPECT_EQ(system->getParticleCount(), 50);
@@ -244,7 +245,7 @@ TEST_F(ParticleTest, LifespanVarianceSpreadsDeaths) {
     c.emissionRate = 600.0f;
     ParticleSystem* system = ParticleSystem::createWithConfig(c);
     ASSERT_TRUE(system);
-    system->update(FRAME);
+    system->update(kFrame);
     float lo = 10, hi = 0;
     for (const auto& p : system->getParticles()) {
         lo = std::min(lo, p.timeToLive);
@@ -286,11 +287,11 @@ TEST_F(ParticleTest, SpeedAndAngleSetTheVelocity) {
     c.speed = 100.0f;
     ParticleSystem* system = ParticleSystem::createWithConfig(c);
     ASSERT_TRUE(system);
-    system->update(FRAME);
+    system->update(kFrame);
     ASSERT_GE(system->getParticleCount(), 1);
-    for (int i = 0; i < 30; ++i) system->update(FRAME);
+    for (int i = 0; i < 30; ++i) system->update(kFrame);
     const auto& first = system->getParticles().front();
-    EXPECT_NEAR(first.position.x, 100.0f * 30 * FRAME, 1e-2f);
+    EXPECT_NEAR(first.position.x, 100.0f * 30 * kFrame, 1e-2f);
     EXPECT_NEAR(first.position.y, 0.0f, 1e-3f);
 }
 
@@ -303,17 +304,17 @@ TEST_F(ParticleTest, GravityPullsAndAnglesStayWithinTheirVariance) {
     c.gravityY = -200.0f;
     ParticleSystem* system = ParticleSystem::createWithConfig(c);
     ASSERT_TRUE(system);
-    system->update(FRAME);
+    system->update(kFrame);
     for (const auto& p : system->getParticles()) {
-        float deg = std::atan2(p.velocity.y, p.velocity.x) * 180.0f / 3.14159265f;
+        float deg = engine::radiansToDegrees(std::atan2(p.velocity.y, p.velocity.x));
         EXPECT_GE(deg, 60.0f - 1e-3f);
         EXPECT_LE(deg, 120.0f + 1e-3f);
     }
     const auto& p0 = system->getParticles().front();
     float vy0 = p0.velocity.y;
     int n = 30;
-    for (int i = 0; i < n; ++i) system->update(FRAME);
-    EXPECT_NEAR(system->getParticles().front().velocity.y, vy0 - 200.0f * n * FRAME, 1e-2f);
+    for (int i = 0; i < n; ++i) system->update(kFrame);
+    EXPECT_NEAR(system->getParticles().front().velocity.y, vy0 - 200.0f * n * kFrame, 1e-2f);
 }
 
 TEST_F(ParticleTest, RadialAccelerationPushesAwayFromTheOrigin) {
@@ -324,7 +325,7 @@ TEST_F(ParticleTest, RadialAccelerationPushesAwayFromTheOrigin) {
     c.radialAccel = 100.0f;
     ParticleSystem* system = ParticleSystem::createWithConfig(c);
     ASSERT_TRUE(system);
-    system->update(FRAME);
+    system->update(kFrame);
     ASSERT_EQ(system->getParticleCount(), 1);
     float x0 = system->getParticles().front().position.x;
     ASSERT_NE(x0, 0.0f);
@@ -346,8 +347,8 @@ TEST_F(ParticleTest, ColourSizeAndSpinGoFromStartToEnd) {
     c.endSpin = 90.0f;
     ParticleSystem* system = ParticleSystem::createWithConfig(c);
     ASSERT_TRUE(system);
-    system->update(FRAME);
-    for (int i = 0; i < 30; ++i) system->update(FRAME);  // half its life
+    system->update(kFrame);
+    for (int i = 0; i < 30; ++i) system->update(kFrame);  // half its life
     const auto& p = system->getParticles().front();
     EXPECT_NEAR(p.color.r, 0.5f, 1e-3f);
     EXPECT_NEAR(p.color.b, 0.5f, 1e-3f);
@@ -389,14 +390,13 @@ TEST_F(ParticleTest, DrawsAllParticlesInOneBatch) {
     EXPECT_NEAR(maxX, 105.0f, 1e-3f);
 }
 
-SDL_Surface* solidSurface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, 0xffffffff);
-    return s;
+engine::Texture* solidTexture(int w, int h) {
+    const std::vector<uint8_t> white(static_cast<size_t>(w) * h * 4, 255);
+    return engine::SdlTexture::createWithPixels(w, h, white.data());
 }
 
 TEST_F(ParticleTest, FramesAreChosenAtRandomAndShareTheirTexture) {
-    engine::Texture* texture = engine::SdlTexture::createWithSurface(solidSurface(64, 32));
+    engine::Texture* texture = solidTexture(64, 32);
     ASSERT_TRUE(texture);
     auto* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, 32, 32), false,
@@ -417,7 +417,7 @@ TEST_F(ParticleTest, FramesAreChosenAtRandomAndShareTheirTexture) {
     EXPECT_GT(used[1], 5);
     engine::NullRenderer renderer;
     renderer.beginFrame();
-    system->draw(renderer, engine::AffineTransform::IDENTITY, 255, engine::Color3B::WHITE);
+    system->draw(renderer, engine::AffineTransform::kIdentity, 255, engine::Color3B::kWhite);
     ASSERT_EQ(renderer.getCalls().size(), 1u);
     EXPECT_EQ(renderer.getCalls()[0].texture, texture);
     cache->removeSpriteFrameByName("fx_test_square.png");
@@ -450,7 +450,7 @@ Averages averages(const ParticleSystem* system) {
 }
 
 TEST_F(ParticleTest, ConfettiBurstsUpThenFallsAndEnds) {
-    ParticleSystem* system = ParticleSystem::create(DATA_DIR + "/confetti.plist");
+    ParticleSystem* system = ParticleSystem::create(kDataDir + "/confetti.plist");
     ASSERT_TRUE(system);
     EXPECT_FALSE(system->isBlendAdditive());
     run(system, 0.3f);
@@ -466,7 +466,7 @@ TEST_F(ParticleTest, ConfettiBurstsUpThenFallsAndEnds) {
 }
 
 TEST_F(ParticleTest, SmokeRisesGrowsAndFades) {
-    ParticleSystem* system = ParticleSystem::create(DATA_DIR + "/smoke.plist");
+    ParticleSystem* system = ParticleSystem::create(kDataDir + "/smoke.plist");
     ASSERT_TRUE(system);
     run(system, 3.0f);
     Averages a = averages(system);
@@ -478,7 +478,7 @@ TEST_F(ParticleTest, SmokeRisesGrowsAndFades) {
 
 TEST_F(ParticleTest, SparksAndFuseAreShortBrightAndAdditive) {
     for (const char* file : {"sparks.plist", "fuse.plist"}) {
-        ParticleSystem* system = ParticleSystem::create(DATA_DIR + "/" + file);
+        ParticleSystem* system = ParticleSystem::create(kDataDir + "/" + file);
         ASSERT_TRUE(system) << file;
         EXPECT_TRUE(system->isBlendAdditive()) << file;
         EXPECT_LT(system->getConfig().lifespan, 1.0f) << file;
@@ -495,7 +495,7 @@ TEST_F(ParticleTest, SparksAndFuseAreShortBrightAndAdditive) {
 namespace {
 
 TEST_F(ParticleTest, VirtualTimeDrivesItAndAutoRemoveTakesItAway) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     ParticleConfig c = steadyConfig();
     c.emissionRate = 20.0f;
@@ -526,7 +526,7 @@ TEST_F(ParticleTest, VirtualTimeDrivesItAndAutoRemoveTakesItAway) {
 }
 
 TEST_F(ParticleTest, StaysWhenAutoRemoveIsOff) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     ParticleConfig c = steadyConfig();
     c.duration = 0.2f;

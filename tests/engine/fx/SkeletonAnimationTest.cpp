@@ -18,6 +18,8 @@
 #include "engine/render/SdlTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ TEST_F(SkeletonNodeTest, MissingOrBrokenFilesGiveNullAndOneLine) {
                           Case{path("nobones.json"), path("mascot.atlas")},
                           Case{path("mascot.json"), path("notexture.atlas")},
                           Case{path("mascot.json"), path("garbage.atlas")}}) {
-        engine::LogCapture capture;
+        engine::testing::LogCapture capture;
         EXPECT_EQ(SkeletonAnimation::createWithFile(c.json, c.atlas, 1.0f), nullptr)
             << c.json << " " << c.atlas;
         EXPECT_EQ(SkeletonAnimation::createWithFile(c.json, c.atlas, 1.0f), nullptr);
@@ -135,7 +137,7 @@ TEST_F(SkeletonNodeTest, TheBoxCornerPlacesTheOrigin) {
 }
 
 TEST_F(SkeletonNodeTest, VirtualTimeMovesTheAnimation) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
@@ -150,7 +152,7 @@ TEST_F(SkeletonNodeTest, VirtualTimeMovesTheAnimation) {
 }
 
 TEST_F(SkeletonNodeTest, TheMascotQueueAndItsMixes) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
@@ -190,7 +192,7 @@ TEST_F(SkeletonNodeTest, UnknownNameLogsOnceAndKeepsTheCurrentOne) {
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
     node->setAnimation(0, "idle", true);
-    engine::LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_FALSE(node->setAnimation(0, "dance", true));
     EXPECT_FALSE(node->addAnimation(0, "dance", true));
     EXPECT_FALSE(make()->setAnimation(0, "dance", false));  // same file, same name
@@ -201,7 +203,7 @@ TEST_F(SkeletonNodeTest, UnknownNameLogsOnceAndKeepsTheCurrentOne) {
 }
 
 TEST_F(SkeletonNodeTest, DrawsEachImageWhereItsBonesPutIt) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make(2.0f);
     ASSERT_TRUE(node);
@@ -258,7 +260,7 @@ TEST_F(SkeletonNodeTest, RotatedAtlasFramesMapTheirCornersBack) {
     ValueMap metadata{{"texture", Value("parts.bmp")}, {"width", Value(64)}, {"height", Value(32)}};
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
         ValueMap{{"frames", Value(frames)}, {"metadata", Value(metadata)}}, path("rotated.atlas")));
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node =
         SkeletonAnimation::createWithFile(path("mascot.json"), path("rotated.atlas"), 1.0f);
@@ -280,7 +282,7 @@ TEST_F(SkeletonNodeTest, RotatedAtlasFramesMapTheirCornersBack) {
 }
 
 TEST_F(SkeletonNodeTest, AttachmentKeysSwitchAndHideImages) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);
@@ -301,7 +303,7 @@ TEST_F(SkeletonNodeTest, AttachmentKeysSwitchAndHideImages) {
 }
 
 TEST_F(SkeletonNodeTest, ListenersMayRemoveTheNode) {
-    engine::testing::Harness h;
+    engine::testing::Harness h{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = engine::Scene::create();
     SkeletonAnimation* node = make();
     ASSERT_TRUE(node);

@@ -21,7 +21,7 @@ using engine::SkeletonData;
 
 std::unique_ptr<SkeletonData> parseFixture() {
     std::string error;
-    auto data = SkeletonData::parse(fxtest::SKELETON_JSON, error);
+    auto data = SkeletonData::parse(fxtest::kSkeletonJson, error);
     EXPECT_TRUE(data) << error;
     return data;
 }
@@ -246,7 +246,7 @@ namespace {
 // Damaged copies of a good skeleton (bytes flipped, cut short, numbers made huge) either
 // parse or are refused; whatever parses can be posed at any time without trouble.
 TEST(SkeletonData, DamagedFilesParseOrAreRefusedAndPoseSafely) {
-    const std::string good = fxtest::SKELETON_JSON;
+    const std::string good = fxtest::kSkeletonJson;
     std::mt19937 rng(20261222);
     int parsed = 0;
     for (int round = 0; round < 3000; ++round) {

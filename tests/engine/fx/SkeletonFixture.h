@@ -13,7 +13,7 @@
 
 namespace fxtest {
 
-inline const char* const SKELETON_JSON = R"({
+inline const char* const kSkeletonJson = R"({
   "skeleton": { "width": 200, "height": 300, "fps": 30 },
   "bones": [
     { "name": "root" },
@@ -73,7 +73,7 @@ inline engine::ValueMap atlasFrame(float x, float y, float w, float h) {
 inline bool writeSkeletonFiles(const std::filesystem::path& dir, const std::string& stem) {
     using engine::Value;
     using engine::ValueMap;
-    std::ofstream(dir / (stem + ".json"), std::ios::binary) << SKELETON_JSON;
+    std::ofstream(dir / (stem + ".json"), std::ios::binary) << kSkeletonJson;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 using rendertest::FrameSpec;
@@ -67,7 +68,7 @@ TEST_F(AtlasTest, AddingTwiceIsHarmless) {
 
 TEST_F(AtlasTest, MissingFrameIsNullWithOneLogLine) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir_.file("sheet.plist"));
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("nope.png"), nullptr);
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("nope.png"), nullptr);
     EXPECT_EQ(capture.count("nope.png"), 1);
@@ -75,7 +76,7 @@ TEST_F(AtlasTest, MissingFrameIsNullWithOneLogLine) {
 }
 
 TEST_F(AtlasTest, MissingAtlasFileLogsOnce) {
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/none-such.plist"),
                   0);
@@ -137,7 +138,7 @@ TEST_P(BrokenAtlasTest, LoadsWhatIsUsableAndNeverCrashes) {
     const auto& c = GetParam();
     std::string path = dir_.file("broken.plist");
     ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(c.text, path));
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path), c.expectedFrames)
         << c.label;
     if (c.expectedFrames < 2) {
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AtlasTest, SurvivesEveryCorpusFile) {
     std::filesystem::path corpus = std::filesystem::path(VANTILE_SHARED_DIR) / "corpora" / "plist";
     if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-    LogCapture quiet;
+    engine::testing::LogCapture quiet;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FitWindowTest,
 
 class RecordingApp : public Application {
 public:
+    RecordingApp() : Application({{1592, 2816}, ResolutionPolicy::ShowAll, "backend test", ""}) {}
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
@@ -118,7 +119,7 @@ protected:
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = event;
-        e.window.windowID = SDL_GetWindowID(backend_->getWindow());
+        e.window.windowID = backend_->getWindowId();
         push(e);
     }
     void poll() { backend_->pollEvents(*Director::getInstance()); }
@@ -130,7 +131,7 @@ protected:
 
 TEST_F(WindowBackendTest, LeftButtonIsTheFinger) {
     int w = 0, h = 0;
-    SDL_GetWindowSize(backend_->getWindow(), &w, &h);
+    backend_->getWindowSize(w, h);
     mouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
     mouse(SDL_MOUSEMOTION, w / 2, h / 4);
     mouse(SDL_MOUSEBUTTONUP, w / 2, h / 4);
@@ -184,7 +185,7 @@ TEST_F(WindowBackendTest, FocusAndMinimiseDriveTheAppHooks) {
 TEST_F(WindowBackendTest, FingerDownWhenFocusGoesIsCancelled) {
     RecordingApp app;
     int w = 0, h = 0;
-    SDL_GetWindowSize(backend_->getWindow(), &w, &h);
+    backend_->getWindowSize(w, h);
     mouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     mouse(SDL_MOUSEBUTTONUP, w / 2, h / 2);  // released while away: nothing more
@@ -215,6 +216,19 @@ TEST_F(WindowBackendTest, DrawsAFrameAndTakesAScreenshot) {
     EXPECT_EQ(p[1], 255);
     EXPECT_EQ(p[0], 0);
     SDL_FreeSurface(rgba);
+}
+
+// The program names the window: Application::run hands its title to the backend.
+TEST_F(WindowBackendTest, TheProgramTitlesTheWindow) {
+    EXPECT_EQ(backend_->getWindowTitle(), "");  // the engine has no name of its own
+    RecordingApp app;
+    Director::getInstance()->requestQuit();  // run launches, then stops at once
+    EXPECT_EQ(app.run(*backend_), 0);
+    EXPECT_EQ(backend_->getWindowTitle(), "backend test");
+    int w = 0, h = 0;
+    backend_->getWindowSize(w, h);
+    EXPECT_EQ(w, 398);
+    EXPECT_EQ(h, 704);
 }
 
 TEST(HeadlessBackendTest, AdvancesItsVirtualClockInsteadOfSleeping) {

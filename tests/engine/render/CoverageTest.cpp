@@ -21,6 +21,8 @@
 #include "engine/render/ParallaxNode.h"
 #include "engine/render/ScrollView.h"
 #include "engine/render/Sprite.h"
+#include "engine/testing/LogCapture.h"
+#include "tests/engine/TestScreen.h"
 
 using namespace engine;
 using rendertest::Rgba;
@@ -65,7 +67,8 @@ protected:
     // Where the item's centre is on the screen now.
     Vec2 itemOnScreen() const { return item_->convertToWorldSpaceAR(Vec2(0, 0)); }
 
-    engine::testing::Harness harness_;  // 1592 x 2816 design points
+    engine::testing::Harness harness_{enginetest::kTestFrameSize,
+                                      enginetest::kTestDesignSize};  // 1592 x 2816 design points
     Scene* scene_ = nullptr;
     ScrollView* view_ = nullptr;
     ParallaxNode* parallax_ = nullptr;
@@ -111,7 +114,7 @@ TEST_F(MapCoverageTest, TiltedItemInTheScrolledLayerTakesTapsAndDragsScroll) {
     EXPECT_EQ(taps_, 1);
     // A point inside the tilted square but outside its unrotated box still hits: 90 points
     // from the centre along the item's own x axis (turned 30 degrees clockwise).
-    const float a = 30.0f * static_cast<float>(M_PI) / 180.0f;
+    const float a = 30.0f * static_cast<float>(engine::kPi) / 180.0f;
     harness_.tap(at + Vec2(90 * std::cos(a), -90 * std::sin(a)));
     EXPECT_EQ(taps_, 2);
     // Outside the scaled square (200 x 200 on screen): no tap.
@@ -174,7 +177,7 @@ TEST_F(WidgetCoverageTest, DimmingLayerSwallowsAllButThePopupAboveIt) {
     int ended = 0;
     Button* b = button({200, 200});
     b->addTouchEventListener([&](Ref*, Button::TouchEventType type) {
-        if (type == Button::TouchEventType::ENDED) ++ended;
+        if (type == Button::TouchEventType::Ended) ++ended;
     });
     popup->addChild(b, 3);
     scene_->addChild(popup, 12101);
@@ -188,13 +191,12 @@ TEST_F(WidgetCoverageTest, DimmingLayerSwallowsAllButThePopupAboveIt) {
     render();
     Rgba dimmed = pixelAt({40, 40});
     EXPECT_LT(dimmed.r, 80);
-    dim->retain();  // the popup keeps its layer while it is not shown
+    const engine::RefPtr<Panel> kept = dim;  // the popup keeps its layer while it is not shown
     dim->removeFromParent();
     harness_.tap({40, 40});
     EXPECT_EQ(sceneTouches, 1);
     // Shown again (a popup built anew on the same scene): it swallows again.
     scene_->addChild(dim, 12100);
-    dim->release();
     harness_.step();
     harness_.tap({40, 40});
     EXPECT_EQ(sceneTouches, 1);
@@ -204,7 +206,7 @@ TEST_F(WidgetCoverageTest, DimmingLayerSwallowsAllButThePopupAboveIt) {
 // a folder: no sprite, one log line, no crash.
 TEST_F(WidgetCoverageTest, BackgroundNamedByAFolderGivesNoSprite) {
     std::filesystem::create_directories(dir_.file("backgrounds"));
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     EXPECT_EQ(Sprite::create(dir_.file("backgrounds/")), nullptr);
     EXPECT_EQ(Sprite::create(dir_.file("backgrounds")), nullptr);
     EXPECT_GE(capture.lines().size(), 1u);
@@ -265,7 +267,7 @@ TEST_F(WidgetCoverageTest, TransparentReleasedImageStaysClearThroughPresses) {
     home->getRendererNormal()->setOpacity(0);
     int ended = 0;
     home->addTouchEventListener([&](Ref*, Button::TouchEventType type) {
-        if (type == Button::TouchEventType::ENDED) ++ended;
+        if (type == Button::TouchEventType::Ended) ++ended;
     });
     scene_->addChild(home, 2);
     harness_.step();

@@ -7,6 +7,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlTexture.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ protected:
         if (!t) return {lo, hi};
         for (int x = 0; x < t->getPixelsWide(); ++x) {
             for (int y = 0; y < t->getPixelsHigh(); ++y) {
-                SDL_Color c;
+                Color4B c;
                 if (t->readPixel(x, y, c) && c.a > 64) {
                     if (lo < 0) lo = x;
                     hi = x;
@@ -70,13 +71,13 @@ TEST_F(LabelTest, LineSpacingAddsBetweenLines) {
 
 TEST_F(LabelTest, FixedDimensionsWrapAndAlign) {
     Label* l = Label::createWithTTF("one two three four five six", kFont, 30, Size(200, 300),
-                                    TextHAlignment::LEFT, TextVAlignment::TOP);
+                                    TextHAlignment::Left, TextVAlignment::Top);
     EXPECT_EQ(l->getContentSize(), Size(200, 300));
     EXPECT_GE(l->getStringNumLines(), 2);
     auto [leftLo, leftHi] = inkColumns(l);
-    l->setHorizontalAlignment(TextHAlignment::RIGHT);
+    l->setHorizontalAlignment(TextHAlignment::Right);
     auto [rightLo, rightHi] = inkColumns(l);
-    l->setHorizontalAlignment(TextHAlignment::CENTER);
+    l->setHorizontalAlignment(TextHAlignment::Center);
     auto [midLo, midHi] = inkColumns(l);
     EXPECT_LT(leftLo, 5);
     EXPECT_GT(rightHi, 194);
@@ -90,17 +91,17 @@ TEST_F(LabelTest, VerticalAlignmentMovesTheBlock) {
         SdlTexture* t = l->getTexture();
         for (int y = 0; y < t->getPixelsHigh(); ++y)
             for (int x = 0; x < t->getPixelsWide(); ++x) {
-                SDL_Color c;
+                Color4B c;
                 if (t->readPixel(x, y, c) && c.a > 64) return y;
             }
         return -1;
     };
-    Label* l = Label::createWithTTF("Hi", kFont, 30, Size(100, 200), TextHAlignment::CENTER,
-                                    TextVAlignment::TOP);
+    Label* l = Label::createWithTTF("Hi", kFont, 30, Size(100, 200), TextHAlignment::Center,
+                                    TextVAlignment::Top);
     int top = firstInkRow(l);
-    l->setVerticalAlignment(TextVAlignment::CENTER);
+    l->setVerticalAlignment(TextVAlignment::Center);
     int centre = firstInkRow(l);
-    l->setVerticalAlignment(TextVAlignment::BOTTOM);
+    l->setVerticalAlignment(TextVAlignment::Bottom);
     int bottom = firstInkRow(l);
     EXPECT_LT(top, 20);
     EXPECT_GT(centre, top + 50);
@@ -160,7 +161,7 @@ TEST_F(LabelTest, AbsurdSizesAreClampedNotFatal) {
 }
 
 TEST_F(LabelTest, MissingFontLogsOnceAndFallsBack) {
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     Label* a = Label::createWithTTF("still here", "fonts/none-such.ttf", 40);
     Label* b = Label::createWithTTF("and here", "fonts/none-such.ttf", 20);
     EXPECT_GT(a->getContentSize().width, 0);
@@ -185,8 +186,8 @@ TEST_F(LabelTest, DrawsItsTextWhereItStands) {
 }
 
 TEST_F(LabelTest, ABoxSetFromOutsidePlacesTheTextWithoutStretchingIt) {
-    Label* l = Label::createWithTTF("WW", kFont, 40, Size::ZERO, TextHAlignment::CENTER,
-                                    TextVAlignment::CENTER);
+    Label* l = Label::createWithTTF("WW", kFont, 40, Size::kZero, TextHAlignment::Center,
+                                    TextVAlignment::Center);
     Size own = l->getContentSize();
     l->setContentSize(Size(300, 200));  // a title box from the layout
     EXPECT_EQ(l->getContentSize(), Size(300, 200));
@@ -209,7 +210,7 @@ TEST_F(LabelTest, ABoxSetFromOutsidePlacesTheTextWithoutStretchingIt) {
     EXPECT_LT(inkRight, 200 + own.width / 2 + 2);
     EXPECT_LT(inkLeft, 200);
     EXPECT_GT(inkRight, 200);
-    l->setContentSize(Size::ZERO);  // back to the text's own size
+    l->setContentSize(Size::kZero);  // back to the text's own size
     EXPECT_EQ(l->getContentSize(), own);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/TestScreen.h"
 
 namespace rendertest {
 
@@ -143,11 +144,11 @@ protected:
     void render() { backend().renderFrame(); }
     [[nodiscard]] engine::HeadlessBackend& backend() const { return *backendPtr_; }
     [[nodiscard]] Rgba pixelAt(const engine::Vec2& design) const {
-        SDL_Color c = backend().readDesignPixel(design);
+        engine::Color4B c = backend().readDesignPixel(design);
         return Rgba{c.r, c.g, c.b, c.a};
     }
 
-    engine::testing::Harness harness_;
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     float size_;
     std::unique_ptr<engine::HeadlessBackend> backendPtr_;
     engine::Scene* scene_ = nullptr;

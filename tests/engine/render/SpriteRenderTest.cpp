@@ -352,7 +352,7 @@ TEST_F(SpriteRenderTest, ScreenshotHoldsTheFrame) {
     EXPECT_EQ(rgba->w, 400);
     EXPECT_EQ(rgba->h, 400);
     for (Vec2 p : {Vec2(150, 190), Vec2(250, 190), Vec2(10, 10)}) {
-        SDL_FPoint px = backend().getRenderer()->getLetterbox().toPixel(p.x, p.y);
+        Vec2 px = backend().getRenderer()->toPixel(p);
         const auto* d =
             static_cast<const uint8_t*>(rgba->pixels) + int(px.y) * rgba->pitch + int(px.x) * 4;
         Rgba want = pixelAt(p);
@@ -376,14 +376,14 @@ TEST_F(LetterboxTest, DesignAreaIsCentredWithBars) {
     scene->addChild(d);
     backend.renderFrame();
     auto px = [&](int x, int y) {
-        SDL_Color c = backend.readPixel(x, y);
+        Color4B c = backend.readPixel(x, y);
         return int(c.r);
     };
     EXPECT_EQ(px(50, 200), 0);     // left bar
     EXPECT_EQ(px(550, 200), 0);    // right bar
     EXPECT_EQ(px(300, 200), 255);  // design area
     EXPECT_EQ(px(101, 5), 255);
-    SDL_FPoint p = backend.getRenderer()->getLetterbox().toPixel(0, 400);
+    Vec2 p = backend.getRenderer()->toPixel(Vec2(0, 400));
     EXPECT_FLOAT_EQ(p.x, 100);
     EXPECT_FLOAT_EQ(p.y, 0);
 }

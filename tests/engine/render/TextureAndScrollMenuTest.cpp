@@ -8,6 +8,7 @@
 #include "engine/render/ScrollView.h"
 #include "engine/render/SdlTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 using rendertest::Rgba;
@@ -27,10 +28,30 @@ TEST_F(TextureCacheTest, DecodesOnceAndSharesTheTexture) {
     EXPECT_EQ(a->getPixelsWide(), 8);
     EXPECT_EQ(a->getPixelsHigh(), 4);
     EXPECT_EQ(cache->getTotalBytes(), 8u * 4u * 4u);
-    SDL_Color c;
+    Color4B c;
     ASSERT_TRUE(a->readPixel(1, 1, c));
     EXPECT_EQ(c.r, 9);
     EXPECT_FALSE(a->readPixel(8, 0, c));
+}
+
+// Generated pixels (a particle's dot, a test's solid image) make a texture without SDL in
+// sight: rows top-down, straight alpha, read back as given.
+TEST_F(TextureCacheTest, PixelsGiveATextureThatReadsBackAsGiven) {
+    const uint8_t rgba[] = {255, 0, 0,   255, 0, 255, 0, 128,  // top row: red, half green
+                            0,   0, 255, 0,   9, 8,   7, 6};   // bottom row
+    SdlTexture* t = SdlTexture::createWithPixels(2, 2, rgba);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 2);
+    EXPECT_EQ(t->getPixelsHigh(), 2);
+    EXPECT_EQ(t->getPath(), "");
+    Color4B c;
+    ASSERT_TRUE(t->readPixel(1, 0, c));
+    EXPECT_EQ(c, Color4B(0, 255, 0, 128));
+    ASSERT_TRUE(t->readPixel(1, 1, c));
+    EXPECT_EQ(c, Color4B(9, 8, 7, 6));
+    EXPECT_FALSE(t->readPixel(2, 0, c));
+    EXPECT_EQ(SdlTexture::createWithPixels(0, 2, rgba), nullptr);
+    EXPECT_EQ(SdlTexture::createWithPixels(2, 2, nullptr), nullptr);
 }
 
 TEST_F(TextureCacheTest, ReadsJpegToo) {
@@ -49,7 +70,7 @@ TEST_F(TextureCacheTest, ReadsJpegToo) {
 
 TEST_F(TextureCacheTest, MissingOrBrokenImagesLogOnceAndGiveNull) {
     ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("not an image", dir_.file("bad.png")));
-    LogCapture capture;
+    engine::testing::LogCapture capture;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(TextureCache::getInstance()->addImage(dir_.file("gone.png")), nullptr);
         EXPECT_EQ(TextureCache::getInstance()->addImage(dir_.file("bad.png")), nullptr);

@@ -150,7 +150,7 @@ TEST_F(TouchWidgetsTest, ButtonReportsBeganMovedEndedAndCancelled) {
     harness_.touchMove({210, 210});
     harness_.touchEnd({210, 210});
     using T = Button::TouchEventType;
-    EXPECT_EQ(events, (std::vector<T>{T::BEGAN, T::MOVED, T::ENDED}));
+    EXPECT_EQ(events, (std::vector<T>{T::Began, T::Moved, T::Ended}));
     EXPECT_TRUE(b->getRendererNormal()->isVisible());
 
     events.clear();
@@ -158,12 +158,12 @@ TEST_F(TouchWidgetsTest, ButtonReportsBeganMovedEndedAndCancelled) {
     harness_.touchMove({390, 390});
     EXPECT_FALSE(b->isHighlighted());  // dragged off: released look
     harness_.touchEnd({390, 390});
-    EXPECT_EQ(events, (std::vector<T>{T::BEGAN, T::MOVED, T::CANCELED}));
+    EXPECT_EQ(events, (std::vector<T>{T::Began, T::Moved, T::Canceled}));
 
     events.clear();
     harness_.touchBegin({200, 200});
     harness_.touchCancel({200, 200});
-    EXPECT_EQ(events, (std::vector<T>{T::BEGAN, T::CANCELED}));
+    EXPECT_EQ(events, (std::vector<T>{T::Began, T::Canceled}));
 
     events.clear();
     harness_.tap({300, 300});  // outside
@@ -177,14 +177,14 @@ TEST_F(TouchWidgetsTest, ButtonTitleKeepsItsSettings) {
     b->setTitleFontName(kFont);
     b->setTitleFontSize(30);
     b->setTitleText("Play");
-    b->setTitleAlignment(TextHAlignment::CENTER);
+    b->setTitleAlignment(TextHAlignment::Center);
     Label* title = b->getTitleLabel();
     title->enableShadow(Color4B(9, 0, 80, 60), Size(3, -3), 0);
     title->setLineSpacing(-12.5f);
     EXPECT_EQ(b->getTitleText(), "Play");
     EXPECT_EQ(engine::testing::Harness::textOf(b), "Play");
     EXPECT_FLOAT_EQ(b->getTitleFontSize(), 30);
-    EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::CENTER);
+    EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::Center);
     EXPECT_FLOAT_EQ(title->getLineSpacing(), -12.5f);
     EXPECT_EQ(title->getShadowOffset(), Size(3, -3));
     EXPECT_EQ(title->getPosition(), Vec2(1, 1));  // the middle of the 2 x 2 button
@@ -210,12 +210,11 @@ TEST_F(TouchWidgetsTest, TouchPanelSwallowsWhatIsBelow) {
     EXPECT_EQ(taps, 1);
     // Removed and added again (a popup shown twice), it swallows again.
     dim->setTouchEnabled(true);
-    dim->retain();
+    const engine::RefPtr<Panel> kept = dim;
     dim->removeFromParent();
     harness_.tap({200, 200});
     EXPECT_EQ(taps, 2);
     scene_->addChild(dim, 2);
-    dim->release();
     harness_.step();
     harness_.tap({200, 200});
     EXPECT_EQ(taps, 2);
