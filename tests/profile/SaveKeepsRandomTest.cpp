@@ -6,6 +6,7 @@
 #include "ProfileFixture.h"
 #include "engine/core/Random.h"
 
+namespace vantile {
 namespace {
 
 class SaveKeepsRandomTest : public ProfileTest {};
@@ -35,3 +36,4 @@ TEST_F(SaveKeepsRandomTest, SeededSequenceRepeatsWhateverTheNumberOfSaves) {
 }
 
 }  // namespace
+}  // namespace vantile
