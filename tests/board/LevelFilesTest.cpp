@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/Level.h"
+#include "engine/testing/TempDir.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 
 namespace fs = std::filesystem;
@@ -15,18 +16,14 @@ namespace {
 
 class FolderFiles : public ::testing::Test {
 protected:
+    engine::testing::TempDir temp_{"vantile-levelfiles"};
     fs::path root;
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vantile_levelfiles_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = temp_.path();
         fs::create_directories(root / "levels");
         Level::resetLoaded();
     }
     void TearDown() override {
-        fs::remove_all(root);
         Level::resetLoaded();
         Level::list.clear();
     }

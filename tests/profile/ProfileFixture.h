@@ -13,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "platform/RemoteConfig.h"
@@ -31,8 +32,7 @@ protected:
     };
 
     void SetUp() override {
-        char tmpl[] = "/tmp/vantile-profile-XXXXXX";
-        dir = ::mkdtemp(tmpl);
+        dir = temp_.path();
         files()->setWritablePath(dir);
         files()->addSearchPath(std::string(VANTILE_PROFILE_FIXTURES), true);
         engine::setClock(&clock);
@@ -53,7 +53,6 @@ protected:
         files()->setWritablePath("");
         files()->resetSearchPaths();
         Level::list.clear();
-        std::filesystem::remove_all(dir);
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -104,6 +103,7 @@ protected:
         return out;
     }
 
+    engine::testing::TempDir temp_{"vantile-profile"};
     std::string dir;
     engine::VirtualClock clock{1'700'000'000.0};
     std::string deviceLanguage = "en";

@@ -7,6 +7,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
@@ -20,8 +21,7 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The policy change below saves the profile: keep it in a temporary folder.
-        char tmpl[] = "/tmp/vantile-services-XXXXXX";
-        dir = ::mkdtemp(tmpl);
+        dir = temp_.path();
         engine::FileUtils::getInstance()->setWritablePath(dir);
         engine::setLogToStderr(false);
         Context* c = Context::getInstance();
@@ -36,8 +36,8 @@ protected:
     void TearDown() override {
         engine::FileUtils::getInstance()->setWritablePath("");
         engine::setLogToStderr(true);
-        std::filesystem::remove_all(dir);
     }
+    engine::testing::TempDir temp_{"vantile-services"};
     std::string dir;
     static std::vector<Event> sent() { return platform::Analytics::instance().sent(); }
     static Param rc(const char* text = "a60c3l4t10") { return {"rc", std::string(text)}; }

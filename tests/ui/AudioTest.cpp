@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TempDir.h"
 #include "profile/Context.h"
 #include "ui/Audio.h"
 
@@ -46,8 +47,7 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        char tmpl[] = "/tmp/vantile-audio-XXXXXX";
-        dir = ::mkdtemp(tmpl);
+        dir = temp_.path();
         std::filesystem::create_directories(dir + "/audio");
         for (const char* name : {"match", "bomb", "powerup_line", "magic", "button_down"}) {
             writeWav(dir + "/audio/" + name + ".mp3", 1.0);
@@ -68,7 +68,6 @@ protected:
         engine::setClock(nullptr);
         engine::setLogToStderr(true);
         engine::FileUtils::getInstance()->resetSearchPaths();
-        std::filesystem::remove_all(dir);
     }
     void advance(double seconds) {
         clock.advance(seconds);
@@ -82,6 +81,7 @@ protected:
         return n;
     }
 
+    engine::testing::TempDir temp_{"vantile-audio"};
     std::string dir;
     engine::VirtualClock clock;
 };

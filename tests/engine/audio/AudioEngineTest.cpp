@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::setLogToStderr(false);
-        dir = fs::temp_directory_path() /
-              ("vantile_audio_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = temp_.path();
         writeFile("half.wav", makeWav(0.5));
         writeFile("long.wav", makeWav(2.0, 44100, 2));
         harness = std::make_unique<engine::testing::Harness>();
@@ -74,8 +72,6 @@ protected:
         AudioEngine::end();
         AudioEngine::setNoDeviceForTesting(false);
         harness.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         engine::setLogToStderr(true);
     }
 
@@ -85,6 +81,7 @@ protected:
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
+    engine::testing::TempDir temp_{"vantile-audio"};
     fs::path dir;
     std::unique_ptr<engine::testing::Harness> harness;
 };

@@ -21,6 +21,7 @@
 #include "engine/render/SdlTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ class FxCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        dir = fs::temp_directory_path() /
-              ("vantile_fxcov_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = temp_.path();
         ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "piece"));
         SkeletonAnimation::purgeCache();
         scene = engine::Scene::create();
@@ -45,8 +43,6 @@ protected:
     }
     void TearDown() override {
         SkeletonAnimation::purgeCache();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         engine::setLogToStderr(true);
     }
     SkeletonAnimation* make() {
@@ -66,6 +62,7 @@ protected:
 
     engine::testing::Harness harness;
     engine::Scene* scene = nullptr;
+    engine::testing::TempDir temp_{"vantile-fxcov"};
     fs::path dir;
 };
 
