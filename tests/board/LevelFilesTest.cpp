@@ -89,7 +89,8 @@ TEST_F(FolderFiles, LoaderReadsTheFolderAndHashesEveryFile) {
 
 TEST(PackagedLevels, EveryPackagedLevelLoadsWithAHash) {
     fs::path assets(VANTILE_ASSETS_DIR);
-    if (!fs::exists(assets / "levels" / "level_001.txt")) GTEST_SKIP() << "no packaged levels yet";
+    ASSERT_TRUE(fs::exists(assets / "levels" / "level_001.txt"))
+        << "no packaged levels in " << assets;
     Level::resetLoaded();
     DirectoryLevelFiles files(assets);
     ASSERT_TRUE(Level::loadAll(files, 0));

@@ -276,9 +276,10 @@ TEST_F(AudioTest, WithNoDeviceAtAllSoundsAreStillTimed) {
 }
 
 TEST_F(AudioTest, DecodesMp3) {
-    if (std::system("command -v lame > /dev/null 2>&1") != 0) GTEST_SKIP() << "no lame";
+    // The configure step found lame (the art generator encodes its sounds with it too).
     writeFile("tone.wav", makeWav(1.5, 44100, 1));
-    std::string cmd = "lame --quiet -b 64 '" + path("tone.wav") + "' '" + path("tone.mp3") + "'";
+    std::string cmd = std::string(VANTILE_LAME) + " --quiet -b 64 '" + path("tone.wav") + "' '" +
+                      path("tone.mp3") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int id = AudioEngine::play(path("tone.mp3"));
     ASSERT_GE(id, 0);
