@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Ref.h"
 #include "engine/fx/ParticleConfig.h"
 #include "engine/fx/SkeletonData.h"
 #include "engine/render/SpriteFrame.h"
@@ -22,6 +23,9 @@ protected:
     }
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        // The frames wait in the autorelease pool (no frame loop runs here): drain it as the
+        // end of a frame would.
+        engine::AutoreleasePool::getInstance().clear();
         engine::FileUtils::getInstance()->resetSearchPaths();
     }
 };
