@@ -11,6 +11,7 @@
 
 #include "LangCheck.h"
 #include "LangRules.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -427,11 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(LevelTutorialSteps, FolderIsReadUpToTheFirstMissingNumber) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("vantile_lang_levels_" +
-                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const engine::testing::TempDir temp("vantile-lang-levels");
+    const std::filesystem::path dir = temp.path();
     auto write = [&](const char* name, const std::string& text) {
         std::ofstream(dir / name) << text;
     };
@@ -439,7 +437,6 @@ TEST(LevelTutorialSteps, FolderIsReadUpToTheFirstMissingNumber) {
     write("level_002.txt", levelText(4, 1, "0\n"));
     write("level_004.txt", levelText(4, 1, "5\n"));  // after the gap: never read
     const auto steps = langrules::tutorialStepsOfLevels(dir.string());
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(steps, (std::map<int, int>{{1, 2}, {2, 0}}));
 }
 

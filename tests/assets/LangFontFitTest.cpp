@@ -27,9 +27,8 @@ protected:
     void SetUp() override {
         const std::string dir = VANTILE_GENERATED_ASSETS_DIR;
         for (const char* f : {"fonts/dimbo.ttf", "fonts/Aire.ttf"}) {
-            if (!std::filesystem::is_regular_file(dir + "/" + f)) {
-                GTEST_SKIP() << f << " has not been generated yet";
-            }
+            ASSERT_TRUE(std::filesystem::is_regular_file(dir + "/" + f))
+                << f << " has not been generated (the build's vantile-assets target writes it)";
         }
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         const auto xml = langcheck::readFile(std::string(VANTILE_ASSETS_DIR) + "/lang.plist");

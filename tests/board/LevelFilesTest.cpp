@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/Level.h"
+#include "engine/testing/TempDir.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 
 namespace vantile {
@@ -17,18 +18,14 @@ namespace {
 
 class FolderFiles : public ::testing::Test {
 protected:
+    engine::testing::TempDir temp_{"vantile-levelfiles"};
     fs::path root_;
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("vantile_levelfiles_" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = temp_.path();
         fs::create_directories(root_ / "levels");
         Level::resetLoaded();
     }
     void TearDown() override {
-        fs::remove_all(root_);
         Level::resetLoaded();
         Level::list.clear();
     }
@@ -94,7 +91,8 @@ TEST_F(FolderFiles, LoaderReadsTheFolderAndHashesEveryFile) {
 
 TEST(PackagedLevels, EveryPackagedLevelLoadsWithAHash) {
     fs::path assets(VANTILE_ASSETS_DIR);
-    if (!fs::exists(assets / "levels" / "level_001.txt")) GTEST_SKIP() << "no packaged levels yet";
+    ASSERT_TRUE(fs::exists(assets / "levels" / "level_001.txt"))
+        << "no packaged levels in " << assets;
     Level::resetLoaded();
     DirectoryLevelFiles files(assets);
     ASSERT_TRUE(Level::loadAll(files, 0));

@@ -141,7 +141,8 @@ TEST(Reproducible, ADifferentSeedGivesDifferentBoards) {
 TEST(Reproducible, PackagedLevelsReplayCellByCell) {
     namespace fs = std::filesystem;
     fs::path assets(VANTILE_ASSETS_DIR);
-    if (!fs::exists(assets / "levels" / "level_001.txt")) GTEST_SKIP() << "no packaged levels yet";
+    ASSERT_TRUE(fs::exists(assets / "levels" / "level_001.txt"))
+        << "no packaged levels in " << assets;
     DirectoryLevelFiles files(assets);
     for (int n = 1; files.exists(Level::pathOf(n)); ++n) {
         Level level(files.wholeText(Level::pathOf(n)), "");

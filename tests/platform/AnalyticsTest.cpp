@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TestDir.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
 
 using platform::Analytics;
@@ -28,7 +28,7 @@ TEST(AnalyticsTest, RecordsEventsInOrderWithParameters) {
 }
 
 TEST(AnalyticsTest, AppendsOneJsonLinePerEvent) {
-    TestDir dir;
+    engine::testing::TempDir dir("vantile-platform");
     Analytics a;
     a.setOutputFile(dir.file(Analytics::kFileName));
     a.logEvent("a", {{"text", std::string("quote \" and\nnewline")}, {"n", int64_t{-5}}});

@@ -3,9 +3,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
-#include "TestDir.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
 #include "platform/DesktopActivity.h"
 #include "platform/DesktopServices.h"
@@ -19,7 +20,7 @@ namespace {
 
 // A stand-in program that writes each of its arguments on a line of a file, so
 // that a test sees exactly the list it was given.
-std::string writeRecorder(const TestDir& dir, const std::string& name) {
+std::string writeRecorder(const engine::testing::TempDir& dir, const std::string& name) {
     std::string out = dir.file(name + ".args");
     // Written whole and then renamed, so that a reader never sees part of it.
     dir.write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out +
@@ -28,7 +29,7 @@ std::string writeRecorder(const TestDir& dir, const std::string& name) {
     return out;
 }
 
-std::string waitForFile(const TestDir& dir, const std::string& name) {
+std::string waitForFile(const engine::testing::TempDir& dir, const std::string& name) {
     for (int i = 0; i < 500; ++i) {
         std::string text = dir.read(name);
         if (!text.empty()) return text;
@@ -46,12 +47,12 @@ protected:
     void TearDown() override { activity_.clear(); }
 
     std::unique_ptr<DesktopActivity> make() {
-        auto d = std::make_unique<DesktopActivity>(setting_, dir_.path, [this] { return now_; });
+        auto d = std::make_unique<DesktopActivity>(setting_, dir_.path(), [this] { return now_; });
         d->install(activity_);
         return d;
     }
 
-    TestDir dir_;
+    engine::testing::TempDir dir_{"vantile-platform"};
     ServicesSetting setting_;
     Activity activity_;
     double now_ = 1000.0;
@@ -188,11 +189,11 @@ TEST(Spawn, ExitStatusAndMissingProgram) {
 namespace {
 
 TEST(DesktopServices, WiresEveryStandIn) {
-    TestDir dir;
+    engine::testing::TempDir dir("vantile-platform");
     dir.write("services.json", R"({"language": "pl", "consent": {"errorCode": 4},
         "remoteConfig": {"values": {"interstitial_ad": "{\"after\": 5}"}}})");
     {
-        platform::DesktopServices services(dir.path, "", [] { return 100.0; });
+        platform::DesktopServices services(dir.path(), "", [] { return 100.0; });
         auto& a = Activity::instance();
         EXPECT_EQ(a.callString("getDefaultLanguage", Activity::kStringSig),
                   std::optional<std::string>("pl"));
@@ -211,9 +212,9 @@ TEST(DesktopServices, WiresEveryStandIn) {
 }
 
 TEST(DesktopServices, SettingFileGivenExplicitly) {
-    TestDir dir;
+    engine::testing::TempDir dir("vantile-platform");
     dir.write("other.json", R"({"language": "es"})");
-    platform::DesktopServices services(dir.path, dir.file("other.json"), {});
+    platform::DesktopServices services(dir.path(), dir.file("other.json"), {});
     EXPECT_EQ(services.setting().language, "es");
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestDir.h"
+#include "engine/testing/TempDir.h"
 #include "platform/ServicesSetting.h"
 
 using platform::RemoteOutcome;
@@ -22,7 +22,7 @@ TEST(ServicesSettingTest, DefaultsWithoutFile) {
 }
 
 TEST(ServicesSettingTest, ReadsEveryKey) {
-    TestDir dir;
+    engine::testing::TempDir dir("vantile-platform");
     dir.write("services.json", R"({
       "consent": {"checked": false, "canRequestAds": false, "errorCode": 2},
       "language": "pt",

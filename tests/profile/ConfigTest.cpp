@@ -112,7 +112,7 @@ TEST_F(ConfigTest, MissingFileGivesAnEmptyConfig) {
 TEST_F(ConfigTest, PackagedFileHasTheLayout) {
     files()->resetSearchPaths();
     files()->addSearchPath(VANTILE_ASSETS_DIR, true);
-    if (!files()->isFileExist("config.plist")) GTEST_SKIP() << "no packaged config.plist yet";
+    ASSERT_TRUE(files()->isFileExist("config.plist")) << "no packaged config.plist";
     Config c("config.plist");
     EXPECT_FALSE(c.backgrounds.empty());
     EXPECT_FALSE(c.elementsIndexes.empty());

@@ -150,7 +150,7 @@ TEST_F(LangTest, SetLangSwitchesTextsAndFont) {
 TEST_F(LangTest, PackagedFileHasEveryKeyInEveryLanguage) {
     files()->resetSearchPaths();
     files()->addSearchPath(VANTILE_ASSETS_DIR, true);
-    if (!files()->isFileExist("lang.plist")) GTEST_SKIP() << "no packaged lang.plist yet";
+    ASSERT_TRUE(files()->isFileExist("lang.plist")) << "no packaged lang.plist";
     const std::vector<std::string> keys = {Lang::SplashScreenStart,
                                            Lang::LevelButtonTitle,
                                            Lang::SettingsWindowTitle,

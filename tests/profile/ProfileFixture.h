@@ -14,6 +14,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "platform/RemoteConfig.h"
@@ -34,8 +35,7 @@ protected:
     };
 
     void SetUp() override {
-        char tmpl[] = "/tmp/vantile-profile-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
+        dir_ = temp_.path();
         files()->setWritablePath(dir_);
         files()->addSearchPath(std::string(VANTILE_PROFILE_FIXTURES), true);
         engine::setClock(&clock_);
@@ -56,7 +56,6 @@ protected:
         files()->setWritablePath("");
         files()->resetSearchPaths();
         vantile::Level::list.clear();
-        std::filesystem::remove_all(dir_);
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -107,6 +106,7 @@ protected:
         return out;
     }
 
+    engine::testing::TempDir temp_{"vantile-profile"};
     std::string dir_;
     engine::VirtualClock clock_{1'700'000'000.0};
     std::string deviceLanguage_ = "en";

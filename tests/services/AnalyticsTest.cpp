@@ -7,6 +7,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
@@ -22,8 +23,7 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The policy change below saves the profile: keep it in a temporary folder.
-        char tmpl[] = "/tmp/vantile-services-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
+        dir_ = temp_.path();
         engine::FileUtils::getInstance()->setWritablePath(dir_);
         engine::setLogToStderr(false);
         Context* c = Context::getInstance();
@@ -38,8 +38,8 @@ protected:
     void TearDown() override {
         engine::FileUtils::getInstance()->setWritablePath("");
         engine::setLogToStderr(true);
-        std::filesystem::remove_all(dir_);
     }
+    engine::testing::TempDir temp_{"vantile-services"};
     std::string dir_;
     static std::vector<Event> sent() { return platform::Analytics::instance().sent(); }
     static Param rc(const char* text = "a60c3l4t10") { return {"rc", std::string(text)}; }

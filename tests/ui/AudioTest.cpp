@@ -12,6 +12,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempDir.h"
 #include "profile/Context.h"
 #include "ui/Audio.h"
 
@@ -49,8 +50,7 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        char tmpl[] = "/tmp/vantile-audio-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
+        dir_ = temp_.path();
         std::filesystem::create_directories(dir_ + "/audio");
         for (const char* name : {"match", "bomb", "powerup_line", "magic", "button_down"}) {
             writeWav(dir_ + "/audio/" + name + ".mp3", 1.0);
@@ -71,7 +71,6 @@ protected:
         engine::setClock(nullptr);
         engine::setLogToStderr(true);
         engine::FileUtils::getInstance()->resetSearchPaths();
-        std::filesystem::remove_all(dir_);
     }
     void advance(double seconds) {
         clock_.advance(seconds);
@@ -85,6 +84,7 @@ protected:
         return n;
     }
 
+    engine::testing::TempDir temp_{"vantile-audio"};
     std::string dir_;
     engine::VirtualClock clock_;
 };

@@ -20,6 +20,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "tests/engine/TestScreen.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -63,10 +64,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::setLogToStderr(false);
-        dir = fs::temp_directory_path() /
-              ("vantile_audio_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = temp_.path();
         writeFile("half.wav", makeWav(0.5));
         writeFile("long.wav", makeWav(2.0, 44100, 2));
         harness = std::make_unique<engine::testing::Harness>(enginetest::kTestFrameSize,
@@ -77,8 +75,6 @@ protected:
         AudioEngine::end();
         AudioEngine::setNoDeviceForTesting(false);
         harness.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         engine::setLogToStderr(true);
     }
 
@@ -88,6 +84,7 @@ protected:
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
+    engine::testing::TempDir temp_{"vantile-audio"};
     fs::path dir;
     std::unique_ptr<engine::testing::Harness> harness;
 };
@@ -282,9 +279,10 @@ TEST_F(AudioTest, WithNoDeviceAtAllSoundsAreStillTimed) {
 }
 
 TEST_F(AudioTest, DecodesMp3) {
-    if (std::system("command -v lame > /dev/null 2>&1") != 0) GTEST_SKIP() << "no lame";
+    // The configure step found lame (the art generator encodes its sounds with it too).
     writeFile("tone.wav", makeWav(1.5, 44100, 1));
-    std::string cmd = "lame --quiet -b 64 '" + path("tone.wav") + "' '" + path("tone.mp3") + "'";
+    std::string cmd = std::string(VANTILE_LAME) + " --quiet -b 64 '" + path("tone.wav") + "' '" +
+                      path("tone.mp3") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int id = AudioEngine::play(path("tone.mp3"));
     ASSERT_GE(id, 0);

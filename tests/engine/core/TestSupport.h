@@ -9,30 +9,12 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Renderer.h"
+#include "engine/testing/TempDir.h"
 
 namespace enginetest {
 
 // A fresh folder under the system temp dir, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vantile-core-XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        path_ = made ? std::string(made) : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::string& path() const { return path_; }
-    [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = engine::testing::TempDir;
 
 // A node that draws one solid triangle, tagged with its name's first letter in the colour.
 class MarkNode : public engine::Node {

@@ -23,6 +23,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "tests/engine/TestScreen.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ class FxCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        dir = fs::temp_directory_path() /
-              ("vantile_fxcov_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = temp_.path();
         ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "piece"));
         SkeletonAnimation::purgeCache();
         scene = engine::Scene::create();
@@ -47,8 +45,6 @@ protected:
     }
     void TearDown() override {
         SkeletonAnimation::purgeCache();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         engine::setLogToStderr(true);
     }
     SkeletonAnimation* make() {
@@ -68,6 +64,7 @@ protected:
 
     engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     engine::Scene* scene = nullptr;
+    engine::testing::TempDir temp_{"vantile-fxcov"};
     fs::path dir;
 };
 

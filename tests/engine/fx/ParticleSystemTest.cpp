@@ -12,6 +12,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
@@ -55,7 +56,12 @@ protected:
         engine::setLogToStderr(false);
         engine::setRandomSeed(1234);
     }
-    void TearDown() override { engine::setLogToStderr(true); }
+    void TearDown() override {
+        // Frames made outside a frame loop wait in the autorelease pool: drain it as the end
+        // of a frame would, so nothing is left to the end of the process.
+        engine::AutoreleasePool::getInstance().clear();
+        engine::setLogToStderr(true);
+    }
 };
 
 // --- Settings ------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "tests/engine/TestScreen.h"
+#include "engine/testing/TempDir.h"
 
 namespace {
 
@@ -32,17 +33,12 @@ class SkeletonNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        dir = fs::temp_directory_path() /
-              ("vantile_fx_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = temp_.path();
         ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "mascot"));
         SkeletonAnimation::purgeCache();
     }
     void TearDown() override {
         SkeletonAnimation::purgeCache();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         engine::setLogToStderr(true);
     }
 
@@ -65,6 +61,7 @@ protected:
         return calls;
     }
 
+    engine::testing::TempDir temp_{"vantile-fx"};
     fs::path dir;
 };
 

@@ -66,7 +66,7 @@ protected:
         o.height = 704;
         o.software = true;
         backend_ = std::make_unique<SdlBackend>(o);
-        if (!backend_->isValid()) GTEST_SKIP() << "no SDL video driver here";
+        ASSERT_TRUE(backend_->isValid()) << "SDL's dummy video driver did not start";
         scene_ = Scene::create();
         Director::getInstance()->runWithScene(scene_);
         Director::getInstance()->mainLoop(0.f);

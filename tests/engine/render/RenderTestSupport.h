@@ -25,6 +25,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/TestScreen.h"
+#include "engine/testing/TempDir.h"
 
 namespace rendertest {
 
@@ -33,26 +34,7 @@ struct Rgba {
 };
 
 // A folder under the system temp dir, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "vantile-render-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        char* made = mkdtemp(buf.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    [[nodiscard]] const std::string& path() const { return path_; }
-    [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = engine::testing::TempDir;
 
 // An RGBA image whose pixels come from a function of (x, y), y down.
 inline SDL_Surface* makeImage(int w, int h, const std::function<Rgba(int, int)>& pixel) {

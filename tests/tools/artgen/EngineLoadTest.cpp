@@ -23,7 +23,8 @@ protected:
     }
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        // The frames were autoreleased when created; no director drains the pool here.
+        // The frames wait in the autorelease pool (no frame loop runs here): drain it as the
+        // end of a frame would.
         engine::AutoreleasePool::getInstance().clear();
         engine::FileUtils::getInstance()->resetSearchPaths();
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/testing/TempDir.h"
 #include "tests/tools/artgen/TestSupport.h"
 #include "tools/artgen/Layout.h"
 
@@ -15,14 +16,11 @@ namespace fs = std::filesystem;
 
 class LevelFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("artgen_levels_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { dir_ = temp_.path(); }
     void level(int n, const std::string& header) {
         std::ofstream(dir_ / fmt("level_%03d.txt", n)) << header << "\n0\n0\n";
     }
+    engine::testing::TempDir temp_{"vantile-artgen-levels"};
     fs::path dir_;
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/testing/TempDir.h"
 namespace vantile {
 
 namespace fs = std::filesystem;
@@ -14,23 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A scratch folder under the system's temporary folder, removed afterwards.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& name)
-        : path_(fs::temp_directory_path() /
-                ("vantile-sim-test-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using ScratchDir = engine::testing::TempDir;
 
 struct Outcome {
     int status = -1;
@@ -53,8 +38,8 @@ std::string quoted(const std::string& s) {
 
 // Runs the real program with the arguments (already shell-quoted).
 Outcome runSim(const std::string& args, const ScratchDir& scratch) {
-    const fs::path out = scratch.path() / "stdout.txt";
-    const fs::path err = scratch.path() / "stderr.txt";
+    const fs::path out = fs::path(scratch.path()) / "stdout.txt";
+    const fs::path err = fs::path(scratch.path()) / "stderr.txt";
     const std::string cmd = quoted(VANTILE_SIM_BINARY) + " " + args + " >" + quoted(out) + " 2>" +
                             quoted(err) + " </dev/null";
     const int raw = std::system(cmd.c_str());
@@ -72,24 +57,26 @@ int lineCount(const std::string& s) {
 }
 
 TEST(SimExit, MissingFolderGivesOneLineAndStatus2) {
-    ScratchDir scratch("missing");
-    const Outcome o = runSim("--dir " + quoted((scratch.path() / "nope").string()), scratch);
+    ScratchDir scratch("vantile-sim-missing");
+    const Outcome o =
+        runSim("--dir " + quoted((fs::path(scratch.path()) / "nope").string()), scratch);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(lineCount(o.err), 1) << o.err;
     EXPECT_TRUE(o.out.empty());
 }
 
 TEST(SimExit, AFileInsteadOfAFolderGivesStatus2) {
-    ScratchDir scratch("file");
-    std::ofstream(scratch.path() / "plain.txt") << "not a folder\n";
-    const Outcome o = runSim("--dir " + quoted((scratch.path() / "plain.txt").string()), scratch);
+    ScratchDir scratch("vantile-sim-file");
+    std::ofstream(fs::path(scratch.path()) / "plain.txt") << "not a folder\n";
+    const Outcome o =
+        runSim("--dir " + quoted((fs::path(scratch.path()) / "plain.txt").string()), scratch);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(lineCount(o.err), 1) << o.err;
 }
 
 TEST(SimExit, FolderWithoutTheFirstLevelGivesStatus2) {
-    ScratchDir scratch("nofirst");
-    const fs::path dir = scratch.path() / "levels";
+    ScratchDir scratch("vantile-sim-nofirst");
+    const fs::path dir = fs::path(scratch.path()) / "levels";
     fs::create_directories(dir);
     fs::copy_file(fs::path(VANTILE_LEVELS_DIR) / "level_002.txt", dir / "level_002.txt");
     const Outcome o = runSim("--dir " + quoted(dir.string()), scratch);
@@ -99,7 +86,7 @@ TEST(SimExit, FolderWithoutTheFirstLevelGivesStatus2) {
 }
 
 TEST(SimExit, BadArgumentsPrintTheUsageAndGiveStatus2) {
-    ScratchDir scratch("badargs");
+    ScratchDir scratch("vantile-sim-badargs");
     for (const char* args : {"--runs 0", "--levels 9-2", "--frobnicate", "--threads"}) {
         const Outcome o = runSim(args, scratch);
         EXPECT_EQ(o.status, 2) << args;
@@ -109,7 +96,7 @@ TEST(SimExit, BadArgumentsPrintTheUsageAndGiveStatus2) {
 }
 
 TEST(SimExit, LevelsOutsideTheFolderGiveStatus2) {
-    ScratchDir scratch("range");
+    ScratchDir scratch("vantile-sim-range");
     const Outcome o =
         runSim("--dir " + quoted(VANTILE_LEVELS_DIR) + " --levels 998-999 --runs 1", scratch);
     EXPECT_EQ(o.status, 2);
@@ -117,15 +104,15 @@ TEST(SimExit, LevelsOutsideTheFolderGiveStatus2) {
 }
 
 TEST(SimExit, HelpGoesToStandardOutput) {
-    ScratchDir scratch("help");
+    ScratchDir scratch("vantile-sim-help");
     const Outcome o = runSim("--help", scratch);
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("--levels"), std::string::npos);
 }
 
 TEST(SimInput, BrokenLevelFilesStillGiveALineEach) {
-    ScratchDir scratch("garbage");
-    const fs::path dir = scratch.path() / "levels";
+    ScratchDir scratch("vantile-sim-garbage");
+    const fs::path dir = fs::path(scratch.path()) / "levels";
     fs::create_directories(dir);
     {
         std::ofstream garbage(dir / "level_001.txt", std::ios::binary);
@@ -154,8 +141,8 @@ TEST(SimInput, BrokenLevelFilesStillGiveALineEach) {
 
 class SimOutput : public ::testing::Test {
 protected:
-    SimOutput() : scratch_("output") {
-        dir_ = scratch_.path() / "levels";
+    SimOutput() : scratch_("vantile-sim-output") {
+        dir_ = fs::path(scratch_.path()) / "levels";
         fs::create_directories(dir_);
         for (const char* name : {"level_001.txt", "level_002.txt", "level_003.txt"}) {
             fs::copy_file(fs::path(VANTILE_LEVELS_DIR) / name, dir_ / name);

@@ -1,0 +1,11 @@
+# core; upper depends on core; tests/core tests core.
+set(VANTILE_UNITS "core;upper;tests/core")
+set("VANTILE_TARGETS_core" "core")
+set("VANTILE_SEES_core" "")
+set("VANTILE_INTERNALS_core" "")
+set("VANTILE_TARGETS_upper" "upper")
+set("VANTILE_SEES_upper" "core")
+set("VANTILE_INTERNALS_upper" "")
+set("VANTILE_TARGETS_tests/core" "core_tests")
+set("VANTILE_SEES_tests/core" "core")
+set("VANTILE_INTERNALS_tests/core" "core")

@@ -1,0 +1,2 @@
+#include "core/Core.h"
+#include "core/detail/Inner.h"

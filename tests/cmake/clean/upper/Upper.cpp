@@ -1,0 +1,5 @@
+#include <core/Core.h>
+
+#include <vector>
+
+#include "core/Core.h"

@@ -1,0 +1,11 @@
+# core, side; upper depends on core only.
+set(VANTILE_UNITS "core;side;upper")
+set("VANTILE_TARGETS_core" "core")
+set("VANTILE_SEES_core" "")
+set("VANTILE_INTERNALS_core" "")
+set("VANTILE_TARGETS_side" "side")
+set("VANTILE_SEES_side" "")
+set("VANTILE_INTERNALS_side" "")
+set("VANTILE_TARGETS_upper" "upper")
+set("VANTILE_SEES_upper" "core")
+set("VANTILE_INTERNALS_upper" "")

@@ -1,0 +1,5 @@
+#include "../core/detail/Inner.h"
+#include "core/Core.h"
+#include "core/detail/Inner.h"
+#include "loose/Loose.h"
+#include "side/Side.h"
