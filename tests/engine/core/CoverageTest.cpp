@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 
 namespace {
 

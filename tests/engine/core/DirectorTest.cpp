@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Harness.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 
 namespace {
 

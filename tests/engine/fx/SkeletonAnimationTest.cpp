@@ -19,7 +19,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 #include "engine/testing/TempDir.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/render/ScrollView.h"
 #include "engine/render/Sprite.h"
 #include "engine/testing/LogCapture.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 
 using namespace engine;
 using rendertest::Rgba;

@@ -24,7 +24,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
-#include "tests/engine/TestScreen.h"
+#include "engine/testing/TestScreen.h"
 #include "engine/testing/TempDir.h"
 
 namespace rendertest {
