@@ -32,24 +32,24 @@ class SkeletonNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        dir = fs::temp_directory_path() /
-              ("vantile_fx_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "mascot"));
+        dir_ = fs::temp_directory_path() /
+               ("vantile_fx_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir_, "mascot"));
         SkeletonAnimation::purgeCache();
     }
     void TearDown() override {
         SkeletonAnimation::purgeCache();
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        fs::remove_all(dir_, ec);
         engine::setLogToStderr(true);
     }
 
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        std::ofstream(dir_ / name, std::ios::binary) << text;
     }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     SkeletonAnimation* make(float scale = 1.0f) {
         return SkeletonAnimation::createWithFile(path("mascot.json"), path("mascot.atlas"), scale);
@@ -65,7 +65,7 @@ protected:
         return calls;
     }
 
-    fs::path dir;
+    fs::path dir_;
 };
 
 struct Box {
