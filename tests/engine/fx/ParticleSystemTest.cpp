@@ -55,7 +55,11 @@ protected:
         engine::setLogToStderr(false);
         engine::setRandomSeed(1234);
     }
-    void TearDown() override { engine::setLogToStderr(true); }
+    void TearDown() override {
+        // What the test made is let go as at the end of a frame (no director runs here).
+        engine::AutoreleasePool::getInstance().clear();
+        engine::setLogToStderr(true);
+    }
 };
 
 // --- Settings ------------------------------------------------------------------------
