@@ -63,7 +63,7 @@ struct Setup {
     }
 };
 
-void BM_FrameUpdate(benchmark::State& state) {
+void BM_FrameUpdate(benchmark::State& state) {  // NOLINT(readability-identifier-naming)
     Setup setup;
     auto* director = engine::Director::getInstance();
     director->setRenderer(nullptr);  // update only
@@ -74,7 +74,7 @@ void BM_FrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameUpdateAndVisit(benchmark::State& state) {
+void BM_FrameUpdateAndVisit(benchmark::State& state) {  // NOLINT(readability-identifier-naming)
     Setup setup;
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {

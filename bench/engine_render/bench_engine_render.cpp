@@ -168,7 +168,7 @@ long peakRssKb() {
     return u.ru_maxrss;
 }
 
-void BM_GameScreenFrame(benchmark::State& state) {
+void BM_GameScreenFrame(benchmark::State& state) {  // NOLINT(readability-identifier-naming)
     setLogLevel(LogLevel::Warn);
     setRandomSeed(7);
     Director* director = Director::getInstance();

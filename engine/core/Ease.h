@@ -61,7 +61,7 @@ protected:
     float period_ = 0.3f;
 };
 
-#define VANTILE_DECLARE_EASE(Name)                          \
+#define ENGINE_DECLARE_EASE(Name)                           \
     class Name : public ActionEase {                        \
     public:                                                 \
         static Name* create(ActionInterval* action);        \
@@ -70,7 +70,7 @@ protected:
         [[nodiscard]] float ease(float t) const override;   \
     };
 
-#define VANTILE_DECLARE_RATE_EASE(Name)                          \
+#define ENGINE_DECLARE_RATE_EASE(Name)                           \
     class Name : public EaseRateAction {                         \
     public:                                                      \
         static Name* create(ActionInterval* action, float rate); \
@@ -79,7 +79,7 @@ protected:
         [[nodiscard]] float ease(float t) const override;        \
     };
 
-#define VANTILE_DECLARE_ELASTIC_EASE(Name)                                \
+#define ENGINE_DECLARE_ELASTIC_EASE(Name)                                 \
     class Name : public EaseElastic {                                     \
     public:                                                               \
         static Name* create(ActionInterval* action, float period = 0.3f); \
@@ -88,27 +88,27 @@ protected:
         [[nodiscard]] float ease(float t) const override;                 \
     };
 
-VANTILE_DECLARE_RATE_EASE(EaseIn)
-VANTILE_DECLARE_RATE_EASE(EaseOut)
-VANTILE_DECLARE_RATE_EASE(EaseInOut)
-VANTILE_DECLARE_EASE(EaseBounceIn)
-VANTILE_DECLARE_EASE(EaseBounceOut)
-VANTILE_DECLARE_EASE(EaseBounceInOut)
-VANTILE_DECLARE_ELASTIC_EASE(EaseElasticIn)
-VANTILE_DECLARE_ELASTIC_EASE(EaseElasticOut)
-VANTILE_DECLARE_ELASTIC_EASE(EaseElasticInOut)
-VANTILE_DECLARE_EASE(EaseBackIn)
-VANTILE_DECLARE_EASE(EaseBackOut)
-VANTILE_DECLARE_EASE(EaseBackInOut)
-VANTILE_DECLARE_EASE(EaseSineIn)
-VANTILE_DECLARE_EASE(EaseSineOut)
-VANTILE_DECLARE_EASE(EaseSineInOut)
-VANTILE_DECLARE_EASE(EaseQuarticIn)
-VANTILE_DECLARE_EASE(EaseQuarticOut)
-VANTILE_DECLARE_EASE(EaseQuarticInOut)
+ENGINE_DECLARE_RATE_EASE(EaseIn)
+ENGINE_DECLARE_RATE_EASE(EaseOut)
+ENGINE_DECLARE_RATE_EASE(EaseInOut)
+ENGINE_DECLARE_EASE(EaseBounceIn)
+ENGINE_DECLARE_EASE(EaseBounceOut)
+ENGINE_DECLARE_EASE(EaseBounceInOut)
+ENGINE_DECLARE_ELASTIC_EASE(EaseElasticIn)
+ENGINE_DECLARE_ELASTIC_EASE(EaseElasticOut)
+ENGINE_DECLARE_ELASTIC_EASE(EaseElasticInOut)
+ENGINE_DECLARE_EASE(EaseBackIn)
+ENGINE_DECLARE_EASE(EaseBackOut)
+ENGINE_DECLARE_EASE(EaseBackInOut)
+ENGINE_DECLARE_EASE(EaseSineIn)
+ENGINE_DECLARE_EASE(EaseSineOut)
+ENGINE_DECLARE_EASE(EaseSineInOut)
+ENGINE_DECLARE_EASE(EaseQuarticIn)
+ENGINE_DECLARE_EASE(EaseQuarticOut)
+ENGINE_DECLARE_EASE(EaseQuarticInOut)
 
-#undef VANTILE_DECLARE_EASE
-#undef VANTILE_DECLARE_RATE_EASE
-#undef VANTILE_DECLARE_ELASTIC_EASE
+#undef ENGINE_DECLARE_EASE
+#undef ENGINE_DECLARE_RATE_EASE
+#undef ENGINE_DECLARE_ELASTIC_EASE
 
 }  // namespace engine

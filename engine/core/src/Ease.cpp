@@ -154,7 +154,7 @@ void ActionEase::update(float t) {
 
 // --- Concrete eases --------------------------------------------------------------------------
 
-#define VANTILE_DEFINE_EASE(Name, Reverse, Formula)                         \
+#define ENGINE_DEFINE_EASE(Name, Reverse, Formula)                          \
     Name* Name::create(ActionInterval* action) {                            \
         assert(action&& #Name "::create(nullptr): check the inner action"); \
         if (!action) return nullptr;                                        \
@@ -174,7 +174,7 @@ void ActionEase::update(float t) {
         return Formula;                                                     \
     }
 
-#define VANTILE_DEFINE_RATE_EASE(Name, Reverse, Formula)                    \
+#define ENGINE_DEFINE_RATE_EASE(Name, Reverse, Formula)                     \
     Name* Name::create(ActionInterval* action, float rate) {                \
         assert(action&& #Name "::create(nullptr): check the inner action"); \
         if (!action) return nullptr;                                        \
@@ -195,7 +195,7 @@ void ActionEase::update(float t) {
         return Formula;                                                     \
     }
 
-#define VANTILE_DEFINE_ELASTIC_EASE(Name, Reverse, Formula)                 \
+#define ENGINE_DEFINE_ELASTIC_EASE(Name, Reverse, Formula)                  \
     Name* Name::create(ActionInterval* action, float period) {              \
         assert(action&& #Name "::create(nullptr): check the inner action"); \
         if (!action) return nullptr;                                        \
@@ -216,23 +216,23 @@ void ActionEase::update(float t) {
         return Formula;                                                     \
     }
 
-VANTILE_DEFINE_RATE_EASE(EaseIn, EaseOut, easing::easeIn(t, rate_))
-VANTILE_DEFINE_RATE_EASE(EaseOut, EaseIn, easing::easeOut(t, rate_))
-VANTILE_DEFINE_RATE_EASE(EaseInOut, EaseInOut, easing::easeInOut(t, rate_))
-VANTILE_DEFINE_EASE(EaseBounceIn, EaseBounceOut, easing::bounceIn(t))
-VANTILE_DEFINE_EASE(EaseBounceOut, EaseBounceIn, easing::bounceOut(t))
-VANTILE_DEFINE_EASE(EaseBounceInOut, EaseBounceInOut, easing::bounceInOut(t))
-VANTILE_DEFINE_ELASTIC_EASE(EaseElasticIn, EaseElasticOut, easing::elasticIn(t, period_))
-VANTILE_DEFINE_ELASTIC_EASE(EaseElasticOut, EaseElasticIn, easing::elasticOut(t, period_))
-VANTILE_DEFINE_ELASTIC_EASE(EaseElasticInOut, EaseElasticInOut, easing::elasticInOut(t, period_))
-VANTILE_DEFINE_EASE(EaseBackIn, EaseBackOut, easing::backIn(t))
-VANTILE_DEFINE_EASE(EaseBackOut, EaseBackIn, easing::backOut(t))
-VANTILE_DEFINE_EASE(EaseBackInOut, EaseBackInOut, easing::backInOut(t))
-VANTILE_DEFINE_EASE(EaseSineIn, EaseSineOut, easing::sineIn(t))
-VANTILE_DEFINE_EASE(EaseSineOut, EaseSineIn, easing::sineOut(t))
-VANTILE_DEFINE_EASE(EaseSineInOut, EaseSineInOut, easing::sineInOut(t))
-VANTILE_DEFINE_EASE(EaseQuarticIn, EaseQuarticOut, easing::quarticIn(t))
-VANTILE_DEFINE_EASE(EaseQuarticOut, EaseQuarticIn, easing::quarticOut(t))
-VANTILE_DEFINE_EASE(EaseQuarticInOut, EaseQuarticInOut, easing::quarticInOut(t))
+ENGINE_DEFINE_RATE_EASE(EaseIn, EaseOut, easing::easeIn(t, rate_))
+ENGINE_DEFINE_RATE_EASE(EaseOut, EaseIn, easing::easeOut(t, rate_))
+ENGINE_DEFINE_RATE_EASE(EaseInOut, EaseInOut, easing::easeInOut(t, rate_))
+ENGINE_DEFINE_EASE(EaseBounceIn, EaseBounceOut, easing::bounceIn(t))
+ENGINE_DEFINE_EASE(EaseBounceOut, EaseBounceIn, easing::bounceOut(t))
+ENGINE_DEFINE_EASE(EaseBounceInOut, EaseBounceInOut, easing::bounceInOut(t))
+ENGINE_DEFINE_ELASTIC_EASE(EaseElasticIn, EaseElasticOut, easing::elasticIn(t, period_))
+ENGINE_DEFINE_ELASTIC_EASE(EaseElasticOut, EaseElasticIn, easing::elasticOut(t, period_))
+ENGINE_DEFINE_ELASTIC_EASE(EaseElasticInOut, EaseElasticInOut, easing::elasticInOut(t, period_))
+ENGINE_DEFINE_EASE(EaseBackIn, EaseBackOut, easing::backIn(t))
+ENGINE_DEFINE_EASE(EaseBackOut, EaseBackIn, easing::backOut(t))
+ENGINE_DEFINE_EASE(EaseBackInOut, EaseBackInOut, easing::backInOut(t))
+ENGINE_DEFINE_EASE(EaseSineIn, EaseSineOut, easing::sineIn(t))
+ENGINE_DEFINE_EASE(EaseSineOut, EaseSineIn, easing::sineOut(t))
+ENGINE_DEFINE_EASE(EaseSineInOut, EaseSineInOut, easing::sineInOut(t))
+ENGINE_DEFINE_EASE(EaseQuarticIn, EaseQuarticOut, easing::quarticIn(t))
+ENGINE_DEFINE_EASE(EaseQuarticOut, EaseQuarticIn, easing::quarticOut(t))
+ENGINE_DEFINE_EASE(EaseQuarticInOut, EaseQuarticInOut, easing::quarticInOut(t))
 
 }  // namespace engine

@@ -64,29 +64,29 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::setLogToStderr(false);
-        dir = temp_.path();
+        dir_ = temp_.path();
         writeFile("half.wav", makeWav(0.5));
         writeFile("long.wav", makeWav(2.0, 44100, 2));
-        harness = std::make_unique<engine::testing::Harness>(enginetest::kTestFrameSize,
-                                                             enginetest::kTestDesignSize);
-        harness->runScene(engine::Scene::create());
+        harness_ = std::make_unique<engine::testing::Harness>(enginetest::kTestFrameSize,
+                                                              enginetest::kTestDesignSize);
+        harness_->runScene(engine::Scene::create());
     }
     void TearDown() override {
         AudioEngine::end();
         AudioEngine::setNoDeviceForTesting(false);
-        harness.reset();
+        harness_.reset();
         engine::setLogToStderr(true);
     }
 
     void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(dir / name, std::ios::binary);
+        std::ofstream out(dir_ / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     engine::testing::TempDir temp_{"vantile-audio"};
-    fs::path dir;
-    std::unique_ptr<engine::testing::Harness> harness;
+    fs::path dir_;
+    std::unique_ptr<engine::testing::Harness> harness_;
 };
 
 TEST_F(AudioTest, OpensOnTheSilentDriver) {
@@ -102,16 +102,16 @@ TEST_F(AudioTest, ASoundFinishesWhenItsLengthHasPassedOnTheClock) {
         id, [&](int which, const std::string& file) { finished.emplace_back(which, file); });
     EXPECT_NEAR(AudioEngine::getDuration(id), 0.5f, 0.01f);
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::Playing);
-    harness->advance(0.45);
+    harness_->advance(0.45);
     EXPECT_TRUE(finished.empty());
     EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.45f, 0.02f);
-    harness->advance(0.1);
+    harness_->advance(0.1);
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].first, id);
     EXPECT_EQ(finished[0].second, path("half.wav"));
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::Invalid);
     EXPECT_EQ(AudioEngine::getPlayingCount(), 0u);
-    harness->advance(1.0);
+    harness_->advance(1.0);
     EXPECT_EQ(finished.size(), 1u);  // once only
 }
 
@@ -125,12 +125,12 @@ TEST_F(AudioTest, OverlappingSoundsGetTheirOwnIdsAndFinishInOrder) {
         ids.push_back(id);
         AudioEngine::setFinishCallback(
             id, [&order](int which, const std::string&) { order.push_back(which); });
-        harness->advance(0.1);
+        harness_->advance(0.1);
     }
     EXPECT_EQ(AudioEngine::getPlayingCount(), 4u);
-    harness->advance(0.45);  // the two short ones are done
+    harness_->advance(0.45);  // the two short ones are done
     EXPECT_EQ(order, (std::vector<int>{ids[0], ids[2]}));
-    harness->advance(2.0);
+    harness_->advance(2.0);
     EXPECT_EQ(order, (std::vector<int>{ids[0], ids[2], ids[1], ids[3]}));
 }
 
@@ -141,9 +141,9 @@ TEST_F(AudioTest, LoopsPlayUntilStoppedAndStopCallsNoCallback) {
     AudioEngine::setFinishCallback(music, [&](int, const std::string&) { ++calls; });
     int effect = AudioEngine::play(path("half.wav"));
     AudioEngine::setFinishCallback(effect, [&](int, const std::string&) { ++calls; });
-    harness->advance(0.1);
+    harness_->advance(0.1);
     AudioEngine::stop(effect);
-    harness->advance(3.0);
+    harness_->advance(3.0);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(AudioEngine::isPlaying(music));
     EXPECT_NEAR(AudioEngine::getCurrentTime(music), std::fmod(3.1f, 0.5f), 0.03f);
@@ -158,15 +158,15 @@ TEST_F(AudioTest, PausedTimeDoesNotCount) {
     bool done = false;
     int id = AudioEngine::play(path("half.wav"));
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { done = true; });
-    harness->advance(0.2);
+    harness_->advance(0.2);
     AudioEngine::pauseAll();
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::Paused);
-    harness->advance(2.0);
+    harness_->advance(2.0);
     EXPECT_FALSE(done);
     AudioEngine::resumeAll();
-    harness->advance(0.25);
+    harness_->advance(0.25);
     EXPECT_FALSE(done);
-    harness->advance(0.1);
+    harness_->advance(0.1);
     EXPECT_TRUE(done);
 }
 
@@ -174,11 +174,11 @@ TEST_F(AudioTest, OneSoundPausesAlone) {
     int a = AudioEngine::play(path("half.wav"));
     int b = AudioEngine::play(path("half.wav"));
     AudioEngine::pause(a);
-    harness->advance(0.6);
+    harness_->advance(0.6);
     EXPECT_EQ(AudioEngine::getState(a), AudioEngine::AudioState::Paused);
     EXPECT_EQ(AudioEngine::getState(b), AudioEngine::AudioState::Invalid);
     AudioEngine::resume(a);
-    harness->advance(0.6);
+    harness_->advance(0.6);
     EXPECT_EQ(AudioEngine::getState(a), AudioEngine::AudioState::Invalid);
 }
 
@@ -219,7 +219,7 @@ TEST_F(AudioTest, FinishCallbacksMayPlayTheNextSound) {
     int id = AudioEngine::play(path("half.wav"));
     AudioEngine::setFinishCallback(
         id, [&](int, const std::string&) { second = AudioEngine::play(path("half.wav")); });
-    harness->advance(0.6);
+    harness_->advance(0.6);
     ASSERT_GE(second, 0);
     EXPECT_NE(second, id);
     EXPECT_TRUE(AudioEngine::isPlaying(second));
@@ -232,7 +232,7 @@ TEST_F(AudioTest, MoreSoundsThanChannelsAreStillTimed) {
         ASSERT_GE(id, 0);
         AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++done; });
     }
-    harness->advance(0.6);
+    harness_->advance(0.6);
     EXPECT_EQ(done, 40);
 }
 
@@ -245,7 +245,7 @@ TEST_F(AudioTest, ADeviceThatCannotOpenFallsBackToTheSilentDriver) {
     int id = AudioEngine::play(path("half.wav"));
     ASSERT_GE(id, 0);
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { done = true; });
-    harness->advance(0.6);
+    harness_->advance(0.6);
     EXPECT_TRUE(done);
 }
 
@@ -266,12 +266,12 @@ TEST_F(AudioTest, WithNoDeviceAtAllSoundsAreStillTimed) {
     for (int id : {a, b, loop})
         AudioEngine::setFinishCallback(
             id, [&done](int which, const std::string&) { done.push_back(which); });
-    harness->advance(0.3);
+    harness_->advance(0.3);
     AudioEngine::pause(b);
-    harness->advance(2.0);
+    harness_->advance(2.0);
     EXPECT_EQ(done, (std::vector<int>{a}));
     AudioEngine::resume(b);
-    harness->advance(1.75);
+    harness_->advance(1.75);
     EXPECT_EQ(done, (std::vector<int>{a, b}));
     EXPECT_TRUE(AudioEngine::isPlaying(loop));
     writeFile("noise.bin", std::vector<uint8_t>(300, 0x42));

@@ -18,14 +18,14 @@ using engine::Vec2;
 
 class CoverageTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
-    engine::Scene* scene = nullptr;
-    engine::Node* node = nullptr;
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::Scene* scene_ = nullptr;
+    engine::Node* node_ = nullptr;
     void SetUp() override {
-        scene = engine::Scene::create();
-        harness.runScene(scene);
-        node = engine::Node::create();
-        scene->addChild(node);
+        scene_ = engine::Scene::create();
+        harness_.runScene(scene_);
+        node_ = engine::Node::create();
+        scene_->addChild(node_);
     }
 };
 
@@ -37,20 +37,20 @@ TEST_P(WheelTest, QuarticOutTurnEndsExactlyOnTheAngle) {
     const int angle = GetParam();
     bool prizeRead = false;
     float readAt = -1.0f;
-    node->runAction(engine::Sequence::create(
+    node_->runAction(engine::Sequence::create(
         engine::EaseQuarticOut::create(engine::RotateBy::create(5.0f, static_cast<float>(angle))),
         engine::CallFunc::create([&] {
             prizeRead = true;
-            readAt = node->getRotation();
+            readAt = node_->getRotation();
         })));
-    harness.advance(2.5);
+    harness_.advance(2.5);
     EXPECT_FALSE(prizeRead);
     // Quartic out: 1 - (1 - t)^4 of the way at half time.
-    EXPECT_NEAR(node->getRotation(), angle * (1.0 - std::pow(0.5, 4)), 0.5);
-    harness.advance(2.6);
+    EXPECT_NEAR(node_->getRotation(), angle * (1.0 - std::pow(0.5, 4)), 0.5);
+    harness_.advance(2.6);
     ASSERT_TRUE(prizeRead);
     EXPECT_EQ(readAt - 2880.0f, static_cast<float>(angle - 2880));
-    EXPECT_EQ(node->getRotation(), static_cast<float>(angle));
+    EXPECT_EQ(node_->getRotation(), static_cast<float>(angle));
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, WheelTest, ::testing::Values(2880, 2910, 2911, 3210, 3211, 3240));
@@ -61,17 +61,17 @@ class MovesIntoPointsTest : public CoverageTest, public ::testing::WithParamInte
 TEST_P(MovesIntoPointsTest, RepeatedCallRunsExactlyMTimesWithinHalfASecond) {
     const int m = GetParam();
     int calls = 0;
-    node->runAction(engine::Repeat::create(
+    node_->runAction(engine::Repeat::create(
         engine::Sequence::create(engine::CallFunc::create([&] { ++calls; }),
                                  engine::DelayTime::create(0.5f / static_cast<float>(m))),
         static_cast<unsigned>(m)));
-    harness.step();
+    harness_.step();
     EXPECT_GE(calls, 1);
-    harness.advance(0.55);
+    harness_.advance(0.55);
     EXPECT_EQ(calls, m);
-    harness.advance(2.0);
+    harness_.advance(2.0);
     EXPECT_EQ(calls, m);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovesIntoPointsTest, ::testing::Values(1, 3, 5, 12, 30));
@@ -81,26 +81,26 @@ INSTANTIATE_TEST_SUITE_P(Moves, MovesIntoPointsTest, ::testing::Values(1, 3, 5, 
 // started from, however long they run.
 TEST_F(CoverageTest, EndlessRelativePulsesDoNotDrift) {
     const float factor = 0.2827f;  // a typical content scale factor
-    node->setScale(factor);
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+    node_->setScale(factor);
+    node_->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::EaseSineInOut::create(engine::Sequence::create(
             engine::ScaleBy::create(0.25f, 1.05f), engine::ScaleBy::create(0.25f, 1.0f / 1.05f))),
         engine::DelayTime::create(0.25f))));
     engine::Node* score = engine::Node::create();
-    scene->addChild(score);
+    scene_->addChild(score);
     score->setOpacity(192);
     score->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::Spawn::create(engine::ScaleBy::create(0.4f, 1.25f),
                                                        engine::FadeTo::create(0.4f, 255)),
                                  engine::Spawn::create(engine::ScaleBy::create(0.6f, 0.8f),
                                                        engine::FadeTo::create(0.6f, 192)))));
-    harness.advance(0.25);
-    EXPECT_GT(node->getScale(), factor * 1.02f);  // it does pulse
+    harness_.advance(0.25);
+    EXPECT_GT(node_->getScale(), factor * 1.02f);  // it does pulse
     // Ten minutes of play, then a moment inside the pause of the button pulse (cycle 0.75 s),
     // then the end of a score cycle (1 s).
-    harness.advance(600.0 - 0.25 + 0.6);
-    EXPECT_NEAR(node->getScale(), factor, factor * 1e-4f);
-    harness.advance(0.4);  // 601 s: the end of a score cycle
+    harness_.advance(600.0 - 0.25 + 0.6);
+    EXPECT_NEAR(node_->getScale(), factor, factor * 1e-4f);
+    harness_.advance(0.4);  // 601 s: the end of a score cycle
     EXPECT_NEAR(score->getScale(), 1.0f, 2e-3f);
     EXPECT_NEAR(score->getOpacity(), 192, 2);
 }
@@ -115,12 +115,12 @@ TEST_F(CoverageTest, ActionsStartedBeforeTheNodeIsAddedCountFromEntry) {
     star->setScale(2.0f);
     star->runAction(engine::Sequence::create(engine::DelayTime::create(0.6f),
                                              engine::ScaleBy::create(0.6f, 0.5f)));
-    harness.advance(2.0);  // not on screen yet: nothing happens
+    harness_.advance(2.0);  // not on screen yet: nothing happens
     EXPECT_FLOAT_EQ(star->getScale(), 2.0f);
-    scene->addChild(popup, 12101);
-    harness.advance(0.5);
+    scene_->addChild(popup, 12101);
+    harness_.advance(0.5);
     EXPECT_FLOAT_EQ(star->getScale(), 2.0f);
-    harness.advance(0.8);
+    harness_.advance(0.8);
     EXPECT_FLOAT_EQ(star->getScale(), 1.0f);
 }
 
@@ -132,16 +132,16 @@ TEST_F(CoverageTest, PopupSlidesInAndRemovesItselfFromItsOwnAction) {
     const float s = 1.0f;
     popup->setPosition(0, 2816);
     popup->setScaleY(1.25f * s);
-    scene->addChild(popup, 12101);
+    scene_->addChild(popup, 12101);
     popup->runAction(engine::Spawn::create(
         engine::MoveTo::create(0.2f, Vec2(0, 0)),
         engine::EaseElasticOut::create(engine::ScaleTo::create(1.0f, s), 0.3f)));
-    harness.advance(0.1);
+    harness_.advance(0.1);
     EXPECT_NEAR(popup->getPositionY(), 1408.0f, 30.0f);
-    harness.advance(0.15);
+    harness_.advance(0.15);
     EXPECT_FLOAT_EQ(popup->getPositionY(), 0.0f);
     EXPECT_NE(popup->getScaleY(), s);  // still settling
-    harness.advance(1.0);
+    harness_.advance(1.0);
     EXPECT_FLOAT_EQ(popup->getScaleX(), s);
     EXPECT_FLOAT_EQ(popup->getScaleY(), s);
 
@@ -151,7 +151,7 @@ TEST_F(CoverageTest, PopupSlidesInAndRemovesItselfFromItsOwnAction) {
                                                   popup->removeFromParent();
                                                   removedCalled = true;
                                               })));
-    harness.advance(0.3);
+    harness_.advance(0.3);
     EXPECT_TRUE(removedCalled);
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_FLOAT_EQ(popup->getPositionY(), -2816.0f);
@@ -163,10 +163,10 @@ TEST_F(CoverageTest, PopupSlidesInAndRemovesItselfFromItsOwnAction) {
 // hop of 12 up and down. It lands at its cell with the scale it started with.
 TEST_F(CoverageTest, FallAndLandingSquashEndWhereTheyStarted) {
     const float cs = 0.5f;
-    node->setScale(cs);
-    node->setPosition(124, 1561);
+    node_->setScale(cs);
+    node_->setPosition(124, 1561);
     int ended = 0;
-    node->runAction(engine::Sequence::create(
+    node_->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(0.1f, Vec2(124, 1393)),
                               engine::ScaleBy::create(0.1f, 0.8f, 1.25f)),
         engine::Spawn::create(
@@ -177,33 +177,33 @@ TEST_F(CoverageTest, FallAndLandingSquashEndWhereTheyStarted) {
                 engine::EaseOut::create(engine::MoveBy::create(0.05f, Vec2(0, 12)), 5),
                 engine::EaseIn::create(engine::MoveBy::create(0.05f, Vec2(0, -12)), 5))),
         engine::CallFunc::create([&] { ++ended; })));
-    harness.advance(0.1);
-    EXPECT_NEAR(node->getScaleX(), cs * 0.8f, 1e-5f);
-    EXPECT_NEAR(node->getScaleY(), cs * 1.25f, 1e-5f);
-    harness.advance(0.05);
-    EXPECT_NEAR(node->getPositionY(), 1393.0f + 12.0f, 1e-3f);
-    harness.advance(0.1);
+    harness_.advance(0.1);
+    EXPECT_NEAR(node_->getScaleX(), cs * 0.8f, 1e-5f);
+    EXPECT_NEAR(node_->getScaleY(), cs * 1.25f, 1e-5f);
+    harness_.advance(0.05);
+    EXPECT_NEAR(node_->getPositionY(), 1393.0f + 12.0f, 1e-3f);
+    harness_.advance(0.1);
     EXPECT_EQ(ended, 1);
-    EXPECT_NEAR(node->getScaleX(), cs, 1e-5f);
-    EXPECT_NEAR(node->getScaleY(), cs, 1e-5f);
-    EXPECT_NEAR(node->getPositionX(), 124.0f, 1e-4f);
-    EXPECT_NEAR(node->getPositionY(), 1393.0f, 1e-3f);
+    EXPECT_NEAR(node_->getScaleX(), cs, 1e-5f);
+    EXPECT_NEAR(node_->getScaleY(), cs, 1e-5f);
+    EXPECT_NEAR(node_->getPositionX(), 124.0f, 1e-4f);
+    EXPECT_NEAR(node_->getPositionY(), 1393.0f, 1e-3f);
 }
 
 // A collected item jumps to its goal icon (height 500, one jump, 1 s) while scaling down.
 TEST_F(CoverageTest, FlightToTheGoalIconArcsAndLandsOnIt) {
-    node->setPosition(100, 400);
-    node->setScale(1.2f);
-    node->runAction(engine::Spawn::create(engine::JumpTo::create(1.0f, Vec2(700, 2400), 500, 1),
-                                          engine::ScaleTo::create(1.0f, 1.0f)));
-    harness.advance(0.5);
+    node_->setPosition(100, 400);
+    node_->setScale(1.2f);
+    node_->runAction(engine::Spawn::create(engine::JumpTo::create(1.0f, Vec2(700, 2400), 500, 1),
+                                           engine::ScaleTo::create(1.0f, 1.0f)));
+    harness_.advance(0.5);
     // Half way: the straight line's midpoint plus the full jump height.
-    EXPECT_NEAR(node->getPositionX(), 400.0f, 1.0f);
-    EXPECT_NEAR(node->getPositionY(), 1400.0f + 500.0f, 1.0f);
-    harness.advance(0.55);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 700.0f);
-    EXPECT_FLOAT_EQ(node->getPositionY(), 2400.0f);
-    EXPECT_FLOAT_EQ(node->getScale(), 1.0f);
+    EXPECT_NEAR(node_->getPositionX(), 400.0f, 1.0f);
+    EXPECT_NEAR(node_->getPositionY(), 1400.0f + 500.0f, 1.0f);
+    harness_.advance(0.55);
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 700.0f);
+    EXPECT_FLOAT_EQ(node_->getPositionY(), 2400.0f);
+    EXPECT_FLOAT_EQ(node_->getScale(), 1.0f);
 }
 
 // The hint timer re-arms itself from its own callback every 7 s for the life of the scene;
@@ -211,7 +211,7 @@ TEST_F(CoverageTest, FlightToTheGoalIconArcsAndLandsOnIt) {
 TEST_F(CoverageTest, SelfReArmingTimerAndEndlessRefreshKeepTheirPeriod) {
     int hints = 0;
     std::function<void()> arm = [&] {
-        scene->runAction(
+        scene_->runAction(
             engine::Sequence::create(engine::DelayTime::create(7.0f), engine::CallFunc::create([&] {
                                          ++hints;
                                          arm();
@@ -219,35 +219,35 @@ TEST_F(CoverageTest, SelfReArmingTimerAndEndlessRefreshKeepTheirPeriod) {
     };
     arm();
     int refreshes = 0;
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+    node_->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::DelayTime::create(1.0f), engine::CallFunc::create([&] { ++refreshes; }))));
-    harness.advance(6.9);
+    harness_.advance(6.9);
     EXPECT_EQ(hints, 0);
-    harness.advance(63.2);  // 70.1 s in all
+    harness_.advance(63.2);  // 70.1 s in all
     EXPECT_EQ(hints, 10);
     EXPECT_EQ(refreshes, 70);
 }
 
 // The comet: move by a leg, wait, jump to a new start and turn, forever.
 TEST_F(CoverageTest, CometLoopPlacesAndTurnsAtEachLeg) {
-    node->setPosition(2092, 900);
-    node->setRotation(95);
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+    node_->setPosition(2092, 900);
+    node_->setRotation(95);
+    node_->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveBy::create(0.33f, Vec2(-2592, 0)), engine::DelayTime::create(5.0f),
         engine::Place::create(Vec2(-500, 1200)),
-        engine::CallFunc::create([&] { node->setRotation(265); }),
+        engine::CallFunc::create([&] { node_->setRotation(265); }),
         engine::MoveBy::create(0.33f, Vec2(2592, 0)), engine::DelayTime::create(4.0f),
         engine::Place::create(Vec2(2092, 900)),
-        engine::CallFunc::create([&] { node->setRotation(95); }))));
-    harness.advance(0.4);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 2092.0f - 2592.0f);
-    harness.advance(5.0);  // 5.4 s: placed for the second leg and moving
-    EXPECT_FLOAT_EQ(node->getRotation(), 265.0f);
-    EXPECT_GT(node->getPositionX(), -500.0f);
-    EXPECT_FLOAT_EQ(node->getPositionY(), 1200.0f);
-    harness.advance(9.66 - 5.4 + 0.01);  // just after the whole cycle
-    EXPECT_FLOAT_EQ(node->getRotation(), 95.0f);
-    EXPECT_NEAR(node->getPositionY(), 900.0f, 1e-3f);
+        engine::CallFunc::create([&] { node_->setRotation(95); }))));
+    harness_.advance(0.4);
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 2092.0f - 2592.0f);
+    harness_.advance(5.0);  // 5.4 s: placed for the second leg and moving
+    EXPECT_FLOAT_EQ(node_->getRotation(), 265.0f);
+    EXPECT_GT(node_->getPositionX(), -500.0f);
+    EXPECT_FLOAT_EQ(node_->getPositionY(), 1200.0f);
+    harness_.advance(9.66 - 5.4 + 0.01);  // just after the whole cycle
+    EXPECT_FLOAT_EQ(node_->getRotation(), 95.0f);
+    EXPECT_NEAR(node_->getPositionY(), 900.0f, 1e-3f);
 }
 
 // The celebration waits (3 - elapsed + 0.1) s measured on the engine clock: engine::now()
@@ -255,7 +255,7 @@ TEST_F(CoverageTest, CometLoopPlacesAndTurnsAtEachLeg) {
 TEST_F(CoverageTest, EngineTimeFollowsVirtualTime) {
     const double start = engine::now();
     const int64_t startMs = engine::nowMs();
-    harness.advance(1.25);
+    harness_.advance(1.25);
     EXPECT_NEAR(engine::now() - start, 1.25, 1e-6);
     EXPECT_NEAR(static_cast<double>(engine::nowMs() - startMs), 1250.0, 1.0);
 }
@@ -265,20 +265,20 @@ TEST_F(CoverageTest, EngineTimeFollowsVirtualTime) {
 TEST_F(CoverageTest, PushedSceneThatPopsItselfHandsBackToTheSceneBelow) {
     engine::Scene* waiting = engine::Scene::create();
     engine::Director::getInstance()->pushScene(waiting);
-    harness.step();
-    ASSERT_EQ(harness.runningScene(), waiting);
+    harness_.step();
+    ASSERT_EQ(harness_.runningScene(), waiting);
     bool called = false;
     waiting->runAction(
         engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([&] {
                                      engine::Director::getInstance()->popScene();
                                      called = true;
-                                     node->runAction(engine::MoveBy::create(0.5f, Vec2(100, 0)));
+                                     node_->runAction(engine::MoveBy::create(0.5f, Vec2(100, 0)));
                                  })));
-    harness.advance(0.2);
+    harness_.advance(0.2);
     ASSERT_TRUE(called);
-    EXPECT_EQ(harness.runningScene(), scene);
-    harness.advance(0.6);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
+    EXPECT_EQ(harness_.runningScene(), scene_);
+    harness_.advance(0.6);
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 100.0f);
 }
 
 // Every 0.1 s forever, and a replace of the running scene from inside that call: the old
@@ -286,14 +286,14 @@ TEST_F(CoverageTest, PushedSceneThatPopsItselfHandsBackToTheSceneBelow) {
 TEST_F(CoverageTest, RepeatedPollReplacingTheSceneStopsWithIt) {
     int polls = 0;
     const engine::RefPtr<engine::Scene> next = engine::Scene::create();
-    scene->runAction(engine::RepeatForever::create(
+    scene_->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([&] {
                                      if (++polls == 5)
                                          engine::Director::getInstance()->replaceScene(next);
                                  }))));
-    harness.advance(2.0);
+    harness_.advance(2.0);
     EXPECT_EQ(polls, 5);
-    EXPECT_EQ(harness.runningScene(), next.get());
+    EXPECT_EQ(harness_.runningScene(), next.get());
 }
 
 // The touch handler of the board uses the touch's start and its last location; a listener
@@ -310,24 +310,24 @@ TEST_F(CoverageTest, SceneListenerSeesStartAndEndAndALayerAboveSwallows) {
         ++ended;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, scene);
-    harness.stroke({600, 900}, {610, 1080});
+        listener, scene_);
+    harness_.stroke({600, 900}, {610, 1080});
     ASSERT_EQ(ended, 1);
     EXPECT_EQ(start, Vec2(600, 900));
     EXPECT_EQ(end, Vec2(610, 1080));
 
     engine::Node* dim = engine::Node::create();
     dim->setContentSize({1592, 2816});
-    scene->addChild(dim, 12100);
+    scene_->addChild(dim, 12100);
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         swallow, dim);
-    harness.tap({600, 900});
+    harness_.tap({600, 900});
     EXPECT_EQ(ended, 1);
     dim->removeFromParent();
-    harness.tap({600, 900});
+    harness_.tap({600, 900});
     EXPECT_EQ(ended, 2);
 }
 
@@ -335,16 +335,16 @@ TEST_F(CoverageTest, SceneListenerSeesStartAndEndAndALayerAboveSwallows) {
 // popup's height settling elastically, a star's elastic scale, a back-out scale.
 TEST_F(CoverageTest, ElasticAndBackScalesOvershootTheirEnd) {
     engine::Node* popup = engine::Node::create();
-    scene->addChild(popup);
+    scene_->addChild(popup);
     popup->setScale(1.0f, 1.25f);
     popup->runAction(engine::EaseElasticOut::create(engine::ScaleTo::create(1.0f, 1.0f), 0.3f));
     engine::Node* star = engine::Node::create();
-    scene->addChild(star);
+    scene_->addChild(star);
     star->setScale(1.0f);
     star->runAction(engine::EaseBackOut::create(engine::ScaleBy::create(1.0f, 2.0f)));
     float lowest = 2.0f, highest = 0.0f;
     for (int frame = 0; frame < 70; ++frame) {
-        harness.step();
+        harness_.step();
         lowest = std::min(lowest, popup->getScaleY());
         highest = std::max(highest, star->getScale());
     }
@@ -359,34 +359,34 @@ TEST_F(CoverageTest, ElasticAndBackScalesOvershootTheirEnd) {
 // A back-out over a wait and a move (a badge flying into the strip): the move overshoots
 // its end and comes back to it.
 TEST_F(CoverageTest, BackOutOverASequenceOvershootsItsLastLeg) {
-    node->setPosition(0, 0);
-    node->runAction(engine::EaseBackOut::create(engine::Sequence::create(
+    node_->setPosition(0, 0);
+    node_->runAction(engine::EaseBackOut::create(engine::Sequence::create(
         engine::DelayTime::create(0.5f), engine::MoveBy::create(1.0f, Vec2(99.5f, 0)))));
     float highest = 0.0f;
     for (int frame = 0; frame < 100; ++frame) {
-        harness.step();
-        highest = std::max(highest, node->getPositionX());
+        harness_.step();
+        highest = std::max(highest, node_->getPositionX());
     }
     EXPECT_GT(highest, 104.0f);  // back out goes about a tenth of the way past the end
-    EXPECT_FLOAT_EQ(node->getPositionX(), 99.5f);
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 99.5f);
 }
 
 // A bounce-out over things that run together (the praise word: a fade in and a scale, 0.75 s)
 // bounces both back after their first arrival, and ends on the end values.
 TEST_F(CoverageTest, BounceOutOverASpawnBouncesItsParts) {
-    node->setScale(0.001f);
-    node->setOpacity(0);
-    node->runAction(engine::EaseBounceOut::create(engine::Spawn::create(
+    node_->setScale(0.001f);
+    node_->setOpacity(0);
+    node_->runAction(engine::EaseBounceOut::create(engine::Spawn::create(
         engine::FadeIn::create(0.75f), engine::ScaleTo::create(0.75f, 1.0f))));
     // The first dip of bounce out: 0.75 of the way at 6 / 11 of the time.
-    harness.advance(0.75 * 6.0 / 11.0);
+    harness_.advance(0.75 * 6.0 / 11.0);
     const float eased = engine::easing::bounceOut(6.0f / 11.0f);
     ASSERT_NEAR(eased, 0.75f, 0.01f);
-    EXPECT_NEAR(node->getScale(), 0.001f + 0.999f * eased, 0.03f);
-    EXPECT_NEAR(node->getOpacity(), 255 * eased, 8);
-    harness.advance(0.4);
-    EXPECT_FLOAT_EQ(node->getScale(), 1.0f);
-    EXPECT_EQ(node->getOpacity(), 255);
+    EXPECT_NEAR(node_->getScale(), 0.001f + 0.999f * eased, 0.03f);
+    EXPECT_NEAR(node_->getOpacity(), 255 * eased, 8);
+    harness_.advance(0.4);
+    EXPECT_FLOAT_EQ(node_->getScale(), 1.0f);
+    EXPECT_EQ(node_->getOpacity(), 255);
 }
 
 // A bounce-out over a square of four relative moves (the wobble of the map's probe): after
@@ -398,20 +398,20 @@ class BounceSquareTest : public CoverageTest, public ::testing::WithParamInterfa
 TEST_P(BounceSquareTest, BouncesOnTheLastLegAndEndsWhereItBegan) {
     const double total = GetParam();
     const float leg = static_cast<float>(total / 4);
-    node->setPosition(1194, 2000);
-    node->runAction(
+    node_->setPosition(1194, 2000);
+    node_->runAction(
         engine::RepeatForever::create(engine::EaseBounceOut::create(engine::Sequence::create(
             engine::MoveBy::create(leg, Vec2(5, 0)), engine::MoveBy::create(leg, Vec2(0, 5)),
             engine::MoveBy::create(leg, Vec2(-5, 0)), engine::MoveBy::create(leg, Vec2(0, -5))))));
-    harness.advance(total * 6.0 / 11.0);  // the first dip: 0.75 of the way, the last leg's start
-    EXPECT_NEAR(node->getPositionX(), 1194.0f, 0.05f);
-    EXPECT_NEAR(node->getPositionY(), 2005.0f, 0.3f);
-    harness.advance(total - total * 6.0 / 11.0);
-    EXPECT_NEAR(node->getPositionX(), 1194.0f, 1e-3f);
-    EXPECT_NEAR(node->getPositionY(), 2000.0f, 1e-3f);
-    harness.advance(total * 300);
-    EXPECT_NEAR(node->getPositionX(), 1194.0f, 1e-2f);
-    EXPECT_NEAR(node->getPositionY(), 2000.0f, 1e-2f);
+    harness_.advance(total * 6.0 / 11.0);  // the first dip: 0.75 of the way, the last leg's start
+    EXPECT_NEAR(node_->getPositionX(), 1194.0f, 0.05f);
+    EXPECT_NEAR(node_->getPositionY(), 2005.0f, 0.3f);
+    harness_.advance(total - total * 6.0 / 11.0);
+    EXPECT_NEAR(node_->getPositionX(), 1194.0f, 1e-3f);
+    EXPECT_NEAR(node_->getPositionY(), 2000.0f, 1e-3f);
+    harness_.advance(total * 300);
+    EXPECT_NEAR(node_->getPositionX(), 1194.0f, 1e-2f);
+    EXPECT_NEAR(node_->getPositionY(), 2000.0f, 1e-2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounds, BounceSquareTest, ::testing::Values(2.0, 0.55));
@@ -421,21 +421,21 @@ INSTANTIATE_TEST_SUITE_P(Rounds, BounceSquareTest, ::testing::Values(2.0, 0.55))
 // stops the node's actions still stops the rest.
 TEST_F(CoverageTest, CallsRightAfterRemoveSelfStillRun) {
     int told = 0, late = 0;
-    const engine::RefPtr<engine::Node> kept = node;  // read after it leaves the scene
-    node->runAction(engine::Sequence::create(
+    const engine::RefPtr<engine::Node> kept = node_;  // read after it leaves the scene
+    node_->runAction(engine::Sequence::create(
         engine::FadeOut::create(0.3f), engine::RemoveSelf::create(),
         engine::CallFunc::create([&] { ++told; }), engine::CallFunc::create([&] { ++told; }),
         engine::DelayTime::create(0.1f), engine::CallFunc::create([&] { ++late; })));
     engine::Node* other = engine::Node::create();
-    scene->addChild(other);
+    scene_->addChild(other);
     int after = 0;
     other->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.1f), engine::CallFunc::create([&] { other->stopAllActions(); }),
         engine::CallFunc::create([&] { ++after; })));
-    harness.advance(0.4);
-    EXPECT_EQ(node->getParent(), nullptr);
+    harness_.advance(0.4);
+    EXPECT_EQ(node_->getParent(), nullptr);
     EXPECT_EQ(told, 2);
-    harness.advance(1.0);
+    harness_.advance(1.0);
     EXPECT_EQ(told, 2);
     EXPECT_EQ(late, 0);
     EXPECT_EQ(after, 0);

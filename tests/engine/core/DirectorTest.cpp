@@ -36,23 +36,23 @@ public:
 
 class DirectorTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
-    engine::Director* director = engine::Director::getInstance();
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::Director* director_ = engine::Director::getInstance();
     void SetUp() override { events.clear(); }
 };
 
 TEST_F(DirectorTest, PushPopReplaceKeepTheStack) {
-    director->runWithScene(TraceScene::create("map"));
-    director->pushScene(TraceScene::create("lottery"));
-    EXPECT_EQ(director->getSceneCount(), 2u);
-    EXPECT_EQ(director->getRunningScene()->getName(), "lottery");
-    harness.step();
-    director->popScene();
-    EXPECT_EQ(director->getRunningScene()->getName(), "map");
-    harness.step();
-    director->replaceScene(TraceScene::create("game"));
-    EXPECT_EQ(director->getSceneCount(), 1u);
-    harness.step();
+    director_->runWithScene(TraceScene::create("map"));
+    director_->pushScene(TraceScene::create("lottery"));
+    EXPECT_EQ(director_->getSceneCount(), 2u);
+    EXPECT_EQ(director_->getRunningScene()->getName(), "lottery");
+    harness_.step();
+    director_->popScene();
+    EXPECT_EQ(director_->getRunningScene()->getName(), "map");
+    harness_.step();
+    director_->replaceScene(TraceScene::create("game"));
+    EXPECT_EQ(director_->getSceneCount(), 1u);
+    harness_.step();
     EXPECT_EQ(events, (std::vector<std::string>{"enter map", "exit map", "enter lottery",
                                                 "exit lottery", "enter map", "delete lottery",
                                                 "exit map", "enter game", "delete map"}));
@@ -60,28 +60,28 @@ TEST_F(DirectorTest, PushPopReplaceKeepTheStack) {
 
 TEST_F(DirectorTest, PushedOverSceneActionsPauseAndResume) {
     auto* map = TraceScene::create("map");
-    director->runWithScene(map);
+    director_->runWithScene(map);
     auto* n = engine::Node::create();
     map->addChild(n);
     n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
-    harness.advance(0.5);
-    director->pushScene(TraceScene::create("top"));
-    harness.advance(1.0);
+    harness_.advance(0.5);
+    director_->pushScene(TraceScene::create("top"));
+    harness_.advance(1.0);
     EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
-    director->popScene();
-    harness.advance(0.5);
+    director_->popScene();
+    harness_.advance(0.5);
     EXPECT_NEAR(n->getPositionX(), 100, 1e-3);
 }
 
 TEST_F(DirectorTest, ReplacingFromInsideTheOldSceneIsSafe) {
     auto* first = TraceScene::create("first");
-    director->runWithScene(first);
+    director_->runWithScene(first);
     first->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.1f),
-        engine::CallFunc::create([this] { director->replaceScene(TraceScene::create("second")); }),
+        engine::CallFunc::create([this] { director_->replaceScene(TraceScene::create("second")); }),
         engine::CallFunc::create([] { events.push_back("should not run"); })));
-    harness.advance(0.5);
-    EXPECT_EQ(director->getRunningScene()->getName(), "second");
+    harness_.advance(0.5);
+    EXPECT_EQ(director_->getRunningScene()->getName(), "second");
     EXPECT_EQ(std::count(events.begin(), events.end(), "should not run"), 0);
     EXPECT_EQ(std::count(events.begin(), events.end(), "delete first"), 1);
 }
@@ -95,25 +95,25 @@ class ShowAllTest : public DirectorTest, public ::testing::WithParamInterface<Sh
 
 TEST_P(ShowAllTest, WholeDesignAreaScaledUniformlyAndCentred) {
     const ShowAllCase& c = GetParam();
-    director->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
-    director->setFrameSize(c.frameW, c.frameH);
-    engine::Rect vp = director->getViewport();
+    director_->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
+    director_->setFrameSize(c.frameW, c.frameH);
+    engine::Rect vp = director_->getViewport();
     EXPECT_NEAR(vp.origin.x, c.vpX, 0.01);
     EXPECT_NEAR(vp.origin.y, c.vpY, 0.01);
     EXPECT_NEAR(vp.size.width, c.vpW, 0.01);
     EXPECT_NEAR(vp.size.height, c.vpH, 0.01);
-    EXPECT_FLOAT_EQ(director->getScaleX(), director->getScaleY());
-    EXPECT_EQ(director->getVisibleSize(), engine::Size(1592, 2816));
-    EXPECT_EQ(director->getVisibleOrigin(), engine::Vec2(0, 0));
-    EXPECT_EQ(director->getWinSize(), engine::Size(1592, 2816));
+    EXPECT_FLOAT_EQ(director_->getScaleX(), director_->getScaleY());
+    EXPECT_EQ(director_->getVisibleSize(), engine::Size(1592, 2816));
+    EXPECT_EQ(director_->getVisibleOrigin(), engine::Vec2(0, 0));
+    EXPECT_EQ(director_->getWinSize(), engine::Size(1592, 2816));
     // Window corners of the viewport map to the design corners.
-    engine::Vec2 topLeft = director->convertToDesign({c.vpX, c.vpY});
+    engine::Vec2 topLeft = director_->convertToDesign({c.vpX, c.vpY});
     EXPECT_NEAR(topLeft.x, 0, 0.05);
     EXPECT_NEAR(topLeft.y, 2816, 0.05);
-    engine::Vec2 bottomRight = director->convertToDesign({c.vpX + c.vpW, c.vpY + c.vpH});
+    engine::Vec2 bottomRight = director_->convertToDesign({c.vpX + c.vpW, c.vpY + c.vpH});
     EXPECT_NEAR(bottomRight.x, 1592, 0.05);
     EXPECT_NEAR(bottomRight.y, 0, 0.05);
-    engine::Vec2 back = director->convertToWindow(director->convertToDesign({123, 456}));
+    engine::Vec2 back = director_->convertToWindow(director_->convertToDesign({123, 456}));
     EXPECT_NEAR(back.x, 123, 0.01);
     EXPECT_NEAR(back.y, 456, 0.01);
 }
@@ -126,43 +126,43 @@ INSTANTIATE_TEST_SUITE_P(Frames, ShowAllTest,
                                                        1080}));  // landscape window
 
 TEST_F(DirectorTest, NoBorderCropsAndReportsVisibleArea) {
-    director->setDesignResolutionSize(1000, 2000, engine::ResolutionPolicy::NoBorder);
-    director->setFrameSize(1000, 1000);  // scale 1, design is cropped top and bottom
-    EXPECT_EQ(director->getVisibleSize(), engine::Size(1000, 1000));
-    EXPECT_EQ(director->getVisibleOrigin(), engine::Vec2(0, 500));
+    director_->setDesignResolutionSize(1000, 2000, engine::ResolutionPolicy::NoBorder);
+    director_->setFrameSize(1000, 1000);  // scale 1, design is cropped top and bottom
+    EXPECT_EQ(director_->getVisibleSize(), engine::Size(1000, 1000));
+    EXPECT_EQ(director_->getVisibleOrigin(), engine::Vec2(0, 500));
 }
 
 TEST_F(DirectorTest, StoppedLoopFreezesTimeAndRestartsWithoutCatchUp) {
     auto* scene = engine::Scene::create();
-    director->runWithScene(scene);
+    director_->runWithScene(scene);
     auto* n = engine::Node::create();
     scene->addChild(n);
     n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
-    director->mainLoop();  // first frame: zero delta
-    harness.clock().advance(0.25);
-    director->mainLoop();
+    director_->mainLoop();  // first frame: zero delta
+    harness_.clock().advance(0.25);
+    director_->mainLoop();
     EXPECT_NEAR(n->getPositionX(), 25, 1e-3);
-    director->stopAnimation();
-    EXPECT_FALSE(director->isAnimating());
-    harness.clock().advance(0.25);
-    director->mainLoop();
+    director_->stopAnimation();
+    EXPECT_FALSE(director_->isAnimating());
+    harness_.clock().advance(0.25);
+    director_->mainLoop();
     EXPECT_NEAR(n->getPositionX(), 25, 1e-3);
-    harness.clock().advance(10.0);
-    director->startAnimation();
-    director->mainLoop();  // no catch-up for the time spent stopped
+    harness_.clock().advance(10.0);
+    director_->startAnimation();
+    director_->mainLoop();  // no catch-up for the time spent stopped
     EXPECT_NEAR(n->getPositionX(), 25, 1e-3);
-    harness.clock().advance(0.25);
-    director->mainLoop();
+    harness_.clock().advance(0.25);
+    director_->mainLoop();
     EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
 }
 
 TEST_F(DirectorTest, SettingsRoundTrip) {
-    director->setContentScaleFactor(2.0f);
-    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 2.0f);
-    director->setAnimationInterval(1.0 / 30);
-    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
-    director->setAnimationInterval(-1);  // refused
-    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
+    director_->setContentScaleFactor(2.0f);
+    EXPECT_FLOAT_EQ(director_->getContentScaleFactor(), 2.0f);
+    director_->setAnimationInterval(1.0 / 30);
+    EXPECT_DOUBLE_EQ(director_->getAnimationInterval(), 1.0 / 30);
+    director_->setAnimationInterval(-1);  // refused
+    EXPECT_DOUBLE_EQ(director_->getAnimationInterval(), 1.0 / 30);
 }
 
 // A backend that plays a script of frames: touches, background and quit.
@@ -222,13 +222,13 @@ public:
 
 TEST_F(DirectorTest, ApplicationRunsFramesThroughTheBackend) {
     ScriptBackend backend;
-    backend.clock = &harness.clock();
+    backend.clock = &harness_.clock();
     const std::string folderBefore = engine::FileUtils::getInstance()->getDataFolderName();
     TestApp app;
     EXPECT_EQ(engine::Application::getInstance(), &app);
     // The program's options reach the director and the files at once, the backend at run.
-    EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(1592.0f, 2816.0f));
-    EXPECT_EQ(director->getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(director_->getDesignResolutionSize(), engine::Size(1592.0f, 2816.0f));
+    EXPECT_EQ(director_->getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
     EXPECT_EQ(engine::FileUtils::getInstance()->getDataFolderName(), "engine-director-test");
     EXPECT_EQ(app.run(backend), 0);
     EXPECT_EQ(backend.title, "director test");
@@ -249,45 +249,45 @@ public:
 
 TEST_F(DirectorTest, FailedLaunchEndsRunWithAnError) {
     ScriptBackend backend;
-    backend.clock = &harness.clock();
+    backend.clock = &harness_.clock();
     FailingApp app;
     EXPECT_EQ(app.run(backend), 1);
     EXPECT_EQ(backend.frame, 0);
 }
 
 TEST_F(DirectorTest, PoppingTheLastSceneEndsTheLoop) {
-    director->runWithScene(TraceScene::create("only"));
-    EXPECT_FALSE(director->isQuitRequested());
-    director->popScene();
-    EXPECT_TRUE(director->isQuitRequested());
-    EXPECT_EQ(director->getRunningScene(), nullptr);
+    director_->runWithScene(TraceScene::create("only"));
+    EXPECT_FALSE(director_->isQuitRequested());
+    director_->popScene();
+    EXPECT_TRUE(director_->isQuitRequested());
+    EXPECT_EQ(director_->getRunningScene(), nullptr);
 }
 
 TEST_F(DirectorTest, PopToRootLeavesTheBottomScene) {
-    director->runWithScene(TraceScene::create("root"));
-    director->pushScene(TraceScene::create("a"));
-    director->pushScene(TraceScene::create("b"));
-    director->popToRootScene();
-    EXPECT_EQ(director->getSceneCount(), 1u);
-    EXPECT_EQ(director->getRunningScene()->getName(), "root");
-    EXPECT_TRUE(director->getRunningScene()->isRunning());
+    director_->runWithScene(TraceScene::create("root"));
+    director_->pushScene(TraceScene::create("a"));
+    director_->pushScene(TraceScene::create("b"));
+    director_->popToRootScene();
+    EXPECT_EQ(director_->getSceneCount(), 1u);
+    EXPECT_EQ(director_->getRunningScene()->getName(), "root");
+    EXPECT_TRUE(director_->getRunningScene()->isRunning());
 }
 
 TEST_F(DirectorTest, TimeScaleAndNextFrameFunctions) {
     auto* scene = engine::Scene::create();
-    harness.runScene(scene);
+    harness_.runScene(scene);
     auto* n = engine::Node::create();
     scene->addChild(n);
     n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
-    director->getScheduler()->setTimeScale(0.5f);
-    harness.advance(1.0);
+    director_->getScheduler()->setTimeScale(0.5f);
+    harness_.advance(1.0);
     EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
-    director->getScheduler()->setTimeScale(1.0f);
+    director_->getScheduler()->setTimeScale(1.0f);
     int ran = 0;
-    director->getScheduler()->performInNextFrame([&] { ++ran; });
+    director_->getScheduler()->performInNextFrame([&] { ++ran; });
     EXPECT_EQ(ran, 0);
-    harness.step();
-    harness.step();
+    harness_.step();
+    harness_.step();
     EXPECT_EQ(ran, 1);
 }
 

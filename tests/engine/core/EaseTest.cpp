@@ -81,7 +81,7 @@ struct EaseCase {
 
 class EaseTest : public ::testing::TestWithParam<EaseCase> {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
 };
 
 TEST_P(EaseTest, FollowsStandardEquation) {

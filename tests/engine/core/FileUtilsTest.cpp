@@ -13,112 +13,112 @@ namespace {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    enginetest::TempDir dir;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::vector<std::string> savedPaths;
+    enginetest::TempDir dir_;
+    engine::FileUtils* files_ = engine::FileUtils::getInstance();
+    std::vector<std::string> savedPaths_;
 
     void SetUp() override {
-        savedPaths = files->getSearchPaths();
-        std::filesystem::create_directories(dir.file("packaged/levels"));
-        std::filesystem::create_directories(dir.file("generated"));
-        std::ofstream(dir.file("packaged/levels/level_001.txt")) << "level one";
-        std::ofstream(dir.file("packaged/shared.txt")) << "from packaged";
-        std::ofstream(dir.file("generated/shared.txt")) << "from generated";
-        std::ofstream(dir.file("generated/art.png")) << "png";
-        files->setSearchPaths({dir.file("packaged"), dir.file("generated")});
+        savedPaths_ = files_->getSearchPaths();
+        std::filesystem::create_directories(dir_.file("packaged/levels"));
+        std::filesystem::create_directories(dir_.file("generated"));
+        std::ofstream(dir_.file("packaged/levels/level_001.txt")) << "level one";
+        std::ofstream(dir_.file("packaged/shared.txt")) << "from packaged";
+        std::ofstream(dir_.file("generated/shared.txt")) << "from generated";
+        std::ofstream(dir_.file("generated/art.png")) << "png";
+        files_->setSearchPaths({dir_.file("packaged"), dir_.file("generated")});
     }
     void TearDown() override {
-        files->setSearchPaths(savedPaths);
-        files->setWritablePath("");
+        files_->setSearchPaths(savedPaths_);
+        files_->setWritablePath("");
     }
 };
 
 TEST_F(FileUtilsTest, SearchPathsResolveInOrder) {
-    EXPECT_EQ(files->fullPathForFilename("levels/level_001.txt"),
-              dir.file("packaged/") + "levels/level_001.txt");
-    EXPECT_EQ(files->getStringFromFile("shared.txt"), "from packaged");
-    EXPECT_EQ(files->getStringFromFile("art.png"), "png");
-    EXPECT_TRUE(files->isFileExist("art.png"));
-    EXPECT_FALSE(files->isFileExist("missing.png"));
-    EXPECT_EQ(files->fullPathForFilename("missing.png"), "");
-    files->addSearchPath(dir.file("generated"), true);
-    EXPECT_EQ(files->getStringFromFile("shared.txt"), "from generated");
+    EXPECT_EQ(files_->fullPathForFilename("levels/level_001.txt"),
+              dir_.file("packaged/") + "levels/level_001.txt");
+    EXPECT_EQ(files_->getStringFromFile("shared.txt"), "from packaged");
+    EXPECT_EQ(files_->getStringFromFile("art.png"), "png");
+    EXPECT_TRUE(files_->isFileExist("art.png"));
+    EXPECT_FALSE(files_->isFileExist("missing.png"));
+    EXPECT_EQ(files_->fullPathForFilename("missing.png"), "");
+    files_->addSearchPath(dir_.file("generated"), true);
+    EXPECT_EQ(files_->getStringFromFile("shared.txt"), "from generated");
 }
 
 TEST_F(FileUtilsTest, ParentReferencesAreRefused) {
     engine::testing::LogCapture capture;
-    EXPECT_EQ(files->fullPathForFilename("../packaged/shared.txt"), "");
-    EXPECT_FALSE(files->writeStringToFile("x", "../escape.txt"));
+    EXPECT_EQ(files_->fullPathForFilename("../packaged/shared.txt"), "");
+    EXPECT_FALSE(files_->writeStringToFile("x", "../escape.txt"));
     EXPECT_EQ(capture.lines().size(), 2u);
 }
 
 TEST_F(FileUtilsTest, MissingFileReadsEmptyWithOneLine) {
     engine::testing::LogCapture capture;
-    EXPECT_EQ(files->getStringFromFile("nothing.txt"), "");
-    EXPECT_TRUE(files->getDataFromFile("nothing.txt").empty());
-    EXPECT_EQ(files->getFileSize("nothing.txt"), -1);
+    EXPECT_EQ(files_->getStringFromFile("nothing.txt"), "");
+    EXPECT_TRUE(files_->getDataFromFile("nothing.txt").empty());
+    EXPECT_EQ(files_->getFileSize("nothing.txt"), -1);
     EXPECT_EQ(capture.lines().size(), 2u);
 }
 
 TEST_F(FileUtilsTest, Md5MatchesKnownDigests) {
-    std::ofstream(dir.file("abc.txt")) << "abc";
-    std::ofstream(dir.file("empty.txt")) << "";
-    EXPECT_EQ(files->getFileMD5(dir.file("abc.txt")), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(files->getFileMD5(dir.file("empty.txt")), "d41d8cd98f00b204e9800998ecf8427e");
+    std::ofstream(dir_.file("abc.txt")) << "abc";
+    std::ofstream(dir_.file("empty.txt")) << "";
+    EXPECT_EQ(files_->getFileMD5(dir_.file("abc.txt")), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(files_->getFileMD5(dir_.file("empty.txt")), "d41d8cd98f00b204e9800998ecf8427e");
     engine::testing::LogCapture capture;
-    EXPECT_EQ(files->getFileMD5(dir.file("none.txt")), "");
+    EXPECT_EQ(files_->getFileMD5(dir_.file("none.txt")), "");
 }
 
 // The folder's name is the program's, given at start-up; the engine has none of its own.
 TEST_F(FileUtilsTest, WritablePathIsTheProgramsFolderInXdgDataHomeAndIsCreated) {
-    const std::string nameBefore = files->getDataFolderName();
-    files->setDataFolderName("some-game");
+    const std::string nameBefore = files_->getDataFolderName();
+    files_->setDataFolderName("some-game");
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     std::string saved = oldXdg ? oldXdg : "";
-    ::setenv("XDG_DATA_HOME", dir.file("xdg").c_str(), 1);
-    files->setWritablePath("");
-    EXPECT_EQ(files->getWritablePath(), dir.file("xdg/some-game/"));
-    EXPECT_TRUE(files->isDirectoryExist(dir.file("xdg/some-game")));
+    ::setenv("XDG_DATA_HOME", dir_.file("xdg").c_str(), 1);
+    files_->setWritablePath("");
+    EXPECT_EQ(files_->getWritablePath(), dir_.file("xdg/some-game/"));
+    EXPECT_TRUE(files_->isDirectoryExist(dir_.file("xdg/some-game")));
     ::unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string savedHome = home ? home : "";
-    ::setenv("HOME", dir.file("home").c_str(), 1);
-    EXPECT_EQ(files->getWritablePath(), dir.file("home/.local/share/some-game/"));
+    ::setenv("HOME", dir_.file("home").c_str(), 1);
+    EXPECT_EQ(files_->getWritablePath(), dir_.file("home/.local/share/some-game/"));
     ::setenv("HOME", savedHome.c_str(), 1);
     if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    files->setWritablePath(dir.file("override"));
-    EXPECT_EQ(files->getWritablePath(), dir.file("override/"));
-    files->setDataFolderName(nameBefore);
+    files_->setWritablePath(dir_.file("override"));
+    EXPECT_EQ(files_->getWritablePath(), dir_.file("override/"));
+    files_->setDataFolderName(nameBefore);
 }
 
 // A name that could leave the data directory is refused and the old one stays.
 TEST_F(FileUtilsTest, DataFolderNameMustBeAPlainName) {
-    const std::string nameBefore = files->getDataFolderName();
-    files->setDataFolderName("kept");
+    const std::string nameBefore = files_->getDataFolderName();
+    files_->setDataFolderName("kept");
     for (const char* bad : {"..", "../escape", "a/b", "/abs", "."}) {
         engine::testing::LogCapture capture;
-        files->setDataFolderName(bad);
-        EXPECT_EQ(files->getDataFolderName(), "kept") << bad;
+        files_->setDataFolderName(bad);
+        EXPECT_EQ(files_->getDataFolderName(), "kept") << bad;
         EXPECT_EQ(capture.count("FILES: refusing data folder name"), 1) << bad;
     }
-    files->setDataFolderName(nameBefore);
+    files_->setDataFolderName(nameBefore);
 }
 
 TEST_F(FileUtilsTest, RelativeWritesGoIntoTheWritableFolder) {
-    files->setWritablePath(dir.file("data"));
-    ASSERT_TRUE(files->writeStringToFile("hello", "note.txt"));
-    EXPECT_EQ(files->getStringFromFile(dir.file("data/note.txt")), "hello");
+    files_->setWritablePath(dir_.file("data"));
+    ASSERT_TRUE(files_->writeStringToFile("hello", "note.txt"));
+    EXPECT_EQ(files_->getStringFromFile(dir_.file("data/note.txt")), "hello");
     std::vector<uint8_t> bytes{0, 1, 2, 255};
-    ASSERT_TRUE(files->writeDataToFile(bytes, "bytes.bin"));
-    EXPECT_EQ(files->getDataFromFile(dir.file("data/bytes.bin")), bytes);
-    ASSERT_TRUE(files->renameFile("note.txt", "renamed.txt"));
-    EXPECT_FALSE(files->isFileExist(dir.file("data/note.txt")));
-    EXPECT_EQ(files->getStringFromFile(dir.file("data/renamed.txt")), "hello");
-    EXPECT_TRUE(files->removeFile("renamed.txt"));
-    EXPECT_FALSE(files->isFileExist(dir.file("data/renamed.txt")));
+    ASSERT_TRUE(files_->writeDataToFile(bytes, "bytes.bin"));
+    EXPECT_EQ(files_->getDataFromFile(dir_.file("data/bytes.bin")), bytes);
+    ASSERT_TRUE(files_->renameFile("note.txt", "renamed.txt"));
+    EXPECT_FALSE(files_->isFileExist(dir_.file("data/note.txt")));
+    EXPECT_EQ(files_->getStringFromFile(dir_.file("data/renamed.txt")), "hello");
+    EXPECT_TRUE(files_->removeFile("renamed.txt"));
+    EXPECT_FALSE(files_->isFileExist(dir_.file("data/renamed.txt")));
     // No temporary files are left behind.
     int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.file("data"))) {
+    for (const auto& e : std::filesystem::directory_iterator(dir_.file("data"))) {
         (void)e;
         ++entries;
     }

@@ -57,7 +57,7 @@ public:
 
 class HarnessTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
 };
 
 TEST_F(HarnessTest, FindsByNameTypeAndText) {
@@ -67,15 +67,15 @@ TEST_F(HarnessTest, FindsByNameTypeAndText) {
     auto* score = TextNode::create("120");
     panel->addChild(score, 0, "score");
     panel->addChild(TextNode::create("Level 3"), 0, "title");
-    harness.runScene(scene);
-    EXPECT_EQ(harness.findByName("score"), score);
-    EXPECT_EQ(harness.textOf(harness.findByName("score")), "120");
-    EXPECT_EQ(harness.textOf(nullptr), "");
-    EXPECT_EQ(harness.findByText("Level 3")->getName(), "title");
-    EXPECT_EQ(harness.findAllByType<TextNode>().size(), 2u);
-    EXPECT_EQ(harness.findByType<TextNode>(), score);
-    EXPECT_EQ(harness.findByName("missing"), nullptr);
-    EXPECT_EQ(harness.allNodes().size(), 4u);
+    harness_.runScene(scene);
+    EXPECT_EQ(harness_.findByName("score"), score);
+    EXPECT_EQ(harness_.textOf(harness_.findByName("score")), "120");
+    EXPECT_EQ(harness_.textOf(nullptr), "");
+    EXPECT_EQ(harness_.findByText("Level 3")->getName(), "title");
+    EXPECT_EQ(harness_.findAllByType<TextNode>().size(), 2u);
+    EXPECT_EQ(harness_.findByType<TextNode>(), score);
+    EXPECT_EQ(harness_.findByName("missing"), nullptr);
+    EXPECT_EQ(harness_.allNodes().size(), 4u);
 }
 
 TEST_F(HarnessTest, TapAndStrokeReachListenersInDesignSpace) {
@@ -83,14 +83,14 @@ TEST_F(HarnessTest, TapAndStrokeReachListenersInDesignSpace) {
     auto* pad = Pad::create();
     pad->setPosition(100, 100);
     scene->addChild(pad);
-    harness.runScene(scene);
-    harness.tap({150, 150});
+    harness_.runScene(scene);
+    harness_.tap({150, 150});
     EXPECT_EQ(pad->taps, 1);
-    harness.tap({50, 50});  // outside
+    harness_.tap({50, 50});  // outside
     EXPECT_EQ(pad->taps, 1);
-    EXPECT_TRUE(harness.tapNode(pad));
+    EXPECT_TRUE(harness_.tapNode(pad));
     EXPECT_EQ(pad->taps, 2);
-    harness.stroke({120, 120}, {280, 180}, 0.1);
+    harness_.stroke({120, 120}, {280, 180}, 0.1);
     EXPECT_EQ(pad->taps, 3);
     EXPECT_EQ(pad->moves, 6);
     EXPECT_EQ(pad->strokeFrom, engine::Vec2(120, 120));
@@ -99,14 +99,14 @@ TEST_F(HarnessTest, TapAndStrokeReachListenersInDesignSpace) {
 
 TEST_F(HarnessTest, AdvanceMovesTheVirtualClockExactly) {
     auto* scene = engine::Scene::create();
-    harness.runScene(scene);
+    harness_.runScene(scene);
     double start = engine::now();
-    double startElapsed = harness.clock().elapsed();
-    harness.advance(2.345);
+    double startElapsed = harness_.clock().elapsed();
+    harness_.advance(2.345);
     EXPECT_NEAR(engine::now() - start, 2.345, 1e-6);
-    EXPECT_NEAR(harness.clock().elapsed() - startElapsed, 2.345, 1e-12);
+    EXPECT_NEAR(harness_.clock().elapsed() - startElapsed, 2.345, 1e-12);
     uint64_t frames = engine::Director::getInstance()->getTotalFrames();
-    harness.advanceFrames(3);
+    harness_.advanceFrames(3);
     EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), frames + 3);
 }
 

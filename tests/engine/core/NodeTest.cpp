@@ -13,11 +13,11 @@ using engine::Vec2;
 
 class NodeTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
-    engine::Scene* scene = nullptr;
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::Scene* scene_ = nullptr;
     void SetUp() override {
-        scene = engine::Scene::create();
-        harness.runScene(scene);
+        scene_ = engine::Scene::create();
+        harness_.runScene(scene_);
     }
 };
 
@@ -31,32 +31,32 @@ TEST_F(NodeTest, ChildrenSortByZAndKeepInsertionOrderForEqualZ) {
     auto* b = Node::create();
     auto* c = Node::create();
     auto* d = Node::create();
-    scene->addChild(a, 1, "a");
-    scene->addChild(b, -1, "b");
-    scene->addChild(c, 1, "c");
-    scene->addChild(d, 0, "d");
+    scene_->addChild(a, 1, "a");
+    scene_->addChild(b, -1, "b");
+    scene_->addChild(c, 1, "c");
+    scene_->addChild(d, 0, "d");
     std::vector<std::string> names;
-    for (Node* n : scene->getChildren()) names.push_back(n->getName());
+    for (Node* n : scene_->getChildren()) names.push_back(n->getName());
     EXPECT_EQ(names, (std::vector<std::string>{"b", "d", "a", "c"}));
     a->setLocalZOrder(1);  // unchanged z: stays where it is
-    EXPECT_EQ(scene->getChildren()[2], a);
-    scene->reorderChild(a, 1);  // reordering moves it after its equals
+    EXPECT_EQ(scene_->getChildren()[2], a);
+    scene_->reorderChild(a, 1);  // reordering moves it after its equals
     names.clear();
-    for (Node* n : scene->getChildren()) names.push_back(n->getName());
+    for (Node* n : scene_->getChildren()) names.push_back(n->getName());
     EXPECT_EQ(names, (std::vector<std::string>{"b", "d", "c", "a"}));
 }
 
 TEST_F(NodeTest, LookupByNameAndTag) {
     auto* a = Node::create();
-    scene->addChild(a, 0, "alpha");
+    scene_->addChild(a, 0, "alpha");
     auto* t = Node::create();
-    scene->addChild(t, 0, 42);
-    EXPECT_EQ(scene->getChildByName("alpha"), a);
-    EXPECT_EQ(scene->getChildByName("missing"), nullptr);
-    EXPECT_EQ(scene->getChildByTag(42), t);
-    EXPECT_EQ(scene->getChildByName<Node*>("alpha"), a);
-    EXPECT_EQ(a->getParent(), scene);
-    EXPECT_EQ(a->getScene(), scene);
+    scene_->addChild(t, 0, 42);
+    EXPECT_EQ(scene_->getChildByName("alpha"), a);
+    EXPECT_EQ(scene_->getChildByName("missing"), nullptr);
+    EXPECT_EQ(scene_->getChildByTag(42), t);
+    EXPECT_EQ(scene_->getChildByName<Node*>("alpha"), a);
+    EXPECT_EQ(a->getParent(), scene_);
+    EXPECT_EQ(a->getScene(), scene_);
 }
 
 TEST_F(NodeTest, DefaultAnchorIsBottomLeft) {
@@ -91,7 +91,7 @@ TEST_F(NodeTest, WorldTransformComposesParentsAndInverts) {
     auto* child = Node::create();
     child->setPosition(10, 0);
     parent->addChild(child);
-    scene->addChild(parent);
+    scene_->addChild(parent);
     // Child origin: parent space (10, 0), scaled to (20, 0), rotated ccw to (0, 20).
     expectNear(child->convertToWorldSpace({0, 0}), {100, 120});
     Vec2 world{123, 456};
@@ -116,7 +116,7 @@ TEST_F(NodeTest, OpacityAndColourCascadeUnlessDisabled) {
     auto* parent = Node::create();
     auto* child = Node::create();
     parent->addChild(child);
-    scene->addChild(parent);
+    scene_->addChild(parent);
     parent->setOpacity(128);
     child->setOpacity(128);
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
@@ -138,20 +138,20 @@ TEST_F(NodeTest, VisitDrawsNegativeZBeforeParentAndSkipsInvisible) {
     hidden->addChild(enginetest::MarkNode::create("K"));
     hidden->setVisible(false);
     parent->addChild(hidden, 2);
-    scene->addChild(parent);
+    scene_->addChild(parent);
     parent->setOpacity(100);
-    harness.step();
+    harness_.step();
     std::string order;
-    for (const auto& call : harness.renderer().getCalls())
+    for (const auto& call : harness_.renderer().getCalls())
         order += static_cast<char>(static_cast<int>(call.vertices[0].u));
     EXPECT_EQ(order, "BPZF");
     // Cascaded opacity reaches the vertices of a child.
-    EXPECT_EQ(harness.renderer().getCalls()[0].vertices[0].color.a, 100);
+    EXPECT_EQ(harness_.renderer().getCalls()[0].vertices[0].color.a, 100);
 }
 
 TEST_F(NodeTest, RemovalStopsActionsCallbacksAndListeners) {
     auto* n = Node::create();
-    scene->addChild(n);
+    scene_->addChild(n);
     n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
     int calls = 0;
     n->schedule([&](float) { ++calls; }, 0.1f, "tick");
@@ -165,22 +165,22 @@ TEST_F(NodeTest, RemovalStopsActionsCallbacksAndListeners) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(n->isScheduled("tick"));
     EXPECT_EQ(dispatcher->getListenerCount(), 0u);
-    harness.advance(0.5);
+    harness_.advance(0.5);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
 }
 
 TEST_F(NodeTest, RemoveWithoutCleanupKeepsActionsForLaterReAdd) {
     auto* n = Node::create();
-    scene->addChild(n);
+    scene_->addChild(n);
     n->runAction(engine::MoveBy::create(1.0f, {100, 0}));
-    harness.advance(0.5);
+    harness_.advance(0.5);
     const engine::RefPtr<Node> kept = n;
     n->removeFromParentAndCleanup(false);
-    harness.advance(0.5);  // off the scene: the move waits
+    harness_.advance(0.5);  // off the scene: the move waits
     EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
-    scene->addChild(n);
-    harness.advance(0.5);
+    scene_->addChild(n);
+    harness_.advance(0.5);
     EXPECT_NEAR(n->getPositionX(), 100, 1e-3);
 }
 
@@ -189,7 +189,7 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
     auto* child = Node::create();
     n->addChild(child);
     EXPECT_FALSE(child->isRunning());
-    scene->addChild(n);
+    scene_->addChild(n);
     EXPECT_TRUE(child->isRunning());
     n->removeAllChildren();
     EXPECT_EQ(n->getChildrenCount(), 0u);

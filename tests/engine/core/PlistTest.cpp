@@ -45,15 +45,15 @@ ValueMap sampleProfile() {
 
 class PlistTest : public ::testing::Test {
 protected:
-    enginetest::TempDir dir;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    enginetest::TempDir dir_;
+    engine::FileUtils* files_ = engine::FileUtils::getInstance();
 };
 
 TEST_F(PlistTest, WrittenMapReadsBackEqual) {
     ValueMap map = sampleProfile();
-    std::string path = dir.file("context.plist");
-    ASSERT_TRUE(files->writeValueMapToFile(map, path));
-    ValueMap back = files->getValueMapFromFile(path);
+    std::string path = dir_.file("context.plist");
+    ASSERT_TRUE(files_->writeValueMapToFile(map, path));
+    ValueMap back = files_->getValueMapFromFile(path);
     EXPECT_EQ(Value(back), Value(map)) << Value(back).getDescription();
 }
 
@@ -94,7 +94,7 @@ TEST_F(PlistTest, WritingLeavesTheSharedGeneratorAlone) {
             for (int w = 0; w < writesBetween; ++w) {
                 std::string xml;
                 EXPECT_TRUE(engine::valueToPlistXml(Value(doc), xml));
-                EXPECT_TRUE(files->writeValueMapToFile(doc, dir.file("context.plist")));
+                EXPECT_TRUE(files_->writeValueMapToFile(doc, dir_.file("context.plist")));
             }
             out.push_back(engine::random());
             out.push_back(engine::random(0, 3));
@@ -105,7 +105,7 @@ TEST_F(PlistTest, WritingLeavesTheSharedGeneratorAlone) {
     const std::vector<long long> without = draws(0);
     EXPECT_EQ(draws(1), without);
     EXPECT_EQ(draws(3), without);
-    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("context.plist"))), Value(doc));
+    EXPECT_EQ(Value(files_->getValueMapFromFile(dir_.file("context.plist"))), Value(doc));
 }
 
 TEST_F(PlistTest, NonFiniteRealsSurviveARoundTrip) {
@@ -124,12 +124,12 @@ TEST_F(PlistTest, NonFiniteRealsSurviveARoundTrip) {
 
 TEST_F(PlistTest, VectorRootRoundTrip) {
     ValueVector list{Value(1), Value("two"), Value(ValueMap{{"three", Value(3.0)}})};
-    std::string path = dir.file("list.plist");
-    ASSERT_TRUE(files->writeValueVectorToFile(list, path));
-    EXPECT_EQ(Value(files->getValueVectorFromFile(path)), Value(list));
+    std::string path = dir_.file("list.plist");
+    ASSERT_TRUE(files_->writeValueVectorToFile(list, path));
+    EXPECT_EQ(Value(files_->getValueVectorFromFile(path)), Value(list));
     // A list read as a dictionary is empty, with a line saying so.
     engine::testing::LogCapture capture;
-    EXPECT_TRUE(files->getValueMapFromFile(path).empty());
+    EXPECT_TRUE(files_->getValueMapFromFile(path).empty());
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
@@ -141,10 +141,10 @@ struct BadInput {
 class MalformedPlist : public PlistTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(MalformedPlist, ReadsEmptyWithOneLogLine) {
-    std::string path = dir.file("bad.plist");
+    std::string path = dir_.file("bad.plist");
     std::ofstream(path, std::ios::binary) << GetParam().bytes;
     engine::testing::LogCapture capture;
-    ValueMap map = files->getValueMapFromFile(path);
+    ValueMap map = files_->getValueMapFromFile(path);
     EXPECT_TRUE(map.empty());
     ASSERT_EQ(capture.lines().size(), 1u) << GetParam().name;
     EXPECT_EQ(capture.lines()[0].rfind("PLIST: ", 0), 0u) << capture.lines()[0];
@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlistTest, MissingFileReadsEmptyWithOneLine) {
     engine::testing::LogCapture capture;
-    EXPECT_TRUE(files->getValueMapFromFile(dir.file("nope.plist")).empty());
-    EXPECT_TRUE(files->getValueMapFromFile("no/such/asset.plist").empty());
+    EXPECT_TRUE(files_->getValueMapFromFile(dir_.file("nope.plist")).empty());
+    EXPECT_TRUE(files_->getValueMapFromFile("no/such/asset.plist").empty());
     EXPECT_EQ(capture.lines().size(), 2u);
 }
 
@@ -190,7 +190,7 @@ TEST_F(PlistTest, EveryCorpusFileLoadsOrIsRejectedWithoutCrashing) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         ++files_seen;
         capture.clear();
-        ValueMap map = files->getValueMapFromFile(entry.path().string());
+        ValueMap map = files_->getValueMapFromFile(entry.path().string());
         // Every rejection says so in exactly one line; a loaded file logs nothing.
         if (map.empty())
             EXPECT_LE(capture.lines().size(), 1u) << entry.path();
@@ -202,16 +202,16 @@ TEST_F(PlistTest, EveryCorpusFileLoadsOrIsRejectedWithoutCrashing) {
     // The files the library's own tests say must be rejected are rejected.
     for (const char* name : {"data_invalid_tag.plist", "data_amp.plist",
                              "data_malformed_dict.bplist", "data_recursion.bplist"}) {
-        EXPECT_TRUE(files->getValueMapFromFile(folder + "/" + name).empty()) << name;
+        EXPECT_TRUE(files_->getValueMapFromFile(folder + "/" + name).empty()) << name;
     }
     // And the ones that must load do load (data_hex.plist's root is a hex integer).
     for (const char* name :
          {"data_entities.plist", "data_cdata.plist", "data_hex.plist", "data_empty_keys.plist"}) {
-        Value root = engine::plistToValue(files->getDataFromFile(folder + "/" + name), name);
+        Value root = engine::plistToValue(files_->getDataFromFile(folder + "/" + name), name);
         EXPECT_FALSE(root.isNull()) << name;
     }
     Value hex =
-        engine::plistToValue(files->getDataFromFile(folder + "/data_hex.plist"), "data_hex");
+        engine::plistToValue(files_->getDataFromFile(folder + "/data_hex.plist"), "data_hex");
     EXPECT_EQ(hex.asInt64(), 0x73709551615LL);
 }
 
@@ -226,7 +226,7 @@ int runPython(const std::string& script, const std::string& folder) {
 
 TEST_F(PlistTest, PythonReadsOursAndWeReadPythons) {
     ValueMap map = sampleProfile();
-    ASSERT_TRUE(files->writeValueMapToFile(map, dir.file("ours.plist")));
+    ASSERT_TRUE(files_->writeValueMapToFile(map, dir_.file("ours.plist")));
     // Python checks chosen values independently, then writes the whole thing back in XML
     // and binary.
     const char* script = R"PY(
@@ -248,9 +248,9 @@ with open(d + "/back.xml.plist", "wb") as f:
 with open(d + "/back.bin.plist", "wb") as f:
     plistlib.dump(p, f, fmt=plistlib.FMT_BINARY)
 )PY";
-    ASSERT_EQ(runPython(script, dir.path()), 0);
-    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("back.xml.plist"))), Value(map));
-    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("back.bin.plist"))), Value(map));
+    ASSERT_EQ(runPython(script, dir_.path()), 0);
+    EXPECT_EQ(Value(files_->getValueMapFromFile(dir_.file("back.xml.plist"))), Value(map));
+    EXPECT_EQ(Value(files_->getValueMapFromFile(dir_.file("back.bin.plist"))), Value(map));
 }
 
 TEST_F(PlistTest, PythonWrittenFileMatchesTheSameDataBuiltHere) {
@@ -265,7 +265,7 @@ with open(d + "/py.xml.plist", "wb") as f:
 with open(d + "/py.bin.plist", "wb") as f:
     plistlib.dump(p, f, fmt=plistlib.FMT_BINARY)
 )PY";
-    ASSERT_EQ(runPython(script, dir.path()), 0);
+    ASSERT_EQ(runPython(script, dir_.path()), 0);
     ValueMap expected;
     expected["name"] = Value("vantile");
     expected["count"] = Value(-3);
@@ -278,8 +278,8 @@ with open(d + "/py.bin.plist", "wb") as f:
         Value(std::string("\x00\x01"
                           "bin",
                           5));
-    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("py.xml.plist"))), Value(expected));
-    EXPECT_EQ(Value(files->getValueMapFromFile(dir.file("py.bin.plist"))), Value(expected));
+    EXPECT_EQ(Value(files_->getValueMapFromFile(dir_.file("py.xml.plist"))), Value(expected));
+    EXPECT_EQ(Value(files_->getValueMapFromFile(dir_.file("py.bin.plist"))), Value(expected));
 }
 
 TEST_F(PlistTest, PythonReadsOurExtremeNumbers) {
@@ -288,7 +288,7 @@ TEST_F(PlistTest, PythonReadsOurExtremeNumbers) {
     map["hugeReal"] = Value(9.3e18);
     map["inf"] = Value(std::numeric_limits<double>::infinity());
     map["tiny"] = Value(5e-324);
-    ASSERT_TRUE(files->writeValueMapToFile(map, dir.file("ours.plist")));
+    ASSERT_TRUE(files_->writeValueMapToFile(map, dir_.file("ours.plist")));
     const char* script = R"PY(
 import plistlib, sys, math
 with open(sys.argv[1] + "/ours.plist", "rb") as f:
@@ -298,7 +298,7 @@ assert p["hugeReal"] == 9.3e18, p["hugeReal"]
 assert math.isinf(p["inf"]) and p["inf"] > 0
 assert p["tiny"] == 5e-324
 )PY";
-    EXPECT_EQ(runPython(script, dir.path()), 0);
+    EXPECT_EQ(runPython(script, dir_.path()), 0);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
 
 class RefTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
     void SetUp() override { liveProbes = 0; }
 };
 
@@ -46,7 +46,7 @@ TEST_F(RefTest, ParentOwnsChildrenAndFreesThemWithItself) {
     engine::RefPtr<Probe> parent = Probe::create();
     parent->addChild(Probe::create());
     parent->addChild(Probe::create());
-    harness.step();  // drains the pool: the children live on through their parent
+    harness_.step();  // drains the pool: the children live on through their parent
     EXPECT_EQ(liveProbes, 3);
     parent.reset();
     EXPECT_EQ(liveProbes, 0);
@@ -54,10 +54,10 @@ TEST_F(RefTest, ParentOwnsChildrenAndFreesThemWithItself) {
 
 TEST_F(RefTest, RemovedChildIsFreedAndRunningSceneKeepsTree) {
     auto* scene = engine::Scene::create();
-    harness.runScene(scene);
+    harness_.runScene(scene);
     auto* child = Probe::create();
     scene->addChild(child);
-    harness.step();
+    harness_.step();
     EXPECT_EQ(liveProbes, 1);
     child->removeFromParent();
     EXPECT_EQ(liveProbes, 0);

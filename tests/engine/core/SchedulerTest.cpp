@@ -12,50 +12,50 @@ namespace {
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
-    engine::Scene* scene = nullptr;
-    engine::Node* node = nullptr;
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::Scene* scene_ = nullptr;
+    engine::Node* node_ = nullptr;
     void SetUp() override {
-        scene = engine::Scene::create();
-        harness.runScene(scene);
-        node = engine::Node::create();
-        scene->addChild(node);
+        scene_ = engine::Scene::create();
+        harness_.runScene(scene_);
+        node_ = engine::Node::create();
+        scene_->addChild(node_);
     }
 };
 
 TEST_F(SchedulerTest, ScheduleOnceFiresAfterItsDelayOnly) {
     int calls = 0;
     float given = 0;
-    node->scheduleOnce(
+    node_->scheduleOnce(
         [&](float dt) {
             ++calls;
             given = dt;
         },
         1.0f, "once");
-    harness.advance(0.99);
+    harness_.advance(0.99);
     EXPECT_EQ(calls, 0);
-    harness.advance(0.01);
+    harness_.advance(0.01);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(given, 1.0f);
-    harness.advance(5.0);
+    harness_.advance(5.0);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(node->isScheduled("once"));
+    EXPECT_FALSE(node_->isScheduled("once"));
 }
 
 TEST_F(SchedulerTest, IntervalCallbackCountsOverLongRuns) {
     int calls = 0;
-    node->schedule([&](float) { ++calls; }, 7.0f, "hint");
-    harness.advance(69.9);
+    node_->schedule([&](float) { ++calls; }, 7.0f, "hint");
+    harness_.advance(69.9);
     EXPECT_EQ(calls, 9);
-    harness.advance(0.1);
+    harness_.advance(0.1);
     EXPECT_EQ(calls, 10);
 }
 
 TEST_F(SchedulerTest, RepeatCountAndDelay) {
     std::vector<double> times;
     double start = engine::now();
-    node->schedule([&](float) { times.push_back(engine::now() - start); }, 1.0f, 2, 0.5f, "r");
-    harness.advance(10.0);
+    node_->schedule([&](float) { times.push_back(engine::now() - start); }, 1.0f, 2, 0.5f, "r");
+    harness_.advance(10.0);
     ASSERT_EQ(times.size(), 3u);
     EXPECT_NEAR(times[0], 0.5, 1e-6);
     EXPECT_NEAR(times[1], 1.5, 1e-6);
@@ -64,41 +64,41 @@ TEST_F(SchedulerTest, RepeatCountAndDelay) {
 
 TEST_F(SchedulerTest, ReschedulingAKeyReplacesIt) {
     int first = 0, second = 0;
-    node->scheduleOnce([&](float) { ++first; }, 1.0f, "k");
-    node->scheduleOnce([&](float) { ++second; }, 2.0f, "k");
-    harness.advance(3.0);
+    node_->scheduleOnce([&](float) { ++first; }, 1.0f, "k");
+    node_->scheduleOnce([&](float) { ++second; }, 2.0f, "k");
+    harness_.advance(3.0);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 }
 
 TEST_F(SchedulerTest, CallbackMayUnscheduleItself) {
     int calls = 0;
-    node->schedule(
+    node_->schedule(
         [&](float) {
-            if (++calls == 3) node->unschedule("self");
+            if (++calls == 3) node_->unschedule("self");
         },
         0.1f, "self");
-    harness.advance(2.0);
+    harness_.advance(2.0);
     EXPECT_EQ(calls, 3);
 }
 
 TEST_F(SchedulerTest, OnceCallbackMayRescheduleItselfUnderTheSameKey) {
     int steps = 0;
     std::function<void(float)> step = [&](float) {
-        if (++steps < 5) node->scheduleOnce(step, 0.1f, "progress");
+        if (++steps < 5) node_->scheduleOnce(step, 0.1f, "progress");
     };
-    node->scheduleOnce(step, 0.1f, "progress");
-    harness.advance(0.35);
+    node_->scheduleOnce(step, 0.1f, "progress");
+    harness_.advance(0.35);
     EXPECT_EQ(steps, 3);
-    harness.advance(1.0);
+    harness_.advance(1.0);
     EXPECT_EQ(steps, 5);
-    EXPECT_FALSE(node->isScheduled("progress"));
+    EXPECT_FALSE(node_->isScheduled("progress"));
 }
 
 TEST_F(SchedulerTest, EveryFrameCallbackAndUpdate) {
     int frames = 0;
-    node->schedule([&](float) { ++frames; }, "frame");
-    harness.advanceFrames(10);
+    node_->schedule([&](float) { ++frames; }, "frame");
+    harness_.advanceFrames(10);
     EXPECT_EQ(frames, 10);
 }
 
@@ -106,10 +106,10 @@ TEST_F(SchedulerTest, CallbacksWaitWhileNodeIsOffTheScene) {
     const engine::RefPtr<engine::Node> loose = engine::Node::create();
     int calls = 0;
     loose->scheduleOnce([&](float) { ++calls; }, 0.5f, "later");
-    harness.advance(1.0);
+    harness_.advance(1.0);
     EXPECT_EQ(calls, 0);
-    scene->addChild(loose);
-    harness.advance(0.5);
+    scene_->addChild(loose);
+    harness_.advance(0.5);
     EXPECT_EQ(calls, 1);
 }
 
@@ -117,12 +117,12 @@ TEST_F(SchedulerTest, DestroyedNodeNeverCallsBack) {
     int calls = 0;
     {
         auto* doomed = engine::Node::create();
-        scene->addChild(doomed);
+        scene_->addChild(doomed);
         doomed->schedule([&](float) { ++calls; }, 0.1f, "tick");
-        harness.advance(0.1);
+        harness_.advance(0.1);
         doomed->removeFromParent();  // cleanup unschedules
     }
-    harness.advance(1.0);
+    harness_.advance(1.0);
     EXPECT_EQ(calls, 1);
 }
 

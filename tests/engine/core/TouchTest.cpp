@@ -16,14 +16,14 @@ using engine::Vec2;
 
 class TouchTest : public ::testing::Test {
 protected:
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
-    engine::Scene* scene = nullptr;
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    std::vector<std::string> log;
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::Scene* scene_ = nullptr;
+    engine::EventDispatcher* dispatcher_ = engine::Director::getInstance()->getEventDispatcher();
+    std::vector<std::string> log_;
 
     void SetUp() override {
-        scene = engine::Scene::create();
-        harness.runScene(scene);
+        scene_ = engine::Scene::create();
+        harness_.runScene(scene_);
     }
 
     // A listener that logs "<name>:<phase>" and claims when told to.
@@ -31,17 +31,17 @@ protected:
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
         l->onTouchBegan = [this, name, claim](engine::Touch*, engine::Event*) {
-            log.push_back(name + ":began");
+            log_.push_back(name + ":began");
             return claim;
         };
         l->onTouchMoved = [this, name](engine::Touch*, engine::Event*) {
-            log.push_back(name + ":moved");
+            log_.push_back(name + ":moved");
         };
         l->onTouchEnded = [this, name](engine::Touch*, engine::Event*) {
-            log.push_back(name + ":ended");
+            log_.push_back(name + ":ended");
         };
         l->onTouchCancelled = [this, name](engine::Touch*, engine::Event*) {
-            log.push_back(name + ":cancelled");
+            log_.push_back(name + ":cancelled");
         };
         return l;
     }
@@ -54,107 +54,107 @@ protected:
 };
 
 TEST_F(TouchTest, TopmostNodeFirstThenLowerOnes) {
-    auto* back = addNode(scene, 0, "back");
-    auto* front = addNode(scene, 5, "front");
+    auto* back = addNode(scene_, 0, "back");
+    auto* front = addNode(scene_, 5, "front");
     auto* frontChild = addNode(front, -1, "frontChild");  // drawn before front itself
-    auto* middle = addNode(scene, 1, "middle");
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("back", false, false), back);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("middle", false, false),
-                                                       middle);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("front", false, false), front);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("frontChild", false, false),
-                                                       frontChild);
-    harness.tap({10, 10});
-    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "frontChild:began", "middle:began",
-                                             "back:began"}));
+    auto* middle = addNode(scene_, 1, "middle");
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("back", false, false), back);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("middle", false, false),
+                                                        middle);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("front", false, false), front);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("frontChild", false, false),
+                                                        frontChild);
+    harness_.tap({10, 10});
+    EXPECT_EQ(log_, (std::vector<std::string>{"front:began", "frontChild:began", "middle:began",
+                                              "back:began"}));
 }
 
 TEST_F(TouchTest, FixedPrioritiesSurroundTheSceneGraph) {
-    auto* n = addNode(scene, 0, "n");
-    dispatcher->addEventListenerWithFixedPriority(makeListener("after", false, false), 10);
-    dispatcher->addEventListenerWithFixedPriority(makeListener("first", false, false), -20);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("graph", false, false), n);
-    dispatcher->addEventListenerWithFixedPriority(makeListener("second", false, false), -5);
-    harness.tap({10, 10});
-    EXPECT_EQ(log, (std::vector<std::string>{"first:began", "second:began", "graph:began",
-                                             "after:began"}));
+    auto* n = addNode(scene_, 0, "n");
+    dispatcher_->addEventListenerWithFixedPriority(makeListener("after", false, false), 10);
+    dispatcher_->addEventListenerWithFixedPriority(makeListener("first", false, false), -20);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("graph", false, false), n);
+    dispatcher_->addEventListenerWithFixedPriority(makeListener("second", false, false), -5);
+    harness_.tap({10, 10});
+    EXPECT_EQ(log_, (std::vector<std::string>{"first:began", "second:began", "graph:began",
+                                              "after:began"}));
 }
 
 TEST_F(TouchTest, ClaimedTouchGoesToItsClaimersOnly) {
-    auto* a = addNode(scene, 2, "a");
-    auto* b = addNode(scene, 1, "b");
-    auto* c = addNode(scene, 0, "c");
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("a", false, false), a);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("b", true, false), b);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("c", true, false), c);
-    harness.stroke({0, 0}, {100, 0}, 2.0 / 60);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:began", "b:began", "c:began", "b:moved", "c:moved",
-                                             "b:moved", "c:moved", "b:ended", "c:ended"}));
+    auto* a = addNode(scene_, 2, "a");
+    auto* b = addNode(scene_, 1, "b");
+    auto* c = addNode(scene_, 0, "c");
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("a", false, false), a);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("b", true, false), b);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("c", true, false), c);
+    harness_.stroke({0, 0}, {100, 0}, 2.0 / 60);
+    EXPECT_EQ(log_, (std::vector<std::string>{"a:began", "b:began", "c:began", "b:moved", "c:moved",
+                                              "b:moved", "c:moved", "b:ended", "c:ended"}));
 }
 
 TEST_F(TouchTest, SwallowingClaimerStopsTheTouch) {
-    auto* popup = addNode(scene, 10, "popup");
-    auto* board = addNode(scene, 0, "board");
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("board", true, false), board);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("popup", true, true), popup);
-    harness.tap({5, 5});
-    EXPECT_EQ(log, (std::vector<std::string>{"popup:began", "popup:ended"}));
+    auto* popup = addNode(scene_, 10, "popup");
+    auto* board = addNode(scene_, 0, "board");
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("board", true, false), board);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("popup", true, true), popup);
+    harness_.tap({5, 5});
+    EXPECT_EQ(log_, (std::vector<std::string>{"popup:began", "popup:ended"}));
     // A swallowing listener that does not claim lets the touch through.
-    log.clear();
+    log_.clear();
     popup->removeFromParent();
-    auto* dim = addNode(scene, 10, "dim");
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("dim", false, true), dim);
-    harness.tap({5, 5});
-    EXPECT_EQ(log, (std::vector<std::string>{"dim:began", "board:began", "board:ended"}));
+    auto* dim = addNode(scene_, 10, "dim");
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("dim", false, true), dim);
+    harness_.tap({5, 5});
+    EXPECT_EQ(log_, (std::vector<std::string>{"dim:began", "board:began", "board:ended"}));
 }
 
 TEST_F(TouchTest, InvisibleOffSceneAndDisabledListenersAreSkipped) {
-    auto* parent = addNode(scene, 0, "parent");
+    auto* parent = addNode(scene_, 0, "parent");
     auto* hiddenChild = addNode(parent, 0, "child");
     const engine::RefPtr<engine::Node> loose = engine::Node::create();
-    auto* disabled = addNode(scene, 0, "disabled");
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("child", true, false),
-                                                       hiddenChild);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("loose", true, false), loose);
+    auto* disabled = addNode(scene_, 0, "disabled");
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("child", true, false),
+                                                        hiddenChild);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("loose", true, false), loose);
     auto* off = makeListener("disabled", true, false);
-    dispatcher->addEventListenerWithSceneGraphPriority(off, disabled);
+    dispatcher_->addEventListenerWithSceneGraphPriority(off, disabled);
     off->setEnabled(false);
     parent->setVisible(false);
-    harness.tap({1, 1});
-    EXPECT_TRUE(log.empty());
+    harness_.tap({1, 1});
+    EXPECT_TRUE(log_.empty());
     parent->setVisible(true);
-    harness.tap({1, 1});
-    EXPECT_EQ(log, (std::vector<std::string>{"child:began", "child:ended"}));
+    harness_.tap({1, 1});
+    EXPECT_EQ(log_, (std::vector<std::string>{"child:began", "child:ended"}));
 }
 
 TEST_F(TouchTest, PushedSceneHidesListenersOfTheSceneBelow) {
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("map", true, false), scene);
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("map", true, false), scene_);
     auto* top = engine::Scene::create();
     engine::Director::getInstance()->pushScene(top);
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("top", false, false), top);
-    harness.tap({1, 1});
-    EXPECT_EQ(log, (std::vector<std::string>{"top:began"}));
-    log.clear();
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("top", false, false), top);
+    harness_.tap({1, 1});
+    EXPECT_EQ(log_, (std::vector<std::string>{"top:began"}));
+    log_.clear();
     engine::Director::getInstance()->popScene();
-    harness.step();
-    harness.tap({1, 1});
-    EXPECT_EQ(log, (std::vector<std::string>{"map:began", "map:ended"}));
+    harness_.step();
+    harness_.tap({1, 1});
+    EXPECT_EQ(log_, (std::vector<std::string>{"map:began", "map:ended"}));
 }
 
 TEST_F(TouchTest, RemovingTheNodeRemovesItsListenersEvenMidTouch) {
-    auto* n = addNode(scene, 0, "n");
+    auto* n = addNode(scene_, 0, "n");
     auto* l = makeListener("n", true, false);
     l->onTouchMoved = [this, n](engine::Touch*, engine::Event*) {
-        log.push_back("n:moved");
+        log_.push_back("n:moved");
         n->removeFromParent();
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(l, n);
-    harness.touchBegin({1, 1});
-    harness.touchMove({2, 2});
-    harness.touchMove({3, 3});
-    harness.touchEnd({3, 3});
-    EXPECT_EQ(log, (std::vector<std::string>{"n:began", "n:moved"}));
-    EXPECT_EQ(dispatcher->getListenerCount(), 0u);
+    dispatcher_->addEventListenerWithSceneGraphPriority(l, n);
+    harness_.touchBegin({1, 1});
+    harness_.touchMove({2, 2});
+    harness_.touchMove({3, 3});
+    harness_.touchEnd({3, 3});
+    EXPECT_EQ(log_, (std::vector<std::string>{"n:began", "n:moved"}));
+    EXPECT_EQ(dispatcher_->getListenerCount(), 0u);
 }
 
 TEST_F(TouchTest, TouchCarriesStartPreviousAndCurrentLocations) {
@@ -167,10 +167,10 @@ TEST_F(TouchTest, TouchCarriesStartPreviousAndCurrentLocations) {
         current = t->getLocation();
         delta = t->getDelta();
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(l, scene);
-    harness.touchBegin({100, 200});
-    harness.touchMove({150, 220});
-    harness.touchEnd({170, 260});
+    dispatcher_->addEventListenerWithSceneGraphPriority(l, scene_);
+    harness_.touchBegin({100, 200});
+    harness_.touchMove({150, 220});
+    harness_.touchEnd({170, 260});
     EXPECT_EQ(start, Vec2(100, 200));
     EXPECT_EQ(previous, Vec2(150, 220));
     EXPECT_EQ(current, Vec2(170, 260));
@@ -184,7 +184,7 @@ TEST_F(TouchTest, WindowTouchesAreConvertedToDesignSpace) {
         at = t->getLocation();
         return false;
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(l, scene);
+    dispatcher_->addEventListenerWithSceneGraphPriority(l, scene_);
     // Frame 796x1408 at half scale: window (0, 1408) is the design origin.
     engine::Director::getInstance()->handleTouch(engine::Director::TouchPhase::Began, 3, {0, 1408});
     EXPECT_NEAR(at.x, 0, 1e-3);
@@ -195,14 +195,14 @@ TEST_F(TouchTest, WindowTouchesAreConvertedToDesignSpace) {
 }
 
 TEST_F(TouchTest, SecondFingerIsIndependentAndCancelReachesClaimers) {
-    auto* n = addNode(scene, 0, "n");
-    dispatcher->addEventListenerWithSceneGraphPriority(makeListener("n", true, false), n);
-    harness.touchBegin({1, 1}, 0);
-    harness.touchBegin({2, 2}, 1);
-    EXPECT_EQ(dispatcher->getActiveTouchCount(), 2u);
-    dispatcher->cancelAllTouches();
-    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u);
-    EXPECT_EQ(log, (std::vector<std::string>{"n:began", "n:began", "n:cancelled", "n:cancelled"}));
+    auto* n = addNode(scene_, 0, "n");
+    dispatcher_->addEventListenerWithSceneGraphPriority(makeListener("n", true, false), n);
+    harness_.touchBegin({1, 1}, 0);
+    harness_.touchBegin({2, 2}, 1);
+    EXPECT_EQ(dispatcher_->getActiveTouchCount(), 2u);
+    dispatcher_->cancelAllTouches();
+    EXPECT_EQ(dispatcher_->getActiveTouchCount(), 0u);
+    EXPECT_EQ(log_, (std::vector<std::string>{"n:began", "n:began", "n:cancelled", "n:cancelled"}));
 }
 
 }  // namespace

@@ -37,35 +37,35 @@ class FxCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        dir = temp_.path();
-        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "piece"));
+        dir_ = temp_.path();
+        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir_, "piece"));
         SkeletonAnimation::purgeCache();
-        scene = engine::Scene::create();
-        harness.runScene(scene);
+        scene_ = engine::Scene::create();
+        harness_.runScene(scene_);
     }
     void TearDown() override {
         SkeletonAnimation::purgeCache();
         engine::setLogToStderr(true);
     }
     SkeletonAnimation* make() {
-        return SkeletonAnimation::createWithFile((dir / "piece.json").string(),
-                                                 (dir / "piece.atlas").string(), 1.0f);
+        return SkeletonAnimation::createWithFile((dir_ / "piece.json").string(),
+                                                 (dir_ / "piece.atlas").string(), 1.0f);
     }
     // The highest vertex alpha drawn with the part texture in the last frame (-1: none).
     int partAlpha() {
         engine::Texture* parts =
-            engine::TextureCache::getInstance()->getTextureForKey((dir / "parts.bmp").string());
+            engine::TextureCache::getInstance()->getTextureForKey((dir_ / "parts.bmp").string());
         int alpha = -1;
-        for (const auto& c : harness.renderer().getCalls())
+        for (const auto& c : harness_.renderer().getCalls())
             if (parts && c.texture == parts)
                 for (const auto& v : c.vertices) alpha = std::max(alpha, int(v.color.a));
         return alpha;
     }
 
-    engine::testing::Harness harness{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
-    engine::Scene* scene = nullptr;
+    engine::testing::Harness harness_{enginetest::kTestFrameSize, enginetest::kTestDesignSize};
+    engine::Scene* scene_ = nullptr;
     engine::testing::TempDir temp_{"vantile-fxcov"};
-    fs::path dir;
+    fs::path dir_;
 };
 
 // An animated piece is collected: it turns by 60 degrees, shrinks by 0.75 and fades out over
@@ -75,21 +75,21 @@ TEST_F(FxCoverageTest, CollectedAnimatedPieceFadesShrinksAndRemovesItself) {
     ASSERT_TRUE(piece);
     piece->setPosition(292, 553);
     ASSERT_TRUE(piece->setAnimation(0, "turn", true));
-    scene->addChild(piece, 5);
-    harness.step();
+    scene_->addChild(piece, 5);
+    harness_.step();
     EXPECT_EQ(partAlpha(), 255);
     bool reported = false;
     piece->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::RotateBy::create(0.3f, 60),
                               engine::ScaleBy::create(0.3f, 0.75f), engine::FadeOut::create(0.3f)),
         engine::RemoveSelf::create(), engine::CallFunc::create([&] { reported = true; })));
-    harness.advance(0.15);
+    harness_.advance(0.15);
     EXPECT_NEAR(partAlpha(), 128, 12);
     EXPECT_NEAR(piece->getRotation(), 30.0f, 2.0f);
-    harness.advance(0.2);
+    harness_.advance(0.2);
     EXPECT_TRUE(reported);
-    EXPECT_EQ(harness.findByType<SkeletonAnimation>(), nullptr);
-    harness.advance(1.0);
+    EXPECT_EQ(harness_.findByType<SkeletonAnimation>(), nullptr);
+    harness_.advance(1.0);
     EXPECT_EQ(partAlpha(), -1);
 }
 
@@ -99,7 +99,7 @@ TEST_F(FxCoverageTest, CollectedAnimatedPieceFadesShrinksAndRemovesItself) {
 TEST_F(FxCoverageTest, StageSwitchesWithCrossFadesAndUnknownStageKeepsTheTrack) {
     SkeletonAnimation* blocker = make();
     ASSERT_TRUE(blocker);
-    scene->addChild(blocker);
+    scene_->addChild(blocker);
     blocker->setMix("idle", "bored", 0.5f);
     blocker->setMix("bored", "happy", 0.5f);
     engine::testing::LogCapture capture;
@@ -108,13 +108,13 @@ TEST_F(FxCoverageTest, StageSwitchesWithCrossFadesAndUnknownStageKeepsTheTrack) 
     EXPECT_EQ(capture.count("\"00\""), 1);
     EXPECT_EQ(blocker->getCurrentAnimationName(0), "");
     ASSERT_TRUE(blocker->setAnimation(0, "idle", true));
-    harness.advance(2.3);
+    harness_.advance(2.3);
     EXPECT_EQ(blocker->getCurrentAnimationName(0), "idle");
     ASSERT_TRUE(blocker->setAnimation(0, "bored", true));
     EXPECT_EQ(blocker->getCurrentAnimationName(0), "bored");
-    harness.advance(0.25);  // half way through the fade from 10 to 20 degrees
+    harness_.advance(0.25);  // half way through the fade from 10 to 20 degrees
     EXPECT_NEAR(blocker->getSkeleton().findBone("arm")->rotation, 15.0f, 1.0f);
-    harness.advance(0.5);
+    harness_.advance(0.5);
     EXPECT_NEAR(blocker->getSkeleton().findBone("arm")->rotation, 20.0f, 0.01f);
     EXPECT_FALSE(blocker->setAnimation(0, "05", true));
     EXPECT_EQ(blocker->getCurrentAnimationName(0), "bored");
@@ -125,11 +125,11 @@ TEST_F(FxCoverageTest, StageSwitchesWithCrossFadesAndUnknownStageKeepsTheTrack) 
 TEST_F(FxCoverageTest, OneShotAnimationHoldsItsLastPose) {
     SkeletonAnimation* mascot = make();
     ASSERT_TRUE(mascot);
-    scene->addChild(mascot);
+    scene_->addChild(mascot);
     ASSERT_TRUE(mascot->setAnimation(0, "turn", false));
-    harness.advance(0.5);
+    harness_.advance(0.5);
     EXPECT_NEAR(mascot->getSkeleton().findBone("arm")->rotation, 45.0f, 1.0f);
-    harness.advance(3.0);
+    harness_.advance(3.0);
     EXPECT_EQ(mascot->getCurrentAnimationName(0), "turn");
     EXPECT_NEAR(mascot->getSkeleton().findBone("arm")->rotation, 90.0f, 0.01f);
 }
@@ -139,16 +139,16 @@ TEST_F(FxCoverageTest, OneShotAnimationHoldsItsLastPose) {
 TEST_F(FxCoverageTest, QueueWaitsWhileAnotherSceneIsPushedOnTop) {
     SkeletonAnimation* mascot = make();
     ASSERT_TRUE(mascot);
-    scene->addChild(mascot);
+    scene_->addChild(mascot);
     ASSERT_TRUE(mascot->setAnimation(0, "idle", false));
     ASSERT_TRUE(mascot->addAnimation(0, "bored", true));
-    harness.advance(0.5);
+    harness_.advance(0.5);
     engine::Director::getInstance()->pushScene(engine::Scene::create());
-    harness.advance(3.0);
+    harness_.advance(3.0);
     engine::Director::getInstance()->popScene();
-    harness.step();
+    harness_.step();
     EXPECT_EQ(mascot->getCurrentAnimationName(0), "idle");
-    harness.advance(0.6);
+    harness_.advance(0.6);
     EXPECT_EQ(mascot->getCurrentAnimationName(0), "bored");
 }
 
@@ -164,15 +164,15 @@ TEST_F(FxCoverageTest, ArmingEffectFollowsItsNodeAndGoesWhenRemoved) {
     smoke->setPosition(400 + 90, 300 - 90);
     smoke->setRotation(-45);
     smoke->setScale(0.67f);
-    scene->addChild(smoke, 10);
-    harness.advance(1.0);
+    scene_->addChild(smoke, 10);
+    harness_.advance(1.0);
     ASSERT_GT(smoke->getParticleCount(), 0);
     // Every particle drawn lies where the node's transform puts its node-space position.
     const engine::AffineTransform world = smoke->getNodeToWorldTransform();
     const auto& p = smoke->getParticles().front();
     const Vec2 expected = world.apply(p.position);
     bool found = false;
-    for (const auto& c : harness.renderer().getCalls()) {
+    for (const auto& c : harness_.renderer().getCalls()) {
         for (size_t i = 0; i + 5 < c.vertices.size(); i += 6) {
             Vec2 centre;
             for (size_t k = 0; k < 6; ++k) centre = centre + c.vertices[i + k].position;
@@ -184,9 +184,9 @@ TEST_F(FxCoverageTest, ArmingEffectFollowsItsNodeAndGoesWhenRemoved) {
     const engine::RefPtr<engine::ParticleSystem> kept = smoke;  // read after its removal
     smoke->removeFromParent();
     const int count = smoke->getParticleCount();
-    harness.advance(1.0);
+    harness_.advance(1.0);
     EXPECT_EQ(smoke->getParticleCount(), count);  // no longer simulated
-    for (const auto& c : harness.renderer().getCalls()) EXPECT_NE(c.texture, smoke->getTexture());
+    for (const auto& c : harness_.renderer().getCalls()) EXPECT_NE(c.texture, smoke->getTexture());
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ class SkeletonNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        dir = temp_.path();
-        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir, "mascot"));
+        dir_ = temp_.path();
+        ASSERT_TRUE(fxtest::writeSkeletonFiles(dir_, "mascot"));
         SkeletonAnimation::purgeCache();
     }
     void TearDown() override {
@@ -43,9 +43,9 @@ protected:
     }
 
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        std::ofstream(dir_ / name, std::ios::binary) << text;
     }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     SkeletonAnimation* make(float scale = 1.0f) {
         return SkeletonAnimation::createWithFile(path("mascot.json"), path("mascot.atlas"), scale);
@@ -62,7 +62,7 @@ protected:
     }
 
     engine::testing::TempDir temp_{"vantile-fx"};
-    fs::path dir;
+    fs::path dir_;
 };
 
 struct Box {
