@@ -19,8 +19,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
-#include "engine/testing/TestScreen.h"
 #include "engine/testing/TempDir.h"
+#include "engine/testing/TestScreen.h"
 
 namespace {
 

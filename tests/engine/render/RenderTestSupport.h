@@ -24,8 +24,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
-#include "engine/testing/TestScreen.h"
 #include "engine/testing/TempDir.h"
+#include "engine/testing/TestScreen.h"
 
 namespace rendertest {
 
