@@ -146,12 +146,16 @@ std::vector<Frame> itemsAtlas() {
     }
     const std::pair<const char*, char> overlays[] = {
         {"obj_vertical.png", 'v'}, {"obj_horizontal.png", 'h'}, {"obj_cross.png", 'x'}};
-    for (auto [name, dir] : overlays)
-        f.push_back(itemFrame(name, CELL, [dir](cairo_t* cr, double w, double h) {
+    for (const auto& overlay : overlays) {
+        const char dir = overlay.second;
+        f.push_back(itemFrame(overlay.first, CELL, [dir](cairo_t* cr, double w, double h) {
             drawLineOverlay(cr, dir, w / 2, h / 2, CELL);
         }));
+    }
     auto staged = [&f](const std::map<int, int>& table, bool bottom) {
-        for (auto [kind, layers] : table) {
+        for (const auto& entry : table) {
+            // Plain copies: lambdas below capture them (clang's tools do not capture bindings).
+            const int kind = entry.first, layers = entry.second;
             f.push_back(
                 itemFrame(fmt("obj_%02d.png", kind), CELL, [kind](cairo_t* cr, double w, double h) {
                     drawItem(cr, kind, 1, w / 2, h / 2, CELL);
@@ -658,7 +662,9 @@ void contactSheets(const LevelWords& words) {
     };
     std::string mascot = words.mascots.empty() ? std::string("astronaut") : *words.mascots.begin();
     auto mapBg = results.poses.find("bg:map/map.jpg");
-    for (const auto& [name, order] : popups) {
+    for (const auto& popup : popups) {
+        const auto& name = popup.first;
+        const auto& order = popup.second;
         Image sheet = paintImage(DESIGN_W, DESIGN_H, [&](cairo_t* cr, double, double) {
             if (mapBg != results.poses.end()) {
                 cairo_set_source_surface(cr, mapBg->second.surface(), 0, 0);
