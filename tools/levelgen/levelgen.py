@@ -23,6 +23,7 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
