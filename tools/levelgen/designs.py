@@ -461,10 +461,10 @@ L(175, "octagon", [("posts", "24#2_"), ("centre1", "55_")], {24: A, 55: A}, note
 L(176, "full", [("xdiag", "23_"), ("hbar", "25#4_")], {23: A, 25: A}, note="an X and a bar")
 L(177, "twins", [("dots", "22#3_"), ("row0", "24#3_")],
   {22: A, 24: A}, note='twin walls')
-L(178, "full", [("grow1", "27_"), ("zigzag", "55#4_"), ("pu4", "21_")], {27: 6, 55: A, 21: A},
-  note="growth at the gate")
-L(179, "hourglass", [("cols2", "24#2_"), ("centre1", "25#4_")], {24: A, 25: A},
-  note="walls in the hourglass")
+L(178, "full", [("grow1", "27_"), ("zigzag", "55#4_"), ("pu4", "21_")],
+  {27: 6, 55: A, 21: A, 3: 25}, note='growth at the gate')
+L(179, "hourglass", [("cols2", "24#2_"), ("centre1", "25#4_")],
+  {24: A, 25: A, 1: 25}, note='walls in the hourglass')
 L(180, "full", [("ring1", "23#3_"), ("corners2", "22#3_"), ("spec2", "25#4_"), ("centre1", "55#3_")],
   {23: A, 22: A, 25: A, 55: A}, note="hard: the citadel")
 

@@ -90,6 +90,8 @@ def main():
     ap.add_argument("--runs", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=6)
     ap.add_argument("--report", action="store_true")
+    ap.add_argument("--markdown", action="store_true",
+                    help="with --report: the curve as the table of assets/levels/README.md")
     args = ap.parse_args()
     n_all = [d["n"] for d in DESIGNS]
     wanted = n_all
@@ -109,7 +111,10 @@ def main():
     if args.report:
         t0 = time.time()
         res = simulate(wanted, moves, args.runs, args.threads, work)
-        print_table(wanted, res, moves, time.time() - t0)
+        if args.markdown:
+            print_markdown(wanted, res, moves)
+        else:
+            print_table(wanted, res, moves, time.time() - t0)
         return 0
 
     lo = {n: LOWEST - 1 for n in wanted}  # win rate known below target (or assumed)
@@ -167,6 +172,24 @@ def print_table(levels, res, moves, seconds):
         print("%3d %.2f %.3f %2d %5.2f %d" % (n, target(n), d["win_rate"], moves[n], d["moves_mean"],
                                              d["stuck"]))
     print("%d levels, %.1f s" % (len(levels), seconds))
+
+
+def print_markdown(levels, res, moves):
+    """One row per stretch of ten levels: win rate % / mean moves used / limit."""
+    print("| levels | " + " | ".join(str(i) for i in range(1, 11)) + " |")
+    print("|---" * 11 + "|")
+    starts = [1] + list(range(11, 203, 10))
+    for a in starts:
+        b = 10 if a == 1 else a + 9
+        cells = []
+        for n in range(a, b + 1):
+            if n in res:
+                d = res[n]
+                cells.append("%d / %.1f / %d" % (round(100 * d["win_rate"]), d["moves_mean"], moves[n]))
+            elif n <= max(levels):
+                cells.append("")
+        if any(cells):
+            print("| %d-%d | " % (a, min(b, max(levels))) + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":
