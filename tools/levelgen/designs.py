@@ -294,7 +294,8 @@ L(90, "full", [("ring1", "22#3_"), ("spec4", "25#4_"), ("centre3", "35#3"), ("co
   {22: A, 25: A, 35: A, 31: A}, note="hard: the big vault")
 
 # ---------------------------------------------------------------- 91-100: on the move (ice)
-L(91, "full", [("carry3", "51"), ("walk1", "15")], {51: A, 15: A}, note="carried pieces and a walker")
+L(91, "full", [("carry3", "51"), ("walk1", "19")],
+  {51: A, 31: 8}, note='carried pieces and a walker that lays tiles')
 L(92, "funnel", [("carry2", "51"), ("spec2", "22_")], {51: A, 22: A}, note="the funnel again")
 L(93, "full", [("walk2", "14"), ("carrymid", "51")], {51: A, 32: 8},
   note="walkers 14 swap carried pieces about")
