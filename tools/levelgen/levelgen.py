@@ -1,0 +1,412 @@
+#!/usr/bin/env python3
+"""Writes the packaged level files from the designs in designs.py.
+
+    tools/levelgen/levelgen.py                 # every level into assets/levels
+    tools/levelgen/levelgen.py --levels 13-40  # only these
+    tools/levelgen/levelgen.py --out DIR       # into another folder
+    tools/levelgen/levelgen.py --check         # compare with the committed files
+
+A design names a board outline, overlays (blockers, floor tiles, special
+pieces, walkers, power-ups, hidden items) laid over it from masks, the goals,
+the number of colours and the level's mascot and planet. The generator colours
+the remaining cells so that the start board holds no ready-made match and
+offers several moves, and writes the file. The move limit of each level comes
+from moves.json, which tune.py fills from simulated plays. The same inputs
+always give the same files.
+
+The build never runs this script; the level files are committed.
+"""
+
+import argparse
+import json
+import os
+import random
+import sys
+
+sys.dont_write_bytecode = True  # keep the source folder free of caches
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from shapes import MASKS, SHAPES  # noqa: E402
+from designs import DESIGNS  # noqa: E402
+
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+MOVES_FILE = os.path.join(HERE, "moves.json")
+
+BLOCKERS = {21, 22, 23, 24, 25, 26, 27, 55}
+BOTTOMS = {31, 32, 34, 35}
+OBJECTS = {7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 51, 52}
+POWERS = {"b", "h", "v", "x"}
+
+
+class Cell:
+    __slots__ = ("enabled", "blocker", "empty", "obj", "colour", "power", "bottom", "hidden")
+
+    def __init__(self):
+        self.enabled = False
+        self.blocker = None  # token part, e.g. "22#2"
+        self.empty = False  # no piece under the blocker
+        self.obj = None  # special kind as text ("7", "13", "?", "10"), None = a colour
+        self.colour = 0
+        self.power = None  # "b", "h", "v", "x" on a coloured piece
+        self.bottom = None  # token part, e.g. "34#2"
+        self.hidden = None  # group letter
+
+    def has_piece(self):
+        return self.enabled and not self.empty
+
+    def matchable(self):
+        """A coloured piece that can take part in a match on the start board."""
+        return self.enabled and not self.empty and self.blocker is None and self.obj is None
+
+
+def kind_of(part):
+    return int(part.split("#")[0].rstrip("_"))
+
+
+def load_moves():
+    if os.path.exists(MOVES_FILE):
+        with open(MOVES_FILE) as f:
+            return {int(k): v for k, v in json.load(f).items()}
+    return {}
+
+
+def grid_of(design):
+    """The 9 x 9 cells of a design, indexed [x][y], before colouring."""
+    shape = SHAPES[design["shape"]]
+    cells = [[Cell() for _ in range(9)] for _ in range(9)]
+    for row in range(9):
+        y = 8 - row
+        for x in range(9):
+            cells[x][y].enabled = shape[row][x] == "X"
+    used_letters = set()
+    for mask_name, code in design.get("layers", []):
+        mask = shifted(mask_name)
+        letters = {}
+        for row in range(9):
+            y = 8 - row
+            for x in range(9):
+                ch = mask[row][x]
+                if ch == ".":
+                    continue
+                c = cells[x][y]
+                if code == "off":
+                    c.enabled = False
+                    continue
+                if not c.enabled:
+                    continue
+                apply_code(c, code, ch, letters, used_letters)
+    for column in cells:
+        for c in column:
+            # Growing blockers from the file never break: nothing under them could be
+            # collected, so they stand on bare cells.
+            if c.blocker and kind_of(c.blocker) in (26, 27):
+                c.bottom, c.hidden = None, None
+            if c.hidden and not c.bottom:
+                c.hidden = None
+    return cells
+
+
+def shifted(mask_name):
+    """A mask by name; "ring1@-1" is the mask moved one column to the left
+    (for the boards narrower than nine columns, which start at column 0)."""
+    name, _, shift = mask_name.partition("@")
+    rows = MASKS[name]
+    dx = int(shift or 0)
+    out = []
+    for r in rows:
+        out.append("".join(r[x - dx] if 0 <= x - dx < 9 else "." for x in range(9)))
+    return out
+
+
+def apply_code(c, code, ch, letters, used_letters):
+    if code == "H":  # hidden item groups: one per mask letter
+        if ch not in letters:
+            letter = next(l for l in "abcdefghijklmnopqrstuvwxyz" if l not in used_letters)
+            used_letters.add(letter)
+            letters[ch] = letter
+        c.hidden = letters[ch]
+        return
+    if code == "plain":
+        c.obj, c.power, c.empty = None, None, False
+        return
+    if code in POWERS:
+        c.obj, c.power, c.empty = None, code, False
+        return
+    if code == "?":
+        c.obj, c.power, c.empty = "?", None, False
+        return
+    k = kind_of(code)
+    if k in BLOCKERS:
+        c.blocker = code.rstrip("_")
+        c.empty = code.endswith("_")
+        if c.empty:
+            c.obj, c.power = None, None
+    elif k in BOTTOMS:
+        c.bottom = code
+    elif k in OBJECTS:
+        c.obj, c.power, c.empty = str(k), None, False
+    else:
+        raise ValueError("unknown layer code " + code)
+
+
+def colours_of(design):
+    colours = design.get("colors", 5)
+    if isinstance(colours, int):
+        return {k: 1 for k in range(1, colours + 1)}
+    return dict(colours)
+
+
+def makes_match(cells, x, y, colour):
+    """Would a coloured piece at (x, y) finish a run of three or a square with
+    the pieces coloured so far (left of it in its row, and the rows above)?"""
+
+    def same(ax, ay):
+        if not (0 <= ax < 9 and 0 <= ay < 9):
+            return False
+        c = cells[ax][ay]
+        return c.matchable() and c.colour == colour
+
+    if same(x - 1, y) and same(x - 2, y):
+        return True
+    if same(x, y + 1) and same(x, y + 2):
+        return True
+    if same(x - 1, y) and same(x, y + 1) and same(x - 1, y + 1):
+        return True
+    return False
+
+
+def any_match(cells):
+    def col(x, y):
+        if not (0 <= x < 9 and 0 <= y < 9):
+            return None
+        c = cells[x][y]
+        return c.colour if c.matchable() else None
+
+    for x in range(9):
+        for y in range(9):
+            k = col(x, y)
+            if k is None:
+                continue
+            if col(x + 1, y) == k and col(x + 2, y) == k:
+                return True
+            if col(x, y + 1) == k and col(x, y + 2) == k:
+                return True
+            if col(x + 1, y) == k and col(x, y + 1) == k and col(x + 1, y + 1) == k:
+                return True
+    return False
+
+
+def count_moves(cells):
+    """Swaps of two neighbouring pieces that make a run of three (a lower
+    bound of what the game offers)."""
+
+    def movable(x, y):
+        return 0 <= x < 9 and 0 <= y < 9 and cells[x][y].has_piece() and cells[x][y].blocker is None
+
+    def run_at(x, y):
+        c = cells[x][y]
+        if not c.matchable():
+            return False
+        k = c.colour
+
+        def same(ax, ay):
+            return 0 <= ax < 9 and 0 <= ay < 9 and cells[ax][ay].matchable() and cells[ax][ay].colour == k
+
+        for dx, dy in ((1, 0), (0, 1)):
+            n = 1
+            i = 1
+            while same(x + dx * i, y + dy * i):
+                n, i = n + 1, i + 1
+            i = 1
+            while same(x - dx * i, y - dy * i):
+                n, i = n + 1, i + 1
+            if n >= 3:
+                return True
+        return False
+
+    def swap(a, b):
+        ca, cb = cells[a[0]][a[1]], cells[b[0]][b[1]]
+        for f in ("obj", "colour", "power"):
+            va, vb = getattr(ca, f), getattr(cb, f)
+            setattr(ca, f, vb)
+            setattr(cb, f, va)
+
+    moves = 0
+    for x in range(9):
+        for y in range(9):
+            for dx, dy in ((1, 0), (0, 1)):
+                a, b = (x, y), (x + dx, y + dy)
+                if not (movable(*a) and movable(*b)):
+                    continue
+                ca, cb = cells[a[0]][a[1]], cells[b[0]][b[1]]
+                if ca.power and cb.power and ca.obj is None and cb.obj is None:
+                    moves += 1
+                    continue
+                if (ca.obj == "10" and cb.matchable()) or (cb.obj == "10" and ca.matchable()):
+                    moves += 1
+                    continue
+                swap(a, b)
+                if run_at(*a) or run_at(*b):
+                    moves += 1
+                swap(a, b)
+    return moves
+
+
+def colour_cells(cells, colours, rng):
+    kinds = sorted(colours)
+    for y in range(8, -1, -1):
+        for x in range(9):
+            c = cells[x][y]
+            if not c.has_piece() or c.obj is not None:
+                continue
+            options = [k for k in kinds if c.blocker is not None or not makes_match(cells, x, y, k)]
+            if not options:
+                return False
+            c.colour = rng.choice(options)
+    return True
+
+
+def supply_holes(cells, with_blockers):
+    """Enabled cells that falling pieces can never reach (the board's refill
+    rule: straight from above, or diagonally past an obstacle)."""
+    supply = [[0] * 10 for _ in range(9)]
+
+    def blocked(x, y):
+        return with_blockers and cells[x][y].blocker is not None
+
+    for y in range(8, -1, -1):
+        for x in range(9):
+            c = cells[x][y]
+            if not c.enabled or blocked(x, y):
+                supply[x][y] = 0
+            elif y == 8 or supply[x][y + 1] > 0:
+                supply[x][y] = 2
+            elif (x < 8 and supply[x + 1][y + 1] > 0) or (x > 0 and supply[x - 1][y + 1] > 0):
+                supply[x][y] = 1
+    return [(x, y) for x in range(9) for y in range(9)
+            if cells[x][y].enabled and not blocked(x, y) and supply[x][y] == 0]
+
+
+def token(c):
+    if not c.enabled:
+        return "."
+    parts = []
+    if c.blocker:
+        parts.append(c.blocker)
+    if not c.empty:
+        if c.obj is not None:
+            parts.append(c.obj)
+        else:
+            parts.append(str(c.colour))
+            if c.power:
+                parts.append(c.power)
+    if c.bottom:
+        parts.append(c.bottom)
+    if c.hidden:
+        parts.append("41" + c.hidden)
+    if c.empty and c.blocker:
+        parts.append("_")
+    return "/".join(parts)
+
+
+def count_all(cells, kind):
+    n = 0
+    groups = set()
+    for x in range(9):
+        for y in range(9):
+            c = cells[x][y]
+            if not c.enabled:
+                continue
+            if c.blocker and kind_of(c.blocker) == kind:
+                n += 1
+            if c.bottom and kind_of(c.bottom) == kind:
+                n += 1
+            if c.has_piece() and c.obj is not None and c.obj != "?" and int(c.obj) == kind:
+                n += 1
+            if kind == 41 and c.hidden and c.bottom:
+                groups.add(c.hidden)
+    return len(groups) if kind == 41 else n
+
+
+def build(design, moves):
+    n = design["n"]
+    if "text" in design:  # a level kept as written by hand
+        head, rest = design["text"].split("\n", 1)
+        seed, _, mascot, planet = head.split()
+        return "%s %d %s %s\n%s" % (seed, moves, mascot, planet, rest)
+    colours = colours_of(design)
+    for attempt in range(500):
+        cells = grid_of(design)
+        rng = random.Random(n * 7919 + attempt * 104729)
+        if not colour_cells(cells, colours, rng):
+            continue
+        if any_match(cells):
+            continue
+        if count_moves(cells) >= design.get("min_moves", 3):
+            break
+    else:
+        raise SystemExit("level %d: no start board without matches and with moves" % n)
+    for x in range(9):
+        for y in range(9):
+            c = cells[x][y]
+            if c.enabled and c.obj == "51" and y == 0:
+                raise SystemExit("level %d: a carried piece starts on the bottom row" % n)
+            if c.enabled and c.blocker and c.obj in ("13", "14", "15", "16", "17", "18", "19"):
+                raise SystemExit("level %d: a walker under a blocker at %d,%d" % (n, x, y))
+    holes = supply_holes(cells, False)
+    if holes:
+        raise SystemExit("level %d: cells the refill never reaches: %s" % (n, holes))
+    goals = {}
+    for kind, count in design["goals"].items():
+        goals[kind] = count_all(cells, kind) if count == "all" else count
+        if goals[kind] <= 0:
+            raise SystemExit("level %d: goal %d has nothing to collect" % (n, kind))
+    lines = ["%d %d %s %s" % (1000 + n, moves, design["mascot"], design["planet"])]
+    lines.append(" ".join([str(len(colours))] + ["%d %d" % kv for kv in sorted(colours.items())]))
+    lines.append(" ".join([str(len(goals))] + ["%d %d" % kv for kv in goals.items()]))
+    for y in range(8, -1, -1):
+        lines.append(" ".join(token(cells[x][y]) for x in range(9)))
+    lines.append("0")
+    return "\n".join(lines) + "\n"
+
+
+def parse_range(text, last):
+    if not text:
+        return 1, last
+    a, _, b = text.partition("-")
+    return int(a), int(b or a)
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Writes the level files from designs.py.")
+    ap.add_argument("--out", default=os.path.join(REPO, "assets", "levels"))
+    ap.add_argument("--levels", default="")
+    ap.add_argument("--check", action="store_true", help="compare with the files in --out")
+    ap.add_argument("--moves", default="", help="a moves.json to use instead of the tuned one")
+    args = ap.parse_args()
+    moves = load_moves()
+    if args.moves:
+        with open(args.moves) as f:
+            moves.update({int(k): v for k, v in json.load(f).items()})
+    first, last = parse_range(args.levels, len(DESIGNS))
+    os.makedirs(args.out, exist_ok=True)
+    differ = 0
+    for d in DESIGNS:
+        if not first <= d["n"] <= last:
+            continue
+        text = build(d, moves.get(d["n"], d.get("moves", 20)))
+        path = os.path.join(args.out, "level_%03d.txt" % d["n"])
+        if args.check:
+            old = open(path).read() if os.path.exists(path) else ""
+            if old != text:
+                print("differs: " + path)
+                differ += 1
+            continue
+        with open(path, "w") as f:
+            f.write(text)
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

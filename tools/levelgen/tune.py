@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Tunes the move limit of every level to the difficulty curve, by simulation.
+
+    tools/levelgen/tune.py                    # every level, 1000 plays per try
+    tools/levelgen/tune.py --levels 41-50,57  # only these
+    tools/levelgen/tune.py --report           # no tuning: play the committed files once
+
+The bot of vantile-sim plays each level's board the same way whatever the move
+limit is (it never looks at the moves left), so a play that is won with M
+moves is also won with M + 1, and the win rate grows with the limit. tune.py
+searches, for every level at once, the limit whose win rate comes closest to
+the level's target (see target()), writes it to moves.json and regenerates
+the level files. It needs a Release build (build/tools/levelsim/vantile-sim).
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # keep the source folder free of caches
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+
+from designs import DESIGNS  # noqa: E402
+
+SIM = os.path.join(REPO, "build", "tools", "levelsim", "vantile-sim")
+MOVES_FILE = os.path.join(HERE, "moves.json")
+LOWEST, HIGHEST = 4, 60
+
+
+def target(n):
+    """Win rate the bot should reach on level n.
+
+    The first ten levels are easy. From level 11 on the map runs in stretches
+    of ten: the first level of a stretch is a relief, the next eight get
+    harder, the tenth is the hardest; every stretch is harder than the one
+    before. Level 201 is a last relief and 202 the last hard level."""
+    if n <= 10:
+        return 0.95
+    if n == 201:
+        return 0.66
+    if n == 202:
+        return 0.13
+    stretch, place = divmod(n - 11, 10)
+    start = 0.90 - 0.012 * stretch
+    hard = 0.50 - 0.020 * stretch
+    if place == 9:
+        return round(hard, 3)
+    before_hard = hard + 0.15
+    return round(start - (start - before_hard) * place / 8.0, 3)
+
+
+def simulate(levels, moves, runs, threads, workdir):
+    """Writes the levels with the given limits into workdir and plays them."""
+    limits = os.path.join(workdir, "moves.json")
+    with open(limits, "w") as f:
+        json.dump({str(k): v for k, v in sorted(moves.items())}, f)
+    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "--out", workdir,
+                    "--moves", limits], check=True)
+    result = {}
+    for first, last in runs_of(sorted(levels)):
+        out = subprocess.run([SIM, "--dir", workdir, "--runs", str(runs), "--threads",
+                              str(threads), "--levels", "%d-%d" % (first, last)],
+                             check=True, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            d = json.loads(line)
+            result[d["level"]] = d
+    return result
+
+
+def runs_of(levels):
+    """Consecutive stretches (first, last) of a sorted list of level numbers."""
+    stretches = []
+    for n in levels:
+        if stretches and stretches[-1][1] == n - 1:
+            stretches[-1][1] = n
+        else:
+            stretches.append([n, n])
+    return [tuple(s) for s in stretches]
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Tunes the move limits by simulation.")
+    ap.add_argument("--levels", default="")
+    ap.add_argument("--runs", type=int, default=1000)
+    ap.add_argument("--threads", type=int, default=6)
+    ap.add_argument("--report", action="store_true")
+    ap.add_argument("--markdown", action="store_true",
+                    help="with --report: the curve as the table of assets/levels/README.md")
+    args = ap.parse_args()
+    n_all = [d["n"] for d in DESIGNS]
+    wanted = n_all
+    if args.levels:
+        wanted = []
+        for part in args.levels.split(","):
+            a, _, b = part.partition("-")
+            wanted += [n for n in n_all if int(a) <= n <= int(b or a) and n not in wanted]
+    moves = {}
+    if os.path.exists(MOVES_FILE):
+        with open(MOVES_FILE) as f:
+            moves = {int(k): v for k, v in json.load(f).items()}
+    for n in n_all:
+        moves.setdefault(n, 20)
+
+    work = tempfile.mkdtemp(prefix="vantile-tune-")
+    if args.report:
+        t0 = time.time()
+        res = simulate(wanted, moves, args.runs, args.threads, work)
+        if args.markdown:
+            print_markdown(wanted, res, moves)
+        else:
+            print_table(wanted, res, moves, time.time() - t0)
+        return 0
+
+    lo = {n: LOWEST - 1 for n in wanted}  # win rate known below target (or assumed)
+    hi = {n: HIGHEST for n in wanted}  # win rate at or above target, once checked
+    rate = {n: {} for n in wanted}
+    trial = dict(moves)
+    for n in wanted:
+        trial[n] = HIGHEST
+    res = simulate(wanted, trial, args.runs, args.threads, work)
+    for n in wanted:
+        rate[n][HIGHEST] = res[n]["win_rate"]
+        if res[n]["stuck"]:
+            print("level %d: %d stuck plays" % (n, res[n]["stuck"]))
+    rounds = 0
+    while True:
+        open_levels = [n for n in wanted if hi[n] - lo[n] > 1 and rate[n][HIGHEST] >= target(n)]
+        if not open_levels:
+            break
+        rounds += 1
+        for n in open_levels:
+            trial[n] = (lo[n] + hi[n]) // 2
+        res = simulate(open_levels, trial, args.runs, args.threads, work)
+        for n in open_levels:
+            m = trial[n]
+            rate[n][m] = res[n]["win_rate"]
+            if rate[n][m] >= target(n):
+                hi[n] = m
+            else:
+                lo[n] = m
+        print("round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
+    for n in wanted:
+        if rate[n][HIGHEST] < target(n):
+            print("level %d: %.3f with %d moves, below its target %.2f"
+                  % (n, rate[n][HIGHEST], HIGHEST, target(n)))
+            moves[n] = HIGHEST
+            continue
+        best = hi[n]
+        below = lo[n]
+        if below in rate[n] and abs(rate[n][below] - target(n)) < abs(rate[n][best] - target(n)):
+            # Just under the target is closer than just over it; the first ten stay above.
+            if n > 10:
+                best = below
+        moves[n] = best
+    with open(MOVES_FILE, "w") as f:
+        json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
+        f.write("\n")
+    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
+    return 0
+
+
+def print_table(levels, res, moves, seconds):
+    print("level target win moves mean stuck")
+    for n in levels:
+        d = res[n]
+        print("%3d %.2f %.3f %2d %5.2f %d" % (n, target(n), d["win_rate"], moves[n], d["moves_mean"],
+                                             d["stuck"]))
+    print("%d levels, %.1f s" % (len(levels), seconds))
+
+
+def print_markdown(levels, res, moves):
+    """One row per stretch of ten levels: win rate % / mean moves used / limit."""
+    print("| levels | " + " | ".join(str(i) for i in range(1, 11)) + " |")
+    print("|---" * 11 + "|")
+    starts = [1] + list(range(11, 203, 10))
+    for a in starts:
+        b = 10 if a == 1 else a + 9
+        cells = []
+        for n in range(a, b + 1):
+            if n in res:
+                d = res[n]
+                cells.append("%d / %.1f / %d" % (round(100 * d["win_rate"]), d["moves_mean"], moves[n]))
+            elif n <= max(levels):
+                cells.append("")
+        if any(cells):
+            print("| %d-%d | " % (a, min(b, max(levels))) + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
