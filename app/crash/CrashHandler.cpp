@@ -345,6 +345,9 @@ void copyText(char* to, size_t size, const char* from) {
 
 }  // namespace
 
+// The five entry points keep the names the crash-library interface gives them.
+// NOLINTBEGIN(readability-identifier-naming)
+
 // Installs the handlers once; returns the library's context (the same on every call).
 VANTILE_CRASH_API void* external_api_initialize() {
     std::lock_guard lock(setupMutex);
@@ -401,3 +404,5 @@ VANTILE_CRASH_API void external_api_dispose(void* context) {
     for (int i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &state.previous[i], nullptr);
     state.installed = false;
 }
+
+// NOLINTEND(readability-identifier-naming)
