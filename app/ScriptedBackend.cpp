@@ -293,6 +293,8 @@ std::string ScriptedBackend::resultJson() const {
     }
     out += "], \"ok\": ";
     out += failed() ? "false" : "true";
+    out += ", \"finished\": ";
+    out += finished_ ? "true" : "false";
     if (failed()) {
         out += ", \"error\": {\"line\": " + std::to_string(error_.line) +
                ", \"reason\": " + jsonText(error_.reason) + "}";

@@ -89,7 +89,7 @@ TEST_F(ProgramTest, AHeadlessScriptReachesThePlayButtonAndWritesScreenshots) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lineCount(r.out), 1) << "one JSON line: " << r.out;
     EXPECT_NE(r.out.find("\"scene\": \"SplashStandIn\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"ok\": true"), std::string::npos);
+    EXPECT_NE(r.out.find("\"ok\": true, \"finished\": true"), std::string::npos);
     for (const char* name : {"splash.png", "pressed.png"}) {
         const std::string path = shots() + "/" + name;
         EXPECT_NE(r.out.find("\"" + path + "\""), std::string::npos) << name;
