@@ -32,13 +32,14 @@ std::string readAll(const std::string& path) {
 }
 
 // Runs the program with these arguments (its output into files of the folder).
-Outcome run(const engine::testing::TempDir& dir, std::vector<std::string> args) {
+Outcome run(const engine::testing::TempDir& dir, std::vector<std::string> args,
+            const char* videoDriver = "SDL_VIDEODRIVER=dummy") {
     args.insert(args.begin(), VANTILE_PROGRAM);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                    "HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"),
+    std::vector<std::string> env = {videoDriver, "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(),
+                                    "XDG_DATA_HOME=" + dir.file("xdg"),
                                     "ASAN_OPTIONS=detect_leaks=0"};
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
@@ -224,6 +225,14 @@ TEST_F(ProgramTest, AScriptRunsInAWindowInRealTime) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GE(seconds, 0.3);
     EXPECT_TRUE(std::filesystem::exists(shots() + "/window.png"));
+}
+
+// Without a display the window cannot open: the program says so and ends with status 3
+// (SDL's invisible fallback windows do not count).
+TEST_F(ProgramTest, WithoutADisplayTheWindowModeSaysSoAndEnds) {
+    Outcome r = run(dir_, {"--data-dir", data()}, "DISPLAY=:4242");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("vantile: no window could be opened"), std::string::npos) << r.err;
 }
 
 }  // namespace
