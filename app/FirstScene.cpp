@@ -1,13 +1,11 @@
 #include "app/FirstScene.h"
 
-#include "app/SplashStandIn.h"
+#include "ui/IntroScene.h"
 
 namespace vantile {
 
 engine::Scene* createFirstScene() {
-    // The splash of the screens layer takes this place once it exists:
-    // return IntroScene::createScene();
-    return SplashStandIn::createScene();
+    return IntroScene::createScene();
 }
 
 }  // namespace vantile

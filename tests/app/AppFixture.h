@@ -7,7 +7,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/CrashReporting.h"
-#include "app/SplashStandIn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -17,6 +16,7 @@
 #include "platform/Activity.h"
 #include "platform/RemoteConfig.h"
 #include "profile/Context.h"
+#include "ui/IntroScene.h"
 
 namespace vantile {
 
@@ -68,7 +68,7 @@ protected:
         for (int i = 0; i < 100; ++i) {
             if (globalRemoteConfig != nullptr) globalRemoteConfig->waitIdle();
             harness_->advance(0.2);
-            if (harness_->findByName(SplashStandIn::kPlayButtonName) != nullptr) return;
+            if (harness_->findByName(IntroScene::kPlayButtonName) != nullptr) return;
         }
         FAIL() << "the splash never showed its play button";
     }

@@ -9,13 +9,13 @@
 #include "AppFixture.h"
 #include "app/AdOverlay.h"
 #include "app/Screen.h"
-#include "app/SplashStandIn.h"
 #include "engine/core/Scene.h"
 #include "platform/Ads.h"
 #include "platform/DesktopActivity.h"
 #include "platform/DesktopServices.h"
 #include "platform/RemoteConfig.h"
 #include "profile/Config.h"
+#include "ui/IntroScene.h"
 
 namespace vantile {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(AppTest, LaunchRunsItsStepsInOrderAndTheSplashFirst) {
     EXPECT_EQ(app.launchSteps(), expected);
 
     auto* director = engine::Director::getInstance();
-    EXPECT_NE(dynamic_cast<SplashStandIn*>(director->getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<IntroScene*>(director->getRunningScene()), nullptr);
     EXPECT_EQ(director->getSceneCount(), 1u);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), kFrameInterval);
     EXPECT_EQ(director->getDesignResolutionSize().width, 1592.0f);

@@ -89,7 +89,8 @@ TEST_F(ProgramTest, AHeadlessScriptReachesThePlayButtonAndWritesScreenshots) {
                            "--screenshot-dir", shots(), "--seed", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lineCount(r.out), 1) << "one JSON line: " << r.out;
-    EXPECT_NE(r.out.find("\"scene\": \"SplashStandIn\""), std::string::npos) << r.out;
+    // A first start: the splash's play button leads to the privacy terms.
+    EXPECT_NE(r.out.find("\"scene\": \"TermsScene\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"ok\": true, \"finished\": true"), std::string::npos);
     for (const char* name : {"splash.png", "pressed.png"}) {
         const std::string path = shots() + "/" + name;
@@ -98,7 +99,6 @@ TEST_F(ProgramTest, AHeadlessScriptReachesThePlayButtonAndWritesScreenshots) {
         ASSERT_GT(png.size(), 1000u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG");
     }
-    EXPECT_NE(r.err.find("APP: play pressed"), std::string::npos) << "the tap reached the button";
     EXPECT_NE(readAll(shots() + "/splash.png"), readAll(shots() + "/pressed.png"));
     EXPECT_TRUE(std::filesystem::exists(data() + "/context.plist"));
 }
