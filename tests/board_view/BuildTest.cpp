@@ -15,26 +15,6 @@ namespace vantile::viewtest {
 
 namespace {
 
-bool showsFrame(engine::Node* node, const std::string& frame) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    return sprite != nullptr &&
-           sprite->isFrameDisplayed(
-               engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame));
-}
-
-int arrowsIn(engine::Node* layer) {
-    int n = 0;
-    for (const auto& child : layer->getChildren()) n += showsFrame(child, "arrow_down.png");
-    return n;
-}
-
-// Hits one cell as an explosion does (mark 2) and lets the pictures settle.
-void hit(Play& play, const Coords& c) {
-    Board::Map map;
-    map.mark(c) = 2;
-    play.board->explode(map);
-}
-
 class Build : public ViewTest {};
 
 }  // namespace
@@ -53,7 +33,7 @@ TEST_F(Build, ArrowsOnlyUnderEnabledBottomCellsAndOnlyForKind51Goals) {
     for (const Case& c : cases) {
         Play play(levelText(quietGrid(c.cells), "1 1 2 1 3 1 4 1 5 1", c.goals));
         show(play);
-        EXPECT_EQ(arrowsIn(play.scene), c.arrows) << c.goals;
+        EXPECT_EQ(countShowing(play.scene, "arrow_down.png"), c.arrows) << c.goals;
         // The check knows where arrows belong: under every enabled bottom cell, nowhere else.
         for (const std::string& p : play.disagreements()) ADD_FAILURE() << c.goals << ": " << p;
     }
@@ -164,7 +144,7 @@ TEST_F(Build, StagedItemsStartCrackedAndShowEveryStage) {
         }
         for (int stage : c.stages) {
             play.view->clearRecords();
-            hit(play, {4, 4});
+            play.hit({4, 4});
             expectAtRest(play, std::string(c.token) + " cracked");
             node = c.bottom ? dynamic_cast<GameBottom*>(cell.bottom)->node()
                             : dynamic_cast<GameBlocker*>(cell.blocker)->node();
@@ -179,7 +159,7 @@ TEST_F(Build, StagedItemsStartCrackedAndShowEveryStage) {
         }
         // The last hit collects it, without a crack report.
         play.view->clearRecords();
-        hit(play, {4, 4});
+        play.hit({4, 4});
         EXPECT_EQ(c.bottom ? cell.bottom : static_cast<Collectable*>(cell.blocker), nullptr);
         expectAtRest(play, std::string(c.token) + " collected");
         bool collectedOnce = false;
@@ -205,7 +185,7 @@ TEST_F(Build, TheStagedSkeletonBlockerPlaysItsStageAnimations) {
         EXPECT_EQ(skeleton->getCurrentAnimationName(0), GameBlocker::stageAnimation(stage));
         while (play.board->at(4, 4).blocker != nullptr && play.board->at(4, 4).blocker->layers > 1) {
             play.view->clearRecords();
-            hit(play, {4, 4});
+            play.hit({4, 4});
             // The crack is reported on the next frame, not inside the explosion.
             EXPECT_TRUE(play.view->collects().empty());
             EXPECT_EQ(play.view->pending(), 1);
@@ -249,7 +229,7 @@ TEST_F(Build, AnItemStillWantedFliesToItsGoalIcon) {
     show(play);
     const engine::Vec2 icon(300, 2600);
     play.view->setGoal(21, 1, icon);
-    hit(play, {4, 4});
+    play.hit({4, 4});
     // The flying icon leaves from the blocker and lands on the goal icon after one second.
     engine::Node* flight = nullptr;
     for (const auto& child : play.scene->getChildren())
