@@ -58,9 +58,8 @@ bool GameBottom::crack() {
     next->setPosition(old->getPosition());
     board->addPicture(next, depthFor(*board, layers));
     node_ = next;
-    old->runAction(engine::Sequence::create(engine::FadeOut::create(kFade),
-                                            engine::RemoveSelf::create(),
-                                            board->reportEnd(k, false)));
+    old->runAction(engine::Sequence::create(
+        engine::FadeOut::create(kFade), engine::RemoveSelf::create(), board->reportEnd(k, false)));
     return true;
 }
 
@@ -69,9 +68,8 @@ void GameBottom::collected() {
     const int k = kind;
     board->scene().countUp();
     board->playCollection(k, node_->getPosition(), false);
-    node_->runAction(engine::Sequence::create(engine::FadeOut::create(kFade),
-                                              engine::RemoveSelf::create(),
-                                              board->reportEnd(k, true)));
+    node_->runAction(engine::Sequence::create(
+        engine::FadeOut::create(kFade), engine::RemoveSelf::create(), board->reportEnd(k, true)));
     // Destroying the tile uncovers its hidden item by one (Bottom's destructor).
     delete this;
 }

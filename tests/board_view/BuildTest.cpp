@@ -95,8 +95,8 @@ TEST_F(Build, AnAlienPieceShowsItsAlienPicture) {
 }
 
 TEST_F(Build, AMagicPieceBornFromARowOfFiveIsKind10) {
-    Play play(levelText(quietGrid(
-        {{{2, 4}, "3"}, {{3, 4}, "3"}, {{4, 4}, "3"}, {{5, 4}, "3"}, {{6, 4}, "3"}})));
+    Play play(levelText(
+        quietGrid({{{2, 4}, "3"}, {{3, 4}, "3"}, {{4, 4}, "3"}, {{5, 4}, "3"}, {{6, 4}, "3"}})));
     show(play);
     ASSERT_TRUE(play.board->match());
     GameObject* magic = play.piece({4, 4});
@@ -115,16 +115,13 @@ TEST_F(Build, StagedItemsStartCrackedAndShowEveryStage) {
         const char* token;
         bool bottom;
         int kind;
-        int layers;                // at the start
-        std::vector<int> stages;   // shown after each crack
+        int layers;               // at the start
+        std::vector<int> stages;  // shown after each crack
     };
     const Case cases[] = {
-        {"2/34#2", true, 34, 2, {3}},
-        {"2/34", true, 34, 3, {2, 3}},
-        {"2/35#2", true, 35, 3, {3, 4}},
-        {"25", false, 25, 5, {2, 3, 4, 5}},
-        {"22#3", false, 22, 1, {}},
-        {"21", false, 21, 1, {}},
+        {"2/34#2", true, 34, 2, {3}},    {"2/34", true, 34, 3, {2, 3}},
+        {"2/35#2", true, 35, 3, {3, 4}}, {"25", false, 25, 5, {2, 3, 4, 5}},
+        {"22#3", false, 22, 1, {}},      {"21", false, 21, 1, {}},
     };
     for (const Case& c : cases) {
         Play play(levelText(quietGrid({{{4, 4}, c.token}})));
@@ -183,7 +180,8 @@ TEST_F(Build, TheStagedSkeletonBlockerPlaysItsStageAnimations) {
         ASSERT_NE(skeleton, nullptr);
         int stage = std::string(token) == "55" ? 1 : 3;
         EXPECT_EQ(skeleton->getCurrentAnimationName(0), GameBlocker::stageAnimation(stage));
-        while (play.board->at(4, 4).blocker != nullptr && play.board->at(4, 4).blocker->layers > 1) {
+        while (play.board->at(4, 4).blocker != nullptr &&
+               play.board->at(4, 4).blocker->layers > 1) {
             play.view->clearRecords();
             play.hit({4, 4});
             // The crack is reported on the next frame, not inside the explosion.
@@ -202,7 +200,8 @@ TEST_F(Build, TheStagedSkeletonBlockerPlaysItsStageAnimations) {
 TEST_F(Build, AHiddenGroupWithoutBottomTilesIsNeverCollected) {
     // Group a lies under tiles, group b has none; bombs clear everything around both.
     Play play(levelText(
-        quietGrid({{{1, 1}, "1/31/41a"}, {{2, 1}, "2/31/41a"}, {{6, 1}, "3/41b"}, {{7, 1}, "4/41b"}}),
+        quietGrid(
+            {{{1, 1}, "1/31/41a"}, {{2, 1}, "2/31/41a"}, {{6, 1}, "3/41b"}, {{7, 1}, "4/41b"}}),
         "1 1 2 1 3 1 4 1 5 1", "41 2"));
     show(play);
     ASSERT_EQ(play.board->hiddenItems().size(), 2u);
@@ -221,7 +220,8 @@ TEST_F(Build, AHiddenGroupWithoutBottomTilesIsNeverCollected) {
     EXPECT_EQ(play.view->goalLeft(41), 1);
     // Its picture stays, at the middle of its cells.
     ASSERT_NE(bare.node()->getParent(), nullptr);
-    EXPECT_FLOAT_EQ(bare.node()->getPosition().x, (cellCentre({6, 1}).x + cellCentre({7, 1}).x) / 2);
+    EXPECT_FLOAT_EQ(bare.node()->getPosition().x,
+                    (cellCentre({6, 1}).x + cellCentre({7, 1}).x) / 2);
 }
 
 TEST_F(Build, AnItemStillWantedFliesToItsGoalIcon) {

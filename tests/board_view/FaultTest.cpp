@@ -168,24 +168,49 @@ TEST(SettleChain, RunsEachStepOnlyWhileNothingBeforeItStartedAnAnimation) {
         bool settled;
     };
     const Case cases[] = {
-        {"nothing to do from down", Settle::FromDown, [](const std::string&, int) { return Step{}; },
-         {"down", "match", "walk", "grow"}, true},
-        {"a swap resumes at match", Settle::FromMatch,
-         [](const std::string&, int) { return Step{}; }, {"match", "walk", "grow"}, true},
-        {"a refused swap resumes nothing", Settle::None,
-         [](const std::string&, int) { return Step{}; }, {}, false},
-        {"falls start animations", Settle::FromDown,
-         [](const std::string& op, int) { return Step{op == "down", op == "down"}; }, {"down"},
+        {"nothing to do from down",
+         Settle::FromDown,
+         [](const std::string&, int) { return Step{}; },
+         {"down", "match", "walk", "grow"},
+         true},
+        {"a swap resumes at match",
+         Settle::FromMatch,
+         [](const std::string&, int) { return Step{}; },
+         {"match", "walk", "grow"},
+         true},
+        {"a refused swap resumes nothing",
+         Settle::None,
+         [](const std::string&, int) { return Step{}; },
+         {},
          false},
-        {"a match that only cracked a blocker still waits for the crack", Settle::FromDown,
-         [](const std::string& op, int) { return Step{false, op == "match"}; }, {"down", "match"},
+        {"falls start animations",
+         Settle::FromDown,
+         [](const std::string& op, int) {
+             return Step{op == "down", op == "down"};
+         },
+         {"down"},
          false},
-        {"a change without pictures starts again from down", Settle::FromDown,
-         [](const std::string& op, int n) { return Step{op == "match" && n == 2, false}; },
-         {"down", "match", "down", "match", "walk", "grow"}, true},
-        {"grow never starts another round", Settle::FromDown,
-         [](const std::string& op, int) { return Step{op == "grow", false}; },
-         {"down", "match", "walk", "grow"}, true},
+        {"a match that only cracked a blocker still waits for the crack",
+         Settle::FromDown,
+         [](const std::string& op, int) {
+             return Step{false, op == "match"};
+         },
+         {"down", "match"},
+         false},
+        {"a change without pictures starts again from down",
+         Settle::FromDown,
+         [](const std::string& op, int n) {
+             return Step{op == "match" && n == 2, false};
+         },
+         {"down", "match", "down", "match", "walk", "grow"},
+         true},
+        {"grow never starts another round",
+         Settle::FromDown,
+         [](const std::string& op, int) {
+             return Step{op == "grow", false};
+         },
+         {"down", "match", "walk", "grow"},
+         true},
     };
     for (const Case& c : cases) {
         ScriptedBoard board;

@@ -19,7 +19,8 @@ struct Picture {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
 
     explicit Picture(const std::string& file) : surface(IMG_Load(file.c_str()), SDL_FreeSurface) {
-        if (surface) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (surface)
+            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
     }
     // The pixel under a design point of the 1592 x 2816 design space.
     [[nodiscard]] uint32_t at(const engine::Vec2& p) const {

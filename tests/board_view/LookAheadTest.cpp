@@ -55,8 +55,8 @@ TEST_F(LookAhead, ItPrintsTheBoardAndEachSettleStepAndLeavesTheLiveBoardAlone) {
     const std::string text = out.str();
     // The board, then one round with one cascade (nothing falls into the top row), and the
     // tutorial step skips the search: no shuffle, straight to "candidates".
-    EXPECT_EQ(text, printBoard(*play.board, kMove.first, kMove.second) +
-                        "repeat\nmatch\ncandidates\n");
+    EXPECT_EQ(text,
+              printBoard(*play.board, kMove.first, kMove.second) + "repeat\nmatch\ncandidates\n");
     // The copy played; the live board did not.
     EXPECT_EQ(play.board->at(kMove.first).object, piece);
     EXPECT_EQ(play.board->getRandom(), random);

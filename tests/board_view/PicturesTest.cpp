@@ -20,13 +20,13 @@ TEST(NumberedName, FillsOneIntegerFieldAndRefusesEveryOtherPattern) {
         {"a%3ub", 5, true, "a  5b"},
         {"a%-3db", 5, true, "a5  b"},
         {"100%%_%d", 1, true, "100%_1"},
-        {"pop.png", 1, false, ""},         // no field: every number the same name
-        {"%s.png", 1, false, ""},          // a string read from nowhere
-        {"%d_%d.png", 1, false, ""},       // a second field
-        {"%n%d", 1, false, ""},            // a write through the arguments
-        {"%999d", 1, false, ""},           // widths beyond two digits
-        {"pop_%", 1, false, ""},           // a field cut short
-        {"%ld", 1, false, ""},             // a length the argument does not have
+        {"pop.png", 1, false, ""},    // no field: every number the same name
+        {"%s.png", 1, false, ""},     // a string read from nowhere
+        {"%d_%d.png", 1, false, ""},  // a second field
+        {"%n%d", 1, false, ""},       // a write through the arguments
+        {"%999d", 1, false, ""},      // widths beyond two digits
+        {"pop_%", 1, false, ""},      // a field cut short
+        {"%ld", 1, false, ""},        // a length the argument does not have
     };
     for (const Case& c : cases) {
         std::string out = "stale";

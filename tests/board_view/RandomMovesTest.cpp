@@ -37,7 +37,8 @@ TEST_F(RandomMoves, TheViewsAgreeWithTheRulesAfterEveryMoveOnEveryPackagedLevel)
         Play play(all[n]);
         play.view->setShuffleWhenStuck(true);
         for (const auto& [kind, count] : all[n].goals)
-            play.view->setGoal(kind, count, engine::Vec2(static_cast<float>(400 + 200 * kind % 800), 2600));
+            play.view->setGoal(kind, count,
+                               engine::Vec2(static_cast<float>(400 + 200 * kind % 800), 2600));
         show(play);
         const std::string name = "level " + std::to_string(n + 1);
         // The board as the level builds it, before any move.

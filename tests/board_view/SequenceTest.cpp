@@ -173,8 +173,8 @@ TEST_F(Sequence, AMagicSwapDrawsARayPerTargetAndSwapsOnceASecondLater) {
     for (engine::Node* ray : rays(play.scene)) {
         const float length = ray->getContentSize().width * ray->getScaleX();
         const float angle = engine::degreesToRadians(-ray->getRotation());
-        const engine::Vec2 end = ray->getPosition() + engine::Vec2(std::cos(angle), std::sin(angle)) *
-                                                          length;
+        const engine::Vec2 end =
+            ray->getPosition() + engine::Vec2(std::cos(angle), std::sin(angle)) * length;
         bool onTarget = false;
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
@@ -224,9 +224,9 @@ TEST_F(Sequence, AMagicPieceSwappedWithABombTurnsTheColourIntoBombs) {
     ASSERT_TRUE(play.board->swap({4, 4}, {5, 4}));
     harness_->advance(1.01);
     EXPECT_GT(play.view->soundCount("bomb"), 0);
-    EXPECT_GT(countShowing(play.scene, "vfx_bomb_01.png") +
-                  countShowing(play.scene, "vfx_bomb_02.png"),
-              1);
+    EXPECT_GT(
+        countShowing(play.scene, "vfx_bomb_01.png") + countShowing(play.scene, "vfx_bomb_02.png"),
+        1);
     expectAtRest(play, "after the magic bomb");
 }
 
@@ -311,8 +311,9 @@ TEST_F(Sequence, GrowingBlockersSpreadOnceAfterAMove) {
 
 TEST_F(Sequence, AHiddenItemIsRevealedWhenItsLastTileGoes) {
     const auto tile = [](int x, int y) { return std::to_string(quiet(x, y)) + "/31/41a"; };
-    Play play(levelText(quietGrid({{{3, 1}, tile(3, 1)}, {{4, 1}, tile(4, 1)}, {{6, 1}, tile(6, 1)}}),
-                        "1 1 2 1 3 1 4 1 5 1", "41 1"));
+    Play play(
+        levelText(quietGrid({{{3, 1}, tile(3, 1)}, {{4, 1}, tile(4, 1)}, {{6, 1}, tile(6, 1)}}),
+                  "1 1 2 1 3 1 4 1 5 1", "41 1"));
     show(play);
     ASSERT_EQ(play.board->hiddenItems().size(), 1u);
     const GameHidden& item = *play.board->hiddenItems()[0];
