@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
+#include "board/GenBoard.h"
 #include "board_view/GameBlocker.h"
 #include "board_view/GameBottom.h"
 #include "board_view/GameHidden.h"
@@ -222,6 +223,37 @@ TEST_F(Build, AHiddenGroupWithoutBottomTilesIsNeverCollected) {
     ASSERT_NE(bare.node()->getParent(), nullptr);
     EXPECT_FLOAT_EQ(bare.node()->getPosition().x,
                     (cellCentre({6, 1}).x + cellCentre({7, 1}).x) / 2);
+}
+
+TEST_F(Build, ItSpawnsTheSameKindsAsAHeadlessBoardWithTheSameState) {
+    // Spawn weights with a zero weight sum too: the pick must not divide by it.
+    for (const char* spawn : {"1 3 2 1 4 2 5 1", "1 0 2 0"}) {
+        Play play(levelText(quietGrid(), spawn));
+        GenBoard headless(&play.level);
+        headless.fill(play.level);
+        ASSERT_EQ(headless.getRandom(), play.board->getRandom());
+        Board::Map map;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 3; y < 9; ++y) map.mark({x, y}) = 2;
+        Board::Map copy = map;
+        play.board->explode(map);
+        headless.explode(copy);
+        for (bool moving = true; moving;) {
+            const bool shown = play.board->down();
+            const bool counted = headless.down();
+            moving = shown || counted;
+        }
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y) {
+                const Object* a = play.board->at(x, y).object;
+                const Object* b = headless.at(x, y).object;
+                ASSERT_EQ(a == nullptr, b == nullptr) << spawn << " " << x << "," << y;
+                if (a != nullptr) {
+                    EXPECT_EQ(a->kind, b->kind) << spawn << " " << x << "," << y;
+                }
+            }
+        EXPECT_EQ(headless.getRandom(), play.board->getRandom()) << spawn;
+    }
 }
 
 TEST_F(Build, AnItemStillWantedFliesToItsGoalIcon) {

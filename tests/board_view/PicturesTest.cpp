@@ -2,6 +2,7 @@
 // anything else gives no name at all.
 #include <gtest/gtest.h>
 
+#include "board_view/GoalIcon.h"
 #include "board_view/detail/Pictures.h"
 
 namespace vantile::detail {
@@ -36,3 +37,16 @@ TEST(NumberedName, FillsOneIntegerFieldAndRefusesEveryOtherPattern) {
 }
 
 }  // namespace vantile::detail
+
+namespace vantile {
+
+TEST(GoalIcon, ItemKindsHaveIconPicturesAndOtherKindsNone) {
+    for (int kind : {5, 10, 22, 34, 41, 51, 1, 19, 21, 29, 31, 39, 49, 59}) {
+        EXPECT_EQ(filenamePrefix(kind), "icon") << kind;
+    }
+    for (int kind : {0, 20, 30, 40, 50, 60, 100, -1}) EXPECT_EQ(filenamePrefix(kind), "") << kind;
+    EXPECT_EQ(goalIconName(5), "icon_05.png");
+    EXPECT_EQ(goalIconName(41), "icon_41.png");
+}
+
+}  // namespace vantile

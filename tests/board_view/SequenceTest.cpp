@@ -78,6 +78,55 @@ TEST_F(Sequence, ASwapMatchesFallsAndRefillsToRest) {
     for (int x = 0; x < 3; ++x) EXPECT_NE(play.board->at(x, 8).object, nullptr);
 }
 
+TEST_F(Sequence, MatchedPiecesFadeInPlaceOrFlyIntoTheNewPowerUp) {
+    // A row of three at the top fades where it stands; a row of four flies into its
+    // vertical line piece, born at the second cell from the left.
+    using Cells = std::vector<std::pair<Coords, std::string>>;
+    struct Case {
+        Cells cells;    // (0, 8) is a kind-2 piece already
+        Coords target;  // (-1, -1): none
+    };
+    const Case cases[] = {
+        {Cells{{{1, 8}, "2"}, {{2, 8}, "2"}}, Coords{-1, -1}},
+        {Cells{{{1, 8}, "2"}, {{2, 8}, "2"}, {{3, 8}, "2"}}, Coords{1, 8}},
+    };
+    for (const Case& c : cases) {
+        Play play(levelText(quietGrid(c.cells)));
+        show(play);
+        std::vector<std::pair<GameObject*, Coords>> leaving;
+        for (int x = 0; x < 4; ++x)
+            if (play.board->at(x, 8).object->kind == 2 && Coords{x, 8} != c.target)
+                leaving.emplace_back(play.piece({x, 8}), Coords{x, 8});
+        engine::RefPtr<engine::Node> first = leaving.front().first->node();
+        ASSERT_TRUE(play.board->match());
+        harness_->advance(0.15);
+        const engine::Vec2 at = first->getPosition();
+        EXPECT_GT(first->getRotation(), 20.0f);
+        EXPECT_LT(first->getOpacity(), 200);
+        if (c.target.x < 0) {
+            EXPECT_EQ(at, cellCentre(leaving.front().second));
+        } else {
+            EXPECT_NEAR(at.x, (cellCentre(leaving.front().second).x + cellCentre(c.target).x) / 2,
+                        2.0f);
+        }
+        expectAtRest(play, c.target.x < 0 ? "row of three" : "row of four");
+    }
+}
+
+TEST_F(Sequence, AHintShakeWigglesAndCountsNothing) {
+    Play play(levelText(quietGrid()));
+    show(play);
+    GameObject* piece = play.piece({4, 4});
+    piece->shake(0.4f);
+    EXPECT_EQ(play.view->pending(), 0);
+    harness_->advance(0.1);
+    EXPECT_GT(std::fabs(piece->node()->getRotation()), 10.0f);
+    harness_->advance(0.32);
+    EXPECT_NEAR(piece->node()->getRotation(), 0.0f, 1e-3f);
+    expectAtRest(play, "after a shake");
+    EXPECT_EQ(play.view->ups(), 0);
+}
+
 TEST_F(Sequence, ARefusedSwapGoesThereAndBackAndSettlesNothing) {
     Play play(levelText(quietGrid()));
     show(play);
