@@ -2,6 +2,7 @@
 // (and its target to the tool's dependencies in CMakeLists.txt).
 #include "engine/render/SpriteFrameCache.h"
 #include "platform/Activity.h"
+#include "tools/screens/BoardScreens.h"
 #include "tools/screens/Gallery.h"
 #include "tools/screens/ToolkitSample.h"
 #include "ui/IntroScene.h"
@@ -42,6 +43,9 @@ const std::vector<ScreenEntry>& screens() {
         {"terms", "privacy terms", 1.0, termsAfterTheSplash},
         {"toolkit", "toolkit parts: window, title, buttons, boosters, a popup over them", 1.5,
          createToolkitSample},
+        {"board_rest", "board of the gallery level at rest", 0.75, boardAtRest},
+        {"board_cascade", "board half a second after a bomb and a line", 0.75, boardInCascade},
+        {"board_magic", "board in a magic swap: rays and glows", 0.85, boardInMagicSwap},
     };
     return kScreens;
 }
