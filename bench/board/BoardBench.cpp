@@ -137,8 +137,8 @@ BENCHMARK(BM_SettledMove);
 // The same on a plain five-colour board with a few blockers, tiles and a walker.
 // NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
 void BM_SettledMovePlain(benchmark::State& state) {
-    static const std::vector<Level> plain = {Level(kFallbackLevel, "")};
-    settledMoves(state, plain);
+    static const std::vector<Level> kPlain = {Level(kFallbackLevel, "")};
+    settledMoves(state, kPlain);
 }
 BENCHMARK(BM_SettledMovePlain);
 
