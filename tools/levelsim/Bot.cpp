@@ -202,6 +202,22 @@ class LookAhead {
 public:
     LookAhead(const Board& live, const Level& lookLevel) : base_(&lookLevel), work_(&lookLevel) {
         copyBoard(live, base_);
+        // Walking pieces and growing blockers only come from the level file:
+        // pieces and blockers born in play never walk or grow. Without any,
+        // walk() and grow() find nothing and draw nothing, so the work board
+        // can start with both done.
+        for (const auto& column : base_.cells) {
+            for (const Board::Cell& cell : column) {
+                if (cell.object != nullptr &&
+                    static_cast<const GenObject*>(cell.object)->walkable) {
+                    walkers_ = true;
+                }
+                if (cell.blocker != nullptr &&
+                    static_cast<const GenBlocker*>(cell.blocker)->growable) {
+                    growers_ = true;
+                }
+            }
+        }
     }
 
     int score(const std::map<int, int>& open, const Candidate& move, uint64_t lookSeed) {
@@ -215,8 +231,8 @@ public:
 private:
     void reset() {
         work_.collected.fill(0);
-        work_.walked = false;
-        work_.grown = false;
+        work_.walked = !walkers_;
+        work_.grown = !growers_;
         shared_.clear();
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) {
@@ -318,6 +334,8 @@ private:
 
     GenBoard base_;
     GenBoard work_;
+    bool walkers_ = false;                                   // base_ holds a walking piece
+    bool growers_ = false;                                   // base_ holds a growing blocker
     std::vector<std::pair<const Hidden*, Hidden*>> shared_;  // base's hidden items, work's copies
 };
 
