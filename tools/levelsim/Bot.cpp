@@ -1,9 +1,12 @@
 #include "tools/levelsim/Bot.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/BoardTools.h"
+#include "play/PlayRules.h"
 
 namespace vantile {
 
@@ -15,6 +18,111 @@ constexpr int kMaxShuffles = 7;
 constexpr int kMaxChainSteps = 100000;
 // Largest state of the board's engine.
 constexpr uint64_t kEngineModulus = 2147483647ULL;
+
+// The live board of a play: headless items that also report every collection
+// and every crack to the play's rules, as the game's item views do.
+class ScoredObject : public GenObject {
+public:
+    ScoredObject(int kind_, PowerUp p, int32_t* counter_, PlayRules* rules_)
+        : GenObject(kind_, p, counter_), rules(rules_) {}
+    void collected() override {
+        (void)rules->collect(kind, true);
+        GenObject::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredBlocker : public GenBlocker {
+public:
+    ScoredBlocker(const Board::BlockerSpec& d, int32_t* counter_, PlayRules* rules_)
+        : GenBlocker(d.kind, d.layers, counter_, d.growable, d.destroysObjects, d.unbreakable),
+          rules(rules_) {}
+    bool crack() override {
+        const bool survives = GenBlocker::crack();
+        if (survives) (void)rules->collect(kind, false);
+        return survives;
+    }
+    void collected() override {
+        (void)rules->collect(kind, true);
+        GenBlocker::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredBottom : public GenBottom {
+public:
+    ScoredBottom(int kind_, int layers_, int32_t* counter_, PlayRules* rules_)
+        : GenBottom(kind_, layers_, counter_), rules(rules_) {}
+    bool crack() override {
+        const bool survives = GenBottom::crack();
+        if (survives) (void)rules->collect(kind, false);
+        return survives;
+    }
+    void collected() override {
+        (void)rules->collect(kind, true);
+        GenBottom::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredHidden : public GenHidden {
+public:
+    ScoredHidden(int kind_, int32_t* counter_, int group_, PlayRules* rules_)
+        : GenHidden(kind_, counter_, group_), rules(rules_) {}
+    void collected() override {
+        if (!gone) (void)rules->collect(kind, true);
+        GenHidden::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredBoard : public GenBoard {
+public:
+    ScoredBoard(const Level* level_, PlayRules* rules) : GenBoard(level_), rules_(rules) {}
+    ScoredBoard(const ScoredBoard&) = delete;
+    ScoredBoard& operator=(const ScoredBoard&) = delete;
+    // The tiles still covering hidden items go while those items are alive.
+    ~ScoredBoard() override { clearItems(); }
+
+    Object* withObject(const Coords&, int kind, PowerUp p) override {
+        return new ScoredObject(kind, p, counterOf(kind), rules_);
+    }
+    Blocker* withBlocker(const Coords&, int kind, int layers, bool growable,
+                         bool destroysObjects) override {
+        BlockerSpec d;
+        d.kind = kind;
+        d.layers = layers;
+        d.growable = growable;
+        d.destroysObjects = destroysObjects;
+        return new ScoredBlocker(d, counterOf(kind), rules_);
+    }
+    Bottom* withBottom(const Coords&, int kind, int layers) override {
+        return new ScoredBottom(kind, layers, counterOf(kind), rules_);
+    }
+    Object* makeObject(const Coords&, const ObjectSpec& desc) override {
+        auto* o = new ScoredObject(desc.kind, desc.powerUp, counterOf(desc.kind), rules_);
+        o->unbreakable = desc.unbreakable;
+        o->walkable = desc.walkable;
+        o->afterWalkCreateKind = desc.afterWalkCreate;
+        o->collectsBelow = desc.collectsBelowRow;
+        o->shufflable = desc.shufflable;
+        return o;
+    }
+    Blocker* makeBlocker(const Coords&, const BlockerSpec& desc) override {
+        return new ScoredBlocker(desc, counterOf(desc.kind), rules_);
+    }
+    Bottom* makeBottom(const Coords&, const BottomSpec& desc) override {
+        return new ScoredBottom(desc.kind, desc.layers, counterOf(desc.kind), rules_);
+    }
+    Hidden* makeHidden(int kind, int group, const std::vector<Coords>&) override {
+        hidden_.push_back(std::make_unique<ScoredHidden>(kind, counterOf(kind), group, rules_));
+        return hidden_.back().get();
+    }
+
+private:
+    PlayRules* rules_;
+    std::vector<std::unique_ptr<ScoredHidden>> hidden_;
+};
 
 int sumOf(const std::map<int, int>& goals) {
     int sum = 0;
@@ -31,21 +139,216 @@ uint64_t Bot::next() {
     return z ^ (z >> 31);
 }
 
+namespace {
+
+// The look-ahead score of a board: what it collected towards each open goal,
+// capped at the count still open.
+int harvest(const GenBoard& board, const std::map<int, int>& open) {
+    int score = 0;
+    for (const auto& [kind, count] : open) {
+        if (kind < 0 || kind >= kGenKinds) continue;
+        const int got = board.collected[static_cast<std::size_t>(kind)];
+        score += got < count ? got : count;
+    }
+    return score;
+}
+
+// The look-ahead settle: the loop of settle() in BoardTools (falls, cascades,
+// walking, growth, then a shuffle while no candidate exists, at most seven),
+// with two shortcuts that leave the score as it is: a candidate is only
+// looked for, not listed, and the loop stops once every open goal is met,
+// since nothing can raise the capped score further.
+void settleAhead(GenBoard& board, bool searchCandidates, const std::map<int, int>& open, int best) {
+    int left = kMaxShuffles;
+    int matches = 0;
+    for (;;) {
+        while (board.down()) {
+        }
+        while (board.match()) {
+            if (++matches > kSettleMaxMatches || harvest(board, open) >= best) return;
+            while (board.down()) {
+            }
+        }
+        if (board.walk()) continue;
+        if (board.grow()) continue;
+        if (!searchCandidates || hasCandidate(board)) return;
+        board.shuffle();
+        if (left < 2) return;
+        --left;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The most a look-ahead can score: every open goal met.
+int capOf(const std::map<int, int>& open) {
+    int best = 0;
+    for (const auto& [kind, count] : open) {
+        if (kind >= 0 && kind < kGenKinds) best += count;
+    }
+    return best;
+}
+
+// The look-ahead of one move: a headless copy of the live board (made once
+// per move) and a work board that every candidate starts from. Laying the
+// copy onto the work board reuses the pieces already there instead of
+// destroying and making 81 new ones, and leaves the work board exactly as a
+// fresh copyBoard would: the same items with the same values, nothing
+// falling, the walked and grown flags clear, every counter at 0 and hidden
+// items shared by the tiles that cover them.
+class LookAhead {
+public:
+    LookAhead(const Board& live, const Level& lookLevel) : base_(&lookLevel), work_(&lookLevel) {
+        copyBoard(live, base_);
+        // Walking pieces and growing blockers only come from the level file:
+        // pieces and blockers born in play never walk or grow. Without any,
+        // walk() and grow() find nothing and draw nothing, so the work board
+        // can start with both done.
+        for (const auto& column : base_.cells) {
+            for (const Board::Cell& cell : column) {
+                if (cell.object != nullptr &&
+                    static_cast<const GenObject*>(cell.object)->walkable) {
+                    walkers_ = true;
+                }
+                if (cell.blocker != nullptr &&
+                    static_cast<const GenBlocker*>(cell.blocker)->growable) {
+                    growers_ = true;
+                }
+            }
+        }
+    }
+
+    int score(const std::map<int, int>& open, const Candidate& move, uint64_t lookSeed) {
+        reset();
+        work_.setRandom(lookSeed);
+        work_.swap(move.first, move.second);
+        settleAhead(work_, work_.level->tutorialMoves.empty(), open, capOf(open));
+        return harvest(work_, open);
+    }
+
+private:
+    void reset() {
+        work_.collected.fill(0);
+        work_.walked = !walkers_;
+        work_.grown = !growers_;
+        shared_.clear();
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                const Board::Cell& src = base_.cells[x][y];
+                Board::Cell& dst = work_.cells[x][y];
+                dst.enabled = src.enabled;
+                layBottom(static_cast<const GenBottom*>(src.bottom), dst, {x, y});
+                layBlocker(static_cast<const GenBlocker*>(src.blocker), dst, {x, y});
+                layObject(static_cast<const GenObject*>(src.object), dst, {x, y});
+            }
+        }
+    }
+
+    void layBottom(const GenBottom* from, Board::Cell& dst, const Coords& c) {
+        if (dst.bottom != nullptr) {
+            // Uncovering here must not count: the old hidden item is dropped.
+            dst.bottom->hidden = nullptr;
+            if (from == nullptr) {
+                std::exchange(dst.bottom, nullptr)->removed();
+                return;
+            }
+            auto* to = static_cast<GenBottom*>(dst.bottom);
+            to->kind = from->kind;
+            to->layers = from->layers;
+            to->counter = work_.counterOf(from->kind);
+        } else if (from != nullptr) {
+            Board::BottomSpec spec;
+            spec.kind = from->kind;
+            spec.layers = from->layers;
+            dst.bottom = work_.makeBottom(c, spec);
+        } else {
+            return;
+        }
+        if (const Hidden* live = from->hidden) {
+            Hidden* copy = nullptr;
+            for (const auto& [l, h] : shared_) {
+                if (l == live) copy = h;
+            }
+            if (copy == nullptr) {
+                copy = work_.makeHidden(live->kind, static_cast<const GenHidden*>(live)->group, {});
+                shared_.emplace_back(live, copy);
+            }
+            dst.bottom->hide(copy);
+        }
+    }
+
+    void layBlocker(const GenBlocker* from, Board::Cell& dst, const Coords& c) {
+        if (from == nullptr) {
+            if (dst.blocker != nullptr) std::exchange(dst.blocker, nullptr)->removed();
+            return;
+        }
+        if (dst.blocker == nullptr) {
+            Board::BlockerSpec spec;
+            spec.kind = from->kind;
+            spec.layers = from->layers;
+            spec.growable = from->growable;
+            spec.destroysObjects = from->destroys;
+            spec.unbreakable = from->unbreakable;
+            dst.blocker = work_.makeBlocker(c, spec);
+            return;
+        }
+        auto* to = static_cast<GenBlocker*>(dst.blocker);
+        to->kind = from->kind;
+        to->layers = from->layers;
+        to->counter = work_.counterOf(from->kind);
+        to->growable = from->growable;
+        to->destroys = from->destroys;
+        to->unbreakable = from->unbreakable;
+    }
+
+    void layObject(const GenObject* from, Board::Cell& dst, const Coords& c) {
+        if (from == nullptr) {
+            if (dst.object != nullptr) std::exchange(dst.object, nullptr)->removed();
+            return;
+        }
+        if (dst.object == nullptr) {
+            Board::ObjectSpec spec;
+            spec.kind = from->kind;
+            spec.powerUp = from->powerUp;
+            spec.unbreakable = from->unbreakable;
+            spec.walkable = from->walkable;
+            spec.afterWalkCreate = from->afterWalkCreateKind;
+            spec.collectsBelowRow = from->collectsBelow;
+            spec.shufflable = from->shufflable;
+            dst.object = work_.makeObject(c, spec);
+            return;
+        }
+        auto* to = static_cast<GenObject*>(dst.object);
+        to->kind = from->kind;
+        to->powerUp = from->powerUp;
+        to->falling = false;
+        to->counter = work_.counterOf(from->kind);
+        to->unbreakable = from->unbreakable;
+        to->walkable = from->walkable;
+        to->afterWalkCreateKind = from->afterWalkCreateKind;
+        to->collectsBelow = from->collectsBelow;
+        to->shufflable = from->shufflable;
+    }
+
+    GenBoard base_;
+    GenBoard work_;
+    bool walkers_ = false;                                   // base_ holds a walking piece
+    bool growers_ = false;                                   // base_ holds a growing blocker
+    std::vector<std::pair<const Hidden*, Hidden*>> shared_;  // base's hidden items, work's copies
+};
+
+}  // namespace
+
 int Bot::scoreMove(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
                    const Candidate& move, uint64_t lookSeed) {
     GenBoard copy(&lookLevel);
     copyBoard(live, copy);
     copy.setRandom(lookSeed);
     copy.swap(move.first, move.second);
-    CandidateList scratch;
-    (void)settle(copy, scratch);
-    int score = 0;
-    for (const auto& [kind, count] : open) {
-        if (kind < 0 || kind >= kGenKinds) continue;
-        const int got = copy.collected[static_cast<std::size_t>(kind)];
-        score += got < count ? got : count;
-    }
-    return score;
+    settleAhead(copy, lookLevel.tutorialMoves.empty(), open, capOf(open));
+    return harvest(copy, open);
 }
 
 Candidate Bot::choose(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
@@ -53,13 +356,19 @@ Candidate Bot::choose(const Board& live, const Level& lookLevel, const std::map<
     const uint64_t lookSeed = 1 + next() % (kEngineModulus - 1);
     int best = -1;
     std::vector<std::size_t> tied;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const int score = scoreMove(live, lookLevel, open, candidates[i], lookSeed);
-        if (score > best) {
-            best = score;
-            tied.clear();
+    // One candidate needs no look-ahead; the generator is drawn from as for many.
+    if (candidates.size() > 1) {
+        LookAhead ahead(live, lookLevel);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const int score = ahead.score(open, candidates[i], lookSeed);
+            if (score > best) {
+                best = score;
+                tied.clear();
+            }
+            if (score == best) tied.push_back(i);
         }
-        if (score == best) tied.push_back(i);
+    } else {
+        tied.push_back(0);
     }
     return candidates[tied[next() % tied.size()]];
 }
@@ -72,6 +381,16 @@ std::map<int, int> openGoals(const Level& level, const GenBoard& board) {
         if (count - got > 0) open[kind] = count - got;
     }
     return open;
+}
+
+void celebrate(Board& board, PlayRules& rules, int movesLeft, Bot& bot) {
+    // Every move left is cashed in one by one, as the scene counts them down.
+    for (int m = 0; m < movesLeft; ++m) (void)rules.bumbScore(kPointsPerMoveLeft);
+    const BoosterList bombs = celebrationBombs(
+        board, movesLeft, [&bot] { return static_cast<uint32_t>(bot.next() & 0x7fffffffU); });
+    if (bombs.empty()) return;
+    (void)board.boosters(bombs);
+    (void)settleChain(board, false);
 }
 
 bool settleChain(Board& board, bool startAtMatch) {
@@ -87,11 +406,18 @@ bool settleChain(Board& board, bool startAtMatch) {
     return false;
 }
 
-RunResult playRun(const Level& level, uint64_t seed) {
+RunResult playRun(const Level& level, uint64_t seed, int reference) {
     RunResult result;
-    GenBoard live(&level);
+    PlayRules rules(level.goals, reference);
+    ScoredBoard live(&level, &rules);
     live.fill(level);
     Bot bot(seed);
+    // Ends a play: the score and stars as they stand.
+    auto finish = [&]() -> RunResult {
+        result.score = rules.score();
+        result.stars = rules.stars();
+        return result;
+    };
 
     int movesLeft = level.moves < kMaxPlayMoves ? level.moves : kMaxPlayMoves;
     std::size_t tutorialStep = 0;
@@ -102,9 +428,11 @@ RunResult playRun(const Level& level, uint64_t seed) {
         result.goalsLeft = sumOf(open);
         if (open.empty()) {
             result.won = true;
-            return result;
+            result.movesLeft = movesLeft > 0 ? movesLeft : 0;
+            celebrate(live, rules, result.movesLeft, bot);
+            return finish();
         }
-        if (movesLeft <= 0) return result;
+        if (movesLeft <= 0) return finish();
 
         Candidate move;
         if (tutorialStep < level.tutorialMoves.size()) {
@@ -116,13 +444,13 @@ RunResult playRun(const Level& level, uint64_t seed) {
             if (candidates.empty()) {
                 if (shuffles >= kMaxShuffles) {
                     result.stuck = true;
-                    return result;
+                    return finish();
                 }
                 (void)live.shuffle();
                 ++shuffles;
                 if (!settleChain(live, false)) {
                     result.stuck = true;
-                    return result;
+                    return finish();
                 }
                 continue;
             }
@@ -136,7 +464,7 @@ RunResult playRun(const Level& level, uint64_t seed) {
             std::fprintf(stderr, "levelsim: a board of seed %d did not come to rest\n",
                          static_cast<int>(level.seed));
             result.stuck = true;
-            return result;
+            return finish();
         }
     }
 }
