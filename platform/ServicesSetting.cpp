@@ -130,7 +130,11 @@ ServicesSetting ServicesSetting::fromJson(std::string_view text, bool* ok) {
     auto ads = doc.FindMember("ads");
     if (ads != doc.MemberEnd() && ads->value.IsObject()) {
         setting.adsJson = toJsonText(ads->value);
+        setting.ads = AdsSetting::fromJson(setting.adsJson);
+    } else if (ads != doc.MemberEnd()) {
+        detail::logWarn("PLATFORM: services setting \"ads\" is not an object, default kept");
     }
+    readString(doc, "crashLibrary", setting.crashLibrary);
     return setting;
 }
 

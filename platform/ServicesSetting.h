@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AdsSetting.h"
+
 namespace platform {
 
 // How a stand-in request of the remote-configuration service ends.
@@ -48,6 +50,8 @@ struct ServicesSetting {
     std::string notifier = "notify-send";  // program that shows a notification; empty = none
     Remote remote;
     std::string adsJson = "{}";  // the "ads" object as JSON text
+    AdsSetting ads;              // the "ads" object read (platform/AdsSetting.h)
+    std::string crashLibrary;    // "crashLibrary": another crash library (an absolute path)
 
     // Reads the setting from JSON text; ok (when given) tells whether the text was
     // a JSON object.

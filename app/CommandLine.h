@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantile {
+
+// The program's command line:
+//   vantile [--headless] [--size WxH] [--data-dir DIR] [--services FILE] [--seed N]
+//           [--script FILE] [--screenshot-dir DIR] [--help] [--version]
+struct CommandLine {
+    static constexpr const char* kUsage =
+        "usage: vantile [--headless] [--size WxH] [--data-dir DIR] [--services FILE] "
+        "[--seed N] [--script FILE] [--screenshot-dir DIR] [--help] [--version]";
+
+    bool headless = false;
+    int width = 0;  // --size: window or headless frame in pixels; 0 = the default
+    int height = 0;
+    std::string dataDir;        // replaces the writable folder; "" = the user's data folder
+    std::string servicesFile;   // the services setting; "" = the data folder's services.json
+    bool seeded = false;        // --seed given
+    uint32_t seed = 0;          // the engine's shared random generator
+    std::string scriptFile;     // "" = none (headless: the bundled demo script)
+    std::string screenshotDir;  // "" = "screenshots" in the data folder
+    bool help = false;
+    bool version = false;
+
+    // Reads the arguments (without the program name). False with the reason for an unknown
+    // option, a missing or bad value, or an option given twice.
+    static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+};
+
+}  // namespace vantile

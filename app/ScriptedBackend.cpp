@@ -1,0 +1,296 @@
+#include "app/ScriptedBackend.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/render/SdlBackend.h"
+
+namespace vantile {
+namespace {
+
+using Phase = engine::Director::TouchPhase;
+constexpr int kTouchId = 0;
+
+// The peak resident memory of the process so far, in KiB (0 when unknown).
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+std::string jsonText(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void collect(engine::Node* node, const std::string& name, engine::Node*& found) {
+    if (!node->isVisible()) return;
+    if (node->getName() == name) found = node;  // later in drawing order = on top
+    for (const auto& child : node->getChildren()) collect(child.get(), name, found);
+}
+
+}  // namespace
+
+ScriptedBackend::ScriptedBackend(Script script, engine::SdlBackend* window,
+                                 engine::HeadlessBackend* headless, std::string folder,
+                                 std::chrono::steady_clock::time_point started)
+    : script_(std::move(script)),
+      window_(window),
+      headless_(headless),
+      folder_(std::move(folder)),
+      started_(started) {}
+
+engine::Backend& ScriptedBackend::inner() const {
+    if (window_ != nullptr) return *window_;
+    return *headless_;
+}
+
+void ScriptedBackend::setWindowTitle(const std::string& title) {
+    inner().setWindowTitle(title);
+}
+
+void ScriptedBackend::waitForNextFrame(double interval, double frameElapsed) {
+    inner().waitForNextFrame(interval, frameElapsed);
+}
+
+engine::Renderer* ScriptedBackend::beginFrame() {
+    const bool wanted = window_ != nullptr || !firstFrameShown_ || !shotPending_.empty();
+    return wanted ? inner().beginFrame() : nullptr;
+}
+
+void ScriptedBackend::endFrame() {
+    if (!shotPending_.empty() && window_ != nullptr) window_->requestScreenshot(shotPending_);
+    inner().endFrame();
+    if (!shotPending_.empty()) {
+        bool ok = false;
+        if (headless_ != nullptr) {
+            ok = headless_->saveScreenshot(shotPending_);
+        } else {
+            std::error_code ec;
+            ok = std::filesystem::file_size(shotPending_, ec) > 0 && !ec;
+        }
+        if (ok) screenshots_.push_back(shotPending_);
+        shotTaken_ = ok;
+        if (!ok) error_.reason = "cannot write " + shotPending_;
+        shotPending_.clear();
+    }
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        firstFrameMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+                .count();
+        peakKb_ = peakResidentKb();
+    }
+}
+
+void ScriptedBackend::pollEvents(engine::Director& director) {
+    inner().pollEvents(director);
+    if (!firstFrameShown_ || finished_ || director.isQuitRequested()) return;
+    if (failed()) {
+        // A screenshot that could not be written (found after its frame).
+        error_.line = script_.commands[next_].line;
+        director.requestQuit();
+        return;
+    }
+    run(director);
+}
+
+void ScriptedBackend::run(engine::Director& director) {
+    const double now = engine::now();
+    while (next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_];
+        if (!perform(director, c, now)) return;
+        if (failed()) return;
+        ++next_;
+        phase_ = 0;
+        if (director.isQuitRequested()) break;
+    }
+    finished_ = true;
+    director.requestQuit();
+}
+
+bool ScriptedBackend::perform(engine::Director& director, const ScriptCommand& c, double now) {
+    if (phase_ == 0) since_ = now;
+    switch (c.op) {
+        case ScriptOp::Wait:
+            phase_ = 1;
+            return now - since_ >= c.seconds - 1e-9;
+        case ScriptOp::WaitFor:
+            phase_ = 1;
+            if (findVisibleNode(c.name) != nullptr) return true;
+            if (now - since_ >= c.seconds) {
+                fail(c, "no node " + c.name + " showed within " + std::to_string(c.seconds) + " s",
+                     director);
+            }
+            return false;
+        case ScriptOp::Tap:
+        case ScriptOp::TapNode:
+            // Down in one frame, up in the next, like a quick finger.
+            if (phase_ == 0) {
+                if (c.op == ScriptOp::TapNode) {
+                    engine::Node* node = findVisibleNode(c.name);
+                    if (node == nullptr) {
+                        fail(c, "no visible node " + c.name + " in the running scene", director);
+                        return false;
+                    }
+                    engine::Rect box = node->getWorldBoundingBox();
+                    touchAt_ = engine::Vec2(box.getMidX(), box.getMidY());
+                } else {
+                    touchAt_ = c.from;
+                }
+                director.handleTouchInDesign(Phase::Began, kTouchId, touchAt_);
+                phase_ = 1;
+                return false;
+            }
+            director.handleTouchInDesign(Phase::Ended, kTouchId, touchAt_);
+            return true;
+        case ScriptOp::Stroke: {
+            if (phase_ == 0) {
+                director.handleTouchInDesign(Phase::Began, kTouchId, c.from);
+                phase_ = 1;
+                return false;
+            }
+            double t = (now - since_) / c.seconds;
+            if (t < 1.0) {
+                director.handleTouchInDesign(Phase::Moved, kTouchId,
+                                             c.from.lerp(c.to, static_cast<float>(t)));
+                return false;
+            }
+            director.handleTouchInDesign(Phase::Moved, kTouchId, c.to);
+            director.handleTouchInDesign(Phase::Ended, kTouchId, c.to);
+            return true;
+        }
+        case ScriptOp::Key:
+            // Escape closes the program, in a window as here.
+            director.requestQuit();
+            return true;
+        case ScriptOp::Background:
+            director.enterBackground();
+            return true;
+        case ScriptOp::Foreground:
+            director.enterForeground();
+            return true;
+        case ScriptOp::Screenshot: {
+            if (phase_ == 0) {
+                std::string path, reason;
+                if (!prepareScreenshot(c, path, reason)) {
+                    fail(c, reason, director);
+                    return false;
+                }
+                shotPending_ = path;
+                shotTaken_ = false;
+                phase_ = 1;
+                return false;
+            }
+            return shotTaken_;
+        }
+        case ScriptOp::Quit:
+            director.requestQuit();
+            return true;
+    }
+    return true;
+}
+
+bool ScriptedBackend::prepareScreenshot(const ScriptCommand& c, std::string& path,
+                                        std::string& reason) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (!std::filesystem::is_directory(folder_, ec)) {
+        reason = "cannot create the screenshot folder " + folder_;
+        return false;
+    }
+    path = (std::filesystem::path(folder_) / c.name).string();
+    // The name is a plain file name (checked), so the file is inside the folder; a link put
+    // there in its place is not followed.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void ScriptedBackend::fail(const ScriptCommand& c, const std::string& reason,
+                           engine::Director& director) {
+    error_.line = c.line;
+    error_.reason = reason;
+    engine::log(engine::LogLevel::Warn, "SCRIPT: line %d: %s", c.line, reason.c_str());
+    director.requestQuit();
+}
+
+std::string ScriptedBackend::runningSceneName() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return {};
+    const char* mangled = typeid(*scene).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+engine::Node* ScriptedBackend::findVisibleNode(const std::string& name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* found = nullptr;
+    if (scene != nullptr) collect(scene, name, found);
+    return found;
+}
+
+std::string ScriptedBackend::resultJson() const {
+    std::string out = "{\"scene\": " + jsonText(runningSceneName()) + ", \"screenshots\": [";
+    for (size_t i = 0; i < screenshots_.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += jsonText(screenshots_[i]);
+    }
+    out += "], \"ok\": ";
+    out += failed() ? "false" : "true";
+    if (failed()) {
+        out += ", \"error\": {\"line\": " + std::to_string(error_.line) +
+               ", \"reason\": " + jsonText(error_.reason) + "}";
+    }
+    char figures[128];
+    std::snprintf(figures, sizeof figures, ", \"firstFrameMs\": %.1f, \"peakKb\": %ld}",
+                  firstFrameMs_, peakKb_);
+    return out + figures;
+}
+
+}  // namespace vantile

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class HeadlessBackend;
+class Node;
+class SdlBackend;
+}  // namespace engine
+
+namespace vantile {
+
+// Runs a checked script through the program's own backend: before each frame it feeds the
+// director what the script's current command asks for (touches in design points, going to
+// the background and back, a key, quitting), as a player would; screenshots are taken from
+// the frame drawn next. Time is the engine's clock: the virtual clock headless (the backend
+// moves it one frame interval a frame, as fast as the machine allows), the real one in a
+// window. The script starts once the first frame has been shown and ends the program when
+// it runs out, fails, or quits.
+//
+// Headless, only the frames a screenshot needs (and the first) are drawn: nobody sees the
+// others, and the game's state does not depend on drawing.
+class ScriptedBackend : public engine::Backend {
+public:
+    // One of window / headless is the backend that does the work (not owned). folder: where
+    // screenshots go (created at the first one). started: when the process started, for the
+    // first frame's time.
+    ScriptedBackend(Script script, engine::SdlBackend* window, engine::HeadlessBackend* headless,
+                    std::string folder, std::chrono::steady_clock::time_point started);
+
+    void pollEvents(engine::Director& director) override;
+    engine::Renderer* beginFrame() override;
+    void endFrame() override;
+    void waitForNextFrame(double interval, double frameElapsed) override;
+    void setWindowTitle(const std::string& title) override;
+
+    [[nodiscard]] bool failed() const { return !error_.reason.empty(); }
+    [[nodiscard]] const ScriptError& error() const { return error_; }
+    [[nodiscard]] const std::vector<std::string>& screenshots() const { return screenshots_; }
+    // Whether every command ran (the script reached its end or its quit).
+    [[nodiscard]] bool finished() const { return finished_; }
+
+    // The one JSON line printed at the end: the running scene, the screenshots written, how
+    // the script ended, the first frame's time since the process started and the peak memory
+    // then.
+    [[nodiscard]] std::string resultJson() const;
+
+    // The class name of the running scene ("" when none).
+    [[nodiscard]] static std::string runningSceneName();
+    // The topmost visible node of that name in the running scene, or nullptr.
+    [[nodiscard]] static engine::Node* findVisibleNode(const std::string& name);
+
+private:
+    engine::Backend& inner() const;
+    // Runs commands until one has to wait for later frames.
+    void run(engine::Director& director);
+    // One command; true when it is done.
+    bool perform(engine::Director& director, const ScriptCommand& c, double now);
+    void fail(const ScriptCommand& c, const std::string& reason, engine::Director& director);
+    bool prepareScreenshot(const ScriptCommand& c, std::string& path, std::string& reason);
+
+    Script script_;
+    engine::SdlBackend* window_;
+    engine::HeadlessBackend* headless_;
+    std::string folder_;
+    std::chrono::steady_clock::time_point started_;
+
+    size_t next_ = 0;     // the command running
+    int phase_ = 0;       // how far it got (touches over several frames)
+    double since_ = 0.0;  // when it started (engine clock)
+    engine::Vec2 touchAt_;
+    std::string shotPending_;  // the screenshot the next frame is for
+    bool shotTaken_ = false;
+    bool firstFrameShown_ = false;
+    bool finished_ = false;
+    double firstFrameMs_ = 0.0;
+    long peakKb_ = 0;
+    ScriptError error_;
+    std::vector<std::string> screenshots_;
+};
+
+}  // namespace vantile
