@@ -85,7 +85,7 @@ protected:
     // For the next case of a table: no service, a fresh profile, nothing sent or logged.
     void restart() {
         stopAds();
-        if (running() != base_) harness_.runScene(base_);
+        if (running() != base_.get()) harness_.runScene(base_);
         vantile::Context::getInstance()->reset();
         vantile::Context::getInstance()->soundOn = false;
         vantile::Context::getInstance()->musicOn = false;
@@ -135,7 +135,7 @@ protected:
     engine::testing::LogCapture log_;
     std::unique_ptr<platform::AdService> service_;
     std::vector<std::shared_ptr<platform::AdPresentation>> shown_;
-    vantile::UIScene* base_ = nullptr;  // the screen the ad scenes come over
+    engine::RefPtr<vantile::UIScene> base_;  // the screen the ad scenes come over
 
 private:
     static void forgetFrames() {

@@ -62,7 +62,7 @@ TEST_F(RewardVideoTest, EarnedRewardPopsTheSceneAndCallsBackTrueOnce) {
     EXPECT_TRUE(results_.empty());
 
     harness_.advance(1.0);
-    EXPECT_EQ(running(), base_);
+    EXPECT_EQ(running(), base_.get());
     EXPECT_EQ(results_, std::vector<bool>{true});
     harness_.advance(10.0);
     EXPECT_EQ(results_, std::vector<bool>{true});
@@ -131,7 +131,7 @@ TEST_F(RewardVideoTest, AFailingStepApologisesAndWaitsForTheHomeButton) {
         EXPECT_TRUE(shown_.empty());
 
         pressHome();
-        EXPECT_EQ(running(), base_);
+        EXPECT_EQ(running(), base_.get());
         EXPECT_EQ(results_, std::vector<bool>{false});
         EXPECT_EQ(eventCount("ad_reward_gma_clicked_go_back"), 1);
 
@@ -165,7 +165,7 @@ TEST_F(RewardVideoTest, ARewardReportedAfterTheDismissalStillCounts) {
     ASSERT_EQ(label(), "no reward");
     scene()->getAd()->OnUserEarnedReward(platform::AdReward{1, "life"});
     harness_.advance(0.2);
-    EXPECT_EQ(running(), base_);
+    EXPECT_EQ(running(), base_.get());
     EXPECT_EQ(results_, std::vector<bool>{true});
     EXPECT_EQ(eventCount("ad_reward_gma_success"), 1);
 }
@@ -194,7 +194,7 @@ TEST_F(RewardVideoTest, HomeWhileAStepIsPendingCallsBackFalseAndNoRewardFollows)
         // reach nobody.
         const engine::RefPtr<RewardVideoScene> held = scene();
         pressHome();
-        EXPECT_EQ(running(), base_);
+        EXPECT_EQ(running(), base_.get());
         EXPECT_EQ(results_, std::vector<bool>{false});
         harness_.advance(20.0);
         EXPECT_EQ(results_, std::vector<bool>{false});

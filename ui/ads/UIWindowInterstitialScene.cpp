@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
@@ -24,6 +25,7 @@ constexpr int kDepth = 2;
 constexpr int kBackgroundOpacity = 180;
 constexpr int kTips = 8;
 constexpr uint8_t kBarRestOpacity = 31;
+constexpr const char* kTipAtlases[] = {"ui/tutorials-0.plist", "ui/tutorials-1.plist"};
 
 UIWindowInterstitialScene::GoalsPopupOpener& goalsPopupOpener() {
     static UIWindowInterstitialScene::GoalsPopupOpener opener;
@@ -60,6 +62,11 @@ bool UIWindowInterstitialScene::init(int level) {
 
     char tip[64];
     std::snprintf(tip, sizeof tip, "tutorial_inter_%d.png", (level % kTips + kTips) % kTips + 1);
+    // The tips' atlases come with the splash's preload; a scene reached without it loads them.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (frames->findSpriteFrame(tip) == nullptr) {
+        for (const char* atlas : kTipAtlases) frames->addSpriteFramesWithFile(atlas);
+    }
     engine::Sprite* picture = createSprite(tip);
     picture->setName("interstitial_tip");
     picture->setScale(kTipScale * getContentScaleFactor());
