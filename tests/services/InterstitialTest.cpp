@@ -1,8 +1,9 @@
 // The scene between levels over the advertising stand-in, on the virtual clock: the "edu"
 // tip alone when no ad is due, an ad watched to its close, time-outs and failures that end
 // the ad, the goals popup of the next level no earlier than three seconds, the way out of a
-// shown ad that is never reported closed, a close that beats the poll, a failure to show
-// after the show, the tip of each level, and the map when no goals popup is installed.
+// shown ad that is never reported closed, a close that comes before any poll saw the show,
+// a failure to show after the show, the tip of each level, and the map when no goals popup
+// is installed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -232,9 +233,9 @@ TEST_F(InterstitialTest, AShownAdNeverReportedClosedEndsAMinuteAfterTheShow) {
     EXPECT_EQ(opened_.size(), 1u);
 }
 
-// An ad closed at once: the close arrives before the poll that sees the show completed, and
-// must not be overwritten by it.
-TEST_F(InterstitialTest, AnAdClosedBeforeThePollSawItShownIsWatched) {
+// An ad that closes the moment it shows: the close is reported before any poll sees the show
+// completed, and the ad still counts as watched.
+TEST_F(InterstitialTest, AnAdClosedBeforeAnyPollSawItShownIsWatched) {
     startAds(R"({"interstitial": {"initialize": {"delay": 0}, "load": {"delay": 1},
                                   "show": {"delay": 0}, "open": 0}})");
     UIWindowInterstitialScene* scene = between(20);

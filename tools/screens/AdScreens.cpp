@@ -24,9 +24,9 @@ namespace {
 // the program's overlay moves it, and the ads it shows run their time unseen.
 void startAds(const std::string& adsJson) {
     static std::unique_ptr<platform::AdService> service;
-    static const int pumpTarget = 0;
+    static const int kPumpTarget = 0;
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    scheduler->unscheduleUpdate(&pumpTarget);
+    scheduler->unscheduleUpdate(&kPumpTarget);
     globalAdService = nullptr;
     service = std::make_unique<platform::AdService>(platform::AdsSetting::fromJson(adsJson),
                                                     engine::now());
@@ -38,7 +38,7 @@ void startAds(const std::string& adsJson) {
             while (globalAdService->takePresentation()) {
             }
         },
-        &pumpTarget, 0, false);
+        &kPumpTarget, 0, false);
 }
 
 engine::Scene* rewardVideo(const std::string& adsJson) {
