@@ -75,6 +75,7 @@ AppDelegate::~AppDelegate() {
     if (globalAdService == ads_.get()) globalAdService = nullptr;
     ads_.reset();
     services_.reset();
+    if (logHookSet_) engine::setLogHook(previousLogHook_);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -157,6 +158,8 @@ void AppDelegate::startCrashReporting() {
     // Every log line also goes to the crash library, which keeps the last ones for a report.
     CrashReporting* crash = crash_;
     engine::LogHook previous = engine::getLogHook();
+    previousLogHook_ = previous;
+    logHookSet_ = true;
     engine::setLogHook([crash, previous](engine::LogLevel level, const std::string& line) {
         crash->log(line);
         if (previous) previous(level, line);

@@ -6,6 +6,7 @@
 
 #include "app/Screen.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 
 namespace platform {
 class AdService;
@@ -84,6 +85,8 @@ private:
     std::unique_ptr<platform::DesktopServices> services_;
     std::unique_ptr<platform::AdService> ads_;
     std::unique_ptr<AdOverlay> overlay_;
+    engine::LogHook previousLogHook_;  // put back when this object goes
+    bool logHookSet_ = false;
     bool launched_ = false;
 };
 

@@ -35,6 +35,11 @@ struct SurfaceAttributes {
 // Hands the attributes to the video system before the window exists (they take effect when
 // the window's renderer makes its surface). False when there is no video system.
 bool applySurfaceAttributes(const SurfaceAttributes& attributes);
+// Whether the video system shows windows on a screen. Without a display SDL falls back to
+// drivers that open invisible windows ("offscreen", "dummy"): those count only when chosen
+// on purpose (SDL_VIDEODRIVER names them, as the tests do).
+[[nodiscard]] bool windowsAreVisible();
+
 // Lets go of the video system taken by applySurfaceAttributes.
 void releaseSurfaceAttributes();
 

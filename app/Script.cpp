@@ -239,6 +239,7 @@ Script Script::parse(std::string_view text) {
         start = end + 1;
         ++number;
         if (number > kMaxLines) {
+            checker.at(number);
             checker.error("more than " + std::to_string(kMaxLines) + " lines");
             break;
         }

@@ -106,9 +106,16 @@ void ScriptedBackend::endFrame() {
             std::error_code ec;
             ok = std::filesystem::file_size(shotPending_, ec) > 0 && !ec;
         }
-        if (ok) screenshots_.push_back(shotPending_);
+        // The picture is written under a fresh name, then renamed over the final one: a link
+        // planted in its place is replaced, never followed.
+        ok = ok && std::rename(shotPending_.c_str(), shotFinal_.c_str()) == 0;
+        if (ok) {
+            screenshots_.push_back(shotFinal_);
+        } else {
+            std::remove(shotPending_.c_str());
+            error_.reason = "cannot write " + shotFinal_;
+        }
         shotTaken_ = ok;
-        if (!ok) error_.reason = "cannot write " + shotPending_;
         shotPending_.clear();
     }
     if (!firstFrameShown_) {
@@ -126,6 +133,8 @@ void ScriptedBackend::pollEvents(engine::Director& director) {
     if (failed()) {
         // A screenshot that could not be written (found after its frame).
         error_.line = script_.commands[next_].line;
+        engine::log(engine::LogLevel::Warn, "SCRIPT: line %d: %s", error_.line,
+                    error_.reason.c_str());
         director.requestQuit();
         return;
     }
@@ -209,12 +218,12 @@ bool ScriptedBackend::perform(engine::Director& director, const ScriptCommand& c
             return true;
         case ScriptOp::Screenshot: {
             if (phase_ == 0) {
-                std::string path, reason;
-                if (!prepareScreenshot(c, path, reason)) {
+                std::string temporary, reason;
+                if (!prepareScreenshot(c, temporary, reason)) {
                     fail(c, reason, director);
                     return false;
                 }
-                shotPending_ = path;
+                shotPending_ = temporary;
                 shotTaken_ = false;
                 phase_ = 1;
                 return false;
@@ -228,7 +237,7 @@ bool ScriptedBackend::perform(engine::Director& director, const ScriptCommand& c
     return true;
 }
 
-bool ScriptedBackend::prepareScreenshot(const ScriptCommand& c, std::string& path,
+bool ScriptedBackend::prepareScreenshot(const ScriptCommand& c, std::string& temporary,
                                         std::string& reason) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
@@ -236,15 +245,16 @@ bool ScriptedBackend::prepareScreenshot(const ScriptCommand& c, std::string& pat
         reason = "cannot create the screenshot folder " + folder_;
         return false;
     }
-    path = (std::filesystem::path(folder_) / c.name).string();
-    // The name is a plain file name (checked), so the file is inside the folder; a link put
-    // there in its place is not followed.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // The name is a plain file name (checked), so the picture lands inside the folder.
+    shotFinal_ = (std::filesystem::path(folder_) / c.name).string();
+    std::string pattern = (std::filesystem::path(folder_) / ".screenshot-XXXXXX").string();
+    int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        reason = "cannot write " + path + ": " + std::strerror(errno);
+        reason = "cannot write into " + folder_ + ": " + std::strerror(errno);
         return false;
     }
     ::close(fd);
+    temporary = pattern;
     return true;
 }
 
@@ -283,6 +293,8 @@ std::string ScriptedBackend::resultJson() const {
     }
     out += "], \"ok\": ";
     out += failed() ? "false" : "true";
+    out += ", \"finished\": ";
+    out += finished_ ? "true" : "false";
     if (failed()) {
         out += ", \"error\": {\"line\": " + std::to_string(error_.line) +
                ", \"reason\": " + jsonText(error_.reason) + "}";

@@ -63,7 +63,9 @@ private:
     // One command; true when it is done.
     bool perform(engine::Director& director, const ScriptCommand& c, double now);
     void fail(const ScriptCommand& c, const std::string& reason, engine::Director& director);
-    bool prepareScreenshot(const ScriptCommand& c, std::string& path, std::string& reason);
+    // Makes the folder and a fresh file in it for the picture (renamed to its name once
+    // written).
+    bool prepareScreenshot(const ScriptCommand& c, std::string& temporary, std::string& reason);
 
     Script script_;
     engine::SdlBackend* window_;
@@ -75,7 +77,8 @@ private:
     int phase_ = 0;       // how far it got (touches over several frames)
     double since_ = 0.0;  // when it started (engine clock)
     engine::Vec2 touchAt_;
-    std::string shotPending_;  // the screenshot the next frame is for
+    std::string shotPending_;  // the file the next frame's picture goes to
+    std::string shotFinal_;    // the name it then takes
     bool shotTaken_ = false;
     bool firstFrameShown_ = false;
     bool finished_ = false;

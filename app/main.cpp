@@ -132,7 +132,7 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
         options.width = cl.width;
         options.height = cl.height;
         window = std::make_unique<engine::SdlBackend>(options);
-        if (!window->isValid()) {
+        if (!window->isValid() || !vantile::windowsAreVisible()) {
             std::fprintf(stderr,
                          "vantile: no window could be opened (no display?); "
                          "vantile --headless runs without one\n");

@@ -89,30 +89,30 @@ struct AdError {
 // A load request (the desktop stand-in reads nothing of it).
 struct AdRequest {};
 
+// The listener operations keep the names the advertising service gives them.
+// NOLINTBEGIN(readability-identifier-naming)
 class UserEarnedRewardListener {
 public:
     virtual ~UserEarnedRewardListener() = default;
-    virtual void OnUserEarnedReward(
-        const AdReward& reward) = 0;  // NOLINT(readability-identifier-naming)
+    virtual void OnUserEarnedReward(const AdReward& reward) = 0;
 };
 
 class FullScreenContentListener {
 public:
     virtual ~FullScreenContentListener() = default;
-    virtual void OnAdClicked() {}                     // NOLINT(readability-identifier-naming)
-    virtual void OnAdDismissedFullScreenContent() {}  // NOLINT(readability-identifier-naming)
-    virtual void OnAdFailedToShowFullScreenContent(const AdError& error) {
-        (void)error;
-    }                                              // NOLINT(readability-identifier-naming)
-    virtual void OnAdImpression() {}               // NOLINT(readability-identifier-naming)
-    virtual void OnAdShowedFullScreenContent() {}  // NOLINT(readability-identifier-naming)
+    virtual void OnAdClicked() {}
+    virtual void OnAdDismissedFullScreenContent() {}
+    virtual void OnAdFailedToShowFullScreenContent(const AdError& error) { (void)error; }
+    virtual void OnAdImpression() {}
+    virtual void OnAdShowedFullScreenContent() {}
 };
 
 class PaidEventListener {
 public:
     virtual ~PaidEventListener() = default;
-    virtual void OnPaidEvent(const AdValue& value) = 0;  // NOLINT(readability-identifier-naming)
+    virtual void OnPaidEvent(const AdValue& value) = 0;
 };
+// NOLINTEND(readability-identifier-naming)
 
 class AdService;
 

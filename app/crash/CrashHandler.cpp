@@ -6,13 +6,15 @@
 // puts the previous handler back and raises the signal again, so it takes its course.
 //
 // Everything the handler does is async-signal-safe: no allocation, no locks, no stdio; only
-// open, read, write, fsync, close, time, getpid, sigaction and raise. Memory it cannot be
+// open, read, write (and the write system call), fsync, close, time, getpid, sigaction and
+// raise. Memory it cannot be
 // sure of (frames of the stack) is read through a pipe, which reports a bad address as an
 // error instead of faulting. The report is never sent anywhere.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -133,8 +135,10 @@ const char* signalName(int sig) {
 // or refuses with EFAULT.
 bool readWord(uintptr_t address, uintptr_t& value) {
     if (state.probe[1] < 0 || address % sizeof(uintptr_t) != 0) return false;
-    if (::write(state.probe[1], reinterpret_cast<const void*>(address), sizeof value) !=
-        static_cast<ssize_t>(sizeof value)) {
+    // The system call itself, not write(): a sanitizer's wrapper of write() would check the
+    // bytes first, which is the very thing that must not fault here.
+    if (::syscall(SYS_write, state.probe[1], reinterpret_cast<const void*>(address),
+                  sizeof value) != static_cast<long>(sizeof value)) {
         return false;
     }
     return ::read(state.probe[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
@@ -345,18 +349,25 @@ void copyText(char* to, size_t size, const char* from) {
 
 }  // namespace
 
+// The five entry points keep the names the crash-library interface gives them.
+// NOLINTBEGIN(readability-identifier-naming)
+
 // Installs the handlers once; returns the library's context (the same on every call).
 VANTILE_CRASH_API void* external_api_initialize() {
     std::lock_guard lock(setupMutex);
     if (state.installed) return &contextToken;
     if (::pipe2(state.probe, O_CLOEXEC | O_NONBLOCK) != 0) state.probe[0] = state.probe[1] = -1;
-    // Its own stack, so that a stack overflow can still be reported.
-    state.altStack = std::malloc(kAltStackSize);
-    if (state.altStack != nullptr) {
-        stack_t alt{};
-        alt.ss_sp = state.altStack;
-        alt.ss_size = kAltStackSize;
-        ::sigaltstack(&alt, nullptr);
+    // A stack of its own (unless the thread has one already), so that a stack overflow can
+    // still be reported.
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+        state.altStack = std::malloc(kAltStackSize);
+        if (state.altStack != nullptr) {
+            stack_t alt{};
+            alt.ss_sp = state.altStack;
+            alt.ss_size = kAltStackSize;
+            ::sigaltstack(&alt, nullptr);
+        }
     }
     struct sigaction action {};
     action.sa_sigaction = onFatalSignal;
@@ -399,5 +410,18 @@ VANTILE_CRASH_API void external_api_dispose(void* context) {
     std::lock_guard lock(setupMutex);
     if (!state.installed) return;
     for (int i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &state.previous[i], nullptr);
+    if (state.altStack != nullptr) {
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        std::free(state.altStack);
+        state.altStack = nullptr;
+    }
+    for (int& fd : state.probe) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
     state.installed = false;
 }
+
+// NOLINTEND(readability-identifier-naming)

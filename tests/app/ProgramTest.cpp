@@ -1,0 +1,238 @@
+// The vantile program as a player, a designer or a test runs it: a headless scripted run that
+// reaches the splash's play button and writes its screenshots, the same pictures for the same
+// seed, the command line's errors, and the folders it may not or cannot write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TempDir.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Runs the program with these arguments (its output into files of the folder).
+Outcome run(const engine::testing::TempDir& dir, std::vector<std::string> args,
+            const char* videoDriver = "SDL_VIDEODRIVER=dummy") {
+    args.insert(args.begin(), VANTILE_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {videoDriver, "SDL_AUDIODRIVER=dummy", "HOME=" + dir.path(),
+                                    "XDG_DATA_HOME=" + dir.file("xdg"),
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome r;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = readAll(out);
+    r.err = readAll(err);
+    return r;
+}
+
+int lineCount(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    engine::testing::TempDir dir_{"vantile-program"};
+    std::string data() const { return dir_.file("data"); }
+    std::string shots() const { return dir_.file("shots"); }
+};
+
+const char* const kSplashScript = R"(# reach the splash's play button and press it
+wait-for splash_play_button 40
+screenshot splash
+tap-node splash_play_button
+wait 0.3
+screenshot pressed
+)";
+
+TEST_F(ProgramTest, AHeadlessScriptReachesThePlayButtonAndWritesScreenshots) {
+    dir_.write("play.script", kSplashScript);
+    Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("play.script"),
+                           "--screenshot-dir", shots(), "--seed", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lineCount(r.out), 1) << "one JSON line: " << r.out;
+    EXPECT_NE(r.out.find("\"scene\": \"SplashStandIn\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"ok\": true, \"finished\": true"), std::string::npos);
+    for (const char* name : {"splash.png", "pressed.png"}) {
+        const std::string path = shots() + "/" + name;
+        EXPECT_NE(r.out.find("\"" + path + "\""), std::string::npos) << name;
+        const std::string png = readAll(path);
+        ASSERT_GT(png.size(), 1000u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+    }
+    EXPECT_NE(r.err.find("APP: play pressed"), std::string::npos) << "the tap reached the button";
+    EXPECT_NE(readAll(shots() + "/splash.png"), readAll(shots() + "/pressed.png"));
+    EXPECT_TRUE(std::filesystem::exists(data() + "/context.plist"));
+}
+
+TEST_F(ProgramTest, TheSameSeedGivesTheSamePictures) {
+    dir_.write("play.script", kSplashScript);
+    std::string first;
+    for (const char* folder : {"one", "two"}) {
+        Outcome r = run(dir_, {"--headless", "--data-dir", dir_.file(std::string("data-") + folder),
+                               "--script", dir_.file("play.script"), "--screenshot-dir",
+                               dir_.file(folder), "--seed", "11", "--size", "398x704"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string picture = readAll(dir_.file(folder) + "/pressed.png");
+        ASSERT_FALSE(picture.empty());
+        if (first.empty()) {
+            first = picture;
+        } else {
+            EXPECT_EQ(picture, first);
+        }
+    }
+}
+
+TEST_F(ProgramTest, TheBundledDemoRunsWhenNoScriptIsGiven) {
+    Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--screenshot-dir", shots()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"ok\": true"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(shots() + "/back.png"));
+}
+
+// An unknown option or a bad value: one usage line, status 2, nothing started.
+TEST_F(ProgramTest, ABadCommandLineGivesOneUsageLineAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fly"},
+        {"--size"},
+        {"--size", "12x34"},
+        {"--size", "800"},
+        {"--size", "9x9x9"},
+        {"--seed", "-1"},
+        {"--seed", "x"},
+        {"--seed", "4294967296"},
+        {"--data-dir"},
+        {"--headless", "extra"},
+        {"--headless", "--headless"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        Outcome r = run(dir_, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("usage: vantile"), std::string::npos);
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(ProgramTest, HelpAndVersionAnswerAndEnd) {
+    Outcome help = run(dir_, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: vantile"), std::string::npos);
+    Outcome version = run(dir_, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("vantile ") + VANTILE_VERSION + "\n");
+}
+
+TEST_F(ProgramTest, ABadScriptIsRefusedWithItsLinesBeforeAnythingRuns) {
+    dir_.write("bad.script", "wait 1\njump\nscreenshot ../x\n");
+    Outcome r =
+        run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("bad.script")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2: unknown command \"jump\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: bad screenshot name"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data())) << "nothing ran";
+
+    Outcome missing =
+        run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("none.script")});
+    EXPECT_EQ(missing.status, 2);
+}
+
+TEST_F(ProgramTest, ADataFolderThatCannotBeCreatedStopsWithOneMessage) {
+    dir_.write("file", "a file, not a folder");
+    Outcome r = run(dir_, {"--headless", "--data-dir", dir_.file("file/data")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot create or write the data folder"), std::string::npos);
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(ProgramTest, AScreenshotFolderThatCannotBeWrittenFailsTheScriptAtItsLine) {
+    dir_.write("file", "a file, not a folder");
+    dir_.write("shot.script", "wait 0.1\nscreenshot one\n");
+    Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("shot.script"),
+                           "--screenshot-dir", dir_.file("file")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\"ok\": false"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"line\": 2"), std::string::npos) << r.out;
+    EXPECT_EQ(readAll(dir_.file("file")), "a file, not a folder");
+}
+
+// A screenshot name cannot leave its folder, and a link planted in the folder in its place
+// is replaced, not followed.
+TEST_F(ProgramTest, AScreenshotNeverWritesOutsideItsFolder) {
+    std::filesystem::create_directories(shots());
+    dir_.write("precious", "keep");
+    std::filesystem::create_symlink(dir_.file("precious"), shots() + "/one.png");
+    dir_.write("shot.script", "screenshot one\n");
+    Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("shot.script"),
+                           "--screenshot-dir", shots()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readAll(dir_.file("precious")), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(shots() + "/one.png"));
+    EXPECT_EQ(readAll(shots() + "/one.png").substr(1, 3), "PNG");
+    for (const auto& e : std::filesystem::directory_iterator(shots())) {
+        EXPECT_EQ(e.path().filename().string()[0] != '.', true) << "no temporary file left";
+    }
+}
+
+// In a window (SDL's dummy video driver here) the script runs in real time.
+TEST_F(ProgramTest, AScriptRunsInAWindowInRealTime) {
+    dir_.write("window.script", "wait 0.3\nscreenshot window\n");
+    const auto start = std::chrono::steady_clock::now();
+    Outcome r = run(dir_, {"--data-dir", data(), "--script", dir_.file("window.script"),
+                           "--screenshot-dir", shots()});
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(seconds, 0.3);
+    EXPECT_TRUE(std::filesystem::exists(shots() + "/window.png"));
+}
+
+// Without a display the window cannot open: the program says so and ends with status 3
+// (SDL's invisible fallback windows do not count).
+TEST_F(ProgramTest, WithoutADisplayTheWindowModeSaysSoAndEnds) {
+    Outcome r = run(dir_, {"--data-dir", data()}, "DISPLAY=:4242");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("vantile: no window could be opened"), std::string::npos) << r.err;
+}
+
+}  // namespace
