@@ -2,6 +2,7 @@
 // (and its target to the tool's dependencies in CMakeLists.txt).
 #include "engine/render/SpriteFrameCache.h"
 #include "platform/Activity.h"
+#include "tools/screens/AdScreens.h"
 #include "tools/screens/BoardScreens.h"
 #include "tools/screens/Gallery.h"
 #include "tools/screens/ToolkitSample.h"
@@ -46,6 +47,18 @@ const std::vector<ScreenEntry>& screens() {
         {"board_rest", "board of the gallery level at rest", 0.75, boardAtRest},
         {"board_cascade", "board half a second after a bomb and a line", 0.75, boardInCascade},
         {"board_magic", "board in a magic swap: rays and glows", 0.85, boardInMagicSwap},
+        {"reward_video_waiting", "rewarded video: the ad loading", 1.5, createRewardVideoWaiting},
+        {"reward_video_failed", "rewarded video: no ad to show", 2.0, createRewardVideoFailed},
+        {"reward_video_no_reward", "rewarded video: closed without the reward", 4.0,
+         createRewardVideoNoReward},
+        {"reward_video_success", "rewarded video: back on the screen that asked, rewarded", 4.5,
+         createRewardVideoSuccess},
+        {"interstitial_edu", "between levels: the tip alone (no ad due)", 1.5,
+         createInterstitialEdu},
+        {"interstitial_waiting", "between levels: the interstitial loading", 1.5,
+         createInterstitialWaiting},
+        {"interstitial_failed", "between levels: the interstitial failed", 2.5,
+         createInterstitialFailed},
     };
     return kScreens;
 }
