@@ -7,6 +7,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
+#include "play/ReplayRecorder.h"
 #include "play/ReplayStore.h"
 
 namespace vantile {
@@ -108,6 +109,53 @@ TEST_F(ReplayStoreTest, UnreadableOrHugeFilesAreNotReplays) {
     ReplayReadResult result = loadReplayFile(dir_.file("big.replay"), back);
     EXPECT_EQ(result.error, ReplayError::NotAReplay);
     EXPECT_EQ(result.reason, "too large for a replay");
+}
+
+TEST_F(ReplayStoreTest, TheRecorderWritesAtTheEndAndAgainWhenAPlayGoesOn) {
+    Level level;
+    level.hash = std::string(32, 'b');
+    level.seed = 77;
+    ReplayRecorder recorder;
+    recorder.add(ReplayInput{});  // before start: ignored
+    recorder.start(12, level, 99, BoosterStock{true, {1, 2, 3, 4}});
+    ReplayInput swap;
+    swap.time = 1.5;
+    swap.a = {0, 0};
+    swap.b = {1, 0};
+    recorder.add(swap);
+    ASSERT_TRUE(recorder.finish(4.0, ReplayOutcome{PlayEnd::Lost, 30, 0, 0}));
+    const std::string name = recorder.fileName();
+    EXPECT_EQ(name, "000001-level012.replay");
+
+    ReplayRecord back;
+    ASSERT_TRUE(loadReplayFile(ReplayStore().pathOf(name), back).ok());
+    EXPECT_EQ(back.level, 12);
+    EXPECT_EQ(back.digest, level.hash);
+    EXPECT_EQ(back.boardSeed, 77);
+    EXPECT_EQ(back.engineSeed, 99u);
+    EXPECT_EQ(back.boosters, (BoosterStock{true, {1, 2, 3, 4}}));
+    EXPECT_EQ(back.inputs, std::vector<ReplayInput>{swap});
+
+    // Extra moves after the loss, then a win: the same file now says so.
+    ReplayInput more;
+    more.time = 6.0;
+    more.kind = ReplayInputKind::ExtraMoves;
+    more.count = 7;
+    recorder.add(more);
+    ASSERT_TRUE(recorder.finish(9.0, ReplayOutcome{PlayEnd::Won, 130, 2, 4}));
+    EXPECT_EQ(recorder.fileName(), name);
+    ASSERT_TRUE(loadReplayFile(ReplayStore().pathOf(name), back).ok());
+    EXPECT_EQ(back.outcome, (ReplayOutcome{PlayEnd::Won, 130, 2, 4}));
+    EXPECT_EQ(back.inputs.size(), 2u);
+    EXPECT_EQ(ReplayStore().list().size(), 1u);
+
+    // A recorder with writing off (a replay being played) leaves the folder alone.
+    ReplayRecorder quiet;
+    quiet.setWriting(false);
+    quiet.start(1, level, 1, {});
+    EXPECT_TRUE(quiet.finish(1.0, {}));
+    EXPECT_TRUE(quiet.fileName().empty());
+    EXPECT_EQ(ReplayStore().list().size(), 1u);
 }
 
 }  // namespace
