@@ -1,9 +1,11 @@
 #include "tools/levelsim/Bot.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "board/BoardTools.h"
+#include "play/PlayRules.h"
 
 namespace vantile {
 
@@ -15,6 +17,111 @@ constexpr int kMaxShuffles = 7;
 constexpr int kMaxChainSteps = 100000;
 // Largest state of the board's engine.
 constexpr uint64_t kEngineModulus = 2147483647ULL;
+
+// The live board of a play: headless items that also report every collection
+// and every crack to the play's rules, as the game's item views do.
+class ScoredObject : public GenObject {
+public:
+    ScoredObject(int kind_, PowerUp p, int32_t* counter_, PlayRules* rules_)
+        : GenObject(kind_, p, counter_), rules(rules_) {}
+    void collected() override {
+        (void)rules->collect(kind, true);
+        GenObject::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredBlocker : public GenBlocker {
+public:
+    ScoredBlocker(const Board::BlockerSpec& d, int32_t* counter_, PlayRules* rules_)
+        : GenBlocker(d.kind, d.layers, counter_, d.growable, d.destroysObjects, d.unbreakable),
+          rules(rules_) {}
+    bool crack() override {
+        const bool survives = GenBlocker::crack();
+        if (survives) (void)rules->collect(kind, false);
+        return survives;
+    }
+    void collected() override {
+        (void)rules->collect(kind, true);
+        GenBlocker::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredBottom : public GenBottom {
+public:
+    ScoredBottom(int kind_, int layers_, int32_t* counter_, PlayRules* rules_)
+        : GenBottom(kind_, layers_, counter_), rules(rules_) {}
+    bool crack() override {
+        const bool survives = GenBottom::crack();
+        if (survives) (void)rules->collect(kind, false);
+        return survives;
+    }
+    void collected() override {
+        (void)rules->collect(kind, true);
+        GenBottom::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredHidden : public GenHidden {
+public:
+    ScoredHidden(int kind_, int32_t* counter_, int group_, PlayRules* rules_)
+        : GenHidden(kind_, counter_, group_), rules(rules_) {}
+    void collected() override {
+        if (!gone) (void)rules->collect(kind, true);
+        GenHidden::collected();
+    }
+    PlayRules* rules;
+};
+
+class ScoredBoard : public GenBoard {
+public:
+    ScoredBoard(const Level* level_, PlayRules* rules) : GenBoard(level_), rules_(rules) {}
+    ScoredBoard(const ScoredBoard&) = delete;
+    ScoredBoard& operator=(const ScoredBoard&) = delete;
+    // The tiles still covering hidden items go while those items are alive.
+    ~ScoredBoard() override { clearItems(); }
+
+    Object* withObject(const Coords&, int kind, PowerUp p) override {
+        return new ScoredObject(kind, p, counterOf(kind), rules_);
+    }
+    Blocker* withBlocker(const Coords&, int kind, int layers, bool growable,
+                         bool destroysObjects) override {
+        BlockerSpec d;
+        d.kind = kind;
+        d.layers = layers;
+        d.growable = growable;
+        d.destroysObjects = destroysObjects;
+        return new ScoredBlocker(d, counterOf(kind), rules_);
+    }
+    Bottom* withBottom(const Coords&, int kind, int layers) override {
+        return new ScoredBottom(kind, layers, counterOf(kind), rules_);
+    }
+    Object* makeObject(const Coords&, const ObjectSpec& desc) override {
+        auto* o = new ScoredObject(desc.kind, desc.powerUp, counterOf(desc.kind), rules_);
+        o->unbreakable = desc.unbreakable;
+        o->walkable = desc.walkable;
+        o->afterWalkCreateKind = desc.afterWalkCreate;
+        o->collectsBelow = desc.collectsBelowRow;
+        o->shufflable = desc.shufflable;
+        return o;
+    }
+    Blocker* makeBlocker(const Coords&, const BlockerSpec& desc) override {
+        return new ScoredBlocker(desc, counterOf(desc.kind), rules_);
+    }
+    Bottom* makeBottom(const Coords&, const BottomSpec& desc) override {
+        return new ScoredBottom(desc.kind, desc.layers, counterOf(desc.kind), rules_);
+    }
+    Hidden* makeHidden(int kind, int group, const std::vector<Coords>&) override {
+        hidden_.push_back(std::make_unique<ScoredHidden>(kind, counterOf(kind), group, rules_));
+        return hidden_.back().get();
+    }
+
+private:
+    PlayRules* rules_;
+    std::vector<std::unique_ptr<ScoredHidden>> hidden_;
+};
 
 int sumOf(const std::map<int, int>& goals) {
     int sum = 0;
@@ -74,6 +181,16 @@ std::map<int, int> openGoals(const Level& level, const GenBoard& board) {
     return open;
 }
 
+void celebrate(Board& board, PlayRules& rules, int movesLeft, Bot& bot) {
+    // Every move left is cashed in one by one, as the scene counts them down.
+    for (int m = 0; m < movesLeft; ++m) (void)rules.bumbScore(kPointsPerMoveLeft);
+    const BoosterList bombs = celebrationBombs(
+        board, movesLeft, [&bot] { return static_cast<uint32_t>(bot.next() & 0x7fffffffU); });
+    if (bombs.empty()) return;
+    (void)board.boosters(bombs);
+    (void)settleChain(board, false);
+}
+
 bool settleChain(Board& board, bool startAtMatch) {
     bool skipDown = startAtMatch;
     for (int step = 0; step < kMaxChainSteps; ++step) {
@@ -87,11 +204,18 @@ bool settleChain(Board& board, bool startAtMatch) {
     return false;
 }
 
-RunResult playRun(const Level& level, uint64_t seed) {
+RunResult playRun(const Level& level, uint64_t seed, int reference) {
     RunResult result;
-    GenBoard live(&level);
+    PlayRules rules(level.goals, reference);
+    ScoredBoard live(&level, &rules);
     live.fill(level);
     Bot bot(seed);
+    // Ends a play: the score and stars as they stand.
+    auto finish = [&]() -> RunResult {
+        result.score = rules.score();
+        result.stars = rules.stars();
+        return result;
+    };
 
     int movesLeft = level.moves < kMaxPlayMoves ? level.moves : kMaxPlayMoves;
     std::size_t tutorialStep = 0;
@@ -102,9 +226,11 @@ RunResult playRun(const Level& level, uint64_t seed) {
         result.goalsLeft = sumOf(open);
         if (open.empty()) {
             result.won = true;
-            return result;
+            result.movesLeft = movesLeft > 0 ? movesLeft : 0;
+            celebrate(live, rules, result.movesLeft, bot);
+            return finish();
         }
-        if (movesLeft <= 0) return result;
+        if (movesLeft <= 0) return finish();
 
         Candidate move;
         if (tutorialStep < level.tutorialMoves.size()) {
@@ -116,13 +242,13 @@ RunResult playRun(const Level& level, uint64_t seed) {
             if (candidates.empty()) {
                 if (shuffles >= kMaxShuffles) {
                     result.stuck = true;
-                    return result;
+                    return finish();
                 }
                 (void)live.shuffle();
                 ++shuffles;
                 if (!settleChain(live, false)) {
                     result.stuck = true;
-                    return result;
+                    return finish();
                 }
                 continue;
             }
@@ -136,7 +262,7 @@ RunResult playRun(const Level& level, uint64_t seed) {
             std::fprintf(stderr, "levelsim: a board of seed %d did not come to rest\n",
                          static_cast<int>(level.seed));
             result.stuck = true;
-            return result;
+            return finish();
         }
     }
 }

@@ -51,6 +51,13 @@ private:
 // when the chain did not come to rest within a generous bound (a rule fault).
 bool settleChain(Board& board, bool startAtMatch);
 
+class PlayRules;
+
+// The end-of-level celebration on a won board: 10 points per move left, then
+// up to five bombs on distinct pieces picked with the bot's generator; the
+// board settles and what the bombs collect scores through the board's items.
+void celebrate(Board& board, PlayRules& rules, int movesLeft, Bot& bot);
+
 // Most moves one play makes, whatever the level file asks for, so that a
 // broken file with a huge move limit cannot keep the tool busy for hours.
 inline constexpr int kMaxPlayMoves = 1000;
@@ -58,7 +65,10 @@ inline constexpr int kMaxPlayMoves = 1000;
 // Plays one level once, seeded with the given bot seed: tutorial swaps first,
 // then the bot's choices; a board without moves is reshuffled and the seventh
 // shuffle in a row without a move ends the play as stuck. A play stops after
-// kMaxPlayMoves moves.
-[[nodiscard]] RunResult playRun(const Level& level, uint64_t seed);
+// kMaxPlayMoves moves. Every item the live board collects or cracks scores by
+// the play rules against `reference` (the level's reference score); a won
+// play ends with the celebration: 10 points per move left and up to five
+// bombs on cells picked with the bot's generator, whose harvest scores too.
+[[nodiscard]] RunResult playRun(const Level& level, uint64_t seed, int reference = 0);
 
 }  // namespace vantile

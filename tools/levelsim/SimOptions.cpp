@@ -43,7 +43,7 @@ bool parseNumber(const std::string& text, uint64_t lo, uint64_t hi, uint64_t& ou
 
 std::string usageLine() {
     return "usage: vantile-sim [--dir DIR] [--runs N] [--levels A[-B]] [--threads N] "
-           "[--seed S] [--help]";
+           "[--seed S] [--report DIR] [--help]";
 }
 
 std::string helpText() {
@@ -57,6 +57,8 @@ std::string helpText() {
            "  --levels A[-B]  only level A, or levels A to B\n"
            "  --threads N     worker threads, 1 to 1024 (default: every core)\n"
            "  --seed S        another set of bot seeds (0 to 2^64-1, default 0)\n"
+           "  --report DIR    also write an HTML report with charts into DIR (created if\n"
+           "                  missing; only its own files are written)\n"
            "  --help          this text\n";
 }
 
@@ -84,7 +86,7 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
             continue;
         }
         if (name != "--dir" && name != "--runs" && name != "--levels" && name != "--threads" &&
-            name != "--seed") {
+            name != "--seed" && name != "--report") {
             result.error = "unknown argument '" + args[i] + "'";
             return result;
         }
@@ -102,6 +104,12 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
                 return result;
             }
             o.dir = value;
+        } else if (name == "--report") {
+            if (value.empty()) {
+                result.error = "--report needs a folder";
+                return result;
+            }
+            o.report = value;
         } else if (name == "--runs") {
             if (!parseNumber(value, 1, kMaxRuns, number)) {
                 result.error = "--runs wants a number from 1 to 1000000, not '" + value + "'";

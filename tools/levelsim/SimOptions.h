@@ -16,6 +16,7 @@ struct SimOptions {
     int lastLevel = 0;                  // last level number; 0 = up to the last file found
     int threads = 0;                    // worker threads, 1..1024; 0 = every core
     uint64_t seed = 0;                  // changes every bot seed; 0 keeps the default ones
+    std::string report;                 // folder for the HTML report; empty = none
     bool help = false;                  // --help was given
 };
 
@@ -27,7 +28,7 @@ struct ParsedArgs {
 };
 
 // Reads the arguments after the program name. Options: --dir DIR, --runs N,
-// --levels A or A-B, --threads N, --seed S, --help; each value may also be
+// --levels A or A-B, --threads N, --seed S, --report DIR, --help; each value may also be
 // joined with "=" (--runs=50). A repeated option keeps its last value.
 [[nodiscard]] ParsedArgs parseArgs(const std::vector<std::string>& args);
 

@@ -42,18 +42,35 @@ int percentile(std::vector<int> values, int p) {
     return values[rank - 1];
 }
 
-LevelSummary summarise(int level, const std::vector<RunResult>& runs) {
+LevelSummary summarise(int level, const std::vector<RunResult>& runs, int reference) {
     LevelSummary s;
     s.level = level;
     s.runs = static_cast<int>(runs.size());
+    s.reference = reference;
     std::vector<int> moves;
     std::vector<int> left;
+    std::vector<int> scores;
+    std::vector<int> winScores;
+    std::vector<int> movesLeft;
+    std::array<int, 4> stars{};
     int won = 0;
     for (const RunResult& r : runs) {
         moves.push_back(r.movesUsed);
         left.push_back(r.goalsLeft);
-        if (r.won) ++won;
+        scores.push_back(r.score);
+        if (r.won) {
+            ++won;
+            winScores.push_back(r.score);
+            movesLeft.push_back(r.movesLeft);
+            ++stars[static_cast<std::size_t>(std::clamp(r.stars, 0, 3))];
+        }
         if (r.stuck) ++s.stuck;
+    }
+    s.scoreMean = mean(scores);
+    s.winScoreMean = mean(winScores);
+    s.movesLeftMean = mean(movesLeft);
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        s.stars[i] = won == 0 ? 0.0 : static_cast<double>(stars[i]) / won;
     }
     s.winRate = runs.empty() ? 0.0 : static_cast<double>(won) / static_cast<double>(runs.size());
     s.movesMean = mean(moves);
@@ -81,6 +98,19 @@ std::string toJsonLine(const LevelSummary& s) {
     w.Double(round4(s.goalsLeftMean));
     w.Key("stuck");
     w.Int(s.stuck);
+    w.Key("reference");
+    w.Int(s.reference);
+    w.Key("score_mean");
+    w.Double(round4(s.scoreMean));
+    w.Key("win_score_mean");
+    w.Double(round4(s.winScoreMean));
+    static const char* const kStarKeys[] = {"stars_0", "stars_1", "stars_2", "stars_3"};
+    for (std::size_t i = 0; i < s.stars.size(); ++i) {
+        w.Key(kStarKeys[i]);
+        w.Double(round4(s.stars[i]));
+    }
+    w.Key("moves_left_mean");
+    w.Double(round4(s.movesLeftMean));
     w.EndObject();
     return buffer.GetString();
 }

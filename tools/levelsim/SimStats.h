@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ struct RunResult {
     bool stuck = false;  // seven shuffles in a row found no move
     int movesUsed = 0;   // swaps spent, tutorial swaps included
     int goalsLeft = 0;   // sum of the goal counts still open at the end
+    int score = 0;       // points, the celebration's included
+    int stars = 0;       // stars shown at the end (0 to 3)
+    int movesLeft = 0;   // moves not needed on a win (cashed in by the celebration); 0 otherwise
 };
 
 // The figures printed for one level.
@@ -23,6 +27,12 @@ struct LevelSummary {
     int movesP90 = 0;            // 90th percentile of movesUsed (nearest rank)
     double goalsLeftMean = 0.0;  // mean of goalsLeft
     int stuck = 0;               // plays that ended stuck
+    int reference = 0;           // the level's reference score (0 outside the table)
+    double scoreMean = 0.0;      // mean score over all plays
+    double winScoreMean = 0.0;   // mean score over the won plays (0 without a win)
+    // Share of the won plays that ended with 0, 1, 2 and 3 stars (0 without a win).
+    std::array<double, 4> stars{};
+    double movesLeftMean = 0.0;  // mean moves left over the won plays (0 without a win)
 };
 
 // Arithmetic mean; 0 for an empty list.
@@ -34,12 +44,15 @@ struct LevelSummary {
 // empty list.
 [[nodiscard]] int percentile(std::vector<int> values, int p);
 
-// Summarises the plays of one level.
-[[nodiscard]] LevelSummary summarise(int level, const std::vector<RunResult>& runs);
+// Summarises the plays of one level whose reference score is `reference`.
+[[nodiscard]] LevelSummary summarise(int level, const std::vector<RunResult>& runs,
+                                     int reference = 0);
 
 // One JSON object on one line, no trailing newline: {"level":1,"runs":100,
-// "win_rate":0.87,"moves_mean":14.2,"moves_p90":18,"goals_left_mean":1.3,"stuck":0}.
-// Fractions carry at most four decimals.
+// "win_rate":0.87,"moves_mean":14.2,"moves_p90":18,"goals_left_mean":1.3,"stuck":0,
+// "reference":50,"score_mean":61.2,"win_score_mean":63.0,"stars_0":0.01,"stars_1":0.2,
+// "stars_2":0.5,"stars_3":0.29,"moves_left_mean":3.1}. Fractions carry at most four
+// decimals.
 [[nodiscard]] std::string toJsonLine(const LevelSummary& summary);
 
 // The bot seed of one play: a mix of the level's seed, the play's index and

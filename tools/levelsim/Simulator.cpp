@@ -10,8 +10,10 @@
 #include <system_error>
 #include <thread>
 
+#include "profile/Scores.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 #include "tools/levelsim/Bot.h"
+#include "tools/levelsim/Report.h"
 
 namespace vantile {
 
@@ -71,7 +73,8 @@ bool loadLevelFolder(const std::string& dir, std::vector<Level>& levels, std::st
 
 void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_t userSeed,
                 const std::function<void(std::size_t, const std::vector<RunResult>&)>& done,
-                const std::function<void(std::size_t, std::size_t)>& running) {
+                const std::function<void(std::size_t, std::size_t)>& running,
+                const std::vector<int>& references) {
     const std::size_t perLevel = static_cast<std::size_t>(std::max(runs, 0));
     const std::size_t jobs = levels.size() * perLevel;
     std::vector<std::vector<RunResult>> results(levels.size(), std::vector<RunResult>(perLevel));
@@ -87,7 +90,9 @@ void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_
             const std::size_t l = job / perLevel;
             const std::size_t run = job % perLevel;
             const Level& level = levels[l];
-            results[l][run] = playRun(level, runSeed(level.seed, static_cast<int>(run), userSeed));
+            const int reference = l < references.size() ? references[l] : 0;
+            results[l][run] =
+                playRun(level, runSeed(level.seed, static_cast<int>(run), userSeed), reference);
             std::lock_guard<std::mutex> guard(lock);
             if (++finished[l] == perLevel) progress.notify_one();
         }
@@ -111,10 +116,12 @@ void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_
     for (std::thread& t : pool) t.join();
 }
 
-std::vector<RunResult> playLevel(const Level& level, int runs, int threads, uint64_t userSeed) {
+std::vector<RunResult> playLevel(const Level& level, int runs, int threads, uint64_t userSeed,
+                                 int reference) {
     std::vector<RunResult> out;
     playLevels({level}, runs, threads, userSeed,
-               [&](std::size_t, const std::vector<RunResult>& results) { out = results; });
+               [&](std::size_t, const std::vector<RunResult>& results) { out = results; }, {},
+               {reference});
     return out;
 }
 
@@ -152,18 +159,41 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
             << options.runs << " runs\n"
             << std::flush;
     };
+    // The reference table is read here, on one thread, before the plays start.
+    std::vector<int> references;
+    for (int n = first; n <= last; ++n) references.push_back(getLevelBestScore(n));
+    std::vector<ReportLevel> report;
     playLevels(
         chosen, options.runs, threads, options.seed,
         [&](std::size_t i, const std::vector<RunResult>& results) {
             const int n = first + static_cast<int>(i);
-            out << toJsonLine(summarise(n, results)) << '\n' << std::flush;
+            const LevelSummary summary = summarise(n, results, references[i]);
+            out << toJsonLine(summary) << '\n' << std::flush;
+            ReportLevel entry;
+            entry.summary = summary;
+            entry.moves = chosen[i].moves;
+            entry.mascot = chosen[i].space;
+            entry.planet = chosen[i].background;
+            for (const auto& [kind, wanted] : chosen[i].goals) {
+                if (!entry.goals.empty()) entry.goals += ' ';
+                entry.goals += std::to_string(kind) + "x" + std::to_string(wanted);
+            }
+            report.push_back(entry);
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             char line[160];
             std::snprintf(line, sizeof line, "levelsim: level %d done (%d/%d), %d runs, %.2f s\n",
                           n, static_cast<int>(i) + 1, total, options.runs, seconds);
             err << line << std::flush;
         },
-        running);
+        running, references);
+    err << "levelsim: " << headlineText(headlineOf(report)) << '\n';
+    if (!options.report.empty()) {
+        if (!writeReport(options.report, report, error)) {
+            err << error << '\n';
+            return 2;
+        }
+        err << "levelsim: report written to " << options.report << "/" << kReportPage << '\n';
+    }
     char summary[160];
     std::snprintf(summary, sizeof summary,
                   "levelsim: %d levels, %d runs each, %d threads, %.2f s\n", total, options.runs,

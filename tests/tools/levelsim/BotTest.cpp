@@ -136,6 +136,60 @@ TEST(PlayRun, WinsWhenTheOnlyMoveMeetsTheGoal) {
     EXPECT_EQ(r.goalsLeft, 0);
 }
 
+// One row of pieces under a blocker; nothing else, nothing refills. The only
+// move lines up the three 1s: 3 points, and the blocker 22 above (0, 0) cracks
+// for 1 more. What the celebration adds is known too: 10 points per move left
+// and one bomb, since only the 2 is left for it, which collects the 2.
+constexpr const char* kKnownLine = R"(
+    .  . . . . . . . .
+    .  . . . . . . . .
+    .  . . . . . . . .
+    .  . . . . . . . .
+    .  . . . . . . . .
+    .  . . . . . . . .
+    .  . . . . . . . .
+    22 . . . . . . . .
+    1  1 2 1 . . . . .
+)";
+
+TEST(PlayRun, AKnownLineGivesItsKnownScoreStarsAndMovesLeft) {
+    struct Case {
+        int moves;
+        int reference;
+        int score;
+        int stars;
+        int movesLeft;
+    };
+    const Case cases[] = {
+        {1, 50, 3 + 1, 0, 0},           // no move left: no points, no bomb
+        {3, 50, 3 + 1 + 20 + 1, 1, 2},  // 25 reaches 50 %
+        {3, 27, 25, 2, 2},              // 25 passes 13.5 and 20.25, not 25.65
+        {3, 0, 25, 0, 2},               // no reference: no star shows
+        {9, 50, 3 + 1 + 80 + 1, 3, 8},  // eight moves left: still only one piece to bomb
+    };
+    for (const Case& c : cases) {
+        const Level level(levelText(c.moves, "0", "1 1 3", kKnownLine), "");
+        for (uint64_t seed : {1u, 99u}) {
+            const RunResult r = playRun(level, seed, c.reference);
+            EXPECT_TRUE(r.won) << c.moves;
+            EXPECT_EQ(r.movesUsed, 1);
+            EXPECT_EQ(r.score, c.score) << c.moves << " moves, reference " << c.reference;
+            EXPECT_EQ(r.stars, c.stars) << c.moves << " moves, reference " << c.reference;
+            EXPECT_EQ(r.movesLeft, c.movesLeft) << c.moves;
+        }
+    }
+}
+
+TEST(PlayRun, ALostPlayScoresWhatItCollectedAndLeavesNoMoves) {
+    const Level level(levelText(1, "0", "1 1 4", kKnownLine), "");
+    const RunResult r = playRun(level, 5, 50);
+    EXPECT_FALSE(r.won);
+    EXPECT_EQ(r.score, 4);
+    EXPECT_EQ(r.stars, 0);
+    EXPECT_EQ(r.movesLeft, 0);
+    EXPECT_EQ(r.goalsLeft, 1);
+}
+
 TEST(PlayRun, LosesWhenMovesRunOut) {
     const Level level(levelText(1, "0", "1 1 10", R"(
         ? ? ? ? ? ? ? ? ?
@@ -206,7 +260,8 @@ bool sameRuns(const std::vector<RunResult>& a, const std::vector<RunResult>& b) 
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].won != b[i].won || a[i].stuck != b[i].stuck || a[i].movesUsed != b[i].movesUsed ||
-            a[i].goalsLeft != b[i].goalsLeft) {
+            a[i].goalsLeft != b[i].goalsLeft || a[i].score != b[i].score ||
+            a[i].stars != b[i].stars || a[i].movesLeft != b[i].movesLeft) {
             return false;
         }
     }

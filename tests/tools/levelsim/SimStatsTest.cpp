@@ -60,11 +60,32 @@ TEST(Summarise, CountsWinsStuckMovesAndGoals) {
     EXPECT_EQ(s.stuck, 1);
 }
 
+TEST(Summarise, ScoresOverAllPlaysStarsAndMovesLeftOverTheWins) {
+    // won, stuck, moves used, goals left, score, stars, moves left
+    std::vector<RunResult> runs = {{true, false, 10, 0, 300, 3, 4},
+                                   {false, false, 20, 4, 40, 0, 0},
+                                   {true, false, 12, 0, 100, 1, 2},
+                                   {true, false, 15, 0, 200, 1, 0},
+                                   {false, true, 5, 2, 20, 1, 0}};
+    const LevelSummary s = summarise(7, runs, 250);
+    EXPECT_EQ(s.reference, 250);
+    EXPECT_DOUBLE_EQ(s.scoreMean, 132.0);
+    EXPECT_DOUBLE_EQ(s.winScoreMean, 200.0);
+    EXPECT_DOUBLE_EQ(s.movesLeftMean, 2.0);
+    // The lost play's star does not count: shares are of the three wins.
+    EXPECT_DOUBLE_EQ(s.stars[0], 0.0);
+    EXPECT_DOUBLE_EQ(s.stars[1], 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(s.stars[2], 0.0);
+    EXPECT_DOUBLE_EQ(s.stars[3], 1.0 / 3.0);
+}
+
 TEST(Summarise, NoRunsGiveZeros) {
     const LevelSummary s = summarise(1, {});
     EXPECT_EQ(s.runs, 0);
     EXPECT_DOUBLE_EQ(s.winRate, 0.0);
     EXPECT_EQ(s.movesP90, 0);
+    EXPECT_DOUBLE_EQ(s.winScoreMean, 0.0);
+    EXPECT_DOUBLE_EQ(s.stars[3], 0.0);
 }
 
 TEST(JsonLine, ParsesBackToTheSummary) {
@@ -76,6 +97,11 @@ TEST(JsonLine, ParsesBackToTheSummary) {
     s.movesP90 = 23;
     s.goalsLeftMean = 0.125;
     s.stuck = 4;
+    s.reference = 602;
+    s.scoreMean = 512.5;
+    s.winScoreMean = 580.25;
+    s.stars = {0.125, 1.0 / 3.0, 0.5, 0.0};
+    s.movesLeftMean = 2.75;
     const std::string line = toJsonLine(s);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     rapidjson::Document d;
@@ -88,7 +114,15 @@ TEST(JsonLine, ParsesBackToTheSummary) {
     EXPECT_EQ(d["moves_p90"].GetInt(), 23);
     EXPECT_DOUBLE_EQ(d["goals_left_mean"].GetDouble(), 0.125);
     EXPECT_EQ(d["stuck"].GetInt(), 4);
-    EXPECT_EQ(d.MemberCount(), 7u);
+    EXPECT_EQ(d["reference"].GetInt(), 602);
+    EXPECT_DOUBLE_EQ(d["score_mean"].GetDouble(), 512.5);
+    EXPECT_DOUBLE_EQ(d["win_score_mean"].GetDouble(), 580.25);
+    EXPECT_DOUBLE_EQ(d["stars_0"].GetDouble(), 0.125);
+    EXPECT_NEAR(d["stars_1"].GetDouble(), 0.3333, 1e-9);
+    EXPECT_DOUBLE_EQ(d["stars_2"].GetDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(d["stars_3"].GetDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(d["moves_left_mean"].GetDouble(), 2.75);
+    EXPECT_EQ(d.MemberCount(), 15u);
 }
 
 TEST(RunSeed, DependsOnLevelRunAndUserSeedOnly) {

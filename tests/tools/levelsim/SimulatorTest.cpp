@@ -184,6 +184,74 @@ TEST_F(SimOutput, SameOutputForOneAndFourThreadsAndOnEveryRun) {
     EXPECT_EQ(four.out, again.out);
 }
 
+TEST_F(SimOutput, EveryLineCarriesScoreStarsAndMovesLeft) {
+    const Outcome o = run("--levels 1-2");
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char* key :
+         {"\"reference\":50,", "\"score_mean\":", "\"win_score_mean\":", "\"stars_0\":",
+          "\"stars_1\":", "\"stars_2\":", "\"stars_3\":", "\"moves_left_mean\":"}) {
+        EXPECT_NE(o.out.find(key), std::string::npos) << key << " in " << o.out;
+    }
+    EXPECT_NE(o.err.find("wins with a star"), std::string::npos) << o.err;
+}
+
+bool isPng(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, sizeof magic);
+    return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n" && fs::file_size(p) > 1000;
+}
+
+TEST_F(SimOutput, TheReportNamesEveryLevelAndItsPicturesExist) {
+    fs::remove(dir_ / "level_003.txt");
+    const fs::path report = fs::path(scratch_.path()) / "made" / "on demand";
+    const Outcome o = run("--report " + quoted(report.string()));
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string html = slurp(report / "index.html");
+    ASSERT_FALSE(html.empty());
+    EXPECT_NE(html.find("<td>1</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td>2</td>"), std::string::npos);
+    EXPECT_EQ(html.find("<td>3</td>"), std::string::npos) << "only the levels played";
+    for (const char* picture : {"win_rate.png", "stars.png", "moves.png"}) {
+        EXPECT_TRUE(isPng(report / picture)) << picture;
+        EXPECT_NE(html.find(std::string("src=\"") + picture + "\""), std::string::npos) << picture;
+    }
+    // Self-contained: nothing is fetched from elsewhere.
+    EXPECT_EQ(html.find("http"), std::string::npos);
+    // The folder holds the report's own files and nothing else.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(report)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 4);
+}
+
+TEST_F(SimOutput, TheReportReplacesALinkInsteadOfWritingThroughIt) {
+    const fs::path report = fs::path(scratch_.path()) / "report";
+    const fs::path outside = fs::path(scratch_.path()) / "outside.txt";
+    fs::create_directories(report);
+    std::ofstream(outside) << "keep me\n";
+    fs::create_symlink(outside, report / "stars.png");
+    fs::create_symlink(outside, report / "index.html");
+    const Outcome o = run("--levels 1 --report " + quoted(report.string()));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(slurp(outside), "keep me\n");
+    EXPECT_FALSE(fs::is_symlink(report / "stars.png"));
+    EXPECT_TRUE(isPng(report / "stars.png"));
+    EXPECT_FALSE(fs::is_symlink(report / "index.html"));
+}
+
+TEST_F(SimOutput, AReportFolderThatCannotBeMadeGivesStatus2) {
+    const fs::path file = fs::path(scratch_.path()) / "a file";
+    std::ofstream(file) << "x\n";
+    for (const fs::path& bad : {file, file / "below"}) {
+        const Outcome o = run("--levels 1 --report " + quoted(bad.string()));
+        EXPECT_EQ(o.status, 2) << bad;
+        EXPECT_NE(o.err.find("report folder"), std::string::npos) << o.err;
+    }
+}
+
 TEST_F(SimOutput, TheSeedOptionChangesThePlays) {
     // Over three levels and two seeds the bot's choices differ somewhere.
     const Outcome a = runSim("--dir " + quoted(dir_.string()) + " --runs 20 --seed 1", scratch_);
