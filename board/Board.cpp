@@ -380,29 +380,42 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& 
     for (int i = 0; i < n; ++i) cells[at[i].x][at[i].y].object->matchToPowerUp(at[i], to);
 }
 
-Board::ScanShapes Board::scanShapes() const {
+Board::ScanShapes Board::refreshMatchKeys() {
+    // refreshKeys, scanShapes and the search for pieces to collect at the
+    // bottom in one pass: x outer and y inner, so the cell below and the cell
+    // to the left already hold their keys when a cell is read.
     ScanShapes out;
+    std::array<int, 9> rowRun;
+    rowRun.fill(1);
+    below_.fill(false);
+    anyBelow_ = false;
     for (int x = 0; x < 9; ++x) {
         int run = 1;
-        for (int y = 1; y < 9; ++y) {
-            uint64_t k = keys_[key(x, y)];
-            run = (k != 0 && k == keys_[key(x, y - 1)]) ? run + 1 : 1;
-            if (run > out.column) out.column = run;
-        }
-    }
-    for (int y = 0; y < 9; ++y) {
-        int run = 1;
-        for (int x = 1; x < 9; ++x) {
-            uint64_t k = keys_[key(x, y)];
-            run = (k != 0 && k == keys_[key(x - 1, y)]) ? run + 1 : 1;
-            if (run > out.row) out.row = run;
-        }
-    }
-    for (int i = 0; i <= 7 && !out.square; ++i) {
-        for (int j = 0; j <= 7; ++j) {
-            if (same4(key(i, j + 1), key(i + 1, j + 1), key(i, j), key(i + 1, j))) {
-                out.square = true;
-                break;
+        for (int y = 0; y < 9; ++y) {
+            const Cell& cell = cells[x][y];
+            const Object* o = cell.object;
+            const int k = key(x, y);
+            const uint64_t v = (o != nullptr && cell.blocker == nullptr && o->isMatchable())
+                                   ? (uint64_t{1} << 32) | static_cast<uint32_t>(o->kind)
+                                   : 0;
+            keys_[k] = v;
+            powers_[k] = o != nullptr ? static_cast<char>(o->powerUp) : PowerUp::None;
+            if (cell.enabled && o != nullptr && y < o->collectsBelowRow()) {
+                below_[idx(x, y)] = true;
+                anyBelow_ = true;
+            }
+            if (y > 0) {
+                run = (v != 0 && v == keys_[k - 1]) ? run + 1 : 1;
+                if (run > out.column) out.column = run;
+            }
+            if (x > 0) {
+                const int left = key(x - 1, y);
+                rowRun[y] = (v != 0 && v == keys_[left]) ? rowRun[y] + 1 : 1;
+                if (rowRun[y] > out.row) out.row = rowRun[y];
+                if (y > 0 && v != 0 && keys_[left] == v && keys_[k - 1] == v &&
+                    keys_[left - 1] == v) {
+                    out.square = true;
+                }
             }
         }
     }
@@ -411,24 +424,17 @@ Board::ScanShapes Board::scanShapes() const {
 
 bool Board::match() {
     Map map;
-    refreshKeys();
     // A phase can only find its shape when the board holds a long enough run
     // or a square (the needs column of kMatchPhases); skipping a phase that
     // cannot find anything changes nothing. Without any run or square only
     // the collection at the bottom remains.
-    const ScanShapes runs = scanShapes();
+    const ScanShapes runs = refreshMatchKeys();
     if (runs.column < 3 && runs.row < 3 && !runs.square) {
-        bool any = false;
-        for (int x = 0; x < 9; ++x) {
-            for (int y = 0; y < 9; ++y) {
-                const Cell& cell = cells[x][y];
-                if (cell.enabled && cell.object && y < cell.object->collectsBelowRow()) {
-                    map.marks[idx(x, y)] = 2;
-                    any = true;
-                }
-            }
+        if (!anyBelow_) return false;
+        for (int i = 0; i < 81; ++i) {
+            if (below_[i]) map.marks[i] = 2;
         }
-        return any && explode(map);
+        return explode(map);
     }
     // Phases 1 to 9: the shape steps of the scan, same answers as sameType
     // (and, for the runs of three, isSameType), read from the keys. The walk
@@ -486,13 +492,11 @@ bool Board::match() {
             markCrack(map, x, y + 1);
         }
     }
-    // 11. Pieces that are collected at the bottom.
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            const Cell& cell = cells[x][y];
-            if (cell.enabled && cell.object && y < cell.object->collectsBelowRow()) {
-                map.marks[idx(x, y)] = 2;
-            }
+    // 11. Pieces that are collected at the bottom (found by refreshMatchKeys;
+    // nothing on the board has changed since).
+    if (anyBelow_) {
+        for (int i = 0; i < 81; ++i) {
+            if (below_[i]) map.marks[i] = 2;
         }
     }
     return explode(map);
@@ -1086,6 +1090,22 @@ bool Board::getCandidates(CandidateList& out) {
         }
     }
     return !out.empty();
+}
+
+bool hasCandidate(Board& board) {
+    board.refreshKeys();
+    auto open = [&board](int x, int y) {
+        const Board::Cell& cell = board.cells[x][y];
+        return cell.enabled && cell.blocker == nullptr && cell.object != nullptr;
+    };
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            if (!open(x, y)) continue;
+            if (x < 8 && open(x + 1, y) && board.candX(x, y)) return true;
+            if (y < 8 && open(x, y + 1) && board.candY(x, y)) return true;
+        }
+    }
+    return false;
 }
 
 bool Board::shuffle() {

@@ -230,7 +230,9 @@ private:
         int row = 1;
         bool square = false;
     };
-    ScanShapes scanShapes() const;
+    // refreshKeys and the shape summary in one pass for match(), which also
+    // notes in below_ the cells whose piece stands below its collection row.
+    ScanShapes refreshMatchKeys();
     bool candX(int x, int y) const;
     bool candY(int x, int y) const;
     // The shape step of match() for a shape found at anchor, its target and n
@@ -245,11 +247,17 @@ private:
     bool applyFall(const FallPlan& plan);
     bool landFall(const FallPlan& plan);
 
+    // The existence test of the candidate scan (BoardTools.h), which stops at
+    // the first candidate.
+    friend bool hasCandidate(Board& board);
+
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
     std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch for the scans
     std::array<char, kPadded * kPadded> powers_{};    // scratch for the scans
+    std::array<bool, 81> below_{};                     // scratch of match(), x * 9 + y
+    bool anyBelow_ = false;
 };
 
 }  // namespace vantile

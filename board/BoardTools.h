@@ -26,6 +26,10 @@ void copyBoard(const Board& from, GenBoard& to);
 // "-- BOARD END --\n".
 std::string printBoard(const Board& board, const Coords& a, const Coords& b);
 
+// Whether the board has a move candidate: the answer of getCandidates without
+// building the list (the scan stops at the first candidate).
+bool hasCandidate(Board& board);
+
 // What one settle run did.
 struct SettleReport {
     int rounds = 0;         // passes of the loop (down, match, walk, grow)

@@ -287,6 +287,28 @@ TEST(FastPath, CandidatesEqualThePlainRules) {
     }
 }
 
+TEST(FastPath, HasCandidateAnswersAsTheFullList) {
+    std::mt19937 gen(80);
+    int with = 0;
+    int without = 0;
+    for (int i = 0; i < 600; ++i) {
+        // Sparse boards too, so that boards without a candidate come up.
+        std::string g = randomGrid(gen);
+        if (i % 2 == 1) {
+            for (char& c : g) {
+                if (c >= '1' && c <= '4' && gen() % 3 != 0) c = '?';
+            }
+        }
+        BoardFixture f(g);
+        CandidateList list;
+        const bool any = f.board.getCandidates(list);
+        ASSERT_EQ(hasCandidate(f.board), any) << f.dump();
+        (any ? with : without) += 1;
+    }
+    EXPECT_GT(with, 50);
+    EXPECT_GT(without, 50);
+}
+
 TEST(FastPath, MatchEqualsThePlainShapeSteps) {
     std::mt19937 gen(78);
     int matched = 0;

@@ -138,22 +138,62 @@ uint64_t Bot::next() {
     return z ^ (z >> 31);
 }
 
+namespace {
+
+// The look-ahead score of a board: what it collected towards each open goal,
+// capped at the count still open.
+int harvest(const GenBoard& board, const std::map<int, int>& open) {
+    int score = 0;
+    for (const auto& [kind, count] : open) {
+        if (kind < 0 || kind >= kGenKinds) continue;
+        const int got = board.collected[static_cast<std::size_t>(kind)];
+        score += got < count ? got : count;
+    }
+    return score;
+}
+
+// The look-ahead settle: the loop of settle() in BoardTools (falls, cascades,
+// walking, growth, then a shuffle while no candidate exists, at most seven),
+// with two shortcuts that leave the score as it is: a candidate is only
+// looked for, not listed, and the loop stops once every open goal is met,
+// since nothing can raise the capped score further.
+void settleAhead(GenBoard& board, bool searchCandidates, const std::map<int, int>& open,
+                 int best) {
+    int left = kMaxShuffles;
+    int matches = 0;
+    for (;;) {
+        while (board.down()) {
+        }
+        while (board.match()) {
+            if (++matches > kSettleMaxMatches || harvest(board, open) >= best) return;
+            while (board.down()) {
+            }
+        }
+        if (board.walk()) continue;
+        if (board.grow()) continue;
+        if (!searchCandidates || hasCandidate(board)) return;
+        board.shuffle();
+        if (left < 2) return;
+        --left;
+    }
+}
+
+}  // namespace
+
 int Bot::scoreMove(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
                    const Candidate& move, uint64_t lookSeed) {
     GenBoard copy(&lookLevel);
     copyBoard(live, copy);
     copy.setRandom(lookSeed);
     copy.swap(move.first, move.second);
-    CandidateList scratch;
-    (void)settle(copy, scratch);
-    int score = 0;
+    int best = 0;
     for (const auto& [kind, count] : open) {
-        if (kind < 0 || kind >= kGenKinds) continue;
-        const int got = copy.collected[static_cast<std::size_t>(kind)];
-        score += got < count ? got : count;
+        if (kind >= 0 && kind < kGenKinds) best += count;
     }
-    return score;
+    settleAhead(copy, lookLevel.tutorialMoves.empty(), open, best);
+    return harvest(copy, open);
 }
+
 
 Candidate Bot::choose(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
                       const CandidateList& candidates) {
