@@ -35,6 +35,8 @@ std::optional<StrokeCells> strokeToCells(float startX, float startY, float endX,
                                          const BoardGeometry& geometry) {
     std::optional<Coords> from = cellAtPoint(startX, startY, geometry);
     if (!from) return std::nullopt;
+    // A touch that did not move is no stroke.
+    if (startX == endX && startY == endY) return std::nullopt;
     const float h = std::fabs(startX - endX);
     const float v = std::fabs(startY - endY);
     Coords to = *from;

@@ -42,8 +42,9 @@ struct StrokeCells {
 [[nodiscard]] std::optional<Coords> cellAtPoint(float x, float y, const BoardGeometry& geometry);
 
 // The swap a stroke asks for: its start cell and the neighbour in the dominant direction
-// (vertical when the two distances are equal, which includes a touch that did not move: a tap
-// asks for the cell above). Nothing when the start is off the board or the neighbour is.
+// (vertical when the two distances are equal). Nothing when the start is off the board or the
+// neighbour is, and nothing for a touch that did not move at all: a tap is not a swap (however
+// short, a stroke that moved is one).
 [[nodiscard]] std::optional<StrokeCells> strokeToCells(float startX, float startY, float endX,
                                                        float endY, const BoardGeometry& geometry);
 

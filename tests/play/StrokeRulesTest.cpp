@@ -27,8 +27,10 @@ TEST(StrokeRulesTest, StrokesBecomeTheStartCellAndItsNeighbourInTheDominantDirec
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases = {
-        {"a tap asks for the cell above", cx(3), cy(4), cx(3), cy(4), StrokeCells{{3, 4}, {3, 5}}},
-        {"a tap on the top row is ignored", cx(3), cy(8), cx(3), cy(8), std::nullopt},
+        {"a tap is no stroke", cx(3), cy(4), cx(3), cy(4), std::nullopt},
+        {"a tiny stroke up asks for the cell above", cx(3), cy(4), cx(3), cy(4, 0.5f),
+         StrokeCells{{3, 4}, {3, 5}}},
+        {"up from the top row is ignored", cx(3), cy(8), cx(3), cy(8, 30), std::nullopt},
         {"right", cx(3), cy(4), cx(3, 30), cy(4, 10), StrokeCells{{3, 4}, {4, 4}}},
         {"left", cx(3), cy(4), cx(3, -30), cy(4, 10), StrokeCells{{3, 4}, {2, 4}}},
         {"down", cx(3), cy(4), cx(3, 10), cy(4, -30), StrokeCells{{3, 4}, {3, 3}}},
