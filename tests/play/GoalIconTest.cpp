@@ -1,6 +1,6 @@
-#include "play/GoalIcon.h"
-
 #include <gtest/gtest.h>
+
+#include "play/GoalIcon.h"
 
 namespace vantile {
 namespace {
