@@ -5,6 +5,8 @@
 #include "board/BoardTools.h"
 #include "board/GenBoard.h"
 #include "board_view/GameBoard.h"
+#include "board_view/GameObject.h"
+#include "board_view/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "platform/Activity.h"
@@ -139,6 +141,22 @@ int PlayTest::playOut(int maxMoves) {
 void PlayTest::putLevel(int index, const std::string& text) {
     if (static_cast<int>(Level::list.size()) <= index) Level::list.resize(index + 1);
     Level::list[index] = Level(text, "0123456789abcdef0123456789abcdef");
+}
+
+bool PlayTest::piecesAtRest() const {
+    bool ok = true;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            auto* piece = dynamic_cast<vantile::GameObject*>(scene_->board()->at(x, y).object);
+            if (piece == nullptr || piece->node() == nullptr) continue;
+            const engine::Node* node = piece->node();
+            if (node->getPosition().distance(vantile::cellCentre({x, y})) > 0.5f ||
+                node->getRotation() != 0 || node->getNumberOfRunningActions() != 0) {
+                ADD_FAILURE() << "the piece at " << x << "," << y << " is not at rest";
+                ok = false;
+            }
+        }
+    return ok;
 }
 
 std::vector<std::string> PlayTest::sentNames() {

@@ -75,6 +75,9 @@ protected:
     // Puts a level made from text at `index` (the list grows as needed).
     void putLevel(int index, const std::string& text);
 
+    // Every piece's picture rests at its cell's centre, unturned, at its base scale.
+    [[nodiscard]] bool piecesAtRest() const;
+
     // Names of the analytics events sent so far.
     [[nodiscard]] static std::vector<std::string> sentNames();
     [[nodiscard]] static int sentCount(const std::string& name);
