@@ -4,12 +4,15 @@
 
 #include "board_view/GameBoard.h"
 #include "board_view/Geometry.h"
+#include "engine/core/Scene.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/Menu.h"
 #include "engine/testing/LogCapture.h"
 #include "play/Boosters.h"
+#include "play/PlayWiring.h"
 #include "profile/Scores.h"
 #include "tests/play/PlayFixture.h"
+#include "ui/SceneRoutes.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 
@@ -149,6 +152,27 @@ TEST_F(GameSceneSetUpTest, AfterUnlockingThePlusButtonsShowWhileABoostersAdMayBe
     context->adBoostersAfter = engine::now() + 600;
     start(3);
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(scene()->plusButton(slot), nullptr);
+}
+
+TEST_F(GameSceneSetUpTest, TheStartScreensRouteLeadsIntoLevelOneAndKeysHaveNames) {
+    vantile::SceneRoutes::clearAll();
+    vantile::registerPlayRoutes();
+    harness_.runScene(engine::Scene::create());
+    EXPECT_EQ(vantile::runningGameScene(), nullptr);
+    ASSERT_TRUE(vantile::SceneRoutes::replaceWith(vantile::SceneRoute::LevelPlay));
+    harness_.step();
+    GameScene* play = vantile::runningGameScene();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->levelIndex(), 0);
+    vantile::SceneRoutes::clearAll();
+
+    EXPECT_EQ(vantile::playKeyNamed("left"), vantile::PlayKey::Left);
+    EXPECT_EQ(vantile::playKeyNamed("space"), vantile::PlayKey::Pick);
+    EXPECT_EQ(vantile::playKeyNamed("return"), vantile::PlayKey::Apply);
+    EXPECT_EQ(vantile::playKeyNamed("escape"), vantile::PlayKey::Home);
+    EXPECT_EQ(vantile::playKeyNamed("4"), vantile::PlayKey::Booster4);
+    for (const char* other : {"", "5", "Left", "enter", "q"})
+        EXPECT_EQ(vantile::playKeyNamed(other), std::nullopt) << other;
 }
 
 }  // namespace
