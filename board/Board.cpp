@@ -13,6 +13,7 @@
 #include "board/Board.h"
 
 #include <array>
+#include <bit>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -381,9 +382,9 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& 
 }
 
 Board::ScanShapes Board::refreshMatchKeys() {
-    // refreshKeys, scanShapes and the search for pieces to collect at the
-    // bottom in one pass: x outer and y inner, so the cell below and the cell
-    // to the left already hold their keys when a cell is read.
+    // The keys of refreshKeys (not the power-ups), the shape summary and the
+    // search for pieces to collect at the bottom in one pass: x outer and y inner, so the cell
+    // below and the cell to the left already hold their keys when a cell is read.
     ScanShapes out;
     std::array<int, 9> rowRun;
     rowRun.fill(1);
@@ -398,8 +399,7 @@ Board::ScanShapes Board::refreshMatchKeys() {
             const uint64_t v = (o != nullptr && cell.blocker == nullptr && o->isMatchable())
                                    ? (uint64_t{1} << 32) | static_cast<uint32_t>(o->kind)
                                    : 0;
-            keys_[k] = v;
-            powers_[k] = o != nullptr ? static_cast<char>(o->powerUp) : PowerUp::None;
+            keys_[k] = v;  // match() reads no power-ups from the scratch
             if (cell.enabled && o != nullptr && y < o->collectsBelowRow()) {
                 below_[idx(x, y)] = true;
                 anyBelow_ = true;
@@ -775,6 +775,9 @@ void Board::planFall(FallPlan& plan) {
     auto& movable = plan.movable;
     // Every cell is read once. A step can only move something into a hole; a
     // board without holes only lands the pieces that are still falling.
+    // Per row, bit x: the cells a piece may arrive at in this step, at first
+    // the holes; a cell a piece leaves joins its row when that piece moves.
+    std::array<uint32_t, 9> open{};
     bool holes = false;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
@@ -785,7 +788,10 @@ void Board::planFall(FallPlan& plan) {
                                      (o ? kOccupied : 0));
             st[x][y] = v;
             movable[x][y] = (v & (kBlocked | kOccupied)) == kOccupied ? kFree : kStays;
-            holes = holes || (v == kEnabled);
+            if (v == kEnabled) {
+                holes = true;
+                open[y] |= 1U << x;
+            }
             if (o != nullptr && o->falling)
                 plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, y));
         }
@@ -826,12 +832,12 @@ void Board::planFall(FallPlan& plan) {
         return movable[x][y] != kStays || (st[x][y] & (kEnabled | kBlocked)) != kEnabled;
     };
     // Bottom row first, so that a cell a piece leaves can be refilled in the
-    // same pass; every piece moves at most one cell.
+    // same pass; every piece moves at most one cell. Within a row the open
+    // cells go from left to right: exactly the enabled, unblocked cells that
+    // hold nothing that could still move.
     for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            if ((st[x][y] & (kEnabled | kBlocked)) != kEnabled || movable[x][y] != kStays) {
-                continue;
-            }
+        for (uint32_t row = open[y]; row != 0; row &= row - 1) {
+            const int x = std::countr_zero(row);
             int sx = -1;
             if (movable[x][y + 1] == kFree) {
                 sx = x;
@@ -846,6 +852,7 @@ void Board::planFall(FallPlan& plan) {
             const int sy = y + 1;
             movable[x][y] = kArrived;
             movable[sx][sy] = kStays;
+            if (sy < 9) open[sy] |= 1U << sx;
             Object* piece = sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
             plan.moves[plan.moveCount++] =
                 FallPlan::Move{static_cast<int8_t>(sx), static_cast<int8_t>(sy),

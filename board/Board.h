@@ -230,8 +230,9 @@ private:
         int row = 1;
         bool square = false;
     };
-    // refreshKeys and the shape summary in one pass for match(), which also
-    // notes in below_ the cells whose piece stands below its collection row.
+    // The keys of refreshKeys (not the power-ups) and the shape summary in one pass for
+    // match(), which also notes in below_ the cells whose piece stands below its
+    // collection row.
     ScanShapes refreshMatchKeys();
     bool candX(int x, int y) const;
     bool candY(int x, int y) const;
@@ -256,7 +257,7 @@ private:
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
     std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch for the scans
     std::array<char, kPadded * kPadded> powers_{};    // scratch for the scans
-    std::array<bool, 81> below_{};                     // scratch of match(), x * 9 + y
+    std::array<bool, 81> below_{};                    // scratch of match(), x * 9 + y
     bool anyBelow_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "board_view/GameBlocker.h"
 
+#include "board/Board.h"
 #include "board_view/GameBoard.h"
 #include "board_view/Geometry.h"
 #include "board_view/detail/Pictures.h"
@@ -43,8 +44,8 @@ void GameBlocker::initAt(const Coords& cell, int stage) {
     std::string frame;
     if (layers == 1) {
         frame = detail::pictureName("obj_%02d.png", kind);
-    } else if (stage != 0) {
-        layers = layers - stage + 1;  // starts cracked
+    } else if (stage > 0) {
+        layers = Board::stagedLayers(layers, stage);  // starts cracked, by the rules' own count
         frame = detail::pictureName("obj_%02d_%02d.png", kind, stage);
     } else {
         frame = detail::pictureName("obj_%02d_01.png", kind);

@@ -145,10 +145,9 @@ Object* GameBoard::makeObject(const Coords& c, const ObjectSpec& desc) {
 Blocker* GameBoard::makeBlocker(const Coords& c, const BlockerSpec& desc) {
     const Level::Field* f = c.inside() ? &level_->cells[c.x][c.y] : nullptr;
     const bool fromLevel = f != nullptr && f->hasBlocker && f->blockerKind == desc.kind;
-    auto* blocker =
-        new GameBlocker(desc.kind, fullLayers(fromLevel ? f->blockerLayers : 0, fromLevel,
-                                              desc.layers, desc.stage),
-                        this, c, desc.stage);
+    auto* blocker = new GameBlocker(
+        desc.kind, fullLayers(fromLevel ? f->blockerLayers : 0, fromLevel, desc.layers, desc.stage),
+        this, c, desc.stage);
     blocker->layers = desc.layers;  // the rules decided; the picture followed the same rule
     blocker->setGrowable(desc.growable);
     blocker->setDestroysObjects(desc.destroysObjects);
@@ -159,10 +158,9 @@ Blocker* GameBoard::makeBlocker(const Coords& c, const BlockerSpec& desc) {
 Bottom* GameBoard::makeBottom(const Coords& c, const BottomSpec& desc) {
     const Level::Field* f = c.inside() ? &level_->cells[c.x][c.y] : nullptr;
     const bool fromLevel = f != nullptr && f->hasBottom && f->bottomKind == desc.kind;
-    auto* bottom =
-        new GameBottom(desc.kind, fullLayers(fromLevel ? f->bottomLayers : 0, fromLevel,
-                                             desc.layers, desc.stage),
-                       this, c, desc.stage);
+    auto* bottom = new GameBottom(
+        desc.kind, fullLayers(fromLevel ? f->bottomLayers : 0, fromLevel, desc.layers, desc.stage),
+        this, c, desc.stage);
     bottom->layers = desc.layers;
     return bottom;
 }
@@ -214,8 +212,7 @@ bool GameBoard::swap(const Coords& a, const Coords& b) {
     const PowerUp pb = ob->powerUp;
     // A magic piece next to a piece that does not match only trades places (the rules do
     // not smash them), so there is nothing to sweep and no ray to draw.
-    if ((pa != PowerUp::Type && pb != PowerUp::Type) || !oa->isMatchable() ||
-        !ob->isMatchable()) {
+    if ((pa != PowerUp::Type && pb != PowerUp::Type) || !oa->isMatchable() || !ob->isMatchable()) {
         return Board::swap(a, b);
     }
     if (pa == PowerUp::Type && pb == PowerUp::Type) {
@@ -325,7 +322,8 @@ void GameBoard::explodeMagic(const Coords& magic, const Coords& other) {
     }
     playSound("magic");
     const Vec2 from = cellCentre(magic);
-    for (const Coords& t : targets) magicRay(from, t, false);
+    for (const Coords& t : targets) magicRay(from, t);
+    for (const Coords& t : targets) magicGlow(t, false);
 }
 
 void GameBoard::explodeMagics(const Coords& a, const Coords& b) {
@@ -334,8 +332,8 @@ void GameBoard::explodeMagics(const Coords& a, const Coords& b) {
         for (int y = 0; y < 9; ++y) {
             const Coords c{x, y};
             const Cell& cell = cells[x][y];
-            if (cell.object != nullptr && cell.blocker == nullptr &&
-                cell.object->isMatchable() && c != a && c != b)
+            if (cell.object != nullptr && cell.blocker == nullptr && cell.object->isMatchable() &&
+                c != a && c != b)
                 targets.push_back(c);
         }
     }
@@ -355,47 +353,50 @@ void GameBoard::explodeMagics(const Coords& a, const Coords& b) {
             engine::RemoveSelf::create()));
     }
     for (std::size_t i = 0; i < targets.size(); ++i)
-        magicRay(cellCentre(i % 2 == 0 ? b : a), targets[i], true);
+        magicRay(cellCentre(i % 2 == 0 ? b : a), targets[i]);
+    for (const Coords& t : targets) magicGlow(t, true);
 }
 
-void GameBoard::magicRay(const Vec2& from, const Coords& target, bool doubleMagic) {
+void GameBoard::magicRay(const Vec2& from, const Coords& target) {
     const float cs = contentScale();
     const Vec2 to = cellCentre(target);
     const auto& frames = framesOf("vfx_magic_%02d.png", 0);
-    if (!frames.empty()) {
-        std::vector<engine::SpriteFrame*> list(frames.begin(), frames.end());
-        engine::Sprite* ray = engine::Sprite::createWithSpriteFrame(list.front());
-        const Vec2 d = to - from;
-        ray->setAnchorPoint(Vec2(0.0f, 0.5f));
-        ray->setPosition(from);
-        ray->setRotation(-engine::radiansToDegrees(std::atan2(d.y, d.x)));
-        ray->setScale(0.001f, 2 * cs);
-        addPicture(ray, depths_.lineExplosion);
-        const float width = std::max(ray->getContentSize().width, 1.0f);
-        engine::Animation* animation = engine::Animation::createWithSpriteFrames(
-            list, kRayDuration / static_cast<float>(list.size()));
-        ray->runAction(engine::Sequence::create(
-            engine::Spawn::create(engine::Animate::create(animation),
-                                  engine::ScaleTo::create(0.3f, d.length() / width, 2 * cs)),
-            engine::CallFunc::create([this] { playSound("match"); }),
-            engine::RemoveSelf::create()));
-    }
+    if (frames.empty()) return;
+    std::vector<engine::SpriteFrame*> list(frames.begin(), frames.end());
+    engine::Sprite* ray = engine::Sprite::createWithSpriteFrame(list.front());
+    const Vec2 d = to - from;
+    ray->setAnchorPoint(Vec2(0.0f, 0.5f));
+    ray->setPosition(from);
+    ray->setRotation(-engine::radiansToDegrees(std::atan2(d.y, d.x)));
+    ray->setScale(0.001f, 2 * cs);
+    addPicture(ray, depths_.lineExplosion);
+    const float width = std::max(ray->getContentSize().width, 1.0f);
+    engine::Animation* animation = engine::Animation::createWithSpriteFrames(
+        list, kRayDuration / static_cast<float>(list.size()));
+    ray->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::Animate::create(animation),
+                              engine::ScaleTo::create(0.3f, d.length() / width, 2 * cs)),
+        engine::CallFunc::create([this] { playSound("match"); }), engine::RemoveSelf::create()));
+}
+
+void GameBoard::magicGlow(const Coords& target, bool doubleMagic) {
     engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName("vfx_magic_glow.png");
     if (glow == nullptr) return;
-    glow->setPosition(to);
+    const float cs = contentScale();
+    glow->setPosition(cellCentre(target));
     glow->setBlendMode(engine::BlendMode::Additive);
     glow->setScale(cs);
     glow->setOpacity(0);
     addPicture(glow, depths_.lineExplosion);
     if (doubleMagic) {
-        glow->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.05f),
-            engine::EaseIn::create(engine::FadeIn::create(1.0f), 2.0f),
-            engine::RemoveSelf::create()));
+        glow->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.05f),
+                                     engine::EaseIn::create(engine::FadeIn::create(1.0f), 2.0f),
+                                     engine::RemoveSelf::create()));
     } else {
-        glow->runAction(engine::Sequence::create(
-            engine::EaseBounceOut::create(engine::FadeIn::create(1.25f)),
-            engine::RemoveSelf::create()));
+        glow->runAction(
+            engine::Sequence::create(engine::EaseBounceOut::create(engine::FadeIn::create(1.25f)),
+                                     engine::RemoveSelf::create()));
     }
 }
 
@@ -415,8 +416,7 @@ void GameBoard::prunePictures() {
     pruneAt_ = std::max<std::size_t>(256, pictures_.size() * 2);
 }
 
-void GameBoard::runCounted(engine::Node* target, engine::FiniteTimeAction* action,
-                           Settle from) {
+void GameBoard::runCounted(engine::Node* target, engine::FiniteTimeAction* action, Settle from) {
     scene_.countUp();
     target->runAction(engine::Sequence::create(
         action, engine::CallFunc::create([this, from] { scene_.countDown(from); })));
@@ -464,8 +464,8 @@ void GameBoard::playObjectExplosion(int kind, const Vec2& at) {
     burst->setScale(contentScale());
     if (e.color) burst->setColor(*e.color);
     addPicture(burst, e.index);
-    engine::Animation* animation =
-        engine::Animation::createWithSpriteFrames(list, e.duration / static_cast<float>(list.size()));
+    engine::Animation* animation = engine::Animation::createWithSpriteFrames(
+        list, e.duration / static_cast<float>(list.size()));
     burst->runAction(
         engine::Sequence::create(engine::Animate::create(animation), engine::RemoveSelf::create()));
 }

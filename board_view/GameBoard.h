@@ -134,13 +134,16 @@ public:
 private:
     // Runs the real swap of a staged magic swap one second from now.
     void stageSwap(const Coords& a, const Coords& b);
-    // A ray from `from` to the centre of `target`, and a glow there (its fade eased in
-    // for the double magic, bounced for the single one).
-    void magicRay(const engine::Vec2& from, const Coords& target, bool doubleMagic);
+    // A ray from `from` to the centre of `target`.
+    void magicRay(const engine::Vec2& from, const Coords& target);
+    // The glow at a target (its fade eased in for the double magic, bounced for the single
+    // one). The board adds every ray first and then every glow, so that a window's
+    // renderer draws each kind in one batch.
+    void magicGlow(const Coords& target, bool doubleMagic);
     // The frames of a printf pattern with one number, from `first` up to the first name
     // the frame cache lacks; remembered per pattern.
     const std::vector<engine::RefPtr<engine::SpriteFrame>>& framesOf(const std::string& pattern,
-                                                                       int first);
+                                                                     int first);
     void prunePictures();
 
     BoardScene& scene_;

@@ -1,5 +1,6 @@
 #include "board_view/GameBottom.h"
 
+#include "board/Board.h"
 #include "board_view/GameBoard.h"
 #include "board_view/Geometry.h"
 #include "board_view/detail/Pictures.h"
@@ -34,8 +35,8 @@ void GameBottom::initAt(const Coords& cell, int stage) {
     std::string frame;
     if (layers == 1) {
         frame = detail::pictureName("obj_%02d.png", kind);
-    } else if (stage != 0) {
-        layers = layers - stage + 1;  // starts cracked
+    } else if (stage > 0) {
+        layers = Board::stagedLayers(layers, stage);  // starts cracked, by the rules' own count
         frame = detail::pictureName("obj_%02d_%02d.png", kind, stage);
     } else {
         frame = detail::pictureName("obj_%02d_01.png", kind);
@@ -58,9 +59,8 @@ bool GameBottom::crack() {
     next->setPosition(old->getPosition());
     board->addPicture(next, depthFor(*board, layers));
     node_ = next;
-    old->runAction(engine::Sequence::create(engine::FadeOut::create(kFade),
-                                            engine::RemoveSelf::create(),
-                                            board->reportEnd(k, false)));
+    old->runAction(engine::Sequence::create(
+        engine::FadeOut::create(kFade), engine::RemoveSelf::create(), board->reportEnd(k, false)));
     return true;
 }
 
@@ -69,9 +69,8 @@ void GameBottom::collected() {
     const int k = kind;
     board->scene().countUp();
     board->playCollection(k, node_->getPosition(), false);
-    node_->runAction(engine::Sequence::create(engine::FadeOut::create(kFade),
-                                              engine::RemoveSelf::create(),
-                                              board->reportEnd(k, true)));
+    node_->runAction(engine::Sequence::create(
+        engine::FadeOut::create(kFade), engine::RemoveSelf::create(), board->reportEnd(k, true)));
     // Destroying the tile uncovers its hidden item by one (Bottom's destructor).
     delete this;
 }

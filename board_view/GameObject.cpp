@@ -73,7 +73,8 @@ void GameObject::initAt(const Coords& cell) {
         } else {
             name = detail::pictureName("obj_%02d.png", kind);
         }
-        engine::Sprite* sprite = name.empty() ? engine::Sprite::create() : detail::frameSprite(name);
+        engine::Sprite* sprite =
+            name.empty() ? engine::Sprite::create() : detail::frameSprite(name);
         sprite->setScale(cs);
         // Line power-ups wear their mark on top; skeletons and bombs do not.
         const char* overlay = isAnimatedKind(kind) ? nullptr : overlayOf(powerUp);

@@ -54,8 +54,8 @@ void markMove(engine::Node* layer, const Candidate& move, int score) {
     layer->addChild(dot, 101);
     dot->runAction(markLife());
     const float size = 90;
-    engine::Label* label = engine::Label::createWithTTF(
-        std::to_string(score), Context::getInstance()->getFont(), size);
+    engine::Label* label = engine::Label::createWithTTF(std::to_string(score),
+                                                        Context::getInstance()->getFont(), size);
     if (label != nullptr) {
         gameShadow(label, size);
         label->setPosition(middle);

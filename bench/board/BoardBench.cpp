@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -40,12 +41,27 @@ const char* kFallbackLevel =
     "4 5 1 2 3 4 5 1 2\n"
     "0\n";
 
+// The packaged levels, or every level of the folder named by the environment
+// variable VANTILE_BENCH_LEVELS (level_001.txt, level_002.txt, ... up to the
+// first gap), so that a designer's whole set can be measured.
 std::vector<Level>& levels() {
     static std::vector<Level> all = [] {
         std::vector<Level> out;
-        DirectoryLevelFiles files(VANTILE_ASSETS_DIR);
-        for (int n = 1; files.exists(Level::pathOf(n)); ++n) {
-            out.emplace_back(files.wholeText(Level::pathOf(n)), files.md5Hex(Level::pathOf(n)));
+        const char* folder = std::getenv("VANTILE_BENCH_LEVELS");
+        if (folder != nullptr && *folder != '\0') {
+            DirectoryLevelFiles files(folder);
+            char name[32];
+            for (int n = 1;; ++n) {
+                std::snprintf(name, sizeof name, "level_%03d.txt", n);
+                if (!files.exists(name)) break;
+                out.emplace_back(files.wholeText(name), files.md5Hex(name));
+            }
+            std::fprintf(stderr, "BENCH: %zu levels from %s\n", out.size(), folder);
+        } else {
+            DirectoryLevelFiles files(VANTILE_ASSETS_DIR);
+            for (int n = 1; files.exists(Level::pathOf(n)); ++n) {
+                out.emplace_back(files.wholeText(Level::pathOf(n)), files.md5Hex(Level::pathOf(n)));
+            }
         }
         if (out.empty()) {
             std::fprintf(stderr, "BENCH: no packaged levels, using a built-in level\n");
@@ -72,9 +88,9 @@ struct Game {
     }
 };
 
-// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
-void BM_SettledMove(benchmark::State& state) {
-    const std::vector<Level>& all = levels();
+// Settled moves over a list of levels, each played from its start until its
+// moves run out, then the next.
+void settledMoves(benchmark::State& state, const std::vector<Level>& all) {
     std::mt19937 pick(12345);
     Game game;
     size_t next = 0;
@@ -111,7 +127,20 @@ void BM_SettledMove(benchmark::State& state) {
     state.counters["shuffles/move"] = benchmark::Counter(static_cast<double>(shuffles) / moves);
     state.counters["levels"] = benchmark::Counter(static_cast<double>(all.size()));
 }
+
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
+void BM_SettledMove(benchmark::State& state) {
+    settledMoves(state, levels());
+}
 BENCHMARK(BM_SettledMove);
+
+// The same on a plain five-colour board with a few blockers, tiles and a walker.
+// NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ names
+void BM_SettledMovePlain(benchmark::State& state) {
+    static const std::vector<Level> kPlain = {Level(kFallbackLevel, "")};
+    settledMoves(state, kPlain);
+}
+BENCHMARK(BM_SettledMovePlain);
 
 // The look-ahead step a bot makes per candidate: copy the live board into a
 // fresh headless board, swap, settle.

@@ -39,9 +39,8 @@ bool numberedName(const std::string& pattern, int n, std::string& out) {
         char flag = 0;
         if (j < pattern.size() && (pattern[j] == '0' || pattern[j] == '-')) flag = pattern[j++];
         std::size_t width = 0;
-        for (int digits = 0; digits < 2 && j < pattern.size() && pattern[j] >= '0' &&
-                             pattern[j] <= '9';
-             ++digits)
+        for (int digits = 0;
+             digits < 2 && j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9'; ++digits)
             width = width * 10 + static_cast<std::size_t>(pattern[j++] - '0');
         const bool integer =
             j < pattern.size() && (pattern[j] == 'd' || pattern[j] == 'i' || pattern[j] == 'u');

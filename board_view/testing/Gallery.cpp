@@ -22,14 +22,12 @@ std::string galleryLevelText() {
     // Plain pieces in a pattern without any run of three or 2 by 2 block, then the
     // special cells on top.
     std::map<std::pair<int, int>, std::string> special = {
-        {{0, 0}, "."},           {{8, 0}, "."},       {{4, 4}, "10"},
-        {{2, 2}, "3/b"},         {{6, 2}, "1/h"},     {{2, 6}, "4/v"},
-        {{6, 7}, "5/x"},         {{0, 8}, "22#2/4"},  {{8, 8}, "25"},
-        {{0, 4}, "55"},          {{8, 5}, "23/3"},    {{1, 0}, "2/34"},
-        {{2, 0}, "4/35#2"},      {{3, 1}, "5/31/41a"}, {{4, 1}, "1/31/41a"},
-        {{5, 1}, "3/31/41a"},    {{3, 0}, "2/31/41a"}, {{4, 0}, "4/31/41a"},
-        {{5, 0}, "1/31/41a"},    {{6, 6}, "15"},      {{3, 8}, "51"},
-        {{7, 3}, "24#3"},        {{1, 6}, "21/2"},
+        {{0, 0}, "."},        {{8, 0}, "."},        {{4, 4}, "10"},       {{2, 2}, "3/b"},
+        {{6, 2}, "1/h"},      {{2, 6}, "4/v"},      {{6, 7}, "5/x"},      {{0, 8}, "22#2/4"},
+        {{8, 8}, "25"},       {{0, 4}, "55"},       {{8, 5}, "23/3"},     {{1, 0}, "2/34"},
+        {{2, 0}, "4/35#2"},   {{3, 1}, "5/31/41a"}, {{4, 1}, "1/31/41a"}, {{5, 1}, "3/31/41a"},
+        {{3, 0}, "2/31/41a"}, {{4, 0}, "4/31/41a"}, {{5, 0}, "1/31/41a"}, {{6, 6}, "15"},
+        {{3, 8}, "51"},       {{7, 3}, "24#3"},     {{1, 6}, "21/2"},
     };
     std::ostringstream grid;
     for (int y = 8; y >= 0; --y) {
@@ -93,7 +91,9 @@ std::vector<std::string> writeBoardGallery(const std::string& dir) {
     Y_OFF = Config::get()->boardOffsetY;
 
     const std::string rest = dir + "/board_rest.png";
-    if (picture(harness, backend, level, [](GameBoard&) {}, 0.5, rest)) written.push_back(rest);
+    if (picture(
+            harness, backend, level, [](GameBoard&) {}, 0.5, rest))
+        written.push_back(rest);
 
     const std::string cascade = dir + "/board_cascade.png";
     if (picture(
@@ -106,8 +106,11 @@ std::vector<std::string> writeBoardGallery(const std::string& dir) {
 
     const std::string magic = dir + "/board_magic.png";
     if (picture(
-            harness, backend, level, [](GameBoard& board) { board.swap({4, 4}, {5, 4}); }, 0.6,
-            magic))
+            harness, backend, level,
+            [](GameBoard& board) {
+                board.swap({4, 4}, {5, 4});
+            },
+            0.6, magic))
         written.push_back(magic);
     return written;
 }

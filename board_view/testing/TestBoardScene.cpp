@@ -80,8 +80,7 @@ void TestBoardScene::clearRecords() {
     ups_ = downs_ = settles_ = shuffles_ = 0;
 }
 
-bool runUntilSettled(engine::testing::Harness& harness, const TestBoardScene& scene,
-                     double limit) {
+bool runUntilSettled(engine::testing::Harness& harness, const TestBoardScene& scene, double limit) {
     const double interval = engine::Director::getInstance()->getAnimationInterval();
     int quiet = 0;
     for (double t = 0; t < limit; t += interval) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
+#include "board/GenBoard.h"
 #include "board_view/GameBlocker.h"
 #include "board_view/GameBottom.h"
 #include "board_view/GameHidden.h"
@@ -14,26 +15,6 @@
 namespace vantile::viewtest {
 
 namespace {
-
-bool showsFrame(engine::Node* node, const std::string& frame) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    return sprite != nullptr &&
-           sprite->isFrameDisplayed(
-               engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame));
-}
-
-int arrowsIn(engine::Node* layer) {
-    int n = 0;
-    for (const auto& child : layer->getChildren()) n += showsFrame(child, "arrow_down.png");
-    return n;
-}
-
-// Hits one cell as an explosion does (mark 2) and lets the pictures settle.
-void hit(Play& play, const Coords& c) {
-    Board::Map map;
-    map.mark(c) = 2;
-    play.board->explode(map);
-}
 
 class Build : public ViewTest {};
 
@@ -53,7 +34,7 @@ TEST_F(Build, ArrowsOnlyUnderEnabledBottomCellsAndOnlyForKind51Goals) {
     for (const Case& c : cases) {
         Play play(levelText(quietGrid(c.cells), "1 1 2 1 3 1 4 1 5 1", c.goals));
         show(play);
-        EXPECT_EQ(arrowsIn(play.scene), c.arrows) << c.goals;
+        EXPECT_EQ(countShowing(play.scene, "arrow_down.png"), c.arrows) << c.goals;
         // The check knows where arrows belong: under every enabled bottom cell, nowhere else.
         for (const std::string& p : play.disagreements()) ADD_FAILURE() << c.goals << ": " << p;
     }
@@ -115,8 +96,8 @@ TEST_F(Build, AnAlienPieceShowsItsAlienPicture) {
 }
 
 TEST_F(Build, AMagicPieceBornFromARowOfFiveIsKind10) {
-    Play play(levelText(quietGrid(
-        {{{2, 4}, "3"}, {{3, 4}, "3"}, {{4, 4}, "3"}, {{5, 4}, "3"}, {{6, 4}, "3"}})));
+    Play play(levelText(
+        quietGrid({{{2, 4}, "3"}, {{3, 4}, "3"}, {{4, 4}, "3"}, {{5, 4}, "3"}, {{6, 4}, "3"}})));
     show(play);
     ASSERT_TRUE(play.board->match());
     GameObject* magic = play.piece({4, 4});
@@ -135,16 +116,13 @@ TEST_F(Build, StagedItemsStartCrackedAndShowEveryStage) {
         const char* token;
         bool bottom;
         int kind;
-        int layers;                // at the start
-        std::vector<int> stages;   // shown after each crack
+        int layers;               // at the start
+        std::vector<int> stages;  // shown after each crack
     };
     const Case cases[] = {
-        {"2/34#2", true, 34, 2, {3}},
-        {"2/34", true, 34, 3, {2, 3}},
-        {"2/35#2", true, 35, 3, {3, 4}},
-        {"25", false, 25, 5, {2, 3, 4, 5}},
-        {"22#3", false, 22, 1, {}},
-        {"21", false, 21, 1, {}},
+        {"2/34#2", true, 34, 2, {3}},    {"2/34", true, 34, 3, {2, 3}},
+        {"2/35#2", true, 35, 3, {3, 4}}, {"25", false, 25, 5, {2, 3, 4, 5}},
+        {"22#3", false, 22, 1, {}},      {"21", false, 21, 1, {}},
     };
     for (const Case& c : cases) {
         Play play(levelText(quietGrid({{{4, 4}, c.token}})));
@@ -164,7 +142,7 @@ TEST_F(Build, StagedItemsStartCrackedAndShowEveryStage) {
         }
         for (int stage : c.stages) {
             play.view->clearRecords();
-            hit(play, {4, 4});
+            play.hit({4, 4});
             expectAtRest(play, std::string(c.token) + " cracked");
             node = c.bottom ? dynamic_cast<GameBottom*>(cell.bottom)->node()
                             : dynamic_cast<GameBlocker*>(cell.blocker)->node();
@@ -179,7 +157,7 @@ TEST_F(Build, StagedItemsStartCrackedAndShowEveryStage) {
         }
         // The last hit collects it, without a crack report.
         play.view->clearRecords();
-        hit(play, {4, 4});
+        play.hit({4, 4});
         EXPECT_EQ(c.bottom ? cell.bottom : static_cast<Collectable*>(cell.blocker), nullptr);
         expectAtRest(play, std::string(c.token) + " collected");
         bool collectedOnce = false;
@@ -203,9 +181,10 @@ TEST_F(Build, TheStagedSkeletonBlockerPlaysItsStageAnimations) {
         ASSERT_NE(skeleton, nullptr);
         int stage = std::string(token) == "55" ? 1 : 3;
         EXPECT_EQ(skeleton->getCurrentAnimationName(0), GameBlocker::stageAnimation(stage));
-        while (play.board->at(4, 4).blocker != nullptr && play.board->at(4, 4).blocker->layers > 1) {
+        while (play.board->at(4, 4).blocker != nullptr &&
+               play.board->at(4, 4).blocker->layers > 1) {
             play.view->clearRecords();
-            hit(play, {4, 4});
+            play.hit({4, 4});
             // The crack is reported on the next frame, not inside the explosion.
             EXPECT_TRUE(play.view->collects().empty());
             EXPECT_EQ(play.view->pending(), 1);
@@ -222,7 +201,8 @@ TEST_F(Build, TheStagedSkeletonBlockerPlaysItsStageAnimations) {
 TEST_F(Build, AHiddenGroupWithoutBottomTilesIsNeverCollected) {
     // Group a lies under tiles, group b has none; bombs clear everything around both.
     Play play(levelText(
-        quietGrid({{{1, 1}, "1/31/41a"}, {{2, 1}, "2/31/41a"}, {{6, 1}, "3/41b"}, {{7, 1}, "4/41b"}}),
+        quietGrid(
+            {{{1, 1}, "1/31/41a"}, {{2, 1}, "2/31/41a"}, {{6, 1}, "3/41b"}, {{7, 1}, "4/41b"}}),
         "1 1 2 1 3 1 4 1 5 1", "41 2"));
     show(play);
     ASSERT_EQ(play.board->hiddenItems().size(), 2u);
@@ -241,7 +221,39 @@ TEST_F(Build, AHiddenGroupWithoutBottomTilesIsNeverCollected) {
     EXPECT_EQ(play.view->goalLeft(41), 1);
     // Its picture stays, at the middle of its cells.
     ASSERT_NE(bare.node()->getParent(), nullptr);
-    EXPECT_FLOAT_EQ(bare.node()->getPosition().x, (cellCentre({6, 1}).x + cellCentre({7, 1}).x) / 2);
+    EXPECT_FLOAT_EQ(bare.node()->getPosition().x,
+                    (cellCentre({6, 1}).x + cellCentre({7, 1}).x) / 2);
+}
+
+TEST_F(Build, ItSpawnsTheSameKindsAsAHeadlessBoardWithTheSameState) {
+    // Spawn weights with a zero weight sum too: the pick must not divide by it.
+    for (const char* spawn : {"1 3 2 1 4 2 5 1", "1 0 2 0"}) {
+        Play play(levelText(quietGrid(), spawn));
+        GenBoard headless(&play.level);
+        headless.fill(play.level);
+        ASSERT_EQ(headless.getRandom(), play.board->getRandom());
+        Board::Map map;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 3; y < 9; ++y) map.mark({x, y}) = 2;
+        Board::Map copy = map;
+        play.board->explode(map);
+        headless.explode(copy);
+        for (bool moving = true; moving;) {
+            const bool shown = play.board->down();
+            const bool counted = headless.down();
+            moving = shown || counted;
+        }
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y) {
+                const Object* a = play.board->at(x, y).object;
+                const Object* b = headless.at(x, y).object;
+                ASSERT_EQ(a == nullptr, b == nullptr) << spawn << " " << x << "," << y;
+                if (a != nullptr) {
+                    EXPECT_EQ(a->kind, b->kind) << spawn << " " << x << "," << y;
+                }
+            }
+        EXPECT_EQ(headless.getRandom(), play.board->getRandom()) << spawn;
+    }
 }
 
 TEST_F(Build, AnItemStillWantedFliesToItsGoalIcon) {
@@ -249,7 +261,7 @@ TEST_F(Build, AnItemStillWantedFliesToItsGoalIcon) {
     show(play);
     const engine::Vec2 icon(300, 2600);
     play.view->setGoal(21, 1, icon);
-    hit(play, {4, 4});
+    play.hit({4, 4});
     // The flying icon leaves from the blocker and lands on the goal icon after one second.
     engine::Node* flight = nullptr;
     for (const auto& child : play.scene->getChildren())

@@ -5,6 +5,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "profile/Config.h"
 
 namespace vantile::viewtest {
@@ -32,6 +34,10 @@ std::string levelText(std::string_view grid, std::string_view spawn, std::string
     return out.str();
 }
 
+int quiet(int x, int y) {
+    return (x + 2 * y) % 5 + 1;
+}
+
 std::string quietGrid(const std::vector<std::pair<Coords, std::string>>& cells) {
     std::map<std::pair<int, int>, std::string> special;
     for (const auto& [c, token] : cells) special[{c.x, c.y}] = token;
@@ -42,12 +48,35 @@ std::string quietGrid(const std::vector<std::pair<Coords, std::string>>& cells) 
             if (s != special.end()) {
                 grid << s->second;
             } else {
-                grid << (x + 2 * y) % 5 + 1;
+                grid << quiet(x, y);
             }
             grid << (x < 8 ? " " : "\n");
         }
     }
     return grid.str();
+}
+
+bool showsFrame(engine::Node* node, const std::string& frame) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+    return sprite != nullptr && f != nullptr && sprite->isFrameDisplayed(f);
+}
+
+std::vector<engine::Node*> showing(engine::Node* layer, const std::string& frame) {
+    std::vector<engine::Node*> found;
+    for (const auto& child : layer->getChildren())
+        if (showsFrame(child, frame)) found.push_back(child);
+    return found;
+}
+
+int countShowing(engine::Node* layer, const std::string& frame) {
+    return static_cast<int>(showing(layer, frame).size());
+}
+
+void Play::hit(const Coords& c) {
+    Board::Map map;
+    map.mark(c) = 2;
+    board->explode(map);
 }
 
 Play::Play(const std::string& text) : level(text, "") {

@@ -27,9 +27,18 @@ namespace vantile::viewtest {
 std::string levelText(std::string_view grid, std::string_view spawn = "1 1 2 1 3 1 4 1 5 1",
                       std::string_view goals = "", int seed = 5, std::string_view tutorial = "0");
 
+// The plain piece of the quiet grid at (x, y): (x + 2y) mod 5 + 1.
+[[nodiscard]] int quiet(int x, int y);
+
 // Nine rows of plain pieces without any run of three or 2 by 2 block (kinds 1 to 5),
 // with the given cells replaced: {{x, y}, token}.
 std::string quietGrid(const std::vector<std::pair<Coords, std::string>>& cells = {});
+
+// Whether a node is a sprite showing the named frame.
+[[nodiscard]] bool showsFrame(engine::Node* node, const std::string& frame);
+// The layer's children showing the named frame.
+[[nodiscard]] std::vector<engine::Node*> showing(engine::Node* layer, const std::string& frame);
+[[nodiscard]] int countShowing(engine::Node* layer, const std::string& frame);
 
 // One level on screen: the scene, the test scene and the board.
 class Play {
@@ -47,6 +56,8 @@ public:
 
     // The object view at a cell (null when empty).
     [[nodiscard]] GameObject* piece(const Coords& c) const;
+    // Hits one cell as an explosion does (mark 2).
+    void hit(const Coords& c);
     // The check that the views agree with the rules; empty when they do.
     [[nodiscard]] std::vector<std::string> disagreements() const;
 

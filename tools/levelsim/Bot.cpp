@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/BoardTools.h"
@@ -157,8 +158,7 @@ int harvest(const GenBoard& board, const std::map<int, int>& open) {
 // with two shortcuts that leave the score as it is: a candidate is only
 // looked for, not listed, and the loop stops once every open goal is met,
 // since nothing can raise the capped score further.
-void settleAhead(GenBoard& board, bool searchCandidates, const std::map<int, int>& open,
-                 int best) {
+void settleAhead(GenBoard& board, bool searchCandidates, const std::map<int, int>& open, int best) {
     int left = kMaxShuffles;
     int matches = 0;
     for (;;) {
@@ -180,33 +180,195 @@ void settleAhead(GenBoard& board, bool searchCandidates, const std::map<int, int
 
 }  // namespace
 
+namespace {
+
+// The most a look-ahead can score: every open goal met.
+int capOf(const std::map<int, int>& open) {
+    int best = 0;
+    for (const auto& [kind, count] : open) {
+        if (kind >= 0 && kind < kGenKinds) best += count;
+    }
+    return best;
+}
+
+// The look-ahead of one move: a headless copy of the live board (made once
+// per move) and a work board that every candidate starts from. Laying the
+// copy onto the work board reuses the pieces already there instead of
+// destroying and making 81 new ones, and leaves the work board exactly as a
+// fresh copyBoard would: the same items with the same values, nothing
+// falling, the walked and grown flags clear, every counter at 0 and hidden
+// items shared by the tiles that cover them.
+class LookAhead {
+public:
+    LookAhead(const Board& live, const Level& lookLevel) : base_(&lookLevel), work_(&lookLevel) {
+        copyBoard(live, base_);
+        // Walking pieces and growing blockers only come from the level file:
+        // pieces and blockers born in play never walk or grow. Without any,
+        // walk() and grow() find nothing and draw nothing, so the work board
+        // can start with both done.
+        for (const auto& column : base_.cells) {
+            for (const Board::Cell& cell : column) {
+                if (cell.object != nullptr &&
+                    static_cast<const GenObject*>(cell.object)->walkable) {
+                    walkers_ = true;
+                }
+                if (cell.blocker != nullptr &&
+                    static_cast<const GenBlocker*>(cell.blocker)->growable) {
+                    growers_ = true;
+                }
+            }
+        }
+    }
+
+    int score(const std::map<int, int>& open, const Candidate& move, uint64_t lookSeed) {
+        reset();
+        work_.setRandom(lookSeed);
+        work_.swap(move.first, move.second);
+        settleAhead(work_, work_.level->tutorialMoves.empty(), open, capOf(open));
+        return harvest(work_, open);
+    }
+
+private:
+    void reset() {
+        work_.collected.fill(0);
+        work_.walked = !walkers_;
+        work_.grown = !growers_;
+        shared_.clear();
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                const Board::Cell& src = base_.cells[x][y];
+                Board::Cell& dst = work_.cells[x][y];
+                dst.enabled = src.enabled;
+                layBottom(static_cast<const GenBottom*>(src.bottom), dst, {x, y});
+                layBlocker(static_cast<const GenBlocker*>(src.blocker), dst, {x, y});
+                layObject(static_cast<const GenObject*>(src.object), dst, {x, y});
+            }
+        }
+    }
+
+    void layBottom(const GenBottom* from, Board::Cell& dst, const Coords& c) {
+        if (dst.bottom != nullptr) {
+            // Uncovering here must not count: the old hidden item is dropped.
+            dst.bottom->hidden = nullptr;
+            if (from == nullptr) {
+                std::exchange(dst.bottom, nullptr)->removed();
+                return;
+            }
+            auto* to = static_cast<GenBottom*>(dst.bottom);
+            to->kind = from->kind;
+            to->layers = from->layers;
+            to->counter = work_.counterOf(from->kind);
+        } else if (from != nullptr) {
+            Board::BottomSpec spec;
+            spec.kind = from->kind;
+            spec.layers = from->layers;
+            dst.bottom = work_.makeBottom(c, spec);
+        } else {
+            return;
+        }
+        if (const Hidden* live = from->hidden) {
+            Hidden* copy = nullptr;
+            for (const auto& [l, h] : shared_) {
+                if (l == live) copy = h;
+            }
+            if (copy == nullptr) {
+                copy = work_.makeHidden(live->kind, static_cast<const GenHidden*>(live)->group, {});
+                shared_.emplace_back(live, copy);
+            }
+            dst.bottom->hide(copy);
+        }
+    }
+
+    void layBlocker(const GenBlocker* from, Board::Cell& dst, const Coords& c) {
+        if (from == nullptr) {
+            if (dst.blocker != nullptr) std::exchange(dst.blocker, nullptr)->removed();
+            return;
+        }
+        if (dst.blocker == nullptr) {
+            Board::BlockerSpec spec;
+            spec.kind = from->kind;
+            spec.layers = from->layers;
+            spec.growable = from->growable;
+            spec.destroysObjects = from->destroys;
+            spec.unbreakable = from->unbreakable;
+            dst.blocker = work_.makeBlocker(c, spec);
+            return;
+        }
+        auto* to = static_cast<GenBlocker*>(dst.blocker);
+        to->kind = from->kind;
+        to->layers = from->layers;
+        to->counter = work_.counterOf(from->kind);
+        to->growable = from->growable;
+        to->destroys = from->destroys;
+        to->unbreakable = from->unbreakable;
+    }
+
+    void layObject(const GenObject* from, Board::Cell& dst, const Coords& c) {
+        if (from == nullptr) {
+            if (dst.object != nullptr) std::exchange(dst.object, nullptr)->removed();
+            return;
+        }
+        if (dst.object == nullptr) {
+            Board::ObjectSpec spec;
+            spec.kind = from->kind;
+            spec.powerUp = from->powerUp;
+            spec.unbreakable = from->unbreakable;
+            spec.walkable = from->walkable;
+            spec.afterWalkCreate = from->afterWalkCreateKind;
+            spec.collectsBelowRow = from->collectsBelow;
+            spec.shufflable = from->shufflable;
+            dst.object = work_.makeObject(c, spec);
+            return;
+        }
+        auto* to = static_cast<GenObject*>(dst.object);
+        to->kind = from->kind;
+        to->powerUp = from->powerUp;
+        to->falling = false;
+        to->counter = work_.counterOf(from->kind);
+        to->unbreakable = from->unbreakable;
+        to->walkable = from->walkable;
+        to->afterWalkCreateKind = from->afterWalkCreateKind;
+        to->collectsBelow = from->collectsBelow;
+        to->shufflable = from->shufflable;
+    }
+
+    GenBoard base_;
+    GenBoard work_;
+    bool walkers_ = false;                                   // base_ holds a walking piece
+    bool growers_ = false;                                   // base_ holds a growing blocker
+    std::vector<std::pair<const Hidden*, Hidden*>> shared_;  // base's hidden items, work's copies
+};
+
+}  // namespace
+
 int Bot::scoreMove(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
                    const Candidate& move, uint64_t lookSeed) {
     GenBoard copy(&lookLevel);
     copyBoard(live, copy);
     copy.setRandom(lookSeed);
     copy.swap(move.first, move.second);
-    int best = 0;
-    for (const auto& [kind, count] : open) {
-        if (kind >= 0 && kind < kGenKinds) best += count;
-    }
-    settleAhead(copy, lookLevel.tutorialMoves.empty(), open, best);
+    settleAhead(copy, lookLevel.tutorialMoves.empty(), open, capOf(open));
     return harvest(copy, open);
 }
-
 
 Candidate Bot::choose(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
                       const CandidateList& candidates) {
     const uint64_t lookSeed = 1 + next() % (kEngineModulus - 1);
     int best = -1;
     std::vector<std::size_t> tied;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const int score = scoreMove(live, lookLevel, open, candidates[i], lookSeed);
-        if (score > best) {
-            best = score;
-            tied.clear();
+    // One candidate needs no look-ahead; the generator is drawn from as for many.
+    if (candidates.size() > 1) {
+        LookAhead ahead(live, lookLevel);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const int score = ahead.score(open, candidates[i], lookSeed);
+            if (score > best) {
+                best = score;
+                tied.clear();
+            }
+            if (score == best) tied.push_back(i);
         }
-        if (score == best) tied.push_back(i);
+    } else {
+        tied.push_back(0);
     }
     return candidates[tied[next() % tied.size()]];
 }

@@ -246,7 +246,7 @@ bool drawMoves(int fd, const std::vector<ReportLevel>& levels) {
     for (const ReportLevel& l : levels) {
         top = std::max({top, static_cast<double>(l.moves), l.summary.movesMean});
     }
-    top = std::ceil(top / 10) * 10;
+    top = std::ceil(top / 8) * 8;  // four grid steps of whole moves
     Chart chart("Moves: limit, used (mean) and left on a win (mean)",
                 static_cast<int>(levels.size()), top, false);
     const Rgb limit{0.82, 0.85, 0.92};

@@ -288,9 +288,13 @@ TEST_F(PackagedLevels, PlaysRepeatExactly) {
 
 TEST_F(PackagedLevels, ResultsDoNotDependOnTheThreadCount) {
     for (std::size_t n : {0u, 4u}) {
-        const auto one = playLevel(levels_[n], 6, 1, 0);
-        const auto four = playLevel(levels_[n], 6, 4, 0);
+        // A reference that spreads the stars, so that they are compared too.
+        const auto one = playLevel(levels_[n], 6, 1, 0, 400);
+        const auto four = playLevel(levels_[n], 6, 4, 0, 400);
         EXPECT_TRUE(sameRuns(one, four)) << "level " << n + 1;
+        int scored = 0;
+        for (const RunResult& r : one) scored += r.score > 0;
+        EXPECT_EQ(scored, 6) << "every play collects something";
         // The plays of one level are not all the same play.
         const auto other = playLevel(levels_[n], 6, 4, 12345);
         EXPECT_EQ(other.size(), 6u);
