@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board_view/Geometry.h"
+#include "board_view/GoalIcon.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
@@ -19,7 +20,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "play/Boosters.h"
 #include "play/GameScene.h"
-#include "play/GoalIcon.h"
 #include "play/PlayPopups.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
@@ -79,7 +79,7 @@ void GameScene::initUI(int levelNumber) {
         }
         const auto [x, y] = cfg.countIconsCoords[slot];
         const auto [dx, dy] = cfg.countLabelsOffsets[slot];
-        engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(goalIconFrame(kind));
+        engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(goalIconName(kind));
         icon->setPosition(engine::Vec2{static_cast<float>(x), static_cast<float>(y)});
         icon->setScale(scale);
         addChild(icon, cfg.countIconsIndex);
