@@ -53,7 +53,7 @@ protected:
 TEST_F(GameSceneScoreTest, StarsShowAtTheThresholdsOfTheReferenceScore) {
     GameScene* play = start(10);
     ASSERT_EQ(vantile::getLevelBestScore(11), 602);
-    auto shown = [play] {
+    auto shown = [&play] {
         int n = 0;
         for (int i = 0; i < 3; ++i) n += play->star(i)->isVisible();
         return n;
