@@ -265,5 +265,33 @@ TEST_F(GameScenePlayTest, APlayLeftThroughTheHomeButtonCostsItsLifeAndReportsNot
     EXPECT_EQ(record.inputs[1].kind, vantile::ReplayInputKind::Home);
 }
 
+// Every packaged level plays from its first move to its end, won or lost, with the animation
+// count always back at zero between moves and never below it.
+TEST_F(GameScenePlayTest, EveryPackagedLevelPlaysToItsEnd) {
+    Context::getInstance()->activateBoosters(true);
+    int won = 0;
+    int lost = 0;
+    for (int index = 0; index < static_cast<int>(Level::list.size()); ++index) {
+        SCOPED_TRACE("level " + std::to_string(index + 1));
+        engine::testing::LogCapture capture;
+        GameScene* play = start(index);
+        ASSERT_NE(play, nullptr);
+        play->skipTutorial();
+        if (play->boosterTutorialStep() < play->boosterTutorialSteps()) {
+            ASSERT_TRUE(play->tapBooster(0));
+            ASSERT_TRUE(play->applyBooster(Coords{4, 4}));
+        }
+        ASSERT_TRUE(settle());
+        playOut(200);
+        ASSERT_TRUE(runUntil(State::Ended, 60) || play->state() == State::Lost)
+            << "stuck with " << play->movesLeft() << " moves and state "
+            << static_cast<int>(play->state());
+        (play->state() == State::Ended ? won : lost) += 1;
+        EXPECT_EQ(capture.count("never started"), 0);
+        EXPECT_EQ(capture.count("without an animation"), 0);
+    }
+    EXPECT_GT(won, 0);
+}
+
 }  // namespace
 }  // namespace playtest
