@@ -141,6 +141,42 @@ TEST_F(ReplayPlayTest, ALostPlayGivenMovesBackAndABoosterPlayReplay) {
     EXPECT_EQ(Context::getInstance()->getBooster("bomb"), 0);
 }
 
+// A play recorded at another frame rate than the replay's (a window's frames are not the
+// replay's 1/60 s) still replays to its outcome: the inputs wait for the scene, and the
+// celebration's bombs do not depend on how many hints the frames let show.
+TEST_F(ReplayPlayTest, APlayRecordedAtAnotherFrameRateReplaysToItsOutcome) {
+    // Level 8 with one goal that its first move meets, and moves to spare for the bombs.
+    GameScene::PlayOptions quiet;
+    quiet.writeReplay = false;
+    GameScene* probe = start(7, quiet);
+    vantile::Candidate chosen{};
+    int kind = 0;
+    for (const vantile::Candidate& c : probe->candidates()) {
+        for (const auto& [k, n] : collectedBy(c))
+            if (k >= 1 && k <= 6 && n >= 3 && kind == 0) {
+                chosen = c;
+                kind = k;
+            }
+    }
+    ASSERT_NE(kind, 0);
+    levelAt(7).goals = {{kind, 3}};
+    levelAt(7).moves = 10;
+
+    engine::Director::getInstance()->setAnimationInterval(1.0 / 47);
+    GameScene* play = start(7);
+    harness_.advance(8.0);  // idle long enough for a hint
+    ASSERT_TRUE(playSwap(chosen.first, chosen.second));
+    for (int i = 0; i < 47 * 30 && play->state() != GameScene::State::Ended; ++i) harness_.step();
+    ASSERT_EQ(play->state(), GameScene::State::Ended);
+    const vantile::ReplayOutcome outcome = play->outcome();
+    EXPECT_EQ(outcome.movesLeft, 9);
+    EXPECT_GT(outcome.score, 9 * 10) << "the moves left and their bombs count";
+    const std::string path = writtenReplay();
+
+    // Replayed at 1/60 s a frame.
+    EXPECT_EQ(replay(path), 0) << out_.str() << err_.str();
+}
+
 TEST_F(ReplayPlayTest, FilesCutShortOfAnotherLevelFileOrANewerGameAreRefused) {
     start(4);
     ASSERT_EQ(playOut(1), 1);
