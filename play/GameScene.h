@@ -1,0 +1,351 @@
+#pragma once
+// GameScene: the scene in which one level is played.
+//
+// It owns a copy of the level, the board with its animated views (GameBoard), the heads-up
+// display and the booster bar, the touch and keyboard handling, the goals and score (through
+// PlayRules), the win celebration, the tutorials and the hint, and the record of the play
+// (ReplayRecorder). Everything runs on the main thread and is driven by engine actions: a
+// touch starts a move, every board animation counts up when it starts and down when it ends,
+// and the animation that brings the count back to zero runs the settle chain (down, match,
+// walk, grow) and, once nothing is left to do, done(), which decides what follows: go on,
+// reshuffle, warn about few moves, lose, or win.
+//
+// The scene's parts are split over files along their seams:
+//   GameScene.cpp          set-up, the board's reports, the move cycle and its decisions,
+//                          extra moves, home, the result, the record of the play
+//   GameSceneHud.cpp       the heads-up display and the booster bar (initUI)
+//   GameSceneInput.cpp     touches, keys and every input the player can give
+//   GameSceneParty.cpp     goals and score (collect, bumbScore, praise) and the celebration
+//   GameSceneTutorial.cpp  the swap and booster tutorials and the hint
+//
+// The popups of a level come through PlayPopups (PlayPopups.h).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/Level.h"
+#include "board/PowerUp.h"
+#include "board_view/BoardScene.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/ScopedTouchListener.h"
+#include "play/KeyboardCursor.h"
+#include "play/MoveCycle.h"
+#include "play/PlayRules.h"
+#include "play/Praise.h"
+#include "play/Replay.h"
+#include "play/ReplayRecorder.h"
+#include "play/StrokeRules.h"
+#include "ui/UIWindowScene.h"
+
+namespace engine {
+class DrawNode;
+class EventListenerTouchOneByOne;
+class Label;
+class Menu;
+class MenuItem;
+class MenuItemLabel;
+class MenuItemSprite;
+class Node;
+class SkeletonAnimation;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+namespace vantile {
+
+class GameBoard;
+class UIButton;
+class UILabel;
+
+class GameScene : public UIWindowScene, public BoardScene {
+public:
+    // How a play is set up beyond its level.
+    struct PlayOptions {
+        // The seed of the engine's shared generator for this play; none: drawn from it.
+        std::optional<uint32_t> engineSeed;
+        // Whether the play is written into the replays folder when it ends.
+        bool writeReplay = true;
+    };
+
+    // Where a play stands.
+    enum class State {
+        Idle,         // input open
+        Settling,     // animations running
+        Lost,         // the lose popup is up (input held closed)
+        WonWaiting,   // the win is waiting for the celebration's three seconds
+        Celebrating,  // the moves left are cashed in
+        Ended,        // the win popup was asked for
+    };
+
+    // The scene of level index `level` (0-based; an index past the list plays the level at
+    // index modulo the count, while Level::current keeps the index), autoreleased; null
+    // when the scene cannot be set up.
+    static GameScene* createScene(int level);
+    static GameScene* createScene(int level, const PlayOptions& options);
+
+    ~GameScene() override;
+
+    // --- Set-up (called by createScene, in this order) ------------------------------------
+    virtual bool init(int level, const PlayOptions& options);
+    // The heads-up display and booster bar (GameSceneHud.cpp), for the 1-based level number.
+    virtual void initUI(int levelNumber);
+    // The board and the first list of valid swaps.
+    virtual void initBoard();
+    // Input: the counters, the hint timer and the touch listener.
+    virtual void initEvents();
+    // Arms the hint timer: every 7 s two pieces of a valid swap nudge towards each other
+    // while the board is idle (GameSceneTutorial.cpp).
+    virtual void hint();
+    // Sends "report_game" ("win" or "lose" as the result).
+    virtual void reportResult(const std::string& result);
+
+    // --- What the board reports (BoardScene) ---------------------------------------------
+    engine::Node* boardNode() override { return this; }
+    void countUp() override;
+    void countDown(Settle from) override;
+    // A collected (removed) or cracked item: goals, points, praise, the celebration's start.
+    void collect(int kind, bool removed) override;
+    // The goal icon of a kind that is still wanted, else null.
+    engine::Node* toCollect(int kind) override;
+
+    // --- The move cycle ---------------------------------------------------------------------
+    // The board has settled: decide what follows (MoveCycle.h).
+    virtual void done();
+    // Moves given back after a lost play (the lose popup, after a rewarded video).
+    virtual void backInGame(int moves);
+    // The home button: the quit popup while the level is played, else nothing.
+    void homeButtonCallback() override;
+
+    // --- Goals, score and celebration (GameSceneParty.cpp) -------------------------------------
+    // Adds points; shows the stars whose thresholds the score has just passed.
+    virtual void bumbScore(int points);
+    // The last goal item was collected: confetti, banner, mascot, peeking items.
+    virtual void partyStart();
+    // One step of cashing in the moves left, and finally the win popup.
+    virtual void partyEnd();
+
+    // --- Tutorials (GameSceneTutorial.cpp) --------------------------------------------------
+    virtual void placeTutorialDescr(int step);
+    virtual void placeTutorialBoosterDescr(int step);
+
+    // --- Inputs (GameSceneInput.cpp). The touch handler and the keys end in these; replays
+    // call them directly. Each returns whether the input was accepted (and recorded). -------
+    // A stroke from a to b (neighbours).
+    bool trySwap(const Coords& from, const Coords& to);
+    // A tap on the booster button of slot 0..3 (rocket, gun, bomb, dynamite).
+    bool tapBooster(int slot);
+    // The armed booster on a cell, or (no cell) touched off the board: put down.
+    bool applyBooster(std::optional<Coords> cell);
+    // The tutorials' skip items.
+    bool skipTutorial();
+    bool skipBoosterTutorial();
+    // A booster earned through its plus button (slot 0..3).
+    bool grantBooster(int slot);
+    // A key of keyboard play.
+    void onKey(PlayKey key);
+    // The touch handler's decision for a finished stroke (start and end in design points).
+    void handleStroke(const engine::Vec2& start, const engine::Vec2& end);
+
+    // --- For popups, replays, tests and tools -----------------------------------------------
+    [[nodiscard]] State state() const;
+    [[nodiscard]] bool canTakeInput(ReplayInputKind kind) const;
+    [[nodiscard]] const Level& level() const { return level_; }
+    [[nodiscard]] int levelIndex() const { return levelIndex_; }
+    [[nodiscard]] GameBoard* board() const { return board_.get(); }
+    [[nodiscard]] const CandidateList& candidates() const { return candidates_; }
+    [[nodiscard]] int pendingActions() const { return pendingActions_; }
+    [[nodiscard]] int score() const { return rules_ ? rules_->score() : 0; }
+    [[nodiscard]] int movesLeft() const { return level_.moves; }
+    [[nodiscard]] int movesMade() const { return movesMade_; }
+    [[nodiscard]] int shuffles() const { return shuffles_; }
+    [[nodiscard]] int losses() const { return losses_; }
+    [[nodiscard]] bool playing() const { return playing_; }
+    [[nodiscard]] bool celebrating() const { return celebrating_; }
+    [[nodiscard]] double celebrationStart() const { return celebrationStart_; }
+    [[nodiscard]] bool movesWarned() const { return movesWarned_; }
+    [[nodiscard]] PowerUp armedBooster() const { return armedBooster_; }
+    [[nodiscard]] int tutorialStep() const { return tutorialStep_; }
+    [[nodiscard]] int boosterTutorialStep() const { return boosterTutorialStep_; }
+    [[nodiscard]] int boosterTutorialSteps() const { return boosterTutorialSteps_; }
+    [[nodiscard]] const std::map<std::string, int>& boostersUsed() const { return boostersUsed_; }
+    [[nodiscard]] const PlayRules* rules() const { return rules_.get(); }
+    // Seconds of play since the scene's first frame (the clock of the record).
+    [[nodiscard]] double playTime() const { return playTime_; }
+    // What the play has come to so far (as a record's outcome says it).
+    [[nodiscard]] ReplayOutcome outcome() const;
+    [[nodiscard]] const ReplayRecorder& recorder() const { return recorder_; }
+    [[nodiscard]] uint32_t engineSeed() const { return engineSeed_; }
+    [[nodiscard]] const BoardGeometry& geometry() const { return geometry_; }
+    // Where a finger swaps two cells: from the centre of one to the centre of the other.
+    [[nodiscard]] engine::Vec2 cellPoint(const Coords& cell) const;
+
+    // Nodes of the display (null when the play has none).
+    [[nodiscard]] UILabel* movesLabel() const { return movesLabel_; }
+    [[nodiscard]] UILabel* scoreLabel() const { return scoreLabel_; }
+    [[nodiscard]] engine::Node* star(int i) const { return stars_[i]; }
+    [[nodiscard]] UILabel* goalLabel(int kind) const;
+    [[nodiscard]] engine::Node* goalIcon(int kind) const;
+    [[nodiscard]] engine::SkeletonAnimation* mascot() const { return mascot_; }
+    [[nodiscard]] engine::MenuItemSprite* boosterButton(int slot) const;
+    [[nodiscard]] UILabel* boosterCount(int slot) const;
+    [[nodiscard]] engine::Node* boosterBadge(int slot) const;
+    [[nodiscard]] UIButton* plusButton(int slot) const;
+    [[nodiscard]] engine::Node* boosterEffect() const { return boosterEffect_; }
+    [[nodiscard]] engine::Node* tutorialHand() const { return tutorialHand_; }
+    [[nodiscard]] engine::Label* tutorialText() const { return tutorialText_; }
+    [[nodiscard]] engine::DrawNode* tutorialPanel() const { return tutorialPanel_; }
+    [[nodiscard]] engine::MenuItemLabel* tutorialSkip() const { return tutorialSkip_; }
+    [[nodiscard]] engine::DrawNode* tutorialMask(const Coords& cell) const;
+    [[nodiscard]] std::size_t tutorialMaskCount() const { return tutorialMasks_.size(); }
+    [[nodiscard]] engine::Node* boosterTutorialHand() const { return boosterTutorialHand_; }
+    [[nodiscard]] engine::MenuItemLabel* boosterTutorialSkip() const {
+        return boosterTutorialSkip_;
+    }
+    [[nodiscard]] engine::DrawNode* keyboardCursor() const { return cursorNode_; }
+    [[nodiscard]] const KeyboardCursor* keyboard() const { return keyboard_.get(); }
+
+    // The mascot's animation names.
+    static constexpr const char* kMascotIdle = "idle";
+    static constexpr const char* kMascotBored = "bored";
+    static constexpr const char* kMascotHappy = "happy";
+    static constexpr const char* kMascotWin = "win";
+    // The booster tutorial's step once it is over.
+    static constexpr int kBoosterTutorialOver = 1000000;
+    // Seconds between hint checks.
+    static constexpr float kHintPeriod = 7.0f;
+
+    // Made only through createScene (public for createAutoreleased).
+    GameScene() = default;
+
+protected:
+    using engine::Scene::init;
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    friend class GameSceneTestAccess;
+
+    // --- GameScene.cpp ---
+    void initTouchListener();
+    void setUpTutorial();
+    void runSettleChain(Settle from);
+    void lose();
+    void win();
+    void startMovesPulse();
+    void refreshGoalLabels();
+    void record(ReplayInput input);
+    void finishRecord(PlayEnd end);
+    // --- GameSceneHud.cpp ---
+    void initBoosterBar(bool activated, bool boosterTutorial);
+    void initBoosterTutorial();
+    void showBooster(int slot, bool visible);
+    void armBoosterEffect(int slot);
+    // Calls onBoosterApplied once and resets it to doing nothing.
+    void callBoosterApplied();
+    void openBoostersPopup(int slot);
+    // --- GameSceneInput.cpp ---
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    void refuseSwap(const Coords& from, const Coords& to);
+    void advanceTutorial();
+    void endSwapTutorial();
+    // The hint's nudge of the piece at a cell, and putting nudged pieces back.
+    void nudge(const Coords& cell, const engine::Vec2& by);
+    void stopHintNudges();
+    void endBoosterTutorial();
+    void showCursor();
+    // --- GameSceneParty.cpp ---
+    void showPraiseWord();
+    void markGoalDone(int kind);
+    void cheerMascot();
+    void revealStars(int mask);
+    void dropCelebrationBombs(const BoosterList& bombs);
+    // --- GameSceneTutorial.cpp ---
+    void hintCheck();
+
+    // The level and its board.
+    Level level_;         // this play's copy: the move limit and goal counts change
+    int levelIndex_ = 0;  // as given (may be past the list)
+    std::unique_ptr<GameBoard> board_;
+    CandidateList candidates_;
+    std::unique_ptr<PlayRules> rules_;  // goals and score
+    BoardGeometry geometry_;
+
+    // The display.
+    UILabel* movesLabel_ = nullptr;
+    UILabel* scoreLabel_ = nullptr;
+    std::array<engine::Node*, 3> stars_{};
+    std::map<int, UILabel*> goalLabels_;
+    std::map<int, engine::Node*> goalIcons_;
+    engine::SkeletonAnimation* mascot_ = nullptr;
+
+    // The move cycle.
+    int pendingActions_ = 0;  // board animations running; input only at 0
+    int movesMade_ = 0;
+    bool boosterApplied_ = false;  // a booster was used since the board last settled
+    int shuffles_ = 0;             // reshuffles in a row without a valid swap
+    bool celebrating_ = false;
+    double celebrationStart_ = 0;  // engine time the celebration began
+    bool playing_ = true;          // until the level is won
+    bool movesWarned_ = false;
+    int losses_ = 0;
+    bool lost_ = false;        // the lose popup is up
+    bool winWaiting_ = false;  // done() found the win; the wait runs
+    bool ended_ = false;       // the win popup was asked for
+    int movesAtWin_ = 0;       // moves left when the goals were met
+    bool inSettleChain_ = false;
+    PraiseWindow praise_;
+
+    // Boosters.
+    PowerUp armedBooster_ = PowerUp::None;
+    std::map<std::string, int> boostersUsed_;  // name -> times armed
+    std::function<void()> onBoosterApplied_;
+    std::array<engine::MenuItemSprite*, 4> boosterButtons_{};
+    std::array<UILabel*, 4> boosterCounts_{};
+    std::array<engine::Node*, 4> boosterBadges_{};
+    std::array<UIButton*, 4> plusButtons_{};
+    engine::Node* boosterEffect_ = nullptr;  // the arming effect shown
+    engine::Menu* menu_ = nullptr;
+
+    // Tutorials.
+    int tutorialStep_ = 0;
+    std::vector<Level::TutorialMove> tutorialMoves_;
+    std::vector<std::set<std::pair<int, int>>> tutorialCells_;
+    std::map<std::pair<int, int>, engine::DrawNode*> tutorialMasks_;
+    engine::MenuItemLabel* tutorialSkip_ = nullptr;
+    engine::DrawNode* tutorialPanel_ = nullptr;
+    engine::Label* tutorialText_ = nullptr;
+    engine::Node* tutorialHand_ = nullptr;
+    int boosterTutorialStep_ = 0;
+    int boosterTutorialSteps_ = 0;
+    engine::Label* boosterTutorialText_ = nullptr;
+    engine::DrawNode* boosterTutorialPanel_ = nullptr;
+    engine::Node* boosterTutorialHand_ = nullptr;
+    engine::MenuItemLabel* boosterTutorialSkip_ = nullptr;
+
+    // Input.
+    engine::ScopedTouchListener touch_;
+    int activeTouch_ = -1;     // id of the finger on the board, -1 when none
+    bool multiTouch_ = false;  // another finger came down during this stroke
+    std::unique_ptr<KeyboardCursor> keyboard_;
+    engine::DrawNode* cursorNode_ = nullptr;
+    std::vector<Coords> nudged_;  // cells whose pieces the last hint nudged
+
+    // The record of the play.
+    ReplayRecorder recorder_;
+    uint32_t engineSeed_ = 0;
+    double playTime_ = 0;
+    bool recorderLeft_ = false;  // left was recorded at the last exit
+};
+
+}  // namespace vantile

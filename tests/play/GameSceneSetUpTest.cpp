@@ -1,0 +1,179 @@
+// The game scene's set-up and display: what a play starts with, the heads-up display, the
+// board's place, the booster bar before and after boosters unlock.
+#include <gtest/gtest.h>
+
+#include "board_view/GameBoard.h"
+#include "board_view/Geometry.h"
+#include "engine/core/Scene.h"
+#include "engine/fx/SkeletonAnimation.h"
+#include "engine/render/Menu.h"
+#include "engine/testing/LogCapture.h"
+#include "play/Boosters.h"
+#include "play/PlayWiring.h"
+#include "profile/Scores.h"
+#include "tests/play/PlayFixture.h"
+#include "ui/SceneRoutes.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+
+namespace playtest {
+namespace {
+
+using vantile::Context;
+using vantile::Coords;
+using vantile::GameScene;
+using vantile::Level;
+
+class GameSceneSetUpTest : public PlayTest {};
+
+TEST_F(GameSceneSetUpTest, APlayStartsWithItsLevelCopyCountersAndALifeSpent) {
+    Context* context = Context::getInstance();
+    ASSERT_EQ(context->getLives(), 5);
+    GameScene* play = start(1);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(context->getLives(), 4) << "every started play costs a life";
+    EXPECT_EQ(Level::current, 1);
+    EXPECT_EQ(play->level().hash, Level::list[1].hash);
+    EXPECT_EQ(play->movesLeft(), Level::list[1].moves);
+    EXPECT_EQ(harness_.textOf(play->movesLabel()), std::to_string(Level::list[1].moves));
+    EXPECT_EQ(harness_.textOf(play->scoreLabel()), "0");
+    for (const auto& [kind, count] : Level::list[1].goals) {
+        ASSERT_NE(play->goalLabel(kind), nullptr) << kind;
+        EXPECT_EQ(harness_.textOf(play->goalLabel(kind)), std::to_string(count));
+        EXPECT_EQ(play->toCollect(kind), play->goalIcon(kind));
+    }
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(play->star(i), nullptr);
+        EXPECT_FALSE(play->star(i)->isVisible());
+    }
+    ASSERT_NE(play->mascot(), nullptr);
+    EXPECT_EQ(play->mascot()->getCurrentAnimationName(0), GameScene::kMascotIdle);
+    EXPECT_FALSE(play->candidates().empty());
+    EXPECT_EQ(play->state(), GameScene::State::Idle);
+    // "screen_view" of "game", then "level_start" with the level number.
+    const std::vector<std::string> names = sentNames();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[names.size() - 2], "screen_view");
+    EXPECT_EQ(names.back(), "level_start");
+}
+
+TEST_F(GameSceneSetUpTest, TheBoardIsCentredByItsUsedWidthAndLiftedByTheConfiguration) {
+    // Seven used columns: X_OFF = (9 - 7) * 168 / 2 + 40 = 208.
+    putLevel(0, levelText(5, 10, "1 1 2 1 3 1", "1 5",
+                          {". . . . . . . . .", "1 2 3 1 2 3 1 . .", "2 3 1 2 3 1 2 . .",
+                           "1 2 3 1 2 3 1 . .", "2 3 1 2 3 1 2 . .", "1 2 3 1 2 3 1 . .",
+                           "2 3 1 2 3 1 2 . .", "1 2 1 1 2 3 1 . .", "2 3 3 2 3 1 2 . ."}));
+    ASSERT_EQ(Level::list[0].enableSize().first, 7);
+    start(0);
+    EXPECT_EQ(vantile::X_OFF, 208);
+    EXPECT_EQ(vantile::Y_OFF, vantile::Config::get()->boardOffsetY);
+    EXPECT_FLOAT_EQ(scene()->cellPoint({0, 0}).x, 292.0f);
+
+    start(1);
+    EXPECT_EQ(vantile::X_OFF, 40) << "a full nine-column board starts at 40";
+}
+
+TEST_F(GameSceneSetUpTest, AnIndexPastTheListPlaysItsLevelModuloTheCount) {
+    const int count = static_cast<int>(Level::list.size());
+    GameScene* play = start(count + 2);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(Level::current, count + 2);
+    EXPECT_EQ(play->level().hash, Level::list[2].hash);
+}
+
+TEST_F(GameSceneSetUpTest, WithoutLevelsThereIsNoScene) {
+    Level::list.clear();
+    engine::testing::LogCapture capture;
+    EXPECT_EQ(GameScene::createScene(0), nullptr);
+    EXPECT_EQ(capture.count("PLAY:"), 1);
+}
+
+TEST_F(GameSceneSetUpTest, BeforeBoostersUnlockTheBarIsHiddenAndHasNoPlusButtons) {
+    start(2);
+    for (int slot = 0; slot < 4; ++slot) {
+        ASSERT_NE(scene()->boosterButton(slot), nullptr);
+        EXPECT_FALSE(scene()->boosterButton(slot)->isVisible()) << slot;
+        EXPECT_FALSE(scene()->boosterCount(slot)->isVisible()) << slot;
+        ASSERT_NE(scene()->boosterBadge(slot), nullptr);
+        EXPECT_FALSE(scene()->boosterBadge(slot)->isVisible()) << slot;
+        EXPECT_EQ(scene()->plusButton(slot), nullptr);
+    }
+    EXPECT_FALSE(Context::getInstance()->boostersActivated);
+}
+
+TEST_F(GameSceneSetUpTest, LevelSevenUnlocksBoostersAndShowsTheRocketTutorial) {
+    start(6);
+    Context* context = Context::getInstance();
+    EXPECT_TRUE(context->boostersActivated);
+    for (const auto& booster : vantile::kBoosters) EXPECT_EQ(context->getBooster(booster.name), 3);
+    EXPECT_EQ(scene()->boosterTutorialSteps(), 1);
+    EXPECT_EQ(scene()->boosterTutorialStep(), 0);
+    // Only the rocket shows; no plus button in this play.
+    EXPECT_TRUE(scene()->boosterButton(0)->isVisible());
+    EXPECT_TRUE(scene()->boosterCount(0)->isVisible());
+    for (int slot = 1; slot < 4; ++slot) EXPECT_FALSE(scene()->boosterButton(slot)->isVisible());
+    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(scene()->plusButton(slot), nullptr);
+    EXPECT_EQ(harness_.textOf(scene()->boosterCount(0)), "3");
+
+    // The hand presses the rocket button, then cell (4, 6), then hides.
+    engine::Node* hand = scene()->boosterTutorialHand();
+    ASSERT_NE(hand, nullptr);
+    const engine::Vec2 button = scene()->boosterButton(0)->getPosition();
+    EXPECT_GT(hand->getPosition().x, button.x);
+    EXPECT_LT(hand->getPosition().y, button.y);
+    harness_.advance(2.6);
+    EXPECT_EQ(hand->getPosition(), vantile::cellCentre(Coords{4, 6}));
+    harness_.advance(2.6);
+    EXPECT_FALSE(hand->isVisible());
+
+    // No swap is taken while the booster tutorial waits.
+    const vantile::Candidate move = scene()->candidates().front();
+    EXPECT_FALSE(playSwap(move.first, move.second));
+}
+
+TEST_F(GameSceneSetUpTest, AfterUnlockingThePlusButtonsShowWhileABoostersAdMayBeWatched) {
+    Context* context = Context::getInstance();
+    context->activateBoosters(true);
+    start(3);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_TRUE(scene()->boosterButton(slot)->isVisible());
+        ASSERT_NE(scene()->plusButton(slot), nullptr) << slot;
+    }
+    // Earning a booster through its plus button counts it and takes the button away.
+    ASSERT_TRUE(harness_.tapNode(scene()->plusButton(1)));
+    ASSERT_EQ(popups_.boosters, 1);
+    popups_.lastReward();
+    EXPECT_EQ(context->getBooster("gun"), 4);
+    EXPECT_EQ(harness_.textOf(scene()->boosterCount(1)), "4");
+    EXPECT_EQ(scene()->plusButton(1), nullptr);
+
+    // With the ad window used up, no plus button.
+    context->adBoostersCount = vantile::Context::kAdBoostersPerWindow;
+    context->adBoostersAfter = engine::now() + 600;
+    start(3);
+    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(scene()->plusButton(slot), nullptr);
+}
+
+TEST_F(GameSceneSetUpTest, TheStartScreensRouteLeadsIntoLevelOneAndKeysHaveNames) {
+    vantile::SceneRoutes::clearAll();
+    vantile::registerPlayRoutes();
+    harness_.runScene(engine::Scene::create());
+    EXPECT_EQ(vantile::runningGameScene(), nullptr);
+    ASSERT_TRUE(vantile::SceneRoutes::replaceWith(vantile::SceneRoute::LevelPlay));
+    harness_.step();
+    GameScene* play = vantile::runningGameScene();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->levelIndex(), 0);
+    vantile::SceneRoutes::clearAll();
+
+    EXPECT_EQ(vantile::playKeyNamed("left"), vantile::PlayKey::Left);
+    EXPECT_EQ(vantile::playKeyNamed("space"), vantile::PlayKey::Pick);
+    EXPECT_EQ(vantile::playKeyNamed("return"), vantile::PlayKey::Apply);
+    EXPECT_EQ(vantile::playKeyNamed("escape"), vantile::PlayKey::Home);
+    EXPECT_EQ(vantile::playKeyNamed("4"), vantile::PlayKey::Booster4);
+    for (const char* other : {"", "5", "Left", "enter", "q"})
+        EXPECT_EQ(vantile::playKeyNamed(other), std::nullopt) << other;
+}
+
+}  // namespace
+}  // namespace playtest
