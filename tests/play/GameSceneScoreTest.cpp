@@ -92,8 +92,42 @@ TEST_F(GameSceneScoreTest, StarsShowAtTheThresholdsOfTheReferenceScore) {
     EXPECT_EQ(shown(), 0);
 }
 
+// Two levels with the goals these cases count on, kept here so that re-tuning the packaged
+// levels does not move them: goals of kinds 7, 8 and 22, and goals of kinds 23 and 4.
+const char* const kGoals7822 = R"(1004 9 robot mars
+5 1 1 2 1 3 1 4 1 5 1
+3 7 6 8 4 22 4
+5 2 3 2 3 2 5 1 3
+2 1 22#2/_ 1 7 5 22#2/5 2 4
+3 7 2 3 1 1 3 7 4
+1 1 4 8 5 8 4 3 3
+8 3 5 4 4 5 4 4 8
+3 4 7 2 4 3 7 5 3
+5 3 1 22/2 2 22/1 5 5 1
+1 2 3 3 7 5 4 1 1
+2/32 5/32 5 4 3 2 3 2/32#1 5/32
+1
+6 2 3 2 4 2 5 3 4 3 5 4 4
+2 4 2 5
+)";
+const char* const kGoals23And4 = R"(1005 12 alien ice
+5 1 1 2 1 3 1 4 1 5 1
+2 23 8 4 40
+. . 3 3 1 1 3 . .
+. 1 1 5 10 1 4 5 .
+2 4 4 23/5 2 23/2 2 3 5
+1 5 2 3 3 4 1 4 1
+4 23/2 3 1 1/x 2 3 23/1 3
+5 1 5 4 2 2 5 5 1
+5 5 23#3/2 5 3 3 23#3/3 2 5
+1 2/b 5 23/2 2 23/3 3 5/b 5
+1 4 5 4 4 2 5 3 1
+0
+)";
+
 TEST_F(GameSceneScoreTest, CollectionsCountGoalsDownAddPointsAndCheerTheMascot) {
-    // Level 4's goals: 6 of kind 7, 4 of kind 8, 4 of kind 22.
+    // Goals: 6 of kind 7, 4 of kind 8, 4 of kind 22.
+    putLevel(3, kGoals7822);
     GameScene* play = start(3);
     ASSERT_EQ(play->rules()->goalLeft(22), 4);
     play->collect(22, false);  // a crack: a point, no count
@@ -116,7 +150,8 @@ TEST_F(GameSceneScoreTest, CollectionsCountGoalsDownAddPointsAndCheerTheMascot) 
 }
 
 TEST_F(GameSceneScoreTest, PraiseWordsShowInTheirWindows) {
-    // Level 5's goals total 48 (8 of kind 23, 40 of kind 4).
+    // Goals total 48 (8 of kind 23, 40 of kind 4).
+    putLevel(4, kGoals23And4);
     GameScene* play = start(4);
     ASSERT_EQ(play->rules()->goalTotal(), 48);
     engine::VirtualClock& clock = harness_.clock();
@@ -152,9 +187,10 @@ TEST_F(GameSceneScoreTest, PraiseWordsShowInTheirWindows) {
 }
 
 TEST_F(GameSceneScoreTest, TheItemThatMeetsTheLastGoalStartsTheCelebrationWithoutAWord) {
+    putLevel(4, kGoals23And4);
     GameScene* play = start(4);
     engine::VirtualClock& clock = harness_.clock();
-    while (play->rules()->toCollect() > 1) {
+    for (int i = 0; i < 100 && play->rules()->toCollect() > 1; ++i) {
         const int kind = play->rules()->goalLeft(23) > 0 ? 23 : 4;
         play->collect(kind, true);
     }
