@@ -44,6 +44,36 @@ private:
     std::string old_;
 };
 
+// A level list of n levels; the planets repeat the words the packaged levels
+// use, so every button has a picture.
+inline void setLevels(int n) {
+    static const char* const kPlanets[] = {"moon", "mars", "ice", "jungle"};
+    Level::list.assign(static_cast<size_t>(n), Level{});
+    for (int i = 0; i < n; ++i) Level::list[static_cast<size_t>(i)].background = kPlanets[i % 4];
+}
+
+// Gives levels 0 .. n-1 a score (the first n levels won).
+inline void winLevels(int n, int score = 500) {
+    for (int i = 0; i < n; ++i) Context::getInstance()->scores[i] = score;
+}
+
+// Names of the analytics events sent so far.
+inline std::vector<std::string> eventNames() {
+    std::vector<std::string> out;
+    for (const auto& e : platform::Analytics::instance().sent()) out.push_back(e.name);
+    return out;
+}
+
+// Screen names of the "screen_view" events sent so far.
+inline std::vector<std::string> screenViewNames() {
+    std::vector<std::string> out;
+    for (const auto& e : platform::Analytics::instance().sent()) {
+        if (e.name != "screen_view") continue;
+        if (const auto* v = e.find("screen_name")) out.push_back(std::get<std::string>(*v));
+    }
+    return out;
+}
+
 // The real player context, loaded from a temporary writable folder, on a
 // virtual clock that starts at noon UTC of 14 November 2023, with a level list
 // of `levels` entries whose planets cycle through the packaged planet words,
@@ -84,40 +114,13 @@ protected:
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
     static Context* ctx() { return Context::getInstance(); }
 
-    // A level list of n levels; the planets repeat the words the packaged
-    // levels use, so every button has a picture.
-    static void setLevels(int n) {
-        static const char* const kPlanets[] = {"moon", "mars", "ice", "jungle"};
-        Level::list.assign(static_cast<size_t>(n), Level{});
-        for (int i = 0; i < n; ++i)
-            Level::list[static_cast<size_t>(i)].background = kPlanets[i % 4];
-    }
-
-    // Gives levels 0 .. n-1 a score (the first n levels won).
-    static void winLevels(int n, int score = 500) {
-        for (int i = 0; i < n; ++i) ctx()->scores[i] = score;
-    }
-
     // The profile as saved on disk.
     [[nodiscard]] engine::ValueMap saved() const {
         return files()->getValueMapFromFile(temp_.file(Context::kFileName));
     }
 
-    // Names of the analytics events sent so far.
-    [[nodiscard]] static std::vector<std::string> events() {
-        std::vector<std::string> out;
-        for (const auto& e : platform::Analytics::instance().sent()) out.push_back(e.name);
-        return out;
-    }
-    // Screen names of the "screen_view" events sent so far.
-    [[nodiscard]] static std::vector<std::string> screenViews() {
-        std::vector<std::string> out;
-        for (const auto& e : platform::Analytics::instance().sent()) {
-            if (e.name != "screen_view") continue;
-            if (const auto* v = e.find("screen_name")) out.push_back(std::get<std::string>(*v));
-        }
-        return out;
-    }
+    [[nodiscard]] static std::vector<std::string> events() { return eventNames(); }
+    [[nodiscard]] static std::vector<std::string> screenViews() { return screenViewNames(); }
 
     ScopedTimeZone zone_{"UTC"};
     engine::testing::TempDir temp_{"vantile-ui"};

@@ -15,6 +15,8 @@ namespace vantile {
 namespace {
 
 using Challenge = TrophyModel::Challenge;
+using testing::setLevels;
+using testing::winLevels;
 
 class TrophyModelTest : public testing::PlayerTest {
 protected:
