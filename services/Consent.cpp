@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/Activity.h"
+#include "services/Analytics.h"
 
 namespace vantile {
 
@@ -40,6 +41,32 @@ const char* consentReadyEvent(int errorCode) {
         default:
             return "consent_ready_unknown";
     }
+}
+
+void reportConsentReady(bool canRequestAds, int errorCode) {
+    engine::log(engine::LogLevel::Info, "consent -> %d, %d, %d", 1, canRequestAds ? 1 : 0,
+                errorCode);
+    logEvent(consentReadyEvent(errorCode));
+}
+
+namespace {
+
+// Calls a privacy action of the activity; "privacy_clicked" follows a call made.
+bool privacyAction(const char* method) {
+    if (!platform::Activity::instance().callVoid(method, platform::Activity::kVoidSig))
+        return false;
+    logEvent("privacy_clicked");
+    return true;
+}
+
+}  // namespace
+
+bool openPrivacyPolicy() {
+    return privacyAction("toPrivacyPolicy");
+}
+
+bool showConsentForm() {
+    return privacyAction("showConsentForm");
 }
 
 }  // namespace vantile

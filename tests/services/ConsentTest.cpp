@@ -1,9 +1,11 @@
-// The consent answers read from the activity, and the event of each error code.
+// The consent answers read from the activity, the report of a finished consent process (its
+// log line and the event of each error code), and the two privacy actions.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/testing/LogCapture.h"
 #include "platform/Activity.h"
+#include "platform/Analytics.h"
 #include "services/Consent.h"
 
 namespace vantile {
@@ -70,7 +72,7 @@ TEST_F(ConsentTest, StopsAtTheFirstMissingMethod) {
     EXPECT_EQ(code_, 0);
 }
 
-TEST(ConsentEvents, OneEventPerCode) {
+TEST(ConsentEventNames, OneEventPerCode) {
     EXPECT_STREQ(consentReadyEvent(0), "consent_ready_ok");
     EXPECT_STREQ(consentReadyEvent(1), "consent_ready_internal_error");
     EXPECT_STREQ(consentReadyEvent(2), "consent_ready_internet_error");
@@ -78,6 +80,64 @@ TEST(ConsentEvents, OneEventPerCode) {
     EXPECT_STREQ(consentReadyEvent(4), "consent_ready_time_out");
     EXPECT_STREQ(consentReadyEvent(9), "consent_ready_unknown");
     EXPECT_STREQ(consentReadyEvent(-1), "consent_ready_unknown");
+}
+
+struct ReadyCase {
+    int code;
+    bool ads;
+    const char* line;
+    const char* event;
+};
+
+class ConsentReady : public ConsentTest, public ::testing::WithParamInterface<ReadyCase> {
+protected:
+    void SetUp() override {
+        ConsentTest::SetUp();
+        platform::Analytics::instance().setOutputFile("");
+        platform::Analytics::instance().clearSent();
+    }
+};
+
+TEST_P(ConsentReady, LogsTheLineAndSendsTheEventOfTheCode) {
+    engine::testing::LogCapture log;
+    reportConsentReady(GetParam().ads, GetParam().code);
+    EXPECT_EQ(log.count(GetParam().line), 1) << GetParam().line;
+    const auto sent = platform::Analytics::instance().sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, GetParam().event);
+    ASSERT_EQ(sent[0].params.size(), 1u);  // the event carries nothing but "rc"
+    EXPECT_EQ(sent[0].params[0].name, "rc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ConsentReady,
+    ::testing::Values(ReadyCase{0, true, "consent -> 1, 1, 0", "consent_ready_ok"},
+                      ReadyCase{1, false, "consent -> 1, 0, 1", "consent_ready_internal_error"},
+                      ReadyCase{2, true, "consent -> 1, 1, 2", "consent_ready_internet_error"},
+                      ReadyCase{3, true, "consent -> 1, 1, 3", "consent_ready_invalid_operation"},
+                      ReadyCase{4, false, "consent -> 1, 0, 4", "consent_ready_time_out"},
+                      ReadyCase{5, true, "consent -> 1, 1, 5", "consent_ready_unknown"},
+                      ReadyCase{-1, true, "consent -> 1, 1, -1", "consent_ready_unknown"}));
+
+TEST_F(ConsentTest, PrivacyActionsCallTheActivityAndSayItWasClicked) {
+    platform::Analytics::instance().setOutputFile("");
+    platform::Analytics::instance().clearSent();
+    int policy = 0, form = 0;
+    auto& a = Activity::instance();
+    // Without the methods nothing is called and nothing is sent.
+    EXPECT_FALSE(openPrivacyPolicy());
+    EXPECT_FALSE(showConsentForm());
+    EXPECT_TRUE(platform::Analytics::instance().sent().empty());
+    a.define("toPrivacyPolicy", Activity::kVoidSig, Activity::VoidMethod([&policy] { ++policy; }));
+    a.define("showConsentForm", Activity::kVoidSig, Activity::VoidMethod([&form] { ++form; }));
+    EXPECT_TRUE(openPrivacyPolicy());
+    EXPECT_TRUE(showConsentForm());
+    EXPECT_EQ(policy, 1);
+    EXPECT_EQ(form, 1);
+    const auto sent = platform::Analytics::instance().sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].name, "privacy_clicked");
+    EXPECT_EQ(sent[1].name, "privacy_clicked");
 }
 
 }  // namespace
