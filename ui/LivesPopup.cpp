@@ -40,10 +40,10 @@ bool LivesPopup::initWithScene(engine::Node* /*scene*/) {
     const Lang::Item title =
         context->getLangItemf(Lang::LivesWindowTitle, std::max(context->getLives(), 0));
     if (!Popup::init(title)) return false;
-    initButton(Popup::Window1of2Button, context->getLangItem(Lang::LivesWatchAd),
-               [this] { watchAd(); });
-    initButton(Popup::Window2of2Button, context->getLangItem(Lang::LivesDontWatchAd),
-               [this] { back(); });
+    screens::openTitleLines(initButton(
+        Popup::Window1of2Button, context->getLangItem(Lang::LivesWatchAd), [this] { watchAd(); }));
+    screens::openTitleLines(initButton(
+        Popup::Window2of2Button, context->getLangItem(Lang::LivesDontWatchAd), [this] { back(); }));
     initLargeArea();
     initContent();
     waitForAd();

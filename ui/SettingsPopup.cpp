@@ -61,8 +61,9 @@ bool SettingsPopup::initWithScene(engine::Node* scene, bool /*unused*/) {
     screenView("settings");
     initCheckboxes();
     initLanguages();
-    initButton(Popup::WindowBottomButton, context->getLangItem(Lang::SettingsPrivacyPolicy),
-               [] { callActivity("toPrivacyPolicy"); });
+    screens::openTitleLines(initButton(Popup::WindowBottomButton,
+                                       context->getLangItem(Lang::SettingsPrivacyPolicy),
+                                       [] { callActivity("toPrivacyPolicy"); }));
 
     const Lang::Item consent = context->getLangItem(Lang::SettingsConsentManagement);
     auto* link = UIMenuItemLabel::create(consent.text, screens::textSize(consent));

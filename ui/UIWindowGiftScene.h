@@ -34,11 +34,12 @@ public:
     // The prize given when the box opened ("" before, or when nothing was due).
     [[nodiscard]] const std::string& prize() const { return prize_; }
 
-private:
-    // Opens the box: rays, the prize, the lives credited, the claim recorded;
-    // the box fades out and the button to the map appears.
+    // Opens the box, as the first tap after the intro does: rays, the prize,
+    // the lives credited, the claim recorded; the box fades out and the button
+    // to the map appears.
     void open();
 
+private:
     bool busy_ = true;
     std::string prize_;
     engine::Node* box_ = nullptr;  // child until it has faded out

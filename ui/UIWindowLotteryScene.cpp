@@ -104,6 +104,7 @@ void UIWindowLotteryScene::initButton() {
     spinButton_ = UIButton::createWithFrameNames("daily_lottery_button_1.png",
                                                  "daily_lottery_button_1_down.png");
     spinButton_->setTitle(context->getLangItem(Lang::LotterySpin), scale);
+    screens::openTitleLines(spinButton_);
     spinButton_->setPosition(at);
     spinButton_->setName("spin");
     addChild(spinButton_, 2);
@@ -119,6 +120,7 @@ void UIWindowLotteryScene::initButton() {
     watchAdButton_ = UIButton::createWithFrameNames("daily_lottery_button_2.png",
                                                     "daily_lottery_button_2_down.png");
     watchAdButton_->setTitle(context->getLangItem(Lang::LotteryWatchAd), scale);
+    screens::openTitleLines(watchAdButton_);
     watchAdButton_->setPosition(at);
     watchAdButton_->setName("watch_ad");
     addChild(watchAdButton_, 2);
@@ -180,6 +182,8 @@ void UIWindowLotteryScene::startSpin() {
 
 void UIWindowLotteryScene::show(const std::string& prize) {
     const float s = getContentScaleFactor();
+    // The prize takes the place of the spin button, which has done its work.
+    spinButton_->setVisible(false);
     if (auto* confetti = engine::ParticleSystem::create("vfx/vfx_confetti.plist")) {
         confetti->setPosition(kDesignCentre);
         confetti->setAnchorPoint(Vec2(0.5f, 0.5f));

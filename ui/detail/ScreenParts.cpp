@@ -1,11 +1,20 @@
 #include "ui/detail/ScreenParts.h"
 
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "ui/UIButton.h"
 #include "ui/UIElement.h"
 
 namespace vantile::screens {
+
+namespace {
+
+// Design points between two lines of a button title (the font's own line height less this).
+constexpr float kTitleLineSpacing = -10.f;
+
+}  // namespace
 
 float textSize(const Lang::Item& item) {
     return item.size > 0 ? static_cast<float>(item.size) : 60.f;
@@ -43,6 +52,13 @@ engine::Sprite* createPrize(UIElement& ui, const std::string& prize, const engin
 
 void setTitleText(UIButton* button, const std::string& text) {
     if (button) button->setTitleText(text);
+}
+
+void openTitleLines(UIButton* button) {
+    if (!button) return;
+    // In the title's own units: the button is scaled by the content scale factor.
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    button->getTitleLabel()->setLineSpacing(kTitleLineSpacing / scale);
 }
 
 }  // namespace vantile::screens

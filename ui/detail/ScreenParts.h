@@ -37,6 +37,12 @@ engine::Sprite* createPrize(UIElement& ui, const std::string& prize, const engin
 // Replaces the text of a button's title (its font, size and scale stay).
 void setTitleText(UIButton* button, const std::string& text);
 
+// Draws a button's title lines 10 points closer than the font's own line
+// height. The titles' usual spacing (-25 points, UIButton::setTitle) makes the
+// two lines of a title such as "+1 life / for a video" run into each other in
+// the game's fonts.
+void openTitleLines(UIButton* button);
+
 }  // namespace screens
 
 }  // namespace vantile
