@@ -106,6 +106,7 @@ protected:
         engine::setLogToStderr(true);
     }
 
+    [[nodiscard]] engine::VirtualClock& clock() { return harness_.clock(); }
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
     static Context* ctx() { return Context::getInstance(); }
 
