@@ -18,6 +18,7 @@
 #include "ui/SettingsPopup.h"
 #include "ui/StartScene.h"
 #include "ui/UILabel.h"
+#include "ui/UIWindowGiftScene.h"
 #include "ui/UIWindowLotteryScene.h"
 #include "ui/UIWindowTrophyScene.h"
 
@@ -322,6 +323,17 @@ TEST_F(StartSceneTest, TheMapOfAllLevelsDecoratesOnlyWhatIsNearTheScreen) {
     // The first level's button is on screen now and takes a tap.
     harness_.tapNode(map->levelItems()[0]);
     EXPECT_EQ(goalsOpened_, std::vector<int>{0});
+}
+
+TEST_F(StartSceneTest, TheStartScreensReachTheMapAndTheGiftThroughTheirRoutes) {
+    MapRoutes::registerSceneRoutes();
+    ASSERT_TRUE(SceneRoutes::replaceWith(SceneRoute::DailyGift));
+    harness_.step();
+    EXPECT_NE(running<UIWindowGiftScene>(), nullptr);
+    ASSERT_TRUE(SceneRoutes::replaceWith(SceneRoute::Map));
+    harness_.step();
+    ASSERT_NE(running<StartScene>(), nullptr);
+    EXPECT_EQ(running<StartScene>()->model().lastLevel(), 0);
 }
 
 TEST_F(StartSceneTest, EveryVisitSchedulesTheNotifications) {
