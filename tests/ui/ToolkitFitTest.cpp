@@ -187,16 +187,16 @@ TEST_F(FitTest, BoosterPlacesAreWorkedOutOnceEach) {
                             "booster_dynamite.png"};
     for (int i = 0; i < 4; ++i) addFrame(names[i], Size(50, 50), Vec2(-600 + 400 * i, -1100));
     auto* scene = createAutoreleased<WindowScene>();
-    using Getter = Vec2 (UIWindowScene::*)();
-    const Getter getters[4] = {
-        &UIWindowScene::getFrameRocketBooster, &UIWindowScene::getFrameGunBooster,
-        &UIWindowScene::getFrameBombBooster, &UIWindowScene::getFrameDynamiteBooster};
+    const std::function<Vec2()> getters[4] = {[scene] { return scene->getFrameRocketBooster(); },
+                                              [scene] { return scene->getFrameGunBooster(); },
+                                              [scene] { return scene->getFrameBombBooster(); },
+                                              [scene] { return scene->getFrameDynamiteBooster(); }};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(names[i]);
         const Vec2 expected(196 + 400 * i, 308);
-        EXPECT_EQ((scene->*getters[i])(), expected);
+        EXPECT_EQ(getters[i](), expected);
         EXPECT_EQ(scene->fitFrame(names[i]), kDesignCentre);  // it was fitted
-        EXPECT_EQ((scene->*getters[i])(), expected);
+        EXPECT_EQ(getters[i](), expected);
     }
 }
 

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
                      vantile::screens::usage().c_str());
         return 2;
     }
+    // Only what went wrong (a missing frame, file or font) is worth a line here.
+    engine::setLogLevel(engine::LogLevel::Warn);
     // No window and no sound device are needed.
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
