@@ -74,9 +74,12 @@ bool SettingsPopup::initWithScene(engine::Node* scene, bool /*unused*/) {
     links->setPosition(Vec2(0, 0));
     addChild(links, kLinkZ);
 
-    // The title, tapped, shows the credits over the map.
-    const Vec2 titleAt = getFrameOffset("title_txt.png");
+    // The title, tapped, shows the credits over the map. Its box is read the way the
+    // window reads it, without fitting the frame: every window places its title by
+    // the frame's own offset.
     engine::SpriteFrame* titleFrame = getSpriteFrameByName("title_txt.png");
+    const Vec2 titleAt =
+        titleFrame ? titleFrame->getOffsetInPixels() + kDesignCentre : kDesignCentre;
     auto* creditsItem = engine::MenuItemLabel::create(UILabel::create(" ", 10));
     creditsItem->setCallback([](engine::Ref*) {
         Audio::playButtonDown();

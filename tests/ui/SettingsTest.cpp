@@ -119,6 +119,11 @@ TEST_F(SettingsTest, TheMusicSwitchStopsAndStartsTheMapMusic) {
 TEST_F(SettingsTest, ALanguageRebuildsThePopupWithEveryTextInIt) {
     SettingsPopup* popup = openSettings();
     EXPECT_EQ(textsOf(popup), expectedTexts());
+    const engine::Node* firstTitle =
+        harness_.findByText(ctx()->getLangItem(Lang::SettingsWindowTitle).text, popup);
+    ASSERT_NE(firstTitle, nullptr);
+    const engine::Vec2 titleAt = firstTitle->getPosition();
+    EXPECT_GT(titleAt.y, 2000.f) << "in the title bar";
     ASSERT_EQ(popup->flags().size(), 7u);
     for (engine::MenuItemSprite* flag : popup->flags()) {
         const float expected = flag->getName() == "flag_en" ? 1.5f * kScale : kScale;
@@ -140,6 +145,10 @@ TEST_F(SettingsTest, ALanguageRebuildsThePopupWithEveryTextInIt) {
         ASSERT_EQ(shown.size(), 1u);
         popup = shown[0];
         EXPECT_EQ(textsOf(popup), expectedTexts());
+        const engine::Node* title =
+            harness_.findByText(ctx()->getLangItem(Lang::SettingsWindowTitle).text, popup);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getPosition(), titleAt) << "every new popup keeps its title in place";
         EXPECT_EQ(popup->getChildByName<engine::Node*>("music_txt.png")->getDisplayedText(),
                   ctx()->getLangItem(Lang::SettingsMusicOption).text);
         for (engine::MenuItemSprite* item : popup->flags()) {
