@@ -2,6 +2,8 @@
 // 450 x 796 pixels on the headless rasteriser:
 //   BM_BuildMap/N     building the map scene with N levels, all won (one
 //                     iteration = one createScene);
+//   BM_MapFirstFrame/N the first frame of a new map replacing the old one (its near pages
+//                     decorated);
 //   BM_ScrollMapFast  one frame of the 202-level map while a finger flings it up
 //                     and down (about 4400 points a second); the median and 99th
 //                     percentile frame times are reported as counters;
@@ -118,6 +120,24 @@ void BM_BuildMap(benchmark::State& state) {
     state.counters["levels"] = levels;
 }
 BENCHMARK(BM_BuildMap)->Arg(12)->Arg(202)->Unit(benchmark::kMillisecond);
+
+// The new map's first frame: the pages near the screen get their stars, everything is
+// drawn (textures already decoded by an earlier map, as on every return to the map), and
+// the map it replaced is let go at the end of the frame.
+void BM_MapFirstFrame(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    Player player(levels, levels);
+    Screen screen;
+    screen.director->runWithScene(StartScene::createScene(-1, -1));
+    screen.frame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.director->replaceScene(StartScene::createScene(-1, -1));
+        state.ResumeTiming();
+        screen.frame();
+    }
+}
+BENCHMARK(BM_MapFirstFrame)->Arg(12)->Arg(202)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollMapFast(benchmark::State& state) {
     Player player(202, 201);

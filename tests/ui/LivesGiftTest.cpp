@@ -67,6 +67,7 @@ TEST_F(LivesPopupTest, AWatchedVideoGivesALifeAndClosesThePopup) {
     ctx()->lastLivesUpdated = kNoon;
     holdVideos(RewardedVideo::Purpose::Lives);
     LivesPopup* popup = openPopup();
+    const engine::RefPtr<LivesPopup> keep = popup;  // to see it go
     ASSERT_TRUE(popup->isAdReady());
     EXPECT_EQ(titleOf(popup->watchAdButton()), ctx()->getLangItem(Lang::LivesWatchAd).text);
 
@@ -128,6 +129,7 @@ TEST_F(LivesPopupTest, TheSecondButtonAndTheCloseButtonGoBackToTheMap) {
     for (const char* name : {"button_3", "button_x"}) {
         SCOPED_TRACE(name);
         LivesPopup* popup = openPopup();
+        const engine::RefPtr<LivesPopup> keep = popup;  // to see it go
         press(popup->getChildByName(name));
         harness_.advance(0.3);
         EXPECT_EQ(popup->getParent(), nullptr);

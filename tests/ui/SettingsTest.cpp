@@ -133,6 +133,7 @@ TEST_F(SettingsTest, ALanguageRebuildsThePopupWithEveryTextInIt) {
     for (const char* code : {"de", "ru", "pl", "es", "fr", "pt", "en"}) {
         SCOPED_TRACE(code);
         const std::string english = ctx()->getLangItem(Lang::SettingsWindowTitle).text;
+        const engine::RefPtr<SettingsPopup> keep = popup;  // to see it go
         engine::Node* flag = harness_.findByName(std::string("flag_") + code, popup);
         harness_.tapNode(flag);
         EXPECT_EQ(countOf(events(), std::string("settings_lang_") + code), 1);

@@ -118,6 +118,7 @@ TEST_F(TrophySceneTest, ANewBadgeMakesRoomAndAHigherGradeTakesItsPlace) {
     const engine::Vec2 centre = room->strip()->getPosition();
     engine::Node* fruit = room->stripBadges()[0];
     engine::Node* water = room->stripBadges()[1];
+    const engine::RefPtr<engine::Node> keepWater = water;  // to see it go
     EXPECT_FLOAT_EQ(fruit->getPositionX(), centre.x - 99.5f);
 
     // Water silver replaces water bronze in place.
