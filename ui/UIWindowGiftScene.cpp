@@ -77,6 +77,8 @@ bool UIWindowGiftScene::init() {
 }
 
 void UIWindowGiftScene::open() {
+    if (opened_) return;
+    opened_ = true;
     busy_ = true;
     Context* context = Context::getInstance();
     const float s = getContentScaleFactor();

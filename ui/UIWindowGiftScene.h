@@ -36,11 +36,12 @@ public:
 
     // Opens the box, as the first tap after the intro does: rays, the prize,
     // the lives credited, the claim recorded; the box fades out and the button
-    // to the map appears.
+    // to the map appears. Only the first call does anything.
     void open();
 
 private:
     bool busy_ = true;
+    bool opened_ = false;
     std::string prize_;
     engine::Node* box_ = nullptr;  // child until it has faded out
 };

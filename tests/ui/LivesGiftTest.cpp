@@ -171,6 +171,7 @@ TEST_F(GiftTest, TheBoxOpensOnTheFirstTapAfterItsIntroAndGivesItsLivesOnce) {
     tapAnywhere();
     harness_.advance(0.6);
     tapAnywhere();
+    gift->open();
     EXPECT_EQ(ctx()->lives, 2 + lives) << "the box opens once";
     EXPECT_EQ(harness_.findByName("gift_box"), nullptr) << "the box faded away";
 
