@@ -407,15 +407,15 @@ BADGES = {
                    ru="Охотник за алмазами"),
         descr=dict(en="Keep completing levels\nto dig up cosmic diamonds!",
                    de="Schließe weiter Level ab\nund finde kosmische Diamanten!",
-                   es="¡Sigue superando niveles\ny desentierra diamantes cósmicos!",
+                   es="¡Sigue superando niveles\ny encuentra diamantes cósmicos!",
                    fr="Continue sur ta lancée\net trouve des diamants !",
                    pl="Przechodź kolejne poziomy\ni wykop kosmiczne diamenty!",
                    pt="Continue completando níveis\ne desenterre diamantes cósmicos!",
                    ru="Продолжай проходить уровни\nи добудь космические алмазы!")),
 }
 
-BADGE_TITLE_SIZE = 60
-BADGE_DESCR_SIZE = 42
+BADGE_TITLE_SIZE = 54
+BADGE_DESCR_SIZE = 38
 
 for badge_id, texts in sorted(BADGES.items()):
     text(f"trophy_challenge_title_{badge_id}", BADGE_TITLE_SIZE, **texts["title"])

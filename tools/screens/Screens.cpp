@@ -5,6 +5,7 @@
 #include "tools/screens/AdScreens.h"
 #include "tools/screens/BoardScreens.h"
 #include "tools/screens/Gallery.h"
+#include "tools/screens/MapScreens.h"
 #include "tools/screens/ToolkitSample.h"
 #include "ui/IntroScene.h"
 #include "ui/TermsScene.h"
@@ -44,6 +45,23 @@ const std::vector<ScreenEntry>& screens() {
         {"terms", "privacy terms", 1.0, termsAfterTheSplash},
         {"toolkit", "toolkit parts: window, title, buttons, boosters, a popup over them", 1.5,
          createToolkitSample},
+        {"map_start", "level map of a new player", 1.0, mapStart},
+        {"map_middle", "middle of a 202-level map, daily buttons and hints", 0.6, mapMiddle},
+        {"map_top", "top of a 202-level map, every level won", 1.0, mapTop},
+        {"map_level_won", "back on the map after winning level 5", 0.75, mapLevelWon},
+        {"lottery_free_spin", "daily wheel with the free spin", 1.0, lotteryFreeSpin},
+        {"lottery_prize", "daily wheel after its spin, the prize", 6.5, lotteryPrize},
+        {"lottery_watch_ad", "daily wheel, the spin used, the video ready", 1.0, lotteryWatchAd},
+        {"lottery_cooldown", "daily wheel, the video's cool-down", 1.0, lotteryCooldown},
+        {"trophy_claim", "trophy room, the first badge to claim", 1.0, trophyClaim},
+        {"trophy_progress", "trophy room, four badges, the next in progress", 1.0, trophyProgress},
+        {"trophy_claiming", "trophy room during a claim", 1.3, trophyClaiming},
+        {"lives_popup", "lives popup over the map, the video ready", 1.5, livesPopup},
+        {"lives_popup_empty", "lives popup without lives, the cool-down", 1.5, livesPopupEmpty},
+        {"gift", "daily gift waiting for its tap", 1.0, giftWaiting},
+        {"gift_opened", "daily gift opened", 2.0, giftOpened},
+        {"settings", "settings popup over the map", 1.5, settingsPopup},
+        {"credits", "credits", 0.5, credits},
         {"board_rest", "board of the gallery level at rest", 0.75, boardAtRest},
         {"board_cascade", "board half a second after a bomb and a line", 0.75, boardInCascade},
         {"board_magic", "board in a magic swap: rays and glows", 0.85, boardInMagicSwap},

@@ -1,0 +1,294 @@
+// Every text of the map and the screens around it fits the place it is drawn in, in all seven
+// languages, measured with the game's own fonts as the labels lay them out (not estimated):
+// button titles inside their button's picture, boxed texts inside their box, the trophy
+// room's texts inside the boxes of the mock-up, level numbers on their planets. The screens
+// are the gallery's, so what is checked here is what the pictures show; the trophy room is
+// also built once for every badge as the current challenge.
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/Label.h"
+#include "engine/render/Menu.h"
+#include "engine/render/SpriteFrame.h"
+#include "profile/Scores.h"
+#include "tools/screens/MapScreens.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+#include "ui/UIWindowTrophyScene.h"
+
+namespace vantile {
+
+namespace {
+
+using engine::Label;
+using engine::Node;
+using engine::Size;
+
+const char* const kLanguages[] = {"en", "de", "es", "fr", "pl", "pt", "ru"};
+
+// The part of a button's picture a title may use: its rounded ends and rim stay clear.
+constexpr float kButtonWidthShare = 0.92f;
+constexpr float kButtonHeightShare = 0.96f;
+
+struct Screen {
+    const char* name;
+    engine::Scene* (*build)();
+    double time;
+};
+
+const Screen kScreens[] = {
+    {"map_start", screens::mapStart, 1.0},
+    {"map_middle", screens::mapMiddle, 0.6},
+    {"map_top", screens::mapTop, 1.0},
+    {"lottery_free_spin", screens::lotteryFreeSpin, 1.0},
+    {"lottery_prize", screens::lotteryPrize, 6.5},
+    {"lottery_watch_ad", screens::lotteryWatchAd, 1.0},
+    {"lottery_cooldown", screens::lotteryCooldown, 1.0},
+    {"trophy_claim", screens::trophyClaim, 1.0},
+    {"trophy_progress", screens::trophyProgress, 1.0},
+    {"lives_popup", screens::livesPopup, 1.5},
+    {"lives_popup_empty", screens::livesPopupEmpty, 1.5},
+    {"gift_opened", screens::giftOpened, 2.0},
+    {"settings", screens::settingsPopup, 1.5},
+};
+
+// Boxes of the trophy room's texts: the mock-up frames they are drawn on.
+struct NamedBox {
+    const char* label;
+    const char* frame;
+};
+const NamedBox kTrophyBoxes[] = {
+    {"challenge_title", "trophy_challenge_title_txt.png"},
+    {"challenge_description", "trophy_challenge_description_txt.png"},
+    {"progress", "trophy_challenge_progress_txt.png"},
+    {"total_score_title", "trophy_total_score_txt.png"},
+    {"total_score", "trophy_score_count_txt.png"},
+};
+
+// The fonts of the game, opened at a size, for measuring what a label draws.
+class Fonts {
+public:
+    Fonts() {
+        if (!TTF_WasInit()) TTF_Init();
+    }
+    ~Fonts() {
+        for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+    }
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    TTF_Font* get(const std::string& file, int size) {
+        const auto key = std::make_pair(file, size);
+        auto it = fonts_.find(key);
+        if (it == fonts_.end()) {
+            const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(file);
+            it = fonts_.emplace(key, TTF_OpenFont(path.c_str(), size)).first;
+        }
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+};
+
+// The next code point of UTF-8 text (malformed bytes read as themselves).
+uint32_t nextCodePoint(const std::string& s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+    uint32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0f : extra == 1 ? c & 0x1f : c;
+    while (extra-- > 0 && i < s.size())
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3f);
+    return cp;
+}
+
+// The height of the ink of a label's text, as the label lays its lines out (one line skip
+// plus the label's line spacing apart), with its shadow: from the top of the highest glyph
+// to the bottom of the lowest.
+float inkHeight(Fonts& fonts, const std::string& fontFile, const Label* label) {
+    TTF_Font* font = fonts.get(fontFile, static_cast<int>(std::lround(label->getFontSize())));
+    if (!font) return label->getTextSize().height;
+    const int ascent = TTF_FontAscent(font);
+    const float step = static_cast<float>(TTF_FontLineSkip(font)) + label->getLineSpacing();
+    float top = 1e9f, bottom = -1e9f;
+    std::string text = label->getString();
+    size_t start = 0;
+    for (int line = 0; start <= text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = text.substr(start, end - start);
+        for (size_t i = 0; i < part.size();) {
+            const uint32_t cp = nextCodePoint(part, i);
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (cp == ' ' ||
+                TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0)
+                continue;
+            top =
+                std::min(top, static_cast<float>(line) * step + static_cast<float>(ascent - maxy));
+            bottom = std::max(bottom,
+                              static_cast<float>(line) * step + static_cast<float>(ascent - miny));
+        }
+        start = end + 1;
+    }
+    if (top > bottom) return 0;
+    return bottom - top + label->getFontSize() / 10;  // the shadow hangs below
+}
+
+class TextFitTest : public testing::ScreensTest {
+protected:
+    // Prepares a fresh profile in the language and runs the scene for its time.
+    engine::Scene* show(const std::string& language, engine::Scene* (*build)(), double time) {
+        ctx()->reset();
+        files()->removeFile(Context::filePath());
+        ctx()->load();
+        ctx()->setLang(language);
+        ctx()->musicOn = false;
+        ctx()->soundOn = false;
+        ctx()->notifOn = false;
+        engine::setRandomSeed(20240601);
+        engine::Scene* scene = build();
+        if (!scene) return nullptr;
+        harness_.runScene(scene);
+        harness_.advance(time);
+        return scene;
+    }
+
+    static Size frameSize(const std::string& frame) {
+        engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+        return f ? f->getRectInPixels().size : Size();
+    }
+
+    // Every text of the scene that does not fit, as "where: text (measured > room)".
+    std::vector<std::string> misfits(engine::Scene* scene, const std::string& where) {
+        std::vector<std::string> out;
+        auto report = [&](const std::string& text, Size need, Size room) {
+            char line[512];
+            std::snprintf(line, sizeof line, "%s: \"%s\" needs %.0f x %.0f, has %.0f x %.0f",
+                          where.c_str(), text.c_str(), need.width, need.height, room.width,
+                          room.height);
+            out.push_back(line);
+        };
+        auto fits = [](Size need, Size room) {
+            return need.width <= room.width + 0.5f && need.height <= room.height + 0.5f;
+        };
+        const std::string font = Context::getInstance()->getFont();
+        // What a label needs: its laid-out width, the height of its ink.
+        auto need = [&](const Label* label) {
+            return Size(label->getTextSize().width, inkHeight(fonts_, font, label));
+        };
+        for (Node* node : harness_.allNodes(scene)) {
+            if (!node->isVisible()) continue;
+            if (auto* button = dynamic_cast<UIButton*>(node)) {
+                Label* title = button->peekTitleLabel();
+                if (!title || title->getString().empty()) continue;
+                const Size room(button->getContentSize().width * kButtonWidthShare,
+                                button->getContentSize().height * kButtonHeightShare);
+                if (!fits(need(title), room)) report(title->getString(), need(title), room);
+                ++measured_;
+                continue;
+            }
+            auto* label = dynamic_cast<Label*>(node);
+            if (!label || label->getString().empty() || label->getString() == " ") continue;
+            if (dynamic_cast<UIButton*>(label->getParent())) continue;  // titles, above
+            const std::string& name = label->getName();
+            Size room;
+            for (const NamedBox& box : kTrophyBoxes) {
+                if (name == box.label) room = frameSize(box.frame);
+            }
+            if (room.width == 0 && name == "title" &&
+                dynamic_cast<engine::MenuItemSprite*>(label->getParent())) {
+                // A level number on its planet (the item's own units).
+                room = label->getParent()->getContentSize();
+            }
+            if (room.width == 0 && label->getContentSize() != label->getTextSize()) {
+                // A text laid out in a box: the window title, the switches' labels (which
+                // start 50 points in).
+                room = label->getContentSize();
+                if (label->getHorizontalAlignment() == engine::TextHAlignment::Left &&
+                    label->getAnchorPoint() == engine::Vec2(0, 0))
+                    room.width -= 50;
+            }
+            if (room.width == 0) {
+                // Anything else must at least stay on the screen.
+                const engine::Rect box = label->getWorldBoundingBox();
+                const Size text = label->getTextSize();
+                if (box.origin.x < -0.5f || box.origin.x + box.size.width > 1592.5f)
+                    report(label->getString(), text, Size(1592, 2816));
+                ++measured_;
+                continue;
+            }
+            if (!fits(need(label), room)) report(label->getString(), need(label), room);
+            ++measured_;
+        }
+        return out;
+    }
+
+    int measured_ = 0;
+    Fonts fonts_;
+};
+
+TEST_F(TextFitTest, EveryTextOfTheScreensFitsInEveryLanguage) {
+    std::vector<std::string> problems;
+    for (const char* language : kLanguages) {
+        for (const Screen& screen : kScreens) {
+            engine::Scene* scene = show(language, screen.build, screen.time);
+            ASSERT_NE(scene, nullptr) << screen.name;
+            const auto found = misfits(scene, std::string(screen.name) + " [" + language + "]");
+            problems.insert(problems.end(), found.begin(), found.end());
+            engine::Director::getInstance()->reset();
+            engine::AutoreleasePool::getInstance().clear();
+        }
+    }
+    EXPECT_GT(measured_, 7 * 60) << "the screens were measured";
+    std::string all;
+    for (const std::string& p : problems) all += "  " + p + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:\n" << all;
+}
+
+TEST_F(TextFitTest, EveryBadgesTextsFitTheTrophyRoom) {
+    std::vector<std::string> problems;
+    for (const char* language : kLanguages) {
+        int previous = 0;
+        for (const Achievement& badge : achievements) {
+            // Everything before this badge won and claimed: it is the challenge in progress.
+            const int before = previous;
+            auto build = +[]() -> engine::Scene* { return UIWindowTrophyScene::createScene(); };
+            ctx()->reset();
+            files()->removeFile(Context::filePath());
+            ctx()->load();
+            ctx()->setLang(language);
+            ctx()->notifOn = false;
+            testing::setLevels(202);
+            testing::winLevels(std::min(before, 202));
+            for (const Achievement& earned : achievements) {
+                if (earned.levels <= before) ctx()->claimAchievement({earned.id, earned.grade, 1});
+            }
+            engine::Scene* scene = build();
+            ASSERT_NE(scene, nullptr);
+            harness_.runScene(scene);
+            auto* room = dynamic_cast<UIWindowTrophyScene*>(scene);
+            ASSERT_TRUE(room->model().current());
+            EXPECT_EQ(room->model().current()->id, badge.id) << language << " " << badge.levels;
+            const auto found = misfits(scene, "trophy badge " + std::to_string(badge.id) + " " +
+                                                  badge.grade + " [" + language + "]");
+            problems.insert(problems.end(), found.begin(), found.end());
+            engine::Director::getInstance()->reset();
+            engine::AutoreleasePool::getInstance().clear();
+            previous = badge.levels;
+        }
+    }
+    std::string all;
+    for (const std::string& p : problems) all += "  " + p + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:\n" << all;
+}
+
+}  // namespace
+
+}  // namespace vantile
