@@ -1,10 +1,20 @@
 #include "app/FirstScene.h"
 
+#include "play/PlayWiring.h"
+#include "services/WatchAd.h"
 #include "ui/IntroScene.h"
+#include "ui/MapRoutes.h"
+#include "ui/RewardedVideo.h"
 
 namespace vantile {
 
 engine::Scene* createFirstScene() {
+    // The screens reach each other through routes and hooks filled in here, once, before
+    // the first of them runs: level play, the map and the daily gift, the rewarded videos.
+    registerPlayRoutes();
+    MapRoutes::registerSceneRoutes();
+    RewardedVideo::setHook(RewardedVideo::Purpose::Lives, watchAdLives);
+    RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, watchAdLottery);
     return IntroScene::createScene();
 }
 
