@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
+#include <thread>
+
 #include "platform/RemoteConfig.h"
 
 using platform::FutureStatus;
@@ -46,6 +50,21 @@ TEST(RemoteConfigTest, DelayedResultIsPendingUntilItsTime) {
     EXPECT_EQ(f.status(), FutureStatus::Pending);
     EXPECT_EQ(rc.ensureInitializedLastResult().status(), FutureStatus::Pending);
     // Destroying the service stops its worker without waiting for the delay.
+}
+
+// A delay the wait cannot hold (its deadline in nanoseconds overflows) once completed the request
+// at once; given in code, past the setting's clamp, it stays pending.
+TEST(RemoteConfigTest, HugeDelayStaysPending) {
+    ServicesSetting::Remote r = remote(RemoteOutcome::Complete, RemoteOutcome::Complete);
+    r.init.delay = 1e10;
+    r.fetch.delay = std::numeric_limits<double>::infinity();
+    RemoteConfig rc(r);
+    platform::Future init = rc.ensureInitialized();
+    platform::Future fetch = rc.fetchAndActivate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(init.status(), FutureStatus::Pending);
+    EXPECT_EQ(fetch.status(), FutureStatus::Pending);
+    EXPECT_EQ(rc.getString("interstitial_ad"), "");
 }
 
 TEST(RemoteConfigTest, OutcomesFromTheSetting) {
