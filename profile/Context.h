@@ -196,17 +196,21 @@ public:
     // --- Texts -------------------------------------------------------------
     [[nodiscard]] Lang::Item getLangItem(const std::string& key) const;
     // The item with its text used as a printf pattern for the arguments
-    // (result cut to 1023 bytes).
+    // (result cut to 1023 bytes). Only a text checked at load to take exactly
+    // these kinds of arguments is formatted (Lang::acceptsArguments); any other
+    // is returned as it is, with one log line per key.
     template <typename... Args>
     [[nodiscard]] Lang::Item getLangItemf(const std::string& key, Args... args) const {
-        static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>)&&...),
-                      "getLangItemf: pass numbers or C strings (use .c_str() for a std::string)");
         Lang::Item item = langTable.get(key);
         char buffer[1024];
         if constexpr (sizeof...(Args) == 0) {
             std::snprintf(buffer, sizeof buffer, "%s", item.text.c_str());
         } else {
-            std::snprintf(buffer, sizeof buffer, item.text.c_str(), args...);
+            static constexpr char kKinds[] = {argumentKind<Args>()..., '\0'};
+            if (langTable.acceptsArguments(key, kKinds))
+                std::snprintf(buffer, sizeof buffer, item.text.c_str(), args...);
+            else
+                std::snprintf(buffer, sizeof buffer, "%s", item.text.c_str());
         }
         item.text = buffer;
         return item;
@@ -233,6 +237,30 @@ public:
     void notifyReminder3Day();
 
 private:
+    // The kind letter of Lang::argumentKinds that a printf argument of type T needs.
+    template <typename T>
+    static constexpr char argumentKind() {
+        using U = std::remove_cv_t<T>;
+        if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) {
+            return 's';
+        } else if constexpr (std::is_floating_point_v<U>) {
+            static_assert(!std::is_same_v<U, long double>, "getLangItemf: no long double");
+            return 'f';
+        } else if constexpr (std::is_integral_v<U>) {
+            if constexpr (sizeof(U) <= sizeof(int))
+                return 'i';  // promoted to int
+            else if constexpr (std::is_same_v<std::make_signed_t<U>, long>)
+                return 'l';
+            else
+                return 'q';
+        } else {
+            static_assert(
+                sizeof(U) == 0,
+                "getLangItemf: pass numbers or C strings (use .c_str() for a std::string)");
+            return '?';
+        }
+    }
+
     bool setIfDifferent(bool& member, bool value);
     engine::ValueMap readFile(const std::string& path);
     void notifyReminder(double& due, bool& scheduledThisRun, int which);
