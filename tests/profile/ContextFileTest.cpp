@@ -355,8 +355,9 @@ TEST_P(MovedAside, KeptAsideWithOneLineAndDefaultsSaved) {
     EXPECT_EQ(log.count(".bad-1700000000"), 1) << GetParam().name;
     ASSERT_TRUE(std::filesystem::exists(aside)) << GetParam().name;
     EXPECT_EQ(std::filesystem::file_size(aside), size);
-    if (!GetParam().bytes.empty())
+    if (!GetParam().bytes.empty()) {
         EXPECT_EQ(readFile(aside.substr(dir_.size() + 1)), GetParam().bytes);
+    }
     EXPECT_TRUE(ctx()->savesEnabled());
     EXPECT_EQ(ctx()->lives, Context::kLivesCap);
     EXPECT_EQ(saved().at("lives").asInt(), Context::kLivesCap);

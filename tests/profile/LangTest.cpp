@@ -124,7 +124,9 @@ TEST_P(LangPatternCheck, MismatchFallsBackToEnglish) {
     table.load(file, c.lang);
     EXPECT_EQ(table.get("title"), c.expected) << c.text;
     EXPECT_EQ(log.count("LANG: "), c.lines) << c.text;
-    if (c.lines == 1) EXPECT_EQ(log.count(std::string("the ") + c.lang + " text of \"title\""), 1);
+    if (c.lines == 1) {
+        EXPECT_EQ(log.count(std::string("the ") + c.lang + " text of \"title\""), 1);
+    }
     // Whatever was kept takes exactly the English arguments.
     EXPECT_TRUE(table.acceptsArguments("title", "i"));
 }
