@@ -256,6 +256,26 @@ void moveAside(const std::string& path, const char* why) {
     }
 }
 
+// Whether any text of a value holds a NUL character. Only data read as a text can (the reader
+// refuses such texts); the writer could never save it back, so a saved field holding one makes
+// the file malformed (unknown keys are dropped at the next save and do not count).
+bool holdsNul(const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::String:
+            return value.asString().find('\0') != std::string::npos;
+        case Value::Type::Vector:
+            for (const Value& item : value.asValueVector())
+                if (holdsNul(item)) return true;
+            return false;
+        case Value::Type::Map:
+            for (const auto& [key, item] : value.asValueMap())
+                if (holdsNul(item)) return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // Reads the profile file. A missing file is a first start. A file that was read but is not a
@@ -290,9 +310,18 @@ engine::ValueMap Context::readFile(const std::string& path) {
             break;
     }
     Value root = engine::plistToValue(bytes, path);
-    if (root.getType() == Value::Type::Map) return std::move(root.asValueMap());
-    moveAside(path, "is not a readable dictionary");
-    return {};
+    if (root.getType() != Value::Type::Map) {
+        moveAside(path, "is not a readable dictionary");
+        return {};
+    }
+    for (const SavedField& field : kSavedFields) {
+        auto it = root.asValueMap().find(field.key);
+        if (it != root.asValueMap().end() && holdsNul(it->second)) {
+            moveAside(path, "holds data with a NUL character where a text belongs");
+            return {};
+        }
+    }
+    return std::move(root.asValueMap());
 }
 
 Context::Context() {

@@ -2,7 +2,8 @@
 // Property lists through libplist. Reading accepts XML and binary plists; writing produces
 // XML. Malformed input never crashes: it reads as an empty container and logs one line. A text
 // or key with a NUL character counts as malformed: XML cannot hold one, and every reader of
-// ours takes texts as C strings somewhere (paths, names).
+// ours takes texts as C strings somewhere (paths, names). Data reads as a text of its bytes,
+// NULs included (the writer refuses to save such a text, it would be cut short).
 
 #include <cstdint>
 #include <string>

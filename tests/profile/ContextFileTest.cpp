@@ -331,11 +331,15 @@ int profileFileLines(const engine::testing::LogCapture& log) {
         }));
 }
 
-std::string reproFixture(const std::string& name) {
-    std::ifstream in(std::string(VANTILE_TEST_FIXTURES) + "/repros/" + name, std::ios::binary);
+std::string fixtureFile(const std::string& name) {
+    std::ifstream in(std::string(VANTILE_TEST_FIXTURES) + "/" + name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string reproFixture(const std::string& name) {
+    return fixtureFile("repros/" + name);
 }
 
 class MovedAside : public ContextFileTest, public ::testing::WithParamInterface<AsideCase> {};
@@ -368,6 +372,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AsideCase{"NulInXmlText", reproFixture("context_nul_in_string.plist")},
                       AsideCase{"NulInBinaryText",
                                 reproFixture("fuzz_context_bplist_nul_string.bplist")},
+                      // Found by fuzz_profile: data with NUL bytes where the language text
+                      // goes; read as a text it could never be saved again.
+                      AsideCase{"NulInBinaryData", fixtureFile("profile_data_with_nul.bplist")},
                       AsideCase{"BeyondTheSizeLimit", ""}),
     [](const auto& param) { return std::string(param.param.name); });
 

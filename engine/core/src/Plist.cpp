@@ -32,7 +32,7 @@ struct PlistHolder {
 // Why a parsed document was refused.
 enum class Refusal {
     Unsupported,  // a node type we do not read, or nesting beyond kMaxDepth
-    NulInText,    // a text with a NUL character: nothing we read may hold one
+    NulInText,    // a text with a NUL character: XML cannot hold one, nor can a C string
 };
 
 bool convert(plist_t node, Value& out, int depth, Refusal& why) {
@@ -79,6 +79,8 @@ bool convert(plist_t node, Value& out, int depth, Refusal& why) {
             return true;
         }
         case PLIST_DATA: {
+            // Data reads as a text of its bytes, NULs and all: a reader that takes it as a
+            // text must check (the profile does).
             uint64_t length = 0;
             const char* bytes = plist_get_data_ptr(node, &length);
             out = Value(std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0));
@@ -162,19 +164,21 @@ bool hasNulInBinaryText(const uint8_t* data, size_t size) {
     const uint64_t objects = bigEndian(trailer + 8, 8);
     const uint64_t tableStart = bigEndian(trailer + 24, 8);
     const size_t end = size - kTrailer;  // objects and the table lie before the trailer
-    if (offsetSize < 1 || offsetSize > 8 || tableStart < kHeader || tableStart > end ||
+    if (offsetSize < 1 || offsetSize > 8 || tableStart > end ||
         objects > (end - tableStart) / offsetSize)
         return false;
     for (uint64_t i = 0; i < objects; ++i) {
+        // Any offset inside the file counts, the header's bytes too: the library reads them.
         const uint64_t at = bigEndian(data + tableStart + i * offsetSize, offsetSize);
-        if (at < kHeader || at >= end || (data[at] >> 4) != 0x6) continue;  // 0x6n: UTF-16
+        if (at >= end || (data[at] >> 4) != 0x6) continue;  // 0x6n: a UTF-16 text
         uint64_t units = data[at] & 0x0f;
         uint64_t first = at + 1;
-        if (units == 0x0f) {  // the length follows as an integer object of 1, 2, 4 or 8 bytes
-            if (first >= end || (data[first] >> 4) != 0x1 || (data[first] & 0x0f) > 3) continue;
+        if (units == 0x0f) {  // the length follows as an integer object of 2^n bytes
+            if (first >= end || (data[first] >> 4) != 0x1 || (data[first] & 0x0f) > 4) continue;
             const size_t lengthSize = size_t{1} << (data[first] & 0x0f);
             if (lengthSize > end - first - 1) continue;
-            units = bigEndian(data + first + 1, lengthSize);
+            const size_t low = lengthSize > 8 ? lengthSize - 8 : 0;  // a 16-byte one: its low half
+            units = bigEndian(data + first + 1 + low, lengthSize - low);
             first += 1 + lengthSize;
         }
         if (first > end || units > (end - first) / 2) continue;

@@ -195,7 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NulInput{"repros/fuzz_context_bplist_nul_string.bplist",
                                "NUL in a binary UTF-16 text under an array root"},
                       NulInput{"utf16_text_with_nul.bplist", "NUL in a binary UTF-16 value"},
-                      NulInput{"utf16_key_with_nul.bplist", "NUL in a binary UTF-16 key"}),
+                      NulInput{"utf16_key_with_nul.bplist", "NUL in a binary UTF-16 key"},
+                      // Found by fuzz_plist: the key's object lies inside the header's bytes.
+                      NulInput{"utf16_key_in_the_header.bplist",
+                               "NUL in a UTF-16 key whose offset points into the header"}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 // The same texts without their NUL load: the check is on the character, not the format.
