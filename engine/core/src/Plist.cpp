@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -155,10 +157,12 @@ uint64_t bigEndian(const uint8_t* p, size_t size) {
 // Whether a binary document holds a UTF-16 text with a NUL character. The library gives such a
 // text to a dictionary key with its full length and then asserts when the key is read, so the
 // document is refused before it is parsed. Every object the library can reach is listed in the
-// offset table; a damaged table or object is left for the library to refuse.
+// offset table; a damaged table or object is left for the library to refuse. Texts may overlap
+// (many entries can point into one long text), so the NULs are found in one pass over the file
+// and each text is then checked at once.
 bool hasNulInBinaryText(const uint8_t* data, size_t size) {
     constexpr size_t kHeader = 8, kTrailer = 32;
-    if (size < kHeader + kTrailer) return false;
+    if (size < kHeader + kTrailer || size > std::numeric_limits<uint32_t>::max()) return false;
     const uint8_t* trailer = data + size - kTrailer;
     const size_t offsetSize = trailer[6];
     const uint64_t objects = bigEndian(trailer + 8, 8);
@@ -167,6 +171,7 @@ bool hasNulInBinaryText(const uint8_t* data, size_t size) {
     if (offsetSize < 1 || offsetSize > 8 || tableStart > end ||
         objects > (end - tableStart) / offsetSize)
         return false;
+    std::vector<std::pair<size_t, size_t>> texts;  // first byte, UTF-16 units
     for (uint64_t i = 0; i < objects; ++i) {
         // Any offset inside the file counts, the header's bytes too: the library reads them.
         const uint64_t at = bigEndian(data + tableStart + i * offsetSize, offsetSize);
@@ -181,10 +186,18 @@ bool hasNulInBinaryText(const uint8_t* data, size_t size) {
             units = bigEndian(data + first + 1 + low, lengthSize - low);
             first += 1 + lengthSize;
         }
-        if (first > end || units > (end - first) / 2) continue;
-        for (uint64_t u = 0; u < units; ++u) {
-            if (data[first + 2 * u] == 0 && data[first + 2 * u + 1] == 0) return true;
-        }
+        if (units > 0 && first <= end && units <= (end - first) / 2)
+            texts.emplace_back(first, units);
+    }
+    if (texts.empty()) return false;
+    // nextNul[p]: the first q >= p of p's parity where bytes q and q + 1 are both 0 (or end).
+    std::vector<uint32_t> nextNul(end + 2, static_cast<uint32_t>(end));
+    for (size_t p = end; p-- > 0;) {
+        const bool nul = p + 1 < end && data[p] == 0 && data[p + 1] == 0;
+        nextNul[p] = nul ? static_cast<uint32_t>(p) : nextNul[p + 2];
+    }
+    for (const auto& [first, units] : texts) {
+        if (nextNul[first] < first + 2 * units) return true;
     }
     return false;
 }
