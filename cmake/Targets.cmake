@@ -31,8 +31,10 @@ function(_vantile_register name kind)
 endfunction()
 
 function(_vantile_executable_defaults name)
-  if(VANTILE_SANITIZE)
+  if(VANTILE_ANY_SANITIZER)
     target_sources(${name} PRIVATE ${VANTILE_SANITIZER_DEFAULTS})
+    set_source_files_properties(${VANTILE_SANITIZER_DEFAULTS} TARGET_DIRECTORY ${name}
+      PROPERTIES INCLUDE_DIRECTORIES ${VANTILE_SANITIZER_GENERATED})
   endif()
 endfunction()
 

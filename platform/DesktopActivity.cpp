@@ -1,51 +1,23 @@
 #include "platform/DesktopActivity.h"
 
-#include <fcntl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileUtils.h"
 #include "platform/Spawn.h"
 #include "platform/detail/Log.h"
 
 namespace platform {
-namespace {
-
-// Writes the whole text to a temporary file beside path and renames it over
-// path, so that a reader sees either the old or the new file.
-bool writeAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 DesktopActivity::DesktopActivity(ServicesSetting setting, std::string writableDir,
                                  std::function<double()> now)
@@ -195,8 +167,11 @@ void DesktopActivity::save() const {
     w.EndObject();
     std::string text(buffer.GetString(), buffer.GetSize());
     text.push_back('\n');
-    if (!writeAtomically(filePath(), text)) {
-        detail::logWarn("PLATFORM: cannot write %s", filePath().c_str());
+    // The engine's atomic write: an unguessable temporary name created exclusively beside the
+    // file, flushed and closed with their errors checked, then renamed over it.
+    const std::string path = std::filesystem::absolute(filePath()).string();
+    if (!engine::FileUtils::getInstance()->writeStringToFile(text, path)) {
+        detail::logWarn("PLATFORM: cannot write %s", path.c_str());
     }
 }
 

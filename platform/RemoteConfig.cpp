@@ -1,5 +1,6 @@
 #include "platform/RemoteConfig.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -76,7 +77,11 @@ Future RemoteConfig::start(const ServicesSetting::Request& request, bool activat
     auto state = std::make_shared<Future::State>();
     if (request.outcome == RemoteOutcome::Never) return Future{state};
     int error = request.outcome == RemoteOutcome::Error ? request.errorCode : 0;
-    auto delay = std::chrono::duration<double>(request.delay);
+    // Clamped here too (the setting can be given in code): beyond the limit the deadline in
+    // nanoseconds overflows, and the request would complete at once.
+    const double seconds =
+        request.delay >= 0.0 ? std::min(request.delay, ServicesSetting::kMaxDelay) : 0.0;
+    auto delay = std::chrono::duration<double>(seconds);
     std::lock_guard lock(mutex_);
     ++running_;
     workers_.emplace_back([this, state, error, activates, delay] {

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/detail/Log.h"
 
@@ -13,6 +15,27 @@ namespace platform {
 namespace {
 
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
+// Deeper documents are refused: writing a section back as text recurses once per level, and no
+// setting needs more than a handful.
+constexpr size_t kMaxDepth = 128;
+
+// Whether arrays and objects nest deeper than the limit, walked without recursion.
+bool nestsDeeperThan(const rapidjson::Value& root, size_t limit) {
+    std::vector<std::pair<const rapidjson::Value*, size_t>> todo{{&root, 0}};
+    while (!todo.empty()) {
+        auto [value, depth] = todo.back();
+        todo.pop_back();
+        if (value->IsArray()) {
+            if (depth + 1 > limit) return true;
+            for (const auto& item : value->GetArray()) todo.emplace_back(&item, depth + 1);
+        } else if (value->IsObject()) {
+            if (depth + 1 > limit) return true;
+            for (const auto& member : value->GetObject())
+                todo.emplace_back(&member.value, depth + 1);
+        }
+    }
+    return false;
+}
 
 std::string toJsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -41,11 +64,16 @@ void readInt(const rapidjson::Value& obj, const char* key, int& out) {
     }
 }
 
-void readNumber(const rapidjson::Value& obj, const char* key, double& out) {
+void readDelay(const rapidjson::Value& obj, const char* key, double& out) {
     auto it = obj.FindMember(key);
     if (it == obj.MemberEnd()) return;
     if (it->value.IsNumber() && it->value.GetDouble() >= 0.0) {
         out = it->value.GetDouble();
+        if (out > ServicesSetting::kMaxDelay) {
+            detail::logWarn("PLATFORM: services setting \"%s\" is over %.0f s, %.0f s used", key,
+                            ServicesSetting::kMaxDelay, ServicesSetting::kMaxDelay);
+            out = ServicesSetting::kMaxDelay;
+        }
     } else {
         detail::logWarn("PLATFORM: services setting \"%s\" is not a number >= 0, default kept",
                         key);
@@ -83,7 +111,7 @@ void readRequest(const rapidjson::Value& obj, const char* key, ServicesSetting::
         detail::logWarn("PLATFORM: services setting result \"%s\" unknown, default kept",
                         outcome.c_str());
     }
-    readNumber(it->value, "delay", out.delay);
+    readDelay(it->value, "delay", out.delay);
     readInt(it->value, "errorCode", out.errorCode);
 }
 
@@ -93,7 +121,7 @@ ServicesSetting ServicesSetting::fromJson(std::string_view text, bool* ok) {
     ServicesSetting setting;
     rapidjson::Document doc;
     doc.Parse<kParseFlags>(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (doc.HasParseError() || !doc.IsObject() || nestsDeeperThan(doc, kMaxDepth)) {
         if (ok != nullptr) *ok = false;
         return setting;
     }
@@ -146,7 +174,9 @@ ServicesSetting ServicesSetting::load(const std::string& path) {
     bool ok = false;
     ServicesSetting setting = fromJson(text.str(), &ok);
     if (!ok) {
-        detail::logWarn("PLATFORM: %s is not a JSON object, defaults used", path.c_str());
+        detail::logWarn(
+            "PLATFORM: %s is not a JSON object (or nests deeper than %zu levels), defaults used",
+            path.c_str(), kMaxDepth);
     }
     return setting;
 }

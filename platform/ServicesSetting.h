@@ -21,10 +21,14 @@ enum class RemoteOutcome {
 // outside services what to answer: the consent answers, the device language,
 // the addresses to open, the remote values with their delays, and the
 // advertisement outcomes (kept as JSON text for the advertisement stand-ins).
-// A missing file gives the defaults below; a malformed file or a wrongly typed
-// key logs one line and keeps the default for what could not be read.
+// A missing file gives the defaults below; a malformed file (or one nesting
+// arrays and objects deeper than 128 levels) or a wrongly typed key logs one
+// line and keeps the default for what could not be read.
 struct ServicesSetting {
     static constexpr const char* kFileName = "services.json";
+    // Longest request delay, seconds: a longer one is taken as this (one log line). The wait of
+    // the remote-configuration stand-in cannot overflow with it.
+    static constexpr double kMaxDelay = 86400.0;
 
     struct Consent {
         bool checked = true;        // "checkedConsent": the consent process has finished
@@ -33,7 +37,7 @@ struct ServicesSetting {
     };
     struct Request {
         RemoteOutcome outcome = RemoteOutcome::Complete;
-        double delay = 0.0;  // seconds of the service's own time before it completes
+        double delay = 0.0;  // seconds of the service's own time before it completes (<= kMaxDelay)
         int errorCode = 1;   // the error code of RemoteOutcome::Error
     };
     struct Remote {

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <variant>
 
@@ -238,32 +239,90 @@ void readSavedFields(Context& c, const ValueMap& dict) {
 
 Context theContext;
 
-// Reads the profile file. A file that exists but is not a dictionary is moved
-// aside (never overwritten by the next save) and an empty dictionary returned.
-ValueMap readProfile(const std::string& path) {
+// Keeps a file that was read but cannot be used as "<path>.bad-<seconds>" (".1", ".2", ...
+// when that name is taken), so that the next save cannot overwrite the player's data.
+void moveAside(const std::string& path, const char* why) {
     auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) return {};
-    Value root = engine::plistToValue(files->getDataFromFile(path), path);
-    if (root.getType() == Value::Type::Map) return root.asValueMap();
-
-    std::string aside = path + ".bad-" + std::to_string(static_cast<long long>(engine::now()));
-    for (int n = 1; files->isFileExist(aside) && n < 1000; ++n) {
-        aside = path + ".bad-" + std::to_string(static_cast<long long>(engine::now())) + "." +
-                std::to_string(n);
-    }
+    const std::string stem = path + ".bad-" + std::to_string(static_cast<long long>(engine::now()));
+    std::string aside = stem;
+    for (int n = 1; files->isFileExist(aside) && n < 1000; ++n)
+        aside = stem + "." + std::to_string(n);
     if (files->renameFile(path, aside)) {
-        engine::log(engine::LogLevel::Warn,
-                    "PROFILE: %s is not a readable dictionary, kept as %s; defaults used",
-                    path.c_str(), aside.c_str());
+        engine::log(engine::LogLevel::Warn, "PROFILE: %s %s, kept as %s; defaults used",
+                    path.c_str(), why, aside.c_str());
     } else {
-        engine::log(engine::LogLevel::Warn,
-                    "PROFILE: %s is not a readable dictionary and cannot be moved aside",
-                    path.c_str());
+        engine::log(engine::LogLevel::Warn, "PROFILE: %s %s and cannot be moved aside",
+                    path.c_str(), why);
     }
-    return {};
+}
+
+// Whether any text of a value holds a NUL character. Only data read as a text can (the reader
+// refuses such texts); the writer could never save it back, so a saved field holding one makes
+// the file malformed (unknown keys are dropped at the next save and do not count).
+bool holdsNul(const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::String:
+            return value.asString().find('\0') != std::string::npos;
+        case Value::Type::Vector:
+            for (const Value& item : value.asValueVector())
+                if (holdsNul(item)) return true;
+            return false;
+        case Value::Type::Map:
+            for (const auto& [key, item] : value.asValueMap())
+                if (holdsNul(item)) return true;
+            return false;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
+
+// Reads the profile file. A missing file is a first start. A file that was read but is not a
+// dictionary (or is far too large to be one of ours) is moved aside. A file that is there but
+// cannot be read, or a folder in its place, is left as it is: the run goes on with the defaults
+// and saves nothing, so the player's progress is still there when the cause is gone.
+engine::ValueMap Context::readFile(const std::string& path) {
+    auto* files = engine::FileUtils::getInstance();
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    switch (files->readFile(path, bytes, kMaxFileBytes, &error)) {
+        case engine::FileUtils::ReadStatus::Missing:
+            return {};
+        case engine::FileUtils::ReadStatus::NotAFile:
+            run_.savesBlocked = true;
+            engine::log(engine::LogLevel::Error,
+                        "PROFILE: %s is not a file (a folder?): defaults used, nothing is saved in "
+                        "this run",
+                        path.c_str());
+            return {};
+        case engine::FileUtils::ReadStatus::Failed:
+            run_.savesBlocked = true;
+            engine::log(engine::LogLevel::Error,
+                        "PROFILE: cannot read %s (%s): it is left as it is, defaults used, nothing "
+                        "is saved in this run",
+                        path.c_str(), std::strerror(error));
+            return {};
+        case engine::FileUtils::ReadStatus::TooLarge:
+            moveAside(path, "is larger than any profile");
+            return {};
+        case engine::FileUtils::ReadStatus::Ok:
+            break;
+    }
+    Value root = engine::plistToValue(bytes, path);
+    if (root.getType() != Value::Type::Map) {
+        moveAside(path, "is not a readable dictionary");
+        return {};
+    }
+    for (const SavedField& field : kSavedFields) {
+        auto it = root.asValueMap().find(field.key);
+        if (it != root.asValueMap().end() && holdsNul(it->second)) {
+            moveAside(path, "holds data with a NUL character where a text belongs");
+            return {};
+        }
+    }
+    return std::move(root.asValueMap());
+}
 
 Context::Context() {
     resetSavedFields(*this);
@@ -286,7 +345,7 @@ void Context::reset() {
 }
 
 void Context::load() {
-    const ValueMap dict = readProfile(filePath());
+    const ValueMap dict = readFile(filePath());
     bool needsSave = false;
     readSavedFields(*this, dict);
 
@@ -338,6 +397,7 @@ void Context::load() {
 }
 
 bool Context::update() {
+    if (run_.savesBlocked) return false;  // load() said why
     ++run_.saves;
     bool ok = engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), filePath());
     if (!ok) engine::log(engine::LogLevel::Warn, "PROFILE: cannot write %s", kFileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -28,8 +29,11 @@ namespace vantile {
 // is true when non-zero, a real read as an integer is truncated (clamped to the
 // 32-bit range), an integer read as a real is widened. New keys may be added;
 // unknown keys are dropped at the next save; a key is never given a new meaning.
-// A file that exists but is not a readable dictionary is kept as
-// "context.plist.bad-<seconds>" before the defaults take its place.
+// A file that was read but is not a readable dictionary, or is larger than
+// kMaxFileBytes, is kept as "context.plist.bad-<seconds>" before the defaults
+// take its place. A file that cannot be read (permission, I/O error), or a
+// folder in its place, is left untouched: the run uses the defaults, saves
+// nothing and says so once.
 class Context {
 public:
     // A badge in the claimed list: id, grade, and 0.
@@ -57,6 +61,8 @@ public:
     };
 
     static constexpr const char* kFileName = "context.plist";
+    // Larger files are refused unread: a profile of ten thousand levels is about 1.5 MB.
+    static constexpr size_t kMaxFileBytes = size_t{8} << 20;
     static constexpr int kLivesCap = 5;
     static constexpr double kLifePeriod = 600.0;
     static constexpr double kAdLivesCooldown = 1800.0;
@@ -124,7 +130,8 @@ public:
     // had to be generated (always on a first start: the user id).
     void load();
     // Writes every member to "context.plist" (the save). Returns whether the
-    // write succeeded; a failure changes nothing in memory.
+    // write succeeded; a failure changes nothing in memory. After a load that
+    // could not read the file it writes nothing and returns false.
     bool update();
     // The dictionary a save writes: every saved member under its key, times and
     // counts clamped to what the property-list writer handles safely.
@@ -134,6 +141,8 @@ public:
     void reset();
     // How many saves were made since the start (or the last reset).
     [[nodiscard]] int saveCount() const { return run_.saves; }
+    // Whether this run saves: false after a load that could not read the file.
+    [[nodiscard]] bool savesEnabled() const { return !run_.savesBlocked; }
     // The full path of "context.plist".
     [[nodiscard]] static std::string filePath();
 
@@ -187,17 +196,21 @@ public:
     // --- Texts -------------------------------------------------------------
     [[nodiscard]] Lang::Item getLangItem(const std::string& key) const;
     // The item with its text used as a printf pattern for the arguments
-    // (result cut to 1023 bytes).
+    // (result cut to 1023 bytes). Only a text checked at load to take exactly
+    // these kinds of arguments is formatted (Lang::acceptsArguments); any other
+    // is returned as it is, with one log line per key.
     template <typename... Args>
     [[nodiscard]] Lang::Item getLangItemf(const std::string& key, Args... args) const {
-        static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>)&&...),
-                      "getLangItemf: pass numbers or C strings (use .c_str() for a std::string)");
         Lang::Item item = langTable.get(key);
         char buffer[1024];
         if constexpr (sizeof...(Args) == 0) {
             std::snprintf(buffer, sizeof buffer, "%s", item.text.c_str());
         } else {
-            std::snprintf(buffer, sizeof buffer, item.text.c_str(), args...);
+            static constexpr char kKinds[] = {argumentKind<Args>()..., '\0'};
+            if (langTable.acceptsArguments(key, kKinds))
+                std::snprintf(buffer, sizeof buffer, item.text.c_str(), args...);
+            else
+                std::snprintf(buffer, sizeof buffer, "%s", item.text.c_str());
         }
         item.text = buffer;
         return item;
@@ -224,7 +237,32 @@ public:
     void notifyReminder3Day();
 
 private:
+    // The kind letter of Lang::argumentKinds that a printf argument of type T needs.
+    template <typename T>
+    static constexpr char argumentKind() {
+        using U = std::remove_cv_t<T>;
+        if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) {
+            return 's';
+        } else if constexpr (std::is_floating_point_v<U>) {
+            static_assert(!std::is_same_v<U, long double>, "getLangItemf: no long double");
+            return 'f';
+        } else if constexpr (std::is_integral_v<U>) {
+            if constexpr (sizeof(U) <= sizeof(int))
+                return 'i';  // promoted to int
+            else if constexpr (std::is_same_v<std::make_signed_t<U>, long>)
+                return 'l';
+            else
+                return 'q';
+        } else {
+            static_assert(
+                sizeof(U) == 0,
+                "getLangItemf: pass numbers or C strings (use .c_str() for a std::string)");
+            return '?';
+        }
+    }
+
     bool setIfDifferent(bool& member, bool value);
+    engine::ValueMap readFile(const std::string& path);
     void notifyReminder(double& due, bool& scheduledThisRun, int which);
     void sendEvent(const char* name) const;
 
@@ -232,7 +270,8 @@ private:
     // starts it anew.
     struct RunState {
         int saves = 0;
-        double rcStart = 0;  // engine time of the first remote-configuration poll
+        bool savesBlocked = false;  // the file is there but could not be read
+        double rcStart = 0;         // engine time of the first remote-configuration poll
         bool rcInitHandled = false;
         bool rcFetchHandled = false;
         bool reminder1DayScheduled = false;  // scheduled in this run

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace vantile {
 
@@ -26,7 +29,27 @@ public:
     // leaves the table empty; a key without that language, or whose entry is not
     // a dictionary, is stored with size 0 and empty text. "\n" (a backslash and
     // the letter n) in a text becomes a line break.
+    //
+    // Texts of keys that take arguments are printf patterns (Context::getLangItemf),
+    // so they are checked here: the English text of a key says which arguments it
+    // takes (a key without an English text takes none). A translation whose
+    // conversions differ from them is replaced by the English item, with one log
+    // line; an English text that is not a safe pattern (argumentKinds) is never
+    // formatted, with one log line. Texts of keys without arguments are never
+    // formatted, so a '%' in them is kept as it is.
     void load(const std::string& file, const std::string& lang);
+
+    // The printf conversions of a text as the kinds of argument they take, one
+    // letter each: 'i' int (d i o u x X c, also with h or hh), 'l' long (l),
+    // 'q' long long (ll), 'f' double (f F e E g G a A, also with l), 's' a C
+    // string; "%%" takes none. Empty when the text holds anything else: %n, %p,
+    // a '*' width, a position ("%1$d"), a width or precision above 64, an
+    // unknown or unfinished conversion.
+    [[nodiscard]] static std::optional<std::string> argumentKinds(std::string_view text);
+
+    // Whether the key's text may be formatted with arguments of these kinds (as
+    // argumentKinds writes them). A refused key of the table is logged once.
+    [[nodiscard]] bool acceptsArguments(const std::string& key, std::string_view kinds) const;
 
     // The item of a key; size 0 and empty text for a key not in the table.
     [[nodiscard]] Item get(const std::string& key) const;
@@ -83,6 +106,8 @@ public:
 
 private:
     std::map<std::string, Item> items_;
+    std::map<std::string, std::string> arguments_;  // key -> argument kinds its text takes
+    mutable std::set<std::string> refusedCalls_;    // keys logged by acceptsArguments
 };
 
 }  // namespace vantile

@@ -12,6 +12,7 @@
 // to disk, renamed over the target, and the folder is flushed; a crash leaves either the
 // old or the new file. A failed step returns false and leaves the old file untouched.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,20 @@ public:
     [[nodiscard]] bool isDirectoryExist(const std::string& path) const;
     // Creates the folder and its parents; true when it exists afterwards.
     bool createDirectory(const std::string& path) const;
+
+    // How a whole-file read ended.
+    enum class ReadStatus {
+        Ok,
+        Missing,   // no such file (or a packaged name that no search path has)
+        NotAFile,  // a folder, a pipe or a device is in its place
+        TooLarge,  // more bytes than the limit: nothing is kept
+        Failed,    // it is there but cannot be read (permission, I/O error): see the error
+    };
+    // Reads a whole file (a packaged name or a full path) of at most maxBytes bytes into out
+    // (empty unless Ok). No log line: the caller says what each outcome means. error, when
+    // given, receives the errno of a Failed read (0 otherwise).
+    ReadStatus readFile(const std::string& filename, std::vector<uint8_t>& out, size_t maxBytes,
+                        int* error = nullptr) const;
 
     // Whole file as text / bytes; empty (and one log line) when missing or unreadable.
     [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;

@@ -43,26 +43,35 @@ std::string folderOf(const std::string& path) {
 // Sanity limit for sizes read from a file: anything beyond is treated as damage.
 constexpr double kMaxPixels = 65536.0;
 
+// Whether a number read from a file is a usable size or position: checked as the double it was
+// read as, because converting one beyond the int range (1e10, say) is undefined.
+bool inRange(double d, double low, double high) {
+    return d >= low && d <= high;  // false for NaN too
+}
+
 bool readRecord(const std::string& name, const Value& value, detail::AtlasFrameRecord& out) {
     if (value.getType() != Value::Type::Map) return false;
     const ValueMap& m = value.asValueMap();
-    out.name = name;
-    out.x = static_cast<int>(numberOf(m, "x"));
-    out.y = static_cast<int>(numberOf(m, "y"));
-    out.w = static_cast<int>(numberOf(m, "w"));
-    out.h = static_cast<int>(numberOf(m, "h"));
-    out.rotated = boolOf(m, "rotated");
-    out.offsetX = static_cast<float>(numberOf(m, "offsetX"));
-    out.offsetY = static_cast<float>(numberOf(m, "offsetY"));
-    out.sourceW = static_cast<int>(numberOf(m, "sourceW", out.w));
-    out.sourceH = static_cast<int>(numberOf(m, "sourceH", out.h));
-    for (double d : {double(out.x), double(out.y), double(out.w), double(out.h),
-                     double(out.sourceW), double(out.sourceH)}) {
-        if (d < 0 || d > kMaxPixels) return false;
+    const double x = numberOf(m, "x"), y = numberOf(m, "y"), w = numberOf(m, "w"),
+                 h = numberOf(m, "h");
+    const double sourceW = numberOf(m, "sourceW", w), sourceH = numberOf(m, "sourceH", h);
+    const double offsetX = numberOf(m, "offsetX"), offsetY = numberOf(m, "offsetY");
+    for (double d : {x, y, w, h, sourceW, sourceH}) {
+        if (!inRange(d, 0.0, kMaxPixels)) return false;
     }
-    if (!(std::abs(out.offsetX) <= kMaxPixels) || !(std::abs(out.offsetY) <= kMaxPixels)) {
+    if (!inRange(offsetX, -kMaxPixels, kMaxPixels) || !inRange(offsetY, -kMaxPixels, kMaxPixels)) {
         return false;
     }
+    out.name = name;
+    out.x = static_cast<int>(x);
+    out.y = static_cast<int>(y);
+    out.w = static_cast<int>(w);
+    out.h = static_cast<int>(h);
+    out.rotated = boolOf(m, "rotated");
+    out.offsetX = static_cast<float>(offsetX);
+    out.offsetY = static_cast<float>(offsetY);
+    out.sourceW = static_cast<int>(sourceW);
+    out.sourceH = static_cast<int>(sourceH);
     return true;
 }
 

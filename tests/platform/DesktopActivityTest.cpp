@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
 #include "platform/DesktopActivity.h"
@@ -116,6 +118,39 @@ TEST_F(DesktopActivityTest, NotificationsAreRecordedWithTheirDueTime) {
     activity_.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2);
     ASSERT_EQ(d->pending().size(), 1u);
     EXPECT_EQ(d->pending()[0].due, 88400.0);
+}
+
+// The file was written through a predictable temporary name ("<file>.tmp-<pid>") opened
+// without exclusive creation, so a link planted there was written through. Links planted at that
+// name and at the file itself now leave their targets alone, and the file is a plain file.
+TEST_F(DesktopActivityTest, PlantedLinksAreNotWrittenThrough) {
+    const std::string file = dir_.file(DesktopActivity::kNotificationsFile);
+    engine::testing::TempDir elsewhere("vantile-victim");
+    elsewhere.write("a", "keep me");
+    elsewhere.write("b", "keep me too");
+    std::filesystem::create_symlink(elsewhere.file("a"),
+                                    file + ".tmp-" + std::to_string(::getpid()));
+    std::filesystem::create_symlink(elsewhere.file("b"), file);
+    engine::testing::LogCapture log;
+    auto d = make();
+    EXPECT_TRUE(activity_.callVoid("showFullOfLives", Activity::kTextIntIntSig, "Full!", 60, 1));
+    EXPECT_EQ(elsewhere.read("a"), "keep me");
+    EXPECT_EQ(elsewhere.read("b"), "keep me too");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(DesktopActivity::readFile(file), d->pending());
+    EXPECT_EQ(log.count("cannot write"), 0);
+}
+
+// A file that cannot be written says so (the engine's write checks every step) and the pending
+// list in memory stays right.
+TEST_F(DesktopActivityTest, FailedWriteIsReported) {
+    std::filesystem::create_directory(dir_.file(DesktopActivity::kNotificationsFile));
+    engine::testing::LogCapture log;
+    auto d = make();
+    activity_.callVoid("showReminder1Day", Activity::kTextIntIntSig, "Ready?", 86400, 2);
+    EXPECT_EQ(log.count("PLATFORM: cannot write"), 1);
+    ASSERT_EQ(d->pending().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.file(DesktopActivity::kNotificationsFile)));
 }
 
 TEST_F(DesktopActivityTest, PendingNotificationsSurviveARestart) {

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 #include "platform/ServicesSetting.h"
 
@@ -88,5 +96,80 @@ INSTANTIATE_TEST_SUITE_P(
                               true},
                       BadCase{"sectionsNotObjects", R"({"consent": [], "remoteConfig": 3})", true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Nesting far beyond any setting, closed properly (so the text is valid JSON) under the two
+// sections that are kept as JSON text: writing them back recursed once per level and overflowed
+// the stack. The document is refused with one line; the shared repros are fed too when present.
+std::string nested(const std::string& head, size_t levels, const std::string& tail) {
+    return head + std::string(levels, '[') + std::string(levels, ']') + tail;
+}
+
+struct DeepCase {
+    const char* name;
+    std::string text;
+};
+
+class ServicesSettingDeep : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(ServicesSettingDeep, IsRefusedWithOneLine) {
+    engine::testing::TempDir dir("vantile-platform");
+    dir.write("services.json", GetParam().text);
+    engine::testing::LogCapture log;
+    ServicesSetting s = ServicesSetting::load(dir.file("services.json"));
+    EXPECT_EQ(log.count("PLATFORM: "), 1);
+    EXPECT_EQ(log.count("deeper than 128"), 1);
+    EXPECT_EQ(s.adsJson, "{}");
+    EXPECT_TRUE(s.remote.values.empty());
+    EXPECT_EQ(s.language, "");
+}
+
+std::vector<DeepCase> deepCases() {
+    std::vector<DeepCase> cases = {
+        {"Ads", nested(R"({"language": "de", "ads": {"a": )", 200000, "}}")},
+        {"Values",
+         nested(R"({"language": "de", "remoteConfig": {"values": {"v": )", 200000, "}}}")},
+        {"JustBeyond", nested(R"({"ads": {"a": )", 127, "}}")},
+    };
+    for (const char* name : {"services_deep_ads.json", "services_deep_values.json"}) {
+        std::ifstream in(std::string(VANTILE_SHARED_REPROS) + "/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!text.str().empty()) cases.push_back({name, text.str()});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServicesSettingDeep, ::testing::ValuesIn(deepCases()), [](const auto& param) {
+        std::string name = param.param.name;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
+
+TEST(ServicesSettingTest, NestingUpToTheLimitIsKeptAsText) {
+    // The root object, "ads" and 126 arrays: 128 levels.
+    bool ok = false;
+    ServicesSetting s = ServicesSetting::fromJson(nested(R"({"ads": {"a": )", 126, "}}"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(s.adsJson, nested(R"({"a":)", 126, "}"));
+}
+
+// A delay of 1e10 s overflowed the remote-configuration wait, which then ended at once: it is
+// taken as the longest delay, with one line.
+TEST(ServicesSettingTest, HugeDelayIsClamped) {
+    engine::testing::LogCapture log;
+    ServicesSetting s = ServicesSetting::load(std::string(VANTILE_TEST_FIXTURES) +
+                                              "/repros/services_huge_delay.json");
+    EXPECT_EQ(s.remote.init.outcome, RemoteOutcome::Complete);
+    EXPECT_DOUBLE_EQ(s.remote.init.delay, ServicesSetting::kMaxDelay);
+    EXPECT_EQ(log.count("PLATFORM: services setting \"delay\""), 1);
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(
+        ServicesSetting::fromJson(R"({"remoteConfig": {"fetch": {"delay": 86400}}})", &ok)
+            .remote.fetch.delay,
+        86400.0);
+}
 
 }  // namespace

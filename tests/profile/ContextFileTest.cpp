@@ -316,6 +316,131 @@ TEST_F(ContextFileTest, UnreadableFileIsKeptAsideAndDefaultsTakeItsPlace) {
     EXPECT_EQ(saved().at("lives").asInt(), 5);
 }
 
+// Files that were read but cannot be a profile: each is kept aside byte for byte with one
+// "PROFILE:" line, and the defaults are saved in its place.
+struct AsideCase {
+    const char* name;
+    std::string bytes;  // "" = a sparse file one byte beyond the limit
+};
+
+// Lines of the profile about its file.
+int profileFileLines(const engine::testing::LogCapture& log) {
+    return static_cast<int>(
+        std::count_if(log.lines().begin(), log.lines().end(), [](const auto& l) {
+            return l.rfind("PROFILE: ", 0) == 0 && l.find(Context::kFileName) != std::string::npos;
+        }));
+}
+
+std::string fixtureFile(const std::string& name) {
+    std::ifstream in(std::string(VANTILE_TEST_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string reproFixture(const std::string& name) {
+    return fixtureFile("repros/" + name);
+}
+
+class MovedAside : public ContextFileTest, public ::testing::WithParamInterface<AsideCase> {};
+
+TEST_P(MovedAside, KeptAsideWithOneLineAndDefaultsSaved) {
+    const std::string aside = path(std::string(Context::kFileName) + ".bad-1700000000");
+    if (GetParam().bytes.empty()) {
+        writeFile(Context::kFileName, "");
+        std::filesystem::resize_file(path(Context::kFileName), Context::kMaxFileBytes + 1);
+    } else {
+        writeFile(Context::kFileName, GetParam().bytes);
+    }
+    const auto size = std::filesystem::file_size(path(Context::kFileName));
+    engine::testing::LogCapture log;
+    ctx()->load();
+    EXPECT_EQ(profileFileLines(log), 1) << GetParam().name;
+    EXPECT_EQ(log.count(".bad-1700000000"), 1) << GetParam().name;
+    ASSERT_TRUE(std::filesystem::exists(aside)) << GetParam().name;
+    EXPECT_EQ(std::filesystem::file_size(aside), size);
+    if (!GetParam().bytes.empty()) {
+        EXPECT_EQ(readFile(aside.substr(dir_.size() + 1)), GetParam().bytes);
+    }
+    EXPECT_TRUE(ctx()->savesEnabled());
+    EXPECT_EQ(ctx()->lives, Context::kLivesCap);
+    EXPECT_EQ(saved().at("lives").asInt(), Context::kLivesCap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MovedAside,
+    ::testing::Values(AsideCase{"NulInXmlText", reproFixture("context_nul_in_string.plist")},
+                      AsideCase{"NulInBinaryText",
+                                reproFixture("fuzz_context_bplist_nul_string.bplist")},
+                      // Found by fuzz_profile: data with NUL bytes where the language text
+                      // goes; read as a text it could never be saved again.
+                      AsideCase{"NulInBinaryData", fixtureFile("profile_data_with_nul.bplist")},
+                      AsideCase{"BeyondTheSizeLimit", ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A file that is there but cannot be read is no sign of damage: the player's progress may be in
+// it. It is left untouched, the run goes on with the defaults, says so once and saves nothing.
+// The read errors are real ones: a folder in the file's place, and an I/O error (the process's
+// own memory file reads at address 0, which is never mapped).
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* line;  // what the one log line says
+};
+
+class UnreadableProfile : public ContextFileTest,
+                          public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableProfile, IsLeftAloneAndNothingIsSaved) {
+    const std::string file = path(Context::kFileName);
+    GetParam().make(file);
+    engine::testing::LogCapture log;
+    ctx()->load();
+    ASSERT_EQ(profileFileLines(log), 1) << GetParam().name;
+    EXPECT_EQ(log.count(GetParam().line), 1) << log.lines().front();
+    EXPECT_FALSE(ctx()->savesEnabled());
+    EXPECT_EQ(ctx()->lives, Context::kLivesCap);
+    // Later changes save nothing and add no line.
+    ctx()->setMusicOn(false);
+    ctx()->addLives(1);
+    EXPECT_FALSE(ctx()->update());
+    EXPECT_EQ(ctx()->saveCount(), 0);
+    EXPECT_EQ(profileFileLines(log), 1);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{Context::kFileName});
+    // Untouched: still the same kind of thing, and nothing written through it.
+    if (std::string(GetParam().name) == "Folder") {
+        EXPECT_TRUE(std::filesystem::is_directory(status));
+        EXPECT_TRUE(std::filesystem::is_empty(file));
+    } else {
+        EXPECT_TRUE(std::filesystem::is_symlink(status));
+        EXPECT_EQ(std::filesystem::read_symlink(file), "/proc/self/mem");
+    }
+    // The next run that can read the file saves again.
+    ctx()->reset();
+    std::filesystem::remove(file);
+    ctx()->load();
+    EXPECT_TRUE(ctx()->savesEnabled());
+    EXPECT_TRUE(exists(Context::kFileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, UnreadableProfile,
+                         ::testing::Values(UnreadableCase{"Folder",
+                                                          [](const std::string& p) {
+                                                              std::filesystem::create_directory(p);
+                                                          },
+                                                          "is not a file"},
+                                           UnreadableCase{"IoError",
+                                                          [](const std::string& p) {
+                                                              std::filesystem::create_symlink(
+                                                                  "/proc/self/mem", p);
+                                                          },
+                                                          "Input/output error"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(ContextFileTest, RootThatIsNotADictionaryIsKeptAside) {
     writeFile(Context::kFileName,
               "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><integer>1</integer>"

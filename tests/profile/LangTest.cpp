@@ -1,5 +1,8 @@
 // The localization table, formatted texts, fonts, the language choice on the
 // first start and the player's language switch.
+#include <optional>
+#include <utility>
+
 #include "ProfileFixture.h"
 
 namespace vantile {
@@ -61,6 +64,123 @@ TEST_F(LangTest, FormattedItems) {
     EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, 7).text, "Level\n7");
     EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle).text, "Level\n%d");  // no arguments
     EXPECT_EQ(ctx()->getLangItemf("trailing", "x").text, "ends with \\");
+}
+
+// The conversions of a text as the argument kinds they take; empty when it is no safe pattern.
+TEST(LangPattern, ArgumentKinds) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"Play", ""},
+        {"Level\n%d", "i"},
+        {"%s got %5.2f and %-3x", "sfi"},
+        {"100%% sure", ""},
+        {"%ld %lld %hhd %hu %c", "lqiii"},
+        {"%lf %e %G %a", "ffff"},
+        {"% d %+d %#o %'d %.3s", "iiiis"},
+        {"%64d %.64f", "if"},
+        {"%n", std::nullopt},
+        {"%p", std::nullopt},
+        {"%*d", std::nullopt},
+        {"%.*f", std::nullopt},
+        {"%1$d", std::nullopt},
+        {"%65d", std::nullopt},
+        {"%.99999999f", std::nullopt},
+        {"%lc %ls %Lf %zu %jd %td", std::nullopt},
+        {"%lc", std::nullopt},
+        {"%Lf", std::nullopt},
+        {"ends with %", std::nullopt},
+        {"ends with %l", std::nullopt},
+        {"%y", std::nullopt},
+        {"%hs", std::nullopt},
+    };
+    for (const auto& [text, kinds] : cases) EXPECT_EQ(Lang::argumentKinds(text), kinds) << text;
+}
+
+// A translation whose conversions do not take the English text's arguments would be handed
+// numbers it reads as pointers (or write through %n): it falls back to the English item, with one
+// line, when the texts are loaded.
+struct PatternCase {
+    const char* lang;
+    const char* text;  // of the key "title", whose English text is "Level %d" (size 50)
+    Lang::Item expected;
+    int lines;
+};
+
+class LangPatternCheck : public ProfileTest, public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(LangPatternCheck, MismatchFallsBackToEnglish) {
+    const PatternCase& c = GetParam();
+    const std::string file = path("lang_check.plist");
+    writeFile("lang_check.plist",
+              plistDict(std::string("<key>title</key><dict>"
+                                    "<key>en</key><dict><key>size</key><integer>50</integer>"
+                                    "<key>text</key><string>Level %d</string></dict>"
+                                    "<key>") +
+                        c.lang +
+                        "</key><dict><key>size</key><integer>40</integer><key>text</key>"
+                        "<string>" +
+                        c.text + "</string></dict></dict>"));
+    engine::testing::LogCapture log;
+    Lang table;
+    table.load(file, c.lang);
+    EXPECT_EQ(table.get("title"), c.expected) << c.text;
+    EXPECT_EQ(log.count("LANG: "), c.lines) << c.text;
+    if (c.lines == 1) {
+        EXPECT_EQ(log.count(std::string("the ") + c.lang + " text of \"title\""), 1);
+    }
+    // Whatever was kept takes exactly the English arguments.
+    EXPECT_TRUE(table.acceptsArguments("title", "i"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LangPatternCheck,
+                         ::testing::Values(PatternCase{"de", "Stufe %d", {40, "Stufe %d"}, 0},
+                                           PatternCase{"fr", "Niveau %3d", {40, "Niveau %3d"}, 0},
+                                           PatternCase{"ru", "Уровень %s", {50, "Level %d"}, 1},
+                                           PatternCase{"es", "Nivel %d de %d", {50, "Level %d"}, 1},
+                                           PatternCase{"pt", "Nível", {50, "Level %d"}, 1},
+                                           PatternCase{"pl", "Poziom %d%n", {50, "Level %d"}, 1},
+                                           PatternCase{"de", "Stufe %ld", {50, "Level %d"}, 1},
+                                           PatternCase{"fr", "Niveau %1$d", {50, "Level %d"}, 1},
+                                           PatternCase{"es", "Nivel %d 100%", {50, "Level %d"}, 1},
+                                           PatternCase{"de", "%i. Stufe", {40, "%i. Stufe"}, 0}),
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST_F(LangTest, KeysWithoutArgumentsKeepTheirPercentSigns) {
+    writeFile("lang_check.plist",
+              plistDict("<key>sale</key><dict>"
+                        "<key>en</key><dict><key>size</key><integer>9</integer>"
+                        "<key>text</key><string>Sale</string></dict>"
+                        "<key>de</key><dict><key>size</key><integer>8</integer>"
+                        "<key>text</key><string>50% weniger %n</string></dict></dict>"
+                        "<key>broken</key><dict>"
+                        "<key>en</key><dict><key>size</key><integer>7</integer>"
+                        "<key>text</key><string>Level %s%n</string></dict></dict>"));
+    engine::testing::LogCapture log;
+    Lang table;
+    table.load(path("lang_check.plist"), "de");
+    EXPECT_EQ(table.get("sale"), (Lang::Item{8, "50% weniger %n"}));
+    // An English text that is no safe pattern is said once and never formatted.
+    EXPECT_EQ(log.count("LANG: "), 1);
+    EXPECT_EQ(log.count("English text of \"broken\""), 1);
+    EXPECT_FALSE(table.acceptsArguments("broken", "s"));
+    EXPECT_FALSE(table.acceptsArguments("sale", "i"));
+    EXPECT_TRUE(table.acceptsArguments("sale", ""));
+}
+
+// The formatting call only formats a text with the kinds of its arguments; any other call shows
+// the text as it is, said once per key.
+TEST_F(LangTest, FormattingChecksTheArgumentsOfTheCall) {
+    ctx()->load();
+    engine::testing::LogCapture log;
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, 'x').text, "Level\n120");
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, short{7}).text, "Level\n7");
+    EXPECT_EQ(log.count("LANG: "), 0);
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, "text").text, "Level\n%d");
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, 2.5).text, "Level\n%d");
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, 1L).text, "Level\n%d");
+    EXPECT_EQ(ctx()->getLangItemf(Lang::LevelButtonTitle, 1, 2).text, "Level\n%d");
+    EXPECT_EQ(log.count("LANG: \"level_button_title\""), 1);
+    EXPECT_EQ(ctx()->getLangItemf("missing", 3), (Lang::Item{}));
+    EXPECT_EQ(log.count("LANG: "), 1);
 }
 
 struct FirstStartCase {
@@ -193,9 +313,12 @@ TEST_F(LangTest, PackagedFileHasEveryKeyInEveryLanguage) {
                                            Lang::RateAppYesOrNo,
                                            Lang::RateAppYes,
                                            Lang::RateAppNo};
+    engine::testing::LogCapture log;
     for (const char* code : {"en", "de", "es", "fr", "pl", "pt", "ru"}) {
         Lang table;
         table.load("lang.plist", code);
+        // Every translation takes the arguments of its English text.
+        EXPECT_EQ(log.count("LANG: "), 0) << code;
         for (const std::string& key : keys) {
             Lang::Item item = table.get(key);
             EXPECT_GT(item.size, 0) << code << " " << key;

@@ -1,6 +1,8 @@
 // The remote interstitial policy, the interstitial rule, the "rc" text and the
 // remote-configuration poll with its 30-second time-out.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "ProfileFixture.h"
 
@@ -213,6 +215,22 @@ TEST_F(RemotePoll, SuccessIsReportedByThePollAfterTheOneThatApplied) {
     EXPECT_EQ(eventNames().size(), 1u);
     expectRcOnEveryEvent("a20c3l7t10");
     EXPECT_EQ(saved().at("interstitial_after_limit").asInt(), 20);
+}
+
+// The splash polls every frame while the fetch completes on the service's own thread: the
+// poll sees it pending, then applies it once and reports the success once. (The
+// thread-sanitizer build of scripts/test runs this for data races in the hand-off.)
+TEST_F(RemotePoll, PollsWhileTheFetchCompletesOnItsThread) {
+    start(RemoteOutcome::Complete, RemoteOutcome::Complete, R"({"count": 5})", 0.05);
+    int polls = 0;
+    while (!ctx()->loadRemoteConfig() && polls < 5000) {
+        ++polls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(polls, 2);  // asked for the fetch, saw it pending at least once, applied it
+    EXPECT_LT(polls, 5000);
+    EXPECT_EQ(limits(), (Limits{60, 5, 4, 10}));
+    EXPECT_EQ(eventNames(), (std::vector<std::string>{"rc_success"}));
 }
 
 TEST_F(RemotePoll, PendingUntilTheTimeOut) {

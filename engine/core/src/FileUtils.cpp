@@ -45,29 +45,53 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+// Reads a whole file of at most maxBytes. Non-blocking open, so that a pipe in the file's place
+// cannot hang the game; the size is checked before and while reading (the file may grow).
+FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>& out,
+                                  size_t maxBytes, int& error) {
+    using Status = FileUtils::ReadStatus;
     out.clear();
+    error = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Failed;
+    }
+    auto finish = [fd](Status status) {
+        ::close(fd);
+        return status;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        return finish(Status::Failed);
+    }
+    if (!S_ISREG(st.st_mode)) return finish(Status::NotAFile);
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes)
+        return finish(Status::TooLarge);
     out.reserve(static_cast<size_t>(st.st_size));
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            ::close(fd);
-            return false;
+            error = errno;
+            out.clear();
+            return finish(Status::Failed);
         }
         if (n == 0) break;
+        if (static_cast<size_t>(n) > maxBytes - out.size()) {
+            out.clear();
+            return finish(Status::TooLarge);
+        }
         out.insert(out.end(), buffer, buffer + n);
     }
-    ::close(fd);
-    return true;
+    return finish(Status::Ok);
+}
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
+    int error = 0;
+    return readLimited(path, out, SIZE_MAX, error) == FileUtils::ReadStatus::Ok;
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
@@ -240,6 +264,21 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
         return {};
     }
     return data;
+}
+
+FileUtils::ReadStatus FileUtils::readFile(const std::string& filename, std::vector<uint8_t>& out,
+                                          size_t maxBytes, int* error) const {
+    int code = 0;
+    ReadStatus status = ReadStatus::Missing;
+    out.clear();
+    if (!filename.empty() && filename.front() == '/') {
+        status = readLimited(filename, out, maxBytes, code);
+    } else {
+        std::string path = readTarget(filename);
+        if (!path.empty()) status = readLimited(path, out, maxBytes, code);
+    }
+    if (error != nullptr) *error = code;
+    return status;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

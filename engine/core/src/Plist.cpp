@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -29,7 +31,13 @@ struct PlistHolder {
     }
 };
 
-bool convert(plist_t node, Value& out, int depth) {
+// Why a parsed document was refused.
+enum class Refusal {
+    Unsupported,  // a node type we do not read, or nesting beyond kMaxDepth
+    NulInText,    // a text with a NUL character: XML cannot hold one, nor can a C string
+};
+
+bool convert(plist_t node, Value& out, int depth, Refusal& why) {
     if (depth > kMaxDepth) return false;
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -52,23 +60,32 @@ bool convert(plist_t node, Value& out, int depth) {
             out = Value(v);
             return true;
         }
-        case PLIST_STRING:
+        case PLIST_STRING: {
+            // By its length: the library's copying getter asserts on a NUL inside the text.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (text == nullptr) length = 0;
+            if (length > 0 && std::memchr(text, 0, length) != nullptr) {
+                why = Refusal::NulInText;
+                return false;
+            }
+            out = Value(std::string(text != nullptr ? text : "", length));
+            return true;
+        }
         case PLIST_KEY: {
+            // A bare key outside a dictionary; keys hold no NUL (hasNulInBinaryText).
             char* text = nullptr;
-            if (plist_get_node_type(node) == PLIST_KEY)
-                plist_get_key_val(node, &text);
-            else
-                plist_get_string_val(node, &text);
-            out = Value(std::string(text ? text : ""));
+            plist_get_key_val(node, &text);
+            out = Value(std::string(text != nullptr ? text : ""));
             std::free(text);
             return true;
         }
         case PLIST_DATA: {
-            char* bytes = nullptr;
+            // Data reads as a text of its bytes, NULs and all: a reader that takes it as a
+            // text must check (the profile does).
             uint64_t length = 0;
-            plist_get_data_val(node, &bytes, &length);
-            out = Value(std::string(bytes ? bytes : "", bytes ? length : 0));
-            std::free(bytes);
+            const char* bytes = plist_get_data_ptr(node, &length);
+            out = Value(std::string(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0));
             return true;
         }
         case PLIST_DATE: {
@@ -91,7 +108,7 @@ bool convert(plist_t node, Value& out, int depth) {
                 plist_t item = plist_array_get_item(node, i);
                 if (!item) return false;
                 Value v;
-                if (!convert(item, v, depth + 1)) return false;
+                if (!convert(item, v, depth + 1, why)) return false;
                 vector.push_back(std::move(v));
             }
             out = Value(std::move(vector));
@@ -112,7 +129,7 @@ bool convert(plist_t node, Value& out, int depth) {
                     break;
                 }
                 Value v;
-                if (!convert(item, v, depth + 1)) {
+                if (!convert(item, v, depth + 1, why)) {
                     std::free(key);
                     ok = false;
                     break;
@@ -130,6 +147,61 @@ bool convert(plist_t node, Value& out, int depth) {
     }
 }
 
+// Big-endian unsigned integer of `size` bytes (1 to 8).
+uint64_t bigEndian(const uint8_t* p, size_t size) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < size; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Whether a binary document holds a UTF-16 text with a NUL character. The library gives such a
+// text to a dictionary key with its full length and then asserts when the key is read, so the
+// document is refused before it is parsed. Every object the library can reach is listed in the
+// offset table; a damaged table or object is left for the library to refuse. Texts may overlap
+// (many entries can point into one long text), so the NULs are found in one pass over the file
+// and each text is then checked at once.
+bool hasNulInBinaryText(const uint8_t* data, size_t size) {
+    constexpr size_t kHeader = 8, kTrailer = 32;
+    if (size < kHeader + kTrailer || size > std::numeric_limits<uint32_t>::max()) return false;
+    const uint8_t* trailer = data + size - kTrailer;
+    const size_t offsetSize = trailer[6];
+    const uint64_t objects = bigEndian(trailer + 8, 8);
+    const uint64_t tableStart = bigEndian(trailer + 24, 8);
+    const size_t end = size - kTrailer;  // objects and the table lie before the trailer
+    if (offsetSize < 1 || offsetSize > 8 || tableStart > end ||
+        objects > (end - tableStart) / offsetSize)
+        return false;
+    std::vector<std::pair<size_t, size_t>> texts;  // first byte, UTF-16 units
+    for (uint64_t i = 0; i < objects; ++i) {
+        // Any offset inside the file counts, the header's bytes too: the library reads them.
+        const uint64_t at = bigEndian(data + tableStart + i * offsetSize, offsetSize);
+        if (at >= end || (data[at] >> 4) != 0x6) continue;  // 0x6n: a UTF-16 text
+        uint64_t units = data[at] & 0x0f;
+        uint64_t first = at + 1;
+        if (units == 0x0f) {  // the length follows as an integer object of 2^n bytes
+            if (first >= end || (data[first] >> 4) != 0x1 || (data[first] & 0x0f) > 4) continue;
+            const size_t lengthSize = size_t{1} << (data[first] & 0x0f);
+            if (lengthSize > end - first - 1) continue;
+            const size_t low = lengthSize > 8 ? lengthSize - 8 : 0;  // a 16-byte one: its low half
+            units = bigEndian(data + first + 1 + low, lengthSize - low);
+            first += 1 + lengthSize;
+        }
+        if (units > 0 && first <= end && units <= (end - first) / 2)
+            texts.emplace_back(first, units);
+    }
+    if (texts.empty()) return false;
+    // nextNul[p]: the first q >= p of p's parity where bytes q and q + 1 are both 0 (or end).
+    std::vector<uint32_t> nextNul(end + 2, static_cast<uint32_t>(end));
+    for (size_t p = end; p-- > 0;) {
+        const bool nul = p + 1 < end && data[p] == 0 && data[p + 1] == 0;
+        nextNul[p] = nul ? static_cast<uint32_t>(p) : nextNul[p + 2];
+    }
+    for (const auto& [first, units] : texts) {
+        if (nextNul[first] < first + 2 * units) return true;
+    }
+    return false;
+}
+
 bool parse(const std::vector<uint8_t>& bytes, const std::string& origin, Value& out) {
     if (bytes.empty()) {
         log(LogLevel::Warn, "PLIST: %s is empty or missing", origin.c_str());
@@ -142,17 +214,26 @@ bool parse(const std::vector<uint8_t>& bytes, const std::string& origin, Value& 
     PlistHolder holder;
     const char* data = reinterpret_cast<const char*>(bytes.data());
     auto length = static_cast<uint32_t>(bytes.size());
-    if (length >= 8 && std::memcmp(data, "bplist00", 8) == 0)
+    if (length >= 8 && std::memcmp(data, "bplist00", 8) == 0) {
+        if (hasNulInBinaryText(bytes.data(), bytes.size())) {
+            log(LogLevel::Warn, "PLIST: %s has a NUL character in a text", origin.c_str());
+            return false;
+        }
         plist_from_bin(data, length, &holder.node);
-    else
+    } else {
         plist_from_xml(data, length, &holder.node);
+    }
     if (!holder.node) {
         log(LogLevel::Warn, "PLIST: %s is not a valid property list", origin.c_str());
         return false;
     }
-    if (!convert(holder.node, out, 0)) {
-        log(LogLevel::Warn, "PLIST: %s has unsupported or too deeply nested content",
-            origin.c_str());
+    Refusal why = Refusal::Unsupported;
+    if (!convert(holder.node, out, 0, why)) {
+        if (why == Refusal::NulInText)
+            log(LogLevel::Warn, "PLIST: %s has a NUL character in a text", origin.c_str());
+        else
+            log(LogLevel::Warn, "PLIST: %s has unsupported or too deeply nested content",
+                origin.c_str());
         return false;
     }
     return true;
@@ -186,6 +267,7 @@ std::string nextMarker() {
 struct Writer {
     std::string marker;                                             // unique per document
     std::vector<std::pair<std::string, std::string>> replacements;  // placeholder element, final
+    bool nulInText = false;  // a text or key that the library would cut at its NUL
 
     plist_t placeholder(const char* tag, const std::string& text) {
         std::string id = marker + std::to_string(replacements.size());
@@ -223,6 +305,7 @@ struct Writer {
                 return plist_new_real(d);
             }
             case Value::Type::String:
+                if (v.asString().find('\0') != std::string::npos) nulInText = true;
                 return plist_new_string(v.asString().c_str());
             case Value::Type::None:
                 return plist_new_string("");
@@ -236,6 +319,7 @@ struct Writer {
                 plist_t dict = plist_new_dict();
                 for (const auto& [key, item] : v.asValueMap()) {
                     if (item.isNull()) continue;
+                    if (key.find('\0') != std::string::npos) nulInText = true;
                     plist_dict_set_item(dict, key.c_str(), build(item));
                 }
                 return dict;
@@ -278,6 +362,10 @@ bool valueToPlistXml(const Value& root, std::string& out) {
     writer.marker = nextMarker();
     PlistHolder holder;
     holder.node = writer.build(root);
+    if (writer.nulInText) {
+        log(LogLevel::Error, "PLIST: serialising failed (a text holds a NUL character)");
+        return false;
+    }
     char* xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(holder.node, &xml, &length);

@@ -1,7 +1,10 @@
 // Files: search paths, the writable folder, whole-file reads, MD5, writes, renames.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -58,6 +61,45 @@ TEST_F(FileUtilsTest, MissingFileReadsEmptyWithOneLine) {
     EXPECT_TRUE(files_->getDataFromFile("nothing.txt").empty());
     EXPECT_EQ(files_->getFileSize("nothing.txt"), -1);
     EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+// readFile tells apart what its callers must treat differently: a first start (missing), damage
+// (too large, not a file) and a file that is there but cannot be read now.
+TEST_F(FileUtilsTest, ReadFileSaysHowTheReadEnded) {
+    using Status = engine::FileUtils::ReadStatus;
+    std::ofstream(dir_.file("ten.txt")) << "0123456789";
+    std::filesystem::create_directory(dir_.file("folder"));
+    ASSERT_EQ(::mkfifo(dir_.file("pipe").c_str(), 0600), 0);  // must not block the read
+    std::filesystem::create_symlink("/proc/self/mem", dir_.file("io-error"));
+    std::filesystem::create_symlink(dir_.file("gone"), dir_.file("dangling"));
+    struct Case {
+        std::string name;
+        size_t limit;
+        Status status;
+        std::string bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {dir_.file("ten.txt"), 10, Status::Ok, "0123456789", 0},
+        {dir_.file("ten.txt"), 9, Status::TooLarge, "", 0},
+        {"shared.txt", 100, Status::Ok, "from packaged", 0},
+        {"nothing.txt", 100, Status::Missing, "", 0},
+        {dir_.file("nothing.txt"), 100, Status::Missing, "", ENOENT},
+        {dir_.file("ten.txt/below"), 100, Status::Missing, "", ENOTDIR},
+        {dir_.file("dangling"), 100, Status::Missing, "", ENOENT},
+        {dir_.file("folder"), 100, Status::NotAFile, "", 0},
+        {dir_.file("pipe"), 100, Status::NotAFile, "", 0},
+        {dir_.file("io-error"), 100, Status::Failed, "", EIO},
+    };
+    engine::testing::LogCapture capture;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out{1, 2, 3};
+        int error = -1;
+        EXPECT_EQ(files_->readFile(c.name, out, c.limit, &error), c.status) << c.name;
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(FileUtilsTest, Md5MatchesKnownDigests) {

@@ -164,6 +164,68 @@ INSTANTIATE_TEST_SUITE_P(
                  "version=\"1.0\"><dict><key>a</key><string>x</dict></plist>"}),
     [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
 
+// A NUL character inside a text once reached the library's copying getter, which asserts and
+// aborts the game (Release too). Each document is refused with one line instead, however the
+// NUL arrives: raw in XML, inside a UTF-16 value or a UTF-16 key of a binary document.
+struct NulInput {
+    const char* file;  // in tests/fixtures
+    const char* what;
+};
+
+class NulInText : public PlistTest, public ::testing::WithParamInterface<NulInput> {};
+
+TEST_P(NulInText, IsRefusedWithOneLine) {
+    const std::string path = std::string(VANTILE_TEST_FIXTURES) + "/" + GetParam().file;
+    const std::vector<uint8_t> bytes = files_->getDataFromFile(path);
+    ASSERT_FALSE(bytes.empty()) << path;
+    engine::testing::LogCapture capture;
+    EXPECT_TRUE(engine::plistToValue(bytes, GetParam().file).isNull()) << GetParam().what;
+    ASSERT_EQ(capture.lines().size(), 1u) << GetParam().what;
+    EXPECT_EQ(capture.lines()[0].rfind("PLIST: ", 0), 0u) << capture.lines()[0];
+    // The same through the file reader that every other reader uses.
+    capture.clear();
+    EXPECT_TRUE(files_->getValueMapFromFile(path).empty());
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NulInText,
+    ::testing::Values(NulInput{"repros/xml_rawnul.plist", "raw NUL in an XML text"},
+                      NulInput{"repros/context_nul_in_string.plist", "raw NUL in a profile text"},
+                      NulInput{"repros/fuzz_context_bplist_nul_string.bplist",
+                               "NUL in a binary UTF-16 text under an array root"},
+                      NulInput{"utf16_text_with_nul.bplist", "NUL in a binary UTF-16 value"},
+                      NulInput{"utf16_key_with_nul.bplist", "NUL in a binary UTF-16 key"},
+                      // Found by fuzz_plist: the key's object lies inside the header's bytes.
+                      NulInput{"utf16_key_in_the_header.bplist",
+                               "NUL in a UTF-16 key whose offset points into the header"}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// The same texts without their NUL load: the check is on the character, not the format.
+TEST_F(PlistTest, TextsAroundAFormerNulLoad) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>lang</key>"
+        "<string>e n</string><key>\xc3\xa9</key><string>x</string>"
+        "</dict></plist>";
+    ValueMap map = engine::plistToValueMap(std::vector<uint8_t>(xml.begin(), xml.end()), "ok");
+    EXPECT_EQ(map.at("lang").asString(), "e n");
+    EXPECT_EQ(map.at("\xc3\xa9").asString(), "x");
+}
+
+// The writer cannot put a NUL into XML: it refuses instead of cutting the text short.
+TEST_F(PlistTest, WriterRefusesATextWithANul) {
+    for (const ValueMap& map : {ValueMap{{"id", Value(std::string("12\0"
+                                                                  "34",
+                                                                  5))}},
+                                ValueMap{{std::string("k\0ey", 4), Value(1)}}}) {
+        engine::testing::LogCapture capture;
+        std::string xml = "unchanged";
+        EXPECT_FALSE(engine::valueToPlistXml(Value(map), xml));
+        EXPECT_EQ(xml, "unchanged");
+        EXPECT_EQ(capture.count("NUL"), 1);
+    }
+}
+
 TEST_F(PlistTest, MissingFileReadsEmptyWithOneLine) {
     engine::testing::LogCapture capture;
     EXPECT_TRUE(files_->getValueMapFromFile(dir_.file("nope.plist")).empty());

@@ -185,6 +185,24 @@ INSTANTIATE_TEST_SUITE_P(
                 frame("negative", "<key>w</key><integer>-4</integer>") +
                 "<key>odd</key><string>x</string>" + "</dict></dict></plist>",
             1},
+        // Numbers far outside the int range were converted before the range check (undefined
+        // behaviour): each field on its own, beside a good frame that still loads.
+        BrokenAtlasCase{
+            "numbers beyond the int and float ranges",
+            kHead + kMeta + "<key>frames</key><dict>" + frame("good", kGood) +
+                frame("x",
+                      "<key>x</key><real>1e10</real><key>w</key><integer>1</integer>"
+                      "<key>h</key><integer>1</integer>") +
+                frame("y",
+                      "<key>y</key><real>-1e10</real><key>w</key><integer>1</integer>"
+                      "<key>h</key><integer>1</integer>") +
+                frame("w", "<key>w</key><real>3e9</real><key>h</key><integer>1</integer>") +
+                frame("sourceH", kGood + "<key>sourceH</key><real>-1e300</real>") +
+                frame("offsetX", kGood + "<key>offsetX</key><real>1e300</real>") +
+                frame("offsetY", kGood + "<key>offsetY</key><real>-1e39</real>") +
+                frame("big", "<key>w</key><integer>9223372036854775807</integer>") +
+                "</dict></dict></plist>",
+            1},
         BrokenAtlasCase{"numbers as reals and strings",
                         kHead + kMeta + "<key>frames</key><dict>" +
                             frame("reals",
@@ -196,6 +214,22 @@ INSTANTIATE_TEST_SUITE_P(
                             "</dict></dict></plist>",
                         2}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
+
+// The atlas of the repro (a coordinate of 1e10), with a texture beside it so that its frame is
+// read: the frame is skipped with one line.
+TEST_F(AtlasTest, HugeCoordinateOfTheReproIsSkipped) {
+    const std::string repro =
+        std::string(VANTILE_TEST_FIXTURES) + "/repros/atlas_huge_coordinate.plist";
+    ASSERT_TRUE(std::filesystem::exists(repro));
+    std::filesystem::copy_file(repro, dir_.file("huge.plist"));
+    ASSERT_TRUE(rendertest::savePng(dir_.file("huge.png"), 16, 16, [](int, int) {
+        return Rgba{1, 2, 3, 255};
+    }));
+    engine::testing::LogCapture capture;
+    EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir_.file("huge.plist")), 0);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->findSpriteFrame("a.png"), nullptr);
+    EXPECT_EQ(capture.count("skipped 1 damaged frame"), 1);
+}
 
 TEST_F(AtlasTest, SurvivesEveryCorpusFile) {
     std::filesystem::path corpus = std::filesystem::path(VANTILE_SHARED_DIR) / "corpora" / "plist";
