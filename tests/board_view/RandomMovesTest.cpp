@@ -5,6 +5,7 @@
 #include <random>
 
 #include "ViewFixture.h"
+#include "engine/testing/Sanitized.h"
 #include "tools/levelfiles/DirectoryLevelFiles.h"
 
 namespace vantile::viewtest {
@@ -34,6 +35,8 @@ TEST_F(RandomMoves, TheViewsAgreeWithTheRulesAfterEveryMoveOnEveryPackagedLevel)
                                 PowerUp::Cross};
     int moves = 0;
     for (std::size_t n = 0; n < all.size(); ++n) {
+        // Under the sanitizers a sample of the levels; all of them in the Release build.
+        if (!engine::testing::sweepsLevel(static_cast<int>(n))) continue;
         Play play(all[n]);
         play.view->setShuffleWhenStuck(true);
         for (const auto& [kind, count] : all[n].goals)

@@ -13,6 +13,7 @@
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/Sanitized.h"
 #include "play/ReplayStore.h"
 #include "profile/Scores.h"
 #include "tests/play/PlayFixture.h"
@@ -265,13 +266,14 @@ TEST_F(GameScenePlayTest, APlayLeftThroughTheHomeButtonCostsItsLifeAndReportsNot
     EXPECT_EQ(record.inputs[1].kind, vantile::ReplayInputKind::Home);
 }
 
-// Every packaged level plays from its first move to its end, won or lost, with the animation
-// count always back at zero between moves and never below it.
+// Every packaged level (a sample under the sanitizers) plays from its first move to its end, won or
+// lost, with the animation count always back at zero between moves and never below it.
 TEST_F(GameScenePlayTest, EveryPackagedLevelPlaysToItsEnd) {
     Context::getInstance()->activateBoosters(true);
     int won = 0;
     int lost = 0;
     for (int index = 0; index < static_cast<int>(Level::list.size()); ++index) {
+        if (!engine::testing::sweepsLevel(index)) continue;
         SCOPED_TRACE("level " + std::to_string(index + 1));
         engine::testing::LogCapture capture;
         GameScene* play = start(index);
