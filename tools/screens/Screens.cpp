@@ -2,6 +2,7 @@
 // (and its target to the tool's dependencies in CMakeLists.txt).
 #include "engine/render/SpriteFrameCache.h"
 #include "platform/Activity.h"
+#include "play/testing/PlayGallery.h"
 #include "tools/screens/AdScreens.h"
 #include "tools/screens/BoardScreens.h"
 #include "tools/screens/Gallery.h"
@@ -78,7 +79,14 @@ const std::vector<ScreenEntry>& screens() {
         {"interstitial_failed", "between levels: the interstitial failed", 2.5,
          createInterstitialFailed},
     };
-    return kScreens;
+    // The play screen's pictures (play/testing/PlayGallery.h) follow, in their own order.
+    static const std::vector<ScreenEntry> kWithPlay = [] {
+        std::vector<ScreenEntry> all = kScreens;
+        for (const PlayScreen& play : playScreens())
+            all.push_back({play.name, play.description, play.time, play.build});
+        return all;
+    }();
+    return kWithPlay;
 }
 
 }  // namespace vantile::screens
