@@ -85,10 +85,10 @@ TEST_F(Build, PiecesShowTheirKindPowerUpAndMark) {
 TEST_F(Build, AnAlienPieceShowsItsAlienPicture) {
     Play play(levelText(quietGrid()));
     show(play);
-    Board::ObjectSpec spec;
-    spec.kind = 3;
-    spec.alien = true;
-    Object* alien = play.board->makeObject({4, 4}, spec);
+    Board::ObjectSpec desc;
+    desc.kind = 3;
+    desc.alien = true;
+    Object* alien = play.board->makeObject({4, 4}, desc);
     Object* old = std::exchange(play.board->at(4, 4).object, alien);
     old->removed();
     EXPECT_TRUE(showsFrame(play.piece({4, 4})->node(), "obj_03_alien.png"));

@@ -433,11 +433,11 @@ Census censusOf(const Level& level, Report& report) {
             if (!f.enabled) continue;
             if (f.kind >= 1) {
                 ++c.pieces[f.kind];
-                const Board::ObjectSpec spec = Board::objectSpecOf(f);
-                if (!spec.unbreakable || spec.collectsBelowRow > 0 || f.kind == 10) {
+                const Board::ObjectSpec desc = Board::objectSpecOf(f);
+                if (!desc.unbreakable || desc.collectsBelowRow > 0 || f.kind == 10) {
                     ++c.breakablePieces[f.kind];
                 }
-                if (spec.walkable) c.walkerLeaves.insert(spec.afterWalkCreate);
+                if (desc.walkable) c.walkerLeaves.insert(desc.afterWalkCreate);
             }
             if (f.hasBlocker) {
                 if (f.growable) {

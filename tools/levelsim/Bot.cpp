@@ -259,10 +259,10 @@ private:
             to->layers = from->layers;
             to->counter = work_.counterOf(from->kind);
         } else if (from != nullptr) {
-            Board::BottomSpec spec;
-            spec.kind = from->kind;
-            spec.layers = from->layers;
-            dst.bottom = work_.makeBottom(c, spec);
+            Board::BottomSpec desc;
+            desc.kind = from->kind;
+            desc.layers = from->layers;
+            dst.bottom = work_.makeBottom(c, desc);
         } else {
             return;
         }
@@ -285,13 +285,13 @@ private:
             return;
         }
         if (dst.blocker == nullptr) {
-            Board::BlockerSpec spec;
-            spec.kind = from->kind;
-            spec.layers = from->layers;
-            spec.growable = from->growable;
-            spec.destroysObjects = from->destroys;
-            spec.unbreakable = from->unbreakable;
-            dst.blocker = work_.makeBlocker(c, spec);
+            Board::BlockerSpec desc;
+            desc.kind = from->kind;
+            desc.layers = from->layers;
+            desc.growable = from->growable;
+            desc.destroysObjects = from->destroys;
+            desc.unbreakable = from->unbreakable;
+            dst.blocker = work_.makeBlocker(c, desc);
             return;
         }
         auto* to = static_cast<GenBlocker*>(dst.blocker);
@@ -309,15 +309,15 @@ private:
             return;
         }
         if (dst.object == nullptr) {
-            Board::ObjectSpec spec;
-            spec.kind = from->kind;
-            spec.powerUp = from->powerUp;
-            spec.unbreakable = from->unbreakable;
-            spec.walkable = from->walkable;
-            spec.afterWalkCreate = from->afterWalkCreateKind;
-            spec.collectsBelowRow = from->collectsBelow;
-            spec.shufflable = from->shufflable;
-            dst.object = work_.makeObject(c, spec);
+            Board::ObjectSpec desc;
+            desc.kind = from->kind;
+            desc.powerUp = from->powerUp;
+            desc.unbreakable = from->unbreakable;
+            desc.walkable = from->walkable;
+            desc.afterWalkCreate = from->afterWalkCreateKind;
+            desc.collectsBelowRow = from->collectsBelow;
+            desc.shufflable = from->shufflable;
+            dst.object = work_.makeObject(c, desc);
             return;
         }
         auto* to = static_cast<GenObject*>(dst.object);
