@@ -31,8 +31,7 @@ constexpr int kScoreZ = 4;
 constexpr int kIconZ = 20;
 constexpr int kCountZ = 21;
 constexpr float kPulse = 1.05f;
-const char* const kStarFrames[3] = {"window_star_1.png", "window_star_2.png",
-                                    "window_star_3.png"};
+const char* const kStarFrames[3] = {"window_star_1.png", "window_star_2.png", "window_star_3.png"};
 
 }  // namespace
 
@@ -49,10 +48,8 @@ bool GoalsPopup::initWithScene(engine::Node* /*scene*/, int level, bool fromInte
     initLargeArea();
     initScore();
     initGoals();
-    UIButton* play =
-        initButton(Popup::Window1of1Button, context->getLangItem(Lang::GoalsPlay), [this] {
-            this->play();
-        });
+    UIButton* play = initButton(Popup::Window1of1Button, context->getLangItem(Lang::GoalsPlay),
+                                [this] { this->play(); });
     play->setName("goals_play");
     pulsing(play, kPulse);
     if (auto* close = getChildByName("button_x")) close->setName("goals_close");

@@ -46,9 +46,9 @@ bool LosePopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* gam
     // The offer: only on the first loss of the play, and not while its cool-down runs.
     const int losses = game_ != nullptr ? game_->losses() : 0;
     if (game_ != nullptr && losses <= 1 && context->waitForAdMovesAvailable() == 0) {
-        watchAdButton_ = initButton(Popup::Window1of2Button,
-                                    context->getLangItem(Lang::LoseWatchAdFor7Moves),
-                                    [this] { watchAd(); });
+        watchAdButton_ =
+            initButton(Popup::Window1of2Button, context->getLangItem(Lang::LoseWatchAdFor7Moves),
+                       [this] { watchAd(); });
         watchAdButton_->setName("lose_watch_ad");
         pulsing(watchAdButton_, kPulse);
     }
@@ -87,8 +87,7 @@ void LosePopup::initContent() {
 }
 
 void LosePopup::watchAd() {
-    if (leaving_ || waitingForVideo_ || watchAdButton_ == nullptr ||
-        !watchAdButton_->isVisible())
+    if (leaving_ || waitingForVideo_ || watchAdButton_ == nullptr || !watchAdButton_->isVisible())
         return;
     logEvent("lose_go_to_ad", level_ + 1);
     Audio::stopGameMusic();
@@ -135,8 +134,7 @@ void LosePopup::playAgain() {
     logEvent("lose_go_again", level_ + 1);
     GameScene* again = GameScene::createScene(level_);
     if (again == nullptr) {
-        engine::log(engine::LogLevel::Warn, "PLAY: level %d cannot be started again",
-                    level_ + 1);
+        engine::log(engine::LogLevel::Warn, "PLAY: level %d cannot be started again", level_ + 1);
         return;
     }
     leaving_ = true;

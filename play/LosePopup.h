@@ -70,12 +70,12 @@ private:
     // Stops the in-game music and replaces the running scene by the map of the level.
     StartScene* leaveForMap();
 
-    int level_ = 0;                     // 0-based level index
-    GameScene* game_ = nullptr;         // the play (the scene that shows the popup)
-    int videoAttempts_ = 0;             // videos asked for from this popup
+    int level_ = 0;                      // 0-based level index
+    GameScene* game_ = nullptr;          // the play (the scene that shows the popup)
+    int videoAttempts_ = 0;              // videos asked for from this popup
     UIButton* watchAdButton_ = nullptr;  // owned by the popup
-    bool waitingForVideo_ = false;      // a video was asked for and has not answered
-    bool leaving_ = false;              // a button has chosen where to go
+    bool waitingForVideo_ = false;       // a video was asked for and has not answered
+    bool leaving_ = false;               // a button has chosen where to go
 };
 
 }  // namespace vantile

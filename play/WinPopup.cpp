@@ -32,8 +32,7 @@ constexpr int kStarZ = 8;
 constexpr int kScoreZ = 9;
 constexpr float kPulse = 1.05f;
 constexpr float kStarStep = 0.6f;  // seconds between two stars
-const char* const kStarFrames[3] = {"window_star_1.png", "window_star_2.png",
-                                    "window_star_3.png"};
+const char* const kStarFrames[3] = {"window_star_1.png", "window_star_2.png", "window_star_3.png"};
 const char* const kStarSounds[3] = {"star1", "star2", "star3"};
 
 WinPopup::RateAppOpener& rateAppOpener() {
@@ -67,10 +66,8 @@ bool WinPopup::initWithScene(engine::Node* scene, int level, int score) {
     score_ = score;
     context->incrementForInterstitial();
     initLargeArea();
-    UIButton* next =
-        initButton(Popup::Window1of1Button, context->getLangItem(Lang::WinPlayNext), [this] {
-            this->next();
-        });
+    UIButton* next = initButton(Popup::Window1of1Button, context->getLangItem(Lang::WinPlayNext),
+                                [this] { this->next(); });
     next->setName("win_next");
     pulsing(next, kPulse);
     if (auto* close = getChildByName("button_x")) close->setName("win_close");
@@ -135,11 +132,16 @@ void WinPopup::addStar(int i, float delay) {
 
 int WinPopup::rateThreshold(int level) {
     switch (level) {
-        case 8: return 1;
-        case 16: return 2;
-        case 30: return 3;
-        case 56: return 4;
-        default: return 0;
+        case 8:
+            return 1;
+        case 16:
+            return 2;
+        case 30:
+            return 3;
+        case 56:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -166,8 +168,7 @@ void WinPopup::next() {
                                ? UIWindowInterstitialScene::createScene(next)
                                : StartScene::createScene(next, level_);
     if (scene == nullptr) {
-        engine::log(engine::LogLevel::Warn, "PLAY: the way to level %d cannot be built",
-                    next + 1);
+        engine::log(engine::LogLevel::Warn, "PLAY: the way to level %d cannot be built", next + 1);
         return;
     }
     leaving_ = true;

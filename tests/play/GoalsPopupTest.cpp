@@ -51,12 +51,12 @@ TEST_P(GoalColumns, SpreadTwoOrThreeGoalsAndCentreEveryOtherCount) {
     EXPECT_EQ(GoalsPopup::goalColumns(GetParam().goals, 796.0f, 800.0f), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Goals, GoalColumns,
-    ::testing::Values(ColumnsCase{"none", 0, {}}, ColumnsCase{"one", 1, {796}},
-                      ColumnsCase{"two", 2, {696, 896}}, ColumnsCase{"three", 3, {596, 796, 996}},
-                      ColumnsCase{"four", 4, {796, 796, 796, 796}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Goals, GoalColumns,
+                         ::testing::Values(ColumnsCase{"none", 0, {}}, ColumnsCase{"one", 1, {796}},
+                                           ColumnsCase{"two", 2, {696, 896}},
+                                           ColumnsCase{"three", 3, {596, 796, 996}},
+                                           ColumnsCase{"four", 4, {796, 796, 796, 796}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // --- Content on the map ---------------------------------------------------------------------
 
@@ -76,10 +76,10 @@ TEST_P(GoalsPopupScore, ShowsTheBestScoreAndItsStars) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLevel(), c.level);
     EXPECT_FALSE(popup->isFromInterstitial());
-    EXPECT_NE(harness_.findByText(
-                  Context()->getLangItemf(vantile::Lang::WindowLevelTitle, c.level + 1).text,
-                  popup),
-              nullptr);
+    EXPECT_NE(
+        harness_.findByText(
+            Context()->getLangItemf(vantile::Lang::WindowLevelTitle, c.level + 1).text, popup),
+        nullptr);
     EXPECT_EQ(harness_.textOf(popup->getChildByName("goals_score")), std::to_string(c.best));
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(popup->getChildByName("goals_star_" + std::to_string(i)) != nullptr, i <= c.stars)
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Best, GoalsPopupScore,
 
 struct GoalsCase {
     const char* name;
-    std::string goals;  // kind count ...
+    std::string goals;         // kind count ...
     std::vector<float> steps;  // icon x - centre, in widths of the content area
 };
 
@@ -132,8 +132,8 @@ TEST_P(GoalsPopupGoals, PlacesOneIconAndCountPerGoalAcrossTheContentArea) {
     }
     // The icons grow (by 1.7) after 0.3 s, elastically, over 3 s.
     harness_.advance(3.5);
-    const auto* first = popup->getChildByName("goals_icon_" +
-                                              std::to_string(Level::list[2].goals.begin()->first));
+    const auto* first =
+        popup->getChildByName("goals_icon_" + std::to_string(Level::list[2].goals.begin()->first));
     EXPECT_NEAR(first->getScale(), 1.7f * kScale, 0.01f);
 }
 

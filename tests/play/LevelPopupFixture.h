@@ -94,9 +94,14 @@ protected:
         return pred();
     }
 
-    // Plays level index `index` with two moves to its loss; the lose popup is up.
-    vantile::LosePopup* loseLevel(int index) {
+    // Level index `index` with two moves and goals out of reach: every play of it is lost.
+    void makeHard(int index) {
         levelAt(index).moves = 2;
+        for (auto& goal : levelAt(index).goals) goal.second = 500;
+    }
+    // Plays level index `index`, made hard, to its loss; the lose popup is up.
+    vantile::LosePopup* loseLevel(int index) {
+        makeHard(index);
         vantile::GameScene* play = start(index);
         if (play == nullptr) return nullptr;
         playOut(2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "tests/play/LevelPopupFixture.h"
 #include "ui/LivesPopup.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
@@ -38,18 +39,18 @@ protected:
 
 struct OfferCase {
     const char* name;
-    int livesAtLoss;    // lives when the play is lost (the play took one at its start)
-    bool coolDown;      // fifteen moves videos were watched in the last hour
-    bool offer;         // the extra-moves button is there
-    const char* second; // the second button
-    const char* view;   // the screen viewed
+    int livesAtLoss;     // lives when the play is lost (the play took one at its start)
+    bool coolDown;       // fifteen moves videos were watched in the last hour
+    bool offer;          // the extra-moves button is there
+    const char* second;  // the second button
+    const char* view;    // the screen viewed
 };
 
 class LosePopupOffer : public LosePopupTest, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(LosePopupOffer, OffersMovesOnlyWithoutCoolDownAndPlayAgainOnlyWithALife) {
     const OfferCase& c = GetParam();
-    levelAt(kLevel).moves = 2;
+    makeHard(kLevel);
     GameScene* play = start(kLevel);
     ASSERT_NE(play, nullptr);
     Context()->lives = c.livesAtLoss;
@@ -186,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCase{"left_while_loading", "{}", true}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// --- Routes ---------------------------------------------------------------------------------------
+// --- Routes
+// ---------------------------------------------------------------------------------------
 
 enum class To { NewPlay, Map, MapWithLives };
 
@@ -203,7 +205,7 @@ class LosePopupRoutes : public LosePopupTest, public ::testing::WithParamInterfa
 
 TEST_P(LosePopupRoutes, LeaveThePlayForANewOneOrTheMap) {
     const RouteCase& c = GetParam();
-    levelAt(kLevel).moves = 2;
+    makeHard(kLevel);
     GameScene* play = start(kLevel);
     ASSERT_NE(play, nullptr);
     Context()->lives = c.livesAtLoss;

@@ -43,6 +43,7 @@ TEST_F(WinPopupTest, AWonPlayStoresItsScoreOnceUnlocksTheNextLevelAndShowsItsSta
     EXPECT_EQ(Context()->getLives(), 5) << "the won play gave its life back";
     EXPECT_EQ(Context()->interstitialCount, countBefore + 1);
 
+    harness_.advance(1.5);  // every star has come in
     const int stars = vantile::getScoreStars(5, play->score());
     for (int i = 1; i <= 3; ++i) {
         auto* star = popup->getChildByName("win_star_" + std::to_string(i));
@@ -100,9 +101,9 @@ enum class Next { Interstitial, Map, RateApp };
 
 struct NextCase {
     const char* name;
-    int level;        // index won
-    int rated;        // rate prompts seen before
-    bool opener;      // a rate-app popup is installed
+    int level;    // index won
+    int rated;    // rate prompts seen before
+    bool opener;  // a rate-app popup is installed
     Next expected;
     int ratedAfter;
 };
