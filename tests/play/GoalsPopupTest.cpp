@@ -83,7 +83,9 @@ TEST_P(GoalsPopupScore, ShowsTheBestScoreAndItsStars) {
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(popup->getChildByName("goals_star_" + std::to_string(i)) != nullptr, i <= c.stars)
             << "star " << i;
-    if (c.best > 0) EXPECT_EQ(vantile::getScoreStars(c.level + 1, c.best), c.stars);
+    if (c.best > 0) {
+        EXPECT_EQ(vantile::getScoreStars(c.level + 1, c.best), c.stars);
+    }
 }
 
 // Level 11 (reference 602): 451 gives one star, 452 two, 572 three.

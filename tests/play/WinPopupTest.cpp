@@ -48,7 +48,9 @@ TEST_F(WinPopupTest, AWonPlayStoresItsScoreOnceUnlocksTheNextLevelAndShowsItsSta
     for (int i = 1; i <= 3; ++i) {
         auto* star = popup->getChildByName("win_star_" + std::to_string(i));
         ASSERT_EQ(star != nullptr, i <= stars) << "star " << i;
-        if (star != nullptr) EXPECT_EQ(star->getOpacity(), 255) << "star " << i;
+        if (star != nullptr) {
+            EXPECT_EQ(star->getOpacity(), 255) << "star " << i;
+        }
     }
 
     ASSERT_TRUE(tapNamed("win_next"));
@@ -81,10 +83,16 @@ TEST_P(WinPopupStars, ComeInOneAfterTheOther) {
     };
     harness_.advance(0.55);
     EXPECT_GT(opacityOf(1), 200);
-    if (GetParam().stars >= 2) EXPECT_EQ(opacityOf(2), 0);
+    if (GetParam().stars >= 2) {
+        EXPECT_EQ(opacityOf(2), 0);
+    }
     harness_.advance(0.6);
-    if (GetParam().stars >= 2) EXPECT_GT(opacityOf(2), 200);
-    if (GetParam().stars >= 3) EXPECT_EQ(opacityOf(3), 0);
+    if (GetParam().stars >= 2) {
+        EXPECT_GT(opacityOf(2), 200);
+    }
+    if (GetParam().stars >= 3) {
+        EXPECT_EQ(opacityOf(3), 0);
+    }
     harness_.advance(1.0);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(opacityOf(i), i <= GetParam().stars ? 255 : -1) << i;
     EXPECT_EQ(popup->getChildByName("win_score")->getOpacity(), 255);
