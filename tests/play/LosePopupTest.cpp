@@ -213,6 +213,7 @@ TEST_P(LosePopupRoutes, LeaveThePlayForANewOneOrTheMap) {
     playOut(2);
     LosePopup* popup = loseAgain();
     ASSERT_NE(popup, nullptr);
+    const engine::RefPtr<LosePopup> keep = popup;  // to press it again after it went
     // Input stays with the popup: a stroke on the board is no move.
     const int moves = play->movesMade();
     strokeCells(vantile::Coords{3, 3}, vantile::Coords{3, 4});

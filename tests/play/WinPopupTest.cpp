@@ -129,6 +129,7 @@ TEST_P(WinPopupNext, LeadsOnOrAsksForTheRateAppPopupOncePerThreshold) {
     ASSERT_NE(play, nullptr);
     WinPopup* popup = WinPopup::create(play, c.level, 100);
     ASSERT_NE(popup, nullptr);
+    const engine::RefPtr<WinPopup> keep = popup;  // to look at it after it went
     popup->addToScene(play);
     harness_.advance(1.0);
 
@@ -179,6 +180,7 @@ TEST_F(WinPopupTest, TheCloseButtonLeadsToTheMapOfTheNextLevel) {
     ASSERT_NE(play, nullptr);
     WinPopup* popup = WinPopup::create(play, 6, 80);
     ASSERT_NE(popup, nullptr);
+    const engine::RefPtr<WinPopup> keep = popup;
     popup->addToScene(play);
     harness_.advance(1.0);
     ASSERT_TRUE(tapNamed("win_close"));
