@@ -37,13 +37,11 @@ const std::string& titleKeyOf(const std::string& name) {
 
 }  // namespace
 
-BoostersPopup* BoostersPopup::create(engine::Node* scene, const std::string& name,
-                                     Reward reward) {
+BoostersPopup* BoostersPopup::create(engine::Node* scene, const std::string& name, Reward reward) {
     return createAutoreleased<BoostersPopup>(scene, name, std::move(reward));
 }
 
-bool BoostersPopup::initWithScene(engine::Node* /*scene*/, const std::string& name,
-                                  Reward reward) {
+bool BoostersPopup::initWithScene(engine::Node* /*scene*/, const std::string& name, Reward reward) {
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItem(titleKeyOf(name)))) return false;
     booster_ = name;
@@ -83,9 +81,9 @@ void BoostersPopup::updateWaitForAdBoosters() {
     }
     videoReady_ = false;
     watchAdButton_->setTitleText(popupparts::countdown(seconds));
-    auto* again = engine::Sequence::create(
-        engine::DelayTime::create(1.0f),
-        engine::CallFunc::create([this] { updateWaitForAdBoosters(); }));
+    auto* again =
+        engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                 engine::CallFunc::create([this] { updateWaitForAdBoosters(); }));
     again->setTag(kCountdownTag);
     watchAdButton_->runAction(again);
 }

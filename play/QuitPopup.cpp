@@ -46,10 +46,10 @@ bool QuitPopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* gam
     minusOne->setName("life_lost");
     addChild(minusOne, kMinusOneZ);
 
-    toMapButton_ = popupparts::named(initButton(Popup::Window1of1Button,
-                                                context->getLangItem(Lang::QuitGoToMap),
-                                                [this] { toMap(); }),
-                                     "quit_to_map");
+    toMapButton_ =
+        popupparts::named(initButton(Popup::Window1of1Button,
+                                     context->getLangItem(Lang::QuitGoToMap), [this] { toMap(); }),
+                          "quit_to_map");
     return true;
 }
 

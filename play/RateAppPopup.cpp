@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "platform/Activity.h"
 #include "play/detail/ExtraPopupParts.h"
 #include "profile/Context.h"

@@ -12,8 +12,7 @@
 
 namespace vantile {
 
-TooManyShufflePopup* TooManyShufflePopup::create(engine::Node* scene, int level,
-                                                 GameScene* game) {
+TooManyShufflePopup* TooManyShufflePopup::create(engine::Node* scene, int level, GameScene* game) {
     return createAutoreleased<TooManyShufflePopup>(scene, level, game);
 }
 
@@ -27,20 +26,19 @@ bool TooManyShufflePopup::initWithScene(engine::Node* /*scene*/, int level, Game
     screenView("too_many_shuffle");
     popupparts::addMascot(*this, level, "lose");
 
-    popupparts::named(initButton(Popup::Window1of2Button,
-                                 context->getLangItem(Lang::TooManyShuffleKeepTrying),
-                                 [this] { keepTrying(); }),
-                      "shuffle_keep_trying");
+    popupparts::named(
+        initButton(Popup::Window1of2Button, context->getLangItem(Lang::TooManyShuffleKeepTrying),
+                   [this] { keepTrying(); }),
+        "shuffle_keep_trying");
     if (context->getLives() < 1) {
-        secondButton_ = popupparts::named(
-            initButton(Popup::Window2of2Button,
-                       context->getLangItem(Lang::TooManyShuffleNoMoreLives),
-                       [this] { noMoreLives(); }),
-            "shuffle_no_more_lives");
+        secondButton_ =
+            popupparts::named(initButton(Popup::Window2of2Button,
+                                         context->getLangItem(Lang::TooManyShuffleNoMoreLives),
+                                         [this] { noMoreLives(); }),
+                              "shuffle_no_more_lives");
     } else {
         secondButton_ = popupparts::named(
-            initButton(Popup::Window2of2Button,
-                       context->getLangItem(Lang::TooManyShufflePlayAgain),
+            initButton(Popup::Window2of2Button, context->getLangItem(Lang::TooManyShufflePlayAgain),
                        [this] { playAgain(); }),
             "shuffle_play_again");
     }
