@@ -49,10 +49,10 @@ bool BoostersPopup::initWithScene(engine::Node* /*scene*/, const std::string& na
     interactive_ = true;
     videoReady_ = true;
     setName(kName);
-    popupparts::named(dynamic_cast<UIButton*>(getChildByName("button_x")), "boosters_close");
+    popupparts::finishButton(dynamic_cast<UIButton*>(getChildByName("button_x")), "boosters_close");
     screenView("booster_" + name);
 
-    watchAdButton_ = popupparts::named(
+    watchAdButton_ = popupparts::finishButton(
         initButton(Popup::Window1of1Button, context->getLangItem(Lang::BoostersWatchAd),
                    [this] { watchAd(); }),
         "boosters_watch_ad");

@@ -31,7 +31,7 @@ bool QuitPopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* gam
     level_ = level;
     game_ = game;
     setName(kName);
-    popupparts::named(dynamic_cast<UIButton*>(getChildByName("button_x")), "quit_close");
+    popupparts::finishButton(dynamic_cast<UIButton*>(getChildByName("button_x")), "quit_close");
 
     popupparts::addMascot(*this, level, "bored");
     // The life the play costs, and "-1" beside it, on the score line.
@@ -46,10 +46,10 @@ bool QuitPopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* gam
     minusOne->setName("life_lost");
     addChild(minusOne, kMinusOneZ);
 
-    toMapButton_ =
-        popupparts::named(initButton(Popup::Window1of1Button,
-                                     context->getLangItem(Lang::QuitGoToMap), [this] { toMap(); }),
-                          "quit_to_map");
+    toMapButton_ = popupparts::finishButton(
+        initButton(Popup::Window1of1Button, context->getLangItem(Lang::QuitGoToMap),
+                   [this] { toMap(); }),
+        "quit_to_map");
     return true;
 }
 

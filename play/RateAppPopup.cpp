@@ -36,7 +36,7 @@ bool RateAppPopup::initWithScene(engine::Node* /*scene*/, int level, int /*unuse
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     level_ = level;
     setName(kName);
-    popupparts::named(dynamic_cast<UIButton*>(getChildByName("button_x")), "rate_app_close");
+    popupparts::finishButton(dynamic_cast<UIButton*>(getChildByName("button_x")), "rate_app_close");
     screenView("rate_app");
     initLargeArea();
 
@@ -48,12 +48,12 @@ bool RateAppPopup::initWithScene(engine::Node* /*scene*/, int level, int /*unuse
     addChild(label, kQuestionZ);
     addChild(createSpriteWithOffset("shadow.png"), kShadowZ);
 
-    popupparts::named(initButton(Popup::Window1of2Button, context->getLangItem(Lang::RateAppYes),
-                                 [this] { yes(); }),
-                      "rate_app_yes");
-    popupparts::named(initButton(Popup::Window2of2Button, context->getLangItem(Lang::RateAppNo),
-                                 [this] { no(); }),
-                      "rate_app_no");
+    popupparts::finishButton(initButton(Popup::Window1of2Button,
+                                        context->getLangItem(Lang::RateAppYes), [this] { yes(); }),
+                             "rate_app_yes");
+    popupparts::finishButton(initButton(Popup::Window2of2Button,
+                                        context->getLangItem(Lang::RateAppNo), [this] { no(); }),
+                             "rate_app_no");
     return true;
 }
 

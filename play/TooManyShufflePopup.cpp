@@ -22,22 +22,22 @@ bool TooManyShufflePopup::initWithScene(engine::Node* /*scene*/, int level, Game
     level_ = level;
     game_ = game;
     setName(kName);
-    popupparts::named(dynamic_cast<UIButton*>(getChildByName("button_x")), "shuffle_close");
+    popupparts::finishButton(dynamic_cast<UIButton*>(getChildByName("button_x")), "shuffle_close");
     screenView("too_many_shuffle");
     popupparts::addMascot(*this, level, "lose");
 
-    popupparts::named(
+    popupparts::finishButton(
         initButton(Popup::Window1of2Button, context->getLangItem(Lang::TooManyShuffleKeepTrying),
                    [this] { keepTrying(); }),
         "shuffle_keep_trying");
     if (context->getLives() < 1) {
-        secondButton_ =
-            popupparts::named(initButton(Popup::Window2of2Button,
-                                         context->getLangItem(Lang::TooManyShuffleNoMoreLives),
-                                         [this] { noMoreLives(); }),
-                              "shuffle_no_more_lives");
+        secondButton_ = popupparts::finishButton(
+            initButton(Popup::Window2of2Button,
+                       context->getLangItem(Lang::TooManyShuffleNoMoreLives),
+                       [this] { noMoreLives(); }),
+            "shuffle_no_more_lives");
     } else {
-        secondButton_ = popupparts::named(
+        secondButton_ = popupparts::finishButton(
             initButton(Popup::Window2of2Button, context->getLangItem(Lang::TooManyShufflePlayAgain),
                        [this] { playAgain(); }),
             "shuffle_play_again");

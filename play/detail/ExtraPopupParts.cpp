@@ -4,7 +4,9 @@
 
 #include "board/Level.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/fx/SkeletonAnimation.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "ui/Popup.h"
 #include "ui/UIButton.h"
@@ -12,6 +14,9 @@
 namespace vantile::popupparts {
 
 namespace {
+
+// Design points between two lines of a button title, less than the font's own line height.
+constexpr float kTitleLineSpacing = -10.f;
 
 // The `space` word of a level index; an index past the list wraps, an empty list has none.
 std::string spaceOf(int level) {
@@ -37,8 +42,13 @@ void addMascot(Popup& popup, int level, const char* animation) {
     popup.addChild(popup.createSpriteWithOffset("shadow.png"), kShadowZ);
 }
 
-UIButton* named(UIButton* button, const std::string& name) {
-    if (button != nullptr) button->setName(name);
+UIButton* finishButton(UIButton* button, const std::string& name) {
+    if (button == nullptr) return nullptr;
+    button->setName(name);
+    // In the title's own units: the button is scaled by the content scale factor.
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    if (!button->getTitleText().empty())  // the close button has no title to make
+        button->getTitleLabel()->setLineSpacing(kTitleLineSpacing / scale);
     return button;
 }
 

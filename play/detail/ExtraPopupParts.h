@@ -28,8 +28,10 @@ inline constexpr int kShadowZ = 6;
 // shadow alone (the skeleton's loader logs it).
 void addMascot(Popup& popup, int level, const char* animation);
 
-// Gives a button its stable node name (scripts tap it by that name); returns it.
-UIButton* named(UIButton* button, const std::string& name);
+// Gives a button its stable node name (scripts tap it by that name) and draws the lines of
+// its title 10 points closer than the font's own line height (the usual spacing makes two
+// lines such as "Watch a video / for a free booster" run into each other); returns it.
+UIButton* finishButton(UIButton* button, const std::string& name);
 
 // "%02dm %02ds" of a number of seconds (minutes may pass 99).
 [[nodiscard]] std::string countdown(int seconds);
