@@ -248,6 +248,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "shuffle_play_again", ShuffleCase::Same, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A board whose cells have no neighbours never has a valid swap: it reshuffles for ever.
+TEST_F(ExtraPopupsTest, TheSeventhReshuffleShowsThePopupOnceWhileTheBoardGoesOnShuffling) {
+    putLevel(0,
+             playtest::levelText(9, 20, "1 1 2 1 3 1 4 1 5 1", "1 10",
+                                 {"1 . 2 . 3 . 4 . 5", ". 2 . 3 . 4 . 5 .", "3 . 4 . 5 . 1 . 2",
+                                  ". 4 . 5 . 1 . 2 .", "5 . 1 . 2 . 3 . 4", ". 1 . 2 . 3 . 4 .",
+                                  "2 . 3 . 4 . 5 . 1", ". 3 . 4 . 5 . 1 .", "4 . 5 . 1 . 2 . 3"}));
+    start(0);
+    // Frames until the popup is up, counting the reshuffles seen.
+    auto untilPopup = [this](double limit) {
+        for (double t = 0; t < limit; t += 1.0 / 60) {
+            harness_.step();
+            if (scene()->getChildByName(TooManyShufflePopup::kName) != nullptr) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(untilPopup(20.0));
+    EXPECT_EQ(screenViews().back(), "too_many_shuffle");
+    // Under it the board keeps reshuffling; a second run does not stack a second popup.
+    int changes = 0;
+    int last = scene()->shuffles();
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        harness_.step();
+        if (scene()->shuffles() != last) ++changes;
+        last = scene()->shuffles();
+    }
+    EXPECT_GE(changes, 8);
+    EXPECT_EQ(harness_.findAllByName(TooManyShufflePopup::kName).size(), 1u);
+    harness_.advance(1.0);
+    tapNamed("shuffle_keep_trying");
+    harness_.advance(0.5);
+    EXPECT_EQ(scene()->getChildByName(TooManyShufflePopup::kName), nullptr);
+    // The next run of seven brings it again.
+    EXPECT_TRUE(untilPopup(20.0));
+}
+
 // --- The boosters popup ----------------------------------------------------------------------
 
 class BoostersPopupTest : public ExtraPopupsTest {
