@@ -1,6 +1,7 @@
 #include "app/FirstScene.h"
 
 #include "play/LevelPopups.h"
+#include "play/ExtraPopups.h"
 #include "play/PlayWiring.h"
 #include "services/WatchAd.h"
 #include "ui/IntroScene.h"
@@ -14,6 +15,7 @@ engine::Scene* createFirstScene() {
     // the first of them runs: level play, the map and the daily gift, the rewarded videos.
     registerPlayRoutes();
     registerLevelPopups();
+    registerPlayExtraPopups();
     MapRoutes::registerSceneRoutes();
     RewardedVideo::setHook(RewardedVideo::Purpose::Lives, watchAdLives);
     RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, watchAdLottery);

@@ -1,6 +1,7 @@
 #include "play/LevelPopups.h"
 
 #include "engine/core/Scene.h"
+#include "play/ExtraPopups.h"
 #include "play/GameScene.h"
 #include "play/GoalsPopup.h"
 #include "play/LosePopup.h"
@@ -26,6 +27,7 @@ void registerLevelPopups() {
         if (LosePopup* popup = LosePopup::create(&scene, scene.levelIndex(), &scene))
             popup->addToScene(&scene);
     };
+    WinPopup::setRateAppOpener(showRateAppPopup);
 }
 
 }  // namespace vantile

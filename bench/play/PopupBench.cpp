@@ -1,13 +1,12 @@
-// The level popups' speed, headless at 450 x 796 pixels on the engine's rasteriser, over a
-// running play of level 8:
-//   BM_OpenPopup/0..2   the goals, win or lose popup built, shown and its first frame drawn
-//                       (one iteration = one popup)
-//   BM_PopupFrames/0..2 frames with that popup up and settled (the goal icons growing, the
-//                       stars and the mascot moving), to compare with BM_RestFrames of
-//                       bench_play
+// The popups over a play, headless at 450 x 796 pixels on the engine's rasteriser:
+//   BM_OpenPopup/<kind>     a popup made, added over level 8 and its first frame drawn (one
+//                           iteration = one popup; it is taken away again untimed)
+//   BM_PlayFrames/<kind>    frames of level 8 at rest under a popup that has settled (the
+//                           boosters popup counting its cool-down down), and without one
 #include <benchmark/benchmark.h>
 
 #include "board/Level.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -15,11 +14,13 @@
 #include "engine/render/HeadlessBackend.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
+#include "play/BoostersPopup.h"
+#include "play/ExtraPopups.h"
 #include "play/GameScene.h"
-#include "play/GoalsPopup.h"
-#include "play/LosePopup.h"
 #include "play/PlayPopups.h"
-#include "play/WinPopup.h"
+#include "play/QuitPopup.h"
+#include "play/RateAppPopup.h"
+#include "play/TooManyShufflePopup.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "ui/EngineLevelFiles.h"
@@ -32,6 +33,8 @@ constexpr engine::Size kFrame{450, 796};
 constexpr engine::Size kDesign{1592, 2816};
 constexpr int kLevel = 7;
 
+enum Kind { None, Quit, TooManyShuffles, Boosters, BoostersCountdown, RateApp };
+
 struct World {
     engine::testing::TempDir data{"vantile-bench-popups"};
     World() {
@@ -43,9 +46,9 @@ struct World {
         context->load();
         context->soundOn = false;
         context->musicOn = false;
+        context->activateBoosters(true);
         vantile::EngineLevelFiles files;
         vantile::Level::loadAll(files, -1);
-        vantile::PlayPopups::clear();
     }
 };
 
@@ -54,62 +57,117 @@ World& world() {
     return w;
 }
 
-vantile::Popup* makePopup(int kind, GameScene* scene) {
+engine::Node* show(Kind kind, GameScene* scene) {
+    vantile::Context* context = vantile::Context::getInstance();
+    context->adBoostersCount = 0;
     switch (kind) {
-        case 0:
-            return vantile::GoalsPopup::create(scene, kLevel, false);
-        case 1:
-            return vantile::WinPopup::create(scene, kLevel, 97);
-        default:
-            return vantile::LosePopup::create(scene, kLevel, scene);
+        case None:
+            return nullptr;
+        case Quit:
+            if (auto* p = vantile::QuitPopup::create(scene, kLevel, scene)) {
+                p->addToScene(scene);
+                return p;
+            }
+            return nullptr;
+        case TooManyShuffles:
+            if (auto* p = vantile::TooManyShufflePopup::create(scene, kLevel, scene)) {
+                p->addToScene(scene);
+                return p;
+            }
+            return nullptr;
+        case BoostersCountdown:
+            context->adBoostersCount = vantile::Context::kAdBoostersPerWindow;
+            context->adBoostersAfter = engine::now() + 3000;
+            [[fallthrough]];
+        case Boosters:
+            if (auto* p = vantile::BoostersPopup::create(scene, "gun", [] {})) {
+                p->addToScene(scene);
+                return p;
+            }
+            return nullptr;
+        case RateApp:
+            vantile::showRateAppPopup(scene, 8);
+            return scene->getChildByName(vantile::RateAppPopup::kName);
     }
+    return nullptr;
 }
 
-const char* popupName(int kind) {
-    return kind == 0 ? "goals" : kind == 1 ? "win" : "lose";
+const char* nameOf(Kind kind) {
+    switch (kind) {
+        case None:
+            return "none";
+        case Quit:
+            return "quit";
+        case TooManyShuffles:
+            return "too_many_shuffles";
+        case Boosters:
+            return "boosters";
+        case BoostersCountdown:
+            return "boosters_countdown";
+        case RateApp:
+            return "rate_app";
+    }
+    return "";
 }
 
 void BM_OpenPopup(benchmark::State& state) {
     world();
-    const int kind = static_cast<int>(state.range(0));
+    const auto kind = static_cast<Kind>(state.range(0));
     engine::testing::Harness harness(kFrame, kDesign);
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
-    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel);
+    vantile::PlayPopups::clear();
+    GameScene::PlayOptions options;
+    options.engineSeed = 7;
+    options.writeReplay = false;
+    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel, options);
     harness.runScene(scene);
-    harness.advance(0.5);
+    harness.advance(1.0);
     for (auto _ : state) {
-        vantile::Popup* popup = makePopup(kind, scene.get());
-        popup->addToScene(scene.get());
+        engine::Node* popup = show(kind, scene);
         harness.step();
         backend.renderFrame();
         state.PauseTiming();
-        popup->removeFromParent();
-        if (popup->getApla() != nullptr) popup->getApla()->removeFromParent();
+        if (popup != nullptr) {
+            if (auto* p = dynamic_cast<vantile::Popup*>(popup)) {
+                if (p->getApla() != nullptr) p->getApla()->removeFromParent();
+            }
+            popup->removeFromParent();
+        }
+        harness.step();
         state.ResumeTiming();
     }
-    state.SetLabel(popupName(kind));
+    state.SetLabel(nameOf(kind));
 }
-BENCHMARK(BM_OpenPopup)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_OpenPopup)->DenseRange(Quit, RateApp)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_PopupFrames(benchmark::State& state) {
+void BM_PlayFrames(benchmark::State& state) {
     world();
-    const int kind = static_cast<int>(state.range(0));
+    const auto kind = static_cast<Kind>(state.range(0));
     engine::testing::Harness harness(kFrame, kDesign);
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
-    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel);
+    vantile::PlayPopups::clear();
+    GameScene::PlayOptions options;
+    options.engineSeed = 7;
+    options.writeReplay = false;
+    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel, options);
     harness.runScene(scene);
-    harness.advance(0.5);
-    makePopup(kind, scene.get())->addToScene(scene.get());
-    harness.advance(1.2);
+    harness.advance(1.0);
+    show(kind, scene);
+    harness.advance(1.5);  // come down and settled
     for (auto _ : state) {
         harness.step();
         backend.renderFrame();
     }
-    state.SetLabel(popupName(kind));
+    state.SetLabel(nameOf(kind));
 }
-BENCHMARK(BM_PopupFrames)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PlayFrames)
+    ->Arg(None)
+    ->Arg(Quit)
+    ->Arg(BoostersCountdown)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
 

@@ -175,6 +175,29 @@ INSTANTIATE_TEST_SUITE_P(
                       NextCase{"last_level", 11, 0, true, Next::Map, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// With the program's own wiring (no test opener), winning level 9 for the first time brings up
+// the real rate-app popup over the play, and its "no" goes on to the scene before level 10.
+TEST_F(WinPopupTest, TheProgramsWiringOpensTheRealRateAppPopup) {
+    if (Level::list.size() < 10) GTEST_SKIP() << "too few levels";
+    vantile::registerLevelPopups();
+    ctx()->rated = 0;
+    GameScene* play = start(8);
+    ASSERT_NE(play, nullptr);
+    WinPopup* popup = WinPopup::create(play, 8, 100);
+    ASSERT_NE(popup, nullptr);
+    popup->addToScene(play);
+    harness_.advance(1.0);
+    ASSERT_TRUE(tapNamed("win_next"));
+    harness_.advance(1.0);
+    EXPECT_EQ(running(), play);
+    EXPECT_NE(play->getChildByName("rate_app_popup"), nullptr);
+    EXPECT_EQ(ctx()->rated, 1);
+    ASSERT_TRUE(tapNamed("rate_app_no"));
+    harness_.advance(0.5);
+    ASSERT_NE(runningAs<UIWindowInterstitialScene>(), nullptr);
+    EXPECT_EQ(runningAs<UIWindowInterstitialScene>()->getLevel(), 9);
+}
+
 TEST_F(WinPopupTest, TheCloseButtonLeadsToTheMapOfTheNextLevel) {
     GameScene* play = start(6);
     ASSERT_NE(play, nullptr);

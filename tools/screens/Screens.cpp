@@ -8,6 +8,7 @@
 #include "tools/screens/Gallery.h"
 #include "tools/screens/LevelPopupScreens.h"
 #include "tools/screens/MapScreens.h"
+#include "tools/screens/PopupScreens.h"
 #include "tools/screens/ToolkitSample.h"
 #include "ui/IntroScene.h"
 #include "ui/TermsScene.h"
@@ -92,6 +93,17 @@ const std::vector<ScreenEntry>& screens() {
          losePopupMovesUsed},
         {"lose_popup_no_lives", "lose popup without a life left: no more lives", 2.0,
          losePopupNoLives},
+        {"popup_quit", "quit popup over level 8: the life the play costs", 1.5, quitPopup},
+        {"popup_too_many_shuffles", "too-many-shuffles popup, lives left: play again", 1.5,
+         tooManyShufflesPopup},
+        {"popup_too_many_shuffles_no_lives", "too-many-shuffles popup without lives", 1.5,
+         tooManyShufflesNoLives},
+        {"popup_boosters", "boosters popup of the gun, the video ready", 1.5, boostersPopup},
+        {"popup_boosters_cooldown", "boosters popup of the bomb, the video's cool-down", 1.5,
+         boostersPopupCooldown},
+        {"popup_boosters_reward", "boosters popup after its video paid: the dynamite", 4.3,
+         boostersPopupReward},
+        {"popup_rate_app", "rate-app popup after level 9", 1.5, rateAppPopup},
     };
     // The play screen's pictures (play/testing/PlayGallery.h) follow, in their own order.
     static const std::vector<ScreenEntry> kWithPlay = [] {
