@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
 
 namespace vantile {
 namespace fs = std::filesystem;
@@ -57,9 +56,6 @@ void Assets::choose(const std::string& folder) {
         if ((env == nullptr || *env == '\0') && !installed.empty())
             files->setSearchPaths({installed});
     }
-    std::string list;
-    for (const std::string& p : files->getSearchPaths()) list += (list.empty() ? "" : ":") + p;
-    engine::log(engine::LogLevel::Info, "ASSETS: reading the game's files from %s", list.c_str());
 }
 
 bool Assets::isPicture(const std::string& name) {

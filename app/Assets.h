@@ -38,7 +38,7 @@ public:
 
     // Points the engine's search paths at the game's files: the given folder when not empty,
     // else the installed folder of the running program when there is one and no
-    // VANTILE_ASSET_PATH; otherwise the paths stay as the engine set them. Logs the choice.
+    // VANTILE_ASSET_PATH; otherwise the paths stay as the engine set them.
     static void choose(const std::string& folder);
 
     // Checks the pictures listed by the manifests of these folders.

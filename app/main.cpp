@@ -29,6 +29,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/Label.h"
@@ -234,6 +235,11 @@ int main(int argc, char** argv) {
                      damage.detail.c_str(), damage.folder.c_str());
         return kExitFailed;
     }
+    std::string folders;
+    for (const std::string& p : files->getSearchPaths())
+        folders += (folders.empty() ? "" : ":") + p;
+    engine::log(engine::LogLevel::Info, "ASSETS: reading the game's files from %s",
+                folders.c_str());
 
     if (cl.seeded) engine::setRandomSeed(cl.seed);
     return play(cl, scripted ? &script : nullptr, writable);
