@@ -3,7 +3,8 @@
 // player's data, whole-file reads, MD5 digests, property lists, and atomic writes.
 //
 // Search paths default to the repository's assets/ and the build's generated assets
-// folder (VANTILE_ASSET_PATH, colon-separated, replaces them for an installed game).
+// folder (VANTILE_ASSET_PATH, colon-separated, replaces them; the program points them at an
+// installed game's share/vantile itself).
 // The writable directory is $XDG_DATA_HOME/<name>, else ~/.local/share/<name>, where the
 // program gives the name at start-up (ApplicationOptions::dataFolderName); it is created the
 // first time it is asked for.
