@@ -61,6 +61,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             }
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return false;
         } else if (a == "--services") {
             if (!value(out.servicesFile)) return false;
         } else if (a == "--script") {

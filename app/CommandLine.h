@@ -7,17 +7,19 @@
 namespace vantile {
 
 // The program's command line:
-//   vantile [--headless] [--size WxH] [--data-dir DIR] [--services FILE] [--seed N]
-//           [--script FILE] [--screenshot-dir DIR] [--help] [--version]
+//   vantile [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--services FILE]
+//           [--seed N] [--script FILE] [--screenshot-dir DIR] [--help] [--version]
 struct CommandLine {
     static constexpr const char* kUsage =
-        "usage: vantile [--headless] [--size WxH] [--data-dir DIR] [--services FILE] "
-        "[--seed N] [--script FILE] [--screenshot-dir DIR] [--help] [--version]";
+        "usage: vantile [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] "
+        "[--services FILE] [--seed N] [--script FILE] [--screenshot-dir DIR] [--help] "
+        "[--version]";
 
     bool headless = false;
     int width = 0;  // --size: window or headless frame in pixels; 0 = the default
     int height = 0;
     std::string dataDir;        // replaces the writable folder; "" = the user's data folder
+    std::string assetsDir;      // the game's files from this folder only; "" = the usual places
     std::string servicesFile;   // the services setting; "" = the data folder's services.json
     bool seeded = false;        // --seed given
     uint32_t seed = 0;          // the engine's shared random generator

@@ -85,7 +85,11 @@ std::string CrashReporting::besideProgram() {
     std::string program(path, static_cast<size_t>(n));
     size_t slash = program.rfind('/');
     if (slash == std::string::npos) return {};
-    return program.substr(0, slash + 1) + kLibraryName;
+    const std::string beside = program.substr(0, slash + 1) + kLibraryName;
+    const std::string installed =
+        program.substr(0, program.rfind('/', slash - 1) + 1) + "lib/vantile/" + kLibraryName;
+    if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0) return installed;
+    return beside;
 }
 
 }  // namespace vantile

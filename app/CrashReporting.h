@@ -38,8 +38,9 @@ public:
     void log(const std::string& line) const;
     void setUserId(const std::string& id) const;
 
-    // The desktop library next to the running program ("" when the program's own path is
-    // unknown).
+    // The desktop library of the running program: next to it (the build tree), else in
+    // ../lib/vantile from its folder (an installed game); the first of the two when neither
+    // exists, "" when the program's own path is unknown.
     [[nodiscard]] static std::string besideProgram();
 
 private:

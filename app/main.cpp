@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/Assets.h"
 #include "app/CommandLine.h"
 #include "app/CrashReporting.h"
 #include "app/DemoScript.h"
@@ -28,6 +29,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/Label.h"
@@ -100,6 +102,13 @@ bool prepareDataFolder(const std::string& folder) {
     return true;
 }
 
+// The game's own font, or else the engine's fallback, must draw text: without any font every
+// screen is unreadable.
+bool someFontDraws() {
+    engine::Label* probe = engine::Label::createWithTTF("Ag", vantile::Assets::kDisplayFont, 24.f);
+    return probe != nullptr && probe->getStringNumLines() > 0 && probe->getContentSize().width > 0;
+}
+
 // Lets go of the process-wide caches, so that a leak checker sees only real leaks.
 void releaseCaches() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -141,6 +150,13 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
     } else {
         headless->setVirtualClock(&clock);
         if (!headless->isValid()) return kExitFailed;
+    }
+    if (!someFontDraws()) {
+        std::fprintf(stderr,
+                     "vantile: no font can be opened (%s is damaged or missing and there is no "
+                     "fallback font); reinstall the game\n",
+                     vantile::Assets::kDisplayFont);
+        return kExitFailed;
     }
     engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : *headless;
     backend.pollEvents(*engine::Director::getInstance());  // the frame size, for launching
@@ -191,6 +207,9 @@ int main(int argc, char** argv) {
     vantile::Script script;
     const bool scripted = cl.headless || !cl.scriptFile.empty();
     if (scripted && !loadScript(cl.scriptFile, script)) return kExitUsage;
+    if (!cl.assetsDir.empty() && !std::filesystem::is_directory(cl.assetsDir)) {
+        return usageError("--assets " + cl.assetsDir.substr(0, 200) + " is not a folder");
+    }
 
     // The data folder: the one named, or the user's data folder of the game.
     auto* files = engine::FileUtils::getInstance();
@@ -205,6 +224,22 @@ int main(int argc, char** argv) {
     writable = std::filesystem::absolute(writable, ec).lexically_normal().string();
     if (!writable.empty() && writable.back() == '/') writable.pop_back();
     files->setWritablePath(writable);
+
+    vantile::Assets::choose(cl.assetsDir);
+    const vantile::AssetDamage damage = vantile::Assets::check(files->getSearchPaths());
+    if (damage.count > 0) {
+        std::fprintf(stderr,
+                     "vantile: %d of the game's pictures %s damaged or missing (first: %s, %s, "
+                     "in %s); reinstall the game\n",
+                     damage.count, damage.count == 1 ? "is" : "are", damage.first.c_str(),
+                     damage.detail.c_str(), damage.folder.c_str());
+        return kExitFailed;
+    }
+    std::string folders;
+    for (const std::string& p : files->getSearchPaths())
+        folders += (folders.empty() ? "" : ":") + p;
+    engine::log(engine::LogLevel::Info, "ASSETS: reading the game's files from %s",
+                folders.c_str());
 
     if (cl.seeded) engine::setRandomSeed(cl.seed);
     return play(cl, scripted ? &script : nullptr, writable);

@@ -399,8 +399,19 @@ void Context::load() {
 bool Context::update() {
     if (run_.savesBlocked) return false;  // load() said why
     ++run_.saves;
-    bool ok = engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), filePath());
-    if (!ok) engine::log(engine::LogLevel::Warn, "PROFILE: cannot write %s", kFileName);
+    int error = 0;
+    const bool ok =
+        engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), filePath(), &error);
+    if (!ok && !run_.saveFailing) {
+        // A full disk fails every save from here on: one line, not one per change.
+        engine::log(engine::LogLevel::Warn,
+                    "PROFILE: cannot save %s (%s); the last saved profile is kept and "
+                    "new progress is not saved",
+                    kFileName, std::strerror(error));
+    } else if (ok && run_.saveFailing) {
+        engine::log(engine::LogLevel::Info, "PROFILE: %s is saved again", kFileName);
+    }
+    run_.saveFailing = !ok;
     return ok;
 }
 

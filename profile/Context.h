@@ -130,8 +130,10 @@ public:
     // had to be generated (always on a first start: the user id).
     void load();
     // Writes every member to "context.plist" (the save). Returns whether the
-    // write succeeded; a failure changes nothing in memory. After a load that
-    // could not read the file it writes nothing and returns false.
+    // write succeeded; a failure changes nothing in memory and leaves the last
+    // saved file as it was. The first failed save says so in one "PROFILE:" line;
+    // later ones are quiet until a save succeeds again (which says so too). After
+    // a load that could not read the file it writes nothing and returns false.
     bool update();
     // The dictionary a save writes: every saved member under its key, times and
     // counts clamped to what the property-list writer handles safely.
@@ -271,6 +273,7 @@ private:
     struct RunState {
         int saves = 0;
         bool savesBlocked = false;  // the file is there but could not be read
+        bool saveFailing = false;   // the last save could not be written (said once)
         double rcStart = 0;         // engine time of the first remote-configuration poll
         bool rcInitHandled = false;
         bool rcFetchHandled = false;

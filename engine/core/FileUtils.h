@@ -3,7 +3,8 @@
 // player's data, whole-file reads, MD5 digests, property lists, and atomic writes.
 //
 // Search paths default to the repository's assets/ and the build's generated assets
-// folder (VANTILE_ASSET_PATH, colon-separated, replaces them for an installed game).
+// folder (VANTILE_ASSET_PATH, colon-separated, replaces them; the program points them at an
+// installed game's share/vantile itself).
 // The writable directory is $XDG_DATA_HOME/<name>, else ~/.local/share/<name>, where the
 // program gives the name at start-up (ApplicationOptions::dataFolderName); it is created the
 // first time it is asked for.
@@ -77,15 +78,20 @@ public:
     void setWritablePath(const std::string& path);
 
     // Atomic writes. A relative path is taken inside the writable folder and may not
-    // contain "..". Return true only when the new content is safely on disk.
-    bool writeStringToFile(const std::string& data, const std::string& path) const;
+    // contain "..". Return true only when the new content is safely on disk. A failure logs
+    // one line; with error given it logs nothing and puts the errno there instead (EINVAL
+    // for a refused path or a value that has no property-list form), for a caller that
+    // reports failures its own way.
+    bool writeStringToFile(const std::string& data, const std::string& path,
+                           int* error = nullptr) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
 
     // Property lists: a packaged name or a full path. Missing or malformed: empty + one line.
     [[nodiscard]] ValueMap getValueMapFromFile(const std::string& filename) const;
     [[nodiscard]] ValueVector getValueVectorFromFile(const std::string& filename) const;
     // Writes an XML plist atomically.
-    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path,
+                             int* error = nullptr) const;
     bool writeValueVectorToFile(const ValueVector& vector, const std::string& path) const;
 
     // Renames a file (full paths, or relative to the writable folder); true on success.

@@ -119,7 +119,8 @@ void removeStaleTemporaries(const std::string& folder, const std::string& filena
 }
 
 // Temporary file in the target's folder, flushed, renamed over the target, folder flushed.
-bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
+// With error given, a failure is not logged: its errno goes there for the caller to report.
+bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, int* error) {
     fs::path path(target);
     std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
     std::string pattern = folder + "/." + path.filename().string() + ".tmp-XXXXXX";
@@ -127,8 +128,11 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        log(LogLevel::Error, "FILES: cannot create a temporary file for %s: %s", target.c_str(),
-            std::strerror(errno));
+        if (error != nullptr)
+            *error = errno;
+        else
+            log(LogLevel::Error, "FILES: cannot create a temporary file for %s: %s", target.c_str(),
+                std::strerror(errno));
         return false;
     }
     bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
@@ -140,8 +144,11 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size) {
     }
     if (!ok) {
         ::unlink(name.data());
-        log(LogLevel::Error, "FILES: writing %s failed: %s", target.c_str(),
-            std::strerror(savedErrno));
+        if (error != nullptr)
+            *error = savedErrno;
+        else
+            log(LogLevel::Error, "FILES: writing %s failed: %s", target.c_str(),
+                std::strerror(savedErrno));
         return false;
     }
     removeStaleTemporaries(folder, path.filename().string(), name.data());
@@ -346,13 +353,17 @@ std::string FileUtils::writeTarget(const std::string& path) const {
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
     std::string target = writeTarget(path);
     if (target.empty()) return false;
-    return atomicWrite(target, data.data(), data.size());
+    return atomicWrite(target, data.data(), data.size(), nullptr);
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path,
+                                  int* error) const {
     std::string target = writeTarget(path);
-    if (target.empty()) return false;
-    return atomicWrite(target, reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    if (target.empty()) {
+        if (error != nullptr) *error = EINVAL;
+        return false;
+    }
+    return atomicWrite(target, reinterpret_cast<const uint8_t*>(data.data()), data.size(), error);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
@@ -375,10 +386,14 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
     return plistToValueVector(data, filename);
 }
 
-bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path,
+                                    int* error) const {
     std::string xml;
-    if (!valueToPlistXml(Value(map), xml)) return false;
-    return writeStringToFile(xml, path);
+    if (!valueToPlistXml(Value(map), xml)) {
+        if (error != nullptr) *error = EINVAL;
+        return false;
+    }
+    return writeStringToFile(xml, path, error);
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& path) const {
