@@ -214,6 +214,58 @@ TEST_F(ProgramTest, AScreenshotNeverWritesOutsideItsFolder) {
     }
 }
 
+// A first start: through the splash and the terms straight into level 1, whose tutorial asks
+// for the swap of (5 3) and (5 4).
+const char* const kLevelOneScript = R"(wait-for splash_play_button 40
+tap-node splash_play_button
+wait-for button_4 5
+tap-node button_4
+wait 1
+)";
+
+TEST_F(ProgramTest, ASwapIsAFingerStrokeBetweenTwoCellsOfTheLevelPlayed) {
+    // The tutorial's swap, stroked from the upper cell down.
+    dir_.write("swap.script", std::string(kLevelOneScript) + "swap 5 4 5 3\nscreenshot swapped\n");
+    Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("swap.script"),
+                           "--screenshot-dir", shots(), "--seed", "5"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("\"scene\": \"GameScene\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"ok\": true, \"finished\": true"), std::string::npos) << r.out;
+    // The play was left when the script ended: its record holds the one swap, as stroked.
+    const std::string replay = readAll(data() + "/replays/000001-level001.replay");
+    EXPECT_NE(replay.find(" swap 5 4 5 3\n"), std::string::npos) << replay;
+    EXPECT_NE(replay.find("outcome left "), std::string::npos) << replay;
+}
+
+TEST_F(ProgramTest, ASwapTheGameCannotTakeFailsTheScriptAtItsLine) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no level", "wait 1\nswap 0 1 1 1\n", 2, "swap (0 1)-(1 1): no level is being played"},
+        {"not the tutorial's swap", std::string(kLevelOneScript) + "swap 0 1 1 1\nwait 1\n", 6,
+         "swap (0 1)-(1 1): the game did not take it"},
+        {"a cell off the board",
+         std::string(kLevelOneScript) +
+             "swap 5 3 5 4\nwait 0.5\n# (0 0) is not a cell of level 1\n" + "swap 1 0 0 0\n",
+         9, "swap (1 0)-(0 0): the game did not take it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.write("bad.script", c.script);
+        Outcome r = run(dir_, {"--headless", "--data-dir", dir_.file(std::string("d-") + c.name),
+                               "--script", dir_.file("bad.script")});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.out.find("\"ok\": false"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"line\": " + std::to_string(c.line)), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("SCRIPT: line " + std::to_string(c.line)), std::string::npos);
+    }
+}
+
 // In a window (SDL's dummy video driver here) the script runs in real time.
 TEST_F(ProgramTest, AScriptRunsInAWindowInRealTime) {
     dir_.write("window.script", "wait 0.3\nscreenshot window\n");
