@@ -112,7 +112,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     overlay_->start();
     steps_.push_back(LaunchStep::Ads);
     // Escape is every screen's back key; it reaches the scenes unless the ad covers them.
-    keys_ = std::make_unique<KeyRouter>(overlay_.get());
+    keys_ = std::make_unique<KeyRouter>([this] { return overlay_ && overlay_->isShowing(); });
     keys_->start();
 
     startCrashReporting();

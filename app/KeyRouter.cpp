@@ -1,6 +1,7 @@
 #include "app/KeyRouter.h"
 
-#include "app/AdOverlay.h"
+#include <utility>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
@@ -31,7 +32,7 @@ bool shows(const engine::Scene* scene, const char* name) {
 
 }  // namespace
 
-KeyRouter::KeyRouter(const AdOverlay* overlay) : overlay_(overlay) {}
+KeyRouter::KeyRouter(std::function<bool()> covered) : covered_(std::move(covered)) {}
 
 KeyRouter::~KeyRouter() {
     stop();
@@ -67,7 +68,7 @@ Popup* KeyRouter::shownPopup(engine::Scene* scene) {
 }
 
 void KeyRouter::first(engine::KeyCode key, engine::EventKeyboard* event) {
-    if (overlay_ != nullptr && overlay_->isShowing()) {
+    if (covered_ && covered_()) {
         event->stopPropagation();
         return;
     }

@@ -12,6 +12,8 @@
 //   ends the program: closing the window does.
 // A key the keyboard repeats while it is held never counts as another Escape.
 
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
@@ -22,7 +24,6 @@ class Scene;
 
 namespace vantile {
 
-class AdOverlay;
 class Popup;
 
 class KeyRouter {
@@ -31,8 +32,8 @@ public:
     static constexpr int kFirstPriority = -100;
     static constexpr int kLastPriority = 100;
 
-    // overlay: the stand-in advertisement (may be null: none).
-    explicit KeyRouter(const AdOverlay* overlay);
+    // covered: whether the stand-in advertisement covers the screen now (null: never).
+    explicit KeyRouter(std::function<bool()> covered);
     ~KeyRouter();
     KeyRouter(const KeyRouter&) = delete;
     KeyRouter& operator=(const KeyRouter&) = delete;
@@ -49,7 +50,7 @@ private:
     void first(engine::KeyCode key, engine::EventKeyboard* event);
     void last(engine::KeyCode key, engine::EventKeyboard* event);
 
-    const AdOverlay* overlay_;
+    std::function<bool()> covered_;
     engine::RefPtr<engine::EventListenerKeyboard> first_;
     engine::RefPtr<engine::EventListenerKeyboard> last_;
 };
