@@ -266,6 +266,41 @@ TEST_F(ProgramTest, ASwapTheGameCannotTakeFailsTheScriptAtItsLine) {
     }
 }
 
+// The keyboard through the script's keys, the window's path: Escape on the splash and on the
+// terms does nothing (the program goes on), the arrows and the pick key make the tutorial's
+// swap, and Escape in the level is its home button (the quit flow, recorded).
+TEST_F(ProgramTest, KeysPlayTheLevelAndEscapeIsTheBackKeyNotTheEnd) {
+    dir_.write("keys.script", R"(wait-for splash_play_button 40
+key escape
+wait 0.5
+tap-node splash_play_button
+wait-for button_4 5
+key escape
+wait 0.5
+tap-node button_4
+wait 1
+# the cursor starts on (4 4): to (5 3), pick up, and up
+key right
+key down
+key space
+key up
+wait 2
+key escape
+wait 0.5
+)");
+    Outcome r =
+        run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("keys.script")});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("\"scene\": \"GameScene\", \"screenshots\": [], \"ok\": true, "
+                         "\"finished\": true"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("PLAY: no quit popup yet"), std::string::npos) << r.err;
+    const std::string replay = readAll(data() + "/replays/000001-level001.replay");
+    EXPECT_NE(replay.find(" swap 5 3 5 4\ninput "), std::string::npos) << replay;
+    EXPECT_NE(replay.find(" home\nend_time"), std::string::npos) << replay;
+}
+
 // Level 1 won by swaps: the tutorial's, then eight more that meet the goal with moves left.
 const char* const kLevelOneWin = R"(swap 5 3 5 4
 swap 4 5 4 6
