@@ -40,9 +40,11 @@ const engine::Vec2 kSkipPosition{1442.0f, 350.0f};
 const engine::Color4F kPanelColour{49 / 255.0f, 35 / 255.0f, 129 / 255.0f, 1.0f};
 
 const Config& config() {
-    static const Config kEmpty("");
     const Config* loaded = Config::get();
-    return loaded != nullptr ? *loaded : kEmpty;
+    if (loaded != nullptr) return *loaded;
+    // Made only when nothing was loaded: making it reads (and logs) a file of no name.
+    static const Config kEmpty("");
+    return kEmpty;
 }
 
 }  // namespace

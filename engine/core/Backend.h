@@ -1,7 +1,7 @@
 #pragma once
 // What the main loop needs from a platform: input events, a renderer for the frame, and
 // presenting it. The rendering module provides the SDL2 and headless backends. A backend
-// feeds what it polls to the director: Director::handleTouch (window coordinates),
+// feeds what it polls to the director: Director::handleTouch (window coordinates), handleKey,
 // Director::requestQuit, Director::enterBackground / enterForeground, setFrameSize.
 
 #include <string>

@@ -57,6 +57,15 @@ TEST_F(GameSceneSetUpTest, APlayStartsWithItsLevelCopyCountersAndALifeSpent) {
     EXPECT_EQ(names.back(), "level_start");
 }
 
+// With the configuration loaded, starting a play reads no other configuration (an empty
+// stand-in made at every first start used to log a missing file of no name).
+TEST_F(GameSceneSetUpTest, AStartWithTheConfigurationLoadedLogsNoMissingFile) {
+    engine::testing::LogCapture log;
+    ASSERT_NE(start(0), nullptr);
+    EXPECT_EQ(log.count("CONFIG:"), 0);
+    EXPECT_EQ(log.count("PLIST:"), 0);
+}
+
 TEST_F(GameSceneSetUpTest, TheBoardIsCentredByItsUsedWidthAndLiftedByTheConfiguration) {
     // Seven used columns: X_OFF = (9 - 7) * 168 / 2 + 40 = 208.
     putLevel(0, levelText(5, 10, "1 1 2 1 3 1", "1 5",
