@@ -268,7 +268,8 @@ TEST_F(ProgramTest, ASwapTheGameCannotTakeFailsTheScriptAtItsLine) {
 
 // The keyboard through the script's keys, the window's path: Escape on the splash and on the
 // terms does nothing (the program goes on), the arrows and the pick key make the tutorial's
-// swap, and Escape in the level is its home button (the quit flow, recorded).
+// swap, and Escape in the level is its home button: the quit popup, whose way to the map ends
+// the play (recorded with its home press).
 TEST_F(ProgramTest, KeysPlayTheLevelAndEscapeIsTheBackKeyNotTheEnd) {
     dir_.write("keys.script", R"(wait-for splash_play_button 40
 key escape
@@ -286,16 +287,18 @@ key space
 key up
 wait 2
 key escape
-wait 0.5
+wait-for quit_to_map 5
+wait 1
+tap-node quit_to_map
+wait 2
 )");
     Outcome r =
         run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("keys.script")});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    EXPECT_NE(r.out.find("\"scene\": \"GameScene\", \"screenshots\": [], \"ok\": true, "
+    EXPECT_NE(r.out.find("\"scene\": \"StartScene\", \"screenshots\": [], \"ok\": true, "
                          "\"finished\": true"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.err.find("PLAY: no quit popup yet"), std::string::npos) << r.err;
     const std::string replay = readAll(data() + "/replays/000001-level001.replay");
     EXPECT_NE(replay.find(" swap 5 3 5 4\ninput "), std::string::npos) << replay;
     EXPECT_NE(replay.find(" home\nend_time"), std::string::npos) << replay;
