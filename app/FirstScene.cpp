@@ -1,5 +1,6 @@
 #include "app/FirstScene.h"
 
+#include "play/LevelPopups.h"
 #include "play/PlayWiring.h"
 #include "services/WatchAd.h"
 #include "ui/IntroScene.h"
@@ -12,6 +13,7 @@ engine::Scene* createFirstScene() {
     // The screens reach each other through routes and hooks filled in here, once, before
     // the first of them runs: level play, the map and the daily gift, the rewarded videos.
     registerPlayRoutes();
+    registerLevelPopups();
     MapRoutes::registerSceneRoutes();
     RewardedVideo::setHook(RewardedVideo::Purpose::Lives, watchAdLives);
     RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, watchAdLottery);
