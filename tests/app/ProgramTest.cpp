@@ -126,7 +126,7 @@ TEST_F(ProgramTest, TheBundledJourneyRunsWhenNoScriptIsGiven) {
     Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--screenshot-dir", shots()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"ok\": true"), std::string::npos) << r.out;
-    EXPECT_TRUE(std::filesystem::exists(shots() + "/level1_won.png"));
+    EXPECT_TRUE(std::filesystem::exists(shots() + "/lose_popup.png"));
     EXPECT_FALSE(std::filesystem::exists(shots() + "/return_map.png"));
     Outcome again = run(dir_, {"--headless", "--data-dir", data(), "--screenshot-dir", shots()});
     ASSERT_EQ(again.status, 0) << again.err;

@@ -72,17 +72,21 @@ TEST(JourneyTest, ANewPlayersFirstHourPlaysAndTheSecondStartIsOnTheMap) {
         EXPECT_NE(j.first.out.find("\"" + j.shots + "/" + name + "\""), std::string::npos) << name;
         EXPECT_GT(std::filesystem::file_size(j.shots + "/" + name), 1000u) << name;
     }
-    // The plays as the game recorded them: level 1 won with its tutorial.
+    // The plays as the game recorded them: level 1 won with its tutorial, level 2 lost.
     const std::vector<std::string> plays = replayOutcomes(j.data);
-    ASSERT_FALSE(plays.empty());
-    EXPECT_EQ(plays.front(), "1 won");
+    EXPECT_EQ(plays, (std::vector<std::string>{"1 won", "2 lost"}));
+    EXPECT_NE(j.first.out.find("\"scene\": \"StartScene\""), std::string::npos)
+        << "the journey ends on the map: " << j.first.out;
     const journey::Profile afterFirst = journey::readProfile(j.data);
     ASSERT_TRUE(afterFirst.whole);
     EXPECT_GT(afterFirst.terms, 0) << "the terms were accepted";
     ASSERT_EQ(afterFirst.scores.count(0), 1u) << "level 1 is won";
     EXPECT_GT(afterFirst.scores.at(0), 0);
+    // (the goals popup reads level 2's best score, which leaves a 0 entry)
+    EXPECT_EQ(afterFirst.scores.count(1) != 0 ? afterFirst.scores.at(1) : 0, 0) << "level 2 lost";
+    EXPECT_EQ(afterFirst.lang, "en") << "the language was changed and changed back";
 
-    // The second start: straight to the map, the settings and the lives popup.
+    // The second start: straight to the map.
     ASSERT_EQ(j.second.status, 0) << j.second.err;
     EXPECT_NE(j.second.out.find("\"scene\": \"StartScene\""), std::string::npos) << j.second.out;
     EXPECT_NE(j.second.out.find("\"ok\": true, \"finished\": true"), std::string::npos)
@@ -93,7 +97,6 @@ TEST(JourneyTest, ANewPlayersFirstHourPlaysAndTheSecondStartIsOnTheMap) {
     const journey::Profile afterSecond = journey::readProfile(j.data);
     std::string why;
     EXPECT_TRUE(journey::keeps(afterFirst, afterSecond, true, why)) << why;
-    EXPECT_EQ(afterSecond.lang, "en") << "the language was changed and changed back";
     EXPECT_EQ(replayOutcomes(j.data), plays) << "the second start plays no level";
 
     std::printf(
