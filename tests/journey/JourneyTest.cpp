@@ -96,7 +96,7 @@ TEST(JourneyTest, ANewPlayersFirstHourPlaysAndTheSecondStartIsOnTheMap) {
     }
     const journey::Profile afterSecond = journey::readProfile(j.data);
     std::string why;
-    EXPECT_TRUE(journey::keeps(afterFirst, afterSecond, true, why)) << why;
+    EXPECT_TRUE(journey::keeps(afterFirst, afterSecond, 0, why)) << why;
     EXPECT_EQ(replayOutcomes(j.data), plays) << "the second start plays no level";
 
     std::printf(

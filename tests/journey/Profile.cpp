@@ -58,7 +58,7 @@ Profile readProfile(const std::string& dataFolder) {
     return p;
 }
 
-bool keeps(const Profile& before, const Profile& after, bool livesToo, std::string& why) {
+bool keeps(const Profile& before, const Profile& after, int livesSpent, std::string& why) {
     why.clear();
     if (!before.present) return true;
     if (!after.present || !after.whole) {
@@ -81,7 +81,10 @@ bool keeps(const Profile& before, const Profile& after, bool livesToo, std::stri
         }
     }
     if (before.boostersActivated && !after.boostersActivated) why = "boosters deactivated";
-    if (livesToo && after.lives < before.lives) why = "fewer lives";
+    if (after.lives < before.lives - livesSpent) {
+        why = "lives went down from " + std::to_string(before.lives) + " to " +
+              std::to_string(after.lives);
+    }
     if (after.lastDailyGiftClaimed < before.lastDailyGiftClaimed) why = "gift claim undone";
     if (after.lastDailyLotteryClaimed < before.lastDailyLotteryClaimed) why = "spin undone";
     if (after.badges < before.badges) why = "a claimed badge lost";

@@ -26,8 +26,8 @@ struct Profile {
 
 // Whether `after` keeps everything `before` held: no level won lost, no score or booster
 // lower, lives not fewer, no daily claim, badge or accepted terms undone. `why` says what
-// went backwards. Lives are compared only when `livesToo` (a run that plays spends some).
-[[nodiscard]] bool keeps(const Profile& before, const Profile& after, bool livesToo,
+// went backwards. `livesSpent`: the lives the run in between may have spent starting plays.
+[[nodiscard]] bool keeps(const Profile& before, const Profile& after, int livesSpent,
                          std::string& why);
 
 }  // namespace journey
