@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "play/GameScene.h"
+#include "play/detail/ButtonTitles.h"
 #include "profile/Context.h"
 #include "profile/Scores.h"
 #include "services/Analytics.h"
@@ -51,6 +52,7 @@ bool GoalsPopup::initWithScene(engine::Node* /*scene*/, int level, bool fromInte
     UIButton* play = initButton(Popup::Window1of1Button, context->getLangItem(Lang::GoalsPlay),
                                 [this] { this->play(); });
     play->setName("goals_play");
+    detail::openTitleLines(play);
     pulsing(play, kPulse);
     if (auto* close = getChildByName("button_x")) close->setName("goals_close");
     return true;

@@ -10,6 +10,7 @@
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/Sprite.h"
 #include "play/GameScene.h"
+#include "play/detail/ButtonTitles.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
 #include "services/WatchAd.h"
@@ -50,19 +51,22 @@ bool LosePopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* gam
             initButton(Popup::Window1of2Button, context->getLangItem(Lang::LoseWatchAdFor7Moves),
                        [this] { watchAd(); });
         watchAdButton_->setName("lose_watch_ad");
+        detail::openTitleLines(watchAdButton_);
         pulsing(watchAdButton_, kPulse);
     }
+    UIButton* second = nullptr;
     if (context->getLives() < 1) {
-        initButton(Popup::Window2of2Button, context->getLangItem(Lang::LoseNoMoreLives), [this] {
-            noLives();
-        })->setName("lose_no_lives");
+        second = initButton(Popup::Window2of2Button, context->getLangItem(Lang::LoseNoMoreLives),
+                            [this] { noLives(); });
+        second->setName("lose_no_lives");
         screenView("lose_no_more_lives");
     } else {
-        initButton(Popup::Window2of2Button, context->getLangItem(Lang::LosePlayAgain), [this] {
-            playAgain();
-        })->setName("lose_play_again");
+        second = initButton(Popup::Window2of2Button, context->getLangItem(Lang::LosePlayAgain),
+                            [this] { playAgain(); });
+        second->setName("lose_play_again");
         screenView("lose_play_again");
     }
+    detail::openTitleLines(second);
     if (auto* close = getChildByName("button_x")) close->setName("lose_close");
     return true;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/Sprite.h"
+#include "play/detail/ButtonTitles.h"
 #include "profile/Context.h"
 #include "profile/Scores.h"
 #include "services/Analytics.h"
@@ -69,6 +70,7 @@ bool WinPopup::initWithScene(engine::Node* scene, int level, int score) {
     UIButton* next = initButton(Popup::Window1of1Button, context->getLangItem(Lang::WinPlayNext),
                                 [this] { this->next(); });
     next->setName("win_next");
+    detail::openTitleLines(next);
     pulsing(next, kPulse);
     if (auto* close = getChildByName("button_x")) close->setName("win_close");
     initContent();

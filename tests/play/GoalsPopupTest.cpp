@@ -71,15 +71,14 @@ class GoalsPopupScore : public GoalsPopupTest, public ::testing::WithParamInterf
 
 TEST_P(GoalsPopupScore, ShowsTheBestScoreAndItsStars) {
     const ScoreCase& c = GetParam();
-    if (c.best > 0) Context()->scores[c.level] = c.best;
+    if (c.best > 0) ctx()->scores[c.level] = c.best;
     GoalsPopup* popup = openOnMap(c.level);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLevel(), c.level);
     EXPECT_FALSE(popup->isFromInterstitial());
-    EXPECT_NE(
-        harness_.findByText(
-            Context()->getLangItemf(vantile::Lang::WindowLevelTitle, c.level + 1).text, popup),
-        nullptr);
+    EXPECT_NE(harness_.findByText(
+                  ctx()->getLangItemf(vantile::Lang::WindowLevelTitle, c.level + 1).text, popup),
+              nullptr);
     EXPECT_EQ(harness_.textOf(popup->getChildByName("goals_score")), std::to_string(c.best));
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(popup->getChildByName("goals_star_" + std::to_string(i)) != nullptr, i <= c.stars)
@@ -148,13 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Routes ------------------------------------------------------------------------------------
 
 TEST_F(GoalsPopupTest, PlayStartsTheLevelAndTakesALife) {
-    ASSERT_EQ(Context()->getLives(), 5);
+    ASSERT_EQ(ctx()->getLives(), 5);
     ASSERT_NE(openOnMap(3), nullptr);
     ASSERT_TRUE(tapNamed("goals_play"));
     GameScene* game = runningAs<GameScene>();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->levelIndex(), 3);
-    EXPECT_EQ(Context()->getLives(), 4);
+    EXPECT_EQ(ctx()->getLives(), 4);
     EXPECT_EQ(sentCount("goals_go_to_map"), 0);
 }
 
@@ -168,7 +167,7 @@ TEST_F(GoalsPopupTest, BackOnTheMapClosesThePopupAndStaysOnTheMap) {
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(levelsOf("goals_go_to_map"), std::vector<int64_t>{4});
     EXPECT_EQ(screenViews().back(), "map");
-    EXPECT_EQ(Context()->getLives(), 5);
+    EXPECT_EQ(ctx()->getLives(), 5);
     // A second press of the slid-away popup changes nothing.
     popup->back();
     EXPECT_EQ(levelsOf("goals_go_to_map").size(), 1u);
@@ -198,11 +197,11 @@ TEST_P(GoalsAfterInterstitial, LeadsIntoTheLevelOrToANewMap) {
     if (GetParam().toGame) {
         ASSERT_NE(runningAs<GameScene>(), nullptr);
         EXPECT_EQ(runningAs<GameScene>()->levelIndex(), 5);
-        EXPECT_EQ(Context()->getLives(), 4);
+        EXPECT_EQ(ctx()->getLives(), 4);
         EXPECT_TRUE(levelsOf("goals_go_to_map").empty());
     } else {
         EXPECT_NE(runningAs<StartScene>(), nullptr);
-        EXPECT_EQ(Context()->getLives(), 5);
+        EXPECT_EQ(ctx()->getLives(), 5);
         EXPECT_EQ(levelsOf("goals_go_to_map"), std::vector<int64_t>{6});
     }
 }

@@ -37,7 +37,7 @@ protected:
             rateAppScene_ = scene;
         });
         // No interstitial ad between levels unless a test asks for one.
-        Context()->interstitialLevelLimit = 1000000;
+        ctx()->interstitialLevelLimit = 1000000;
     }
 
     void TearDown() override {
@@ -48,7 +48,7 @@ protected:
         PlayTest::TearDown();
     }
 
-    static vantile::Context* Context() { return vantile::Context::getInstance(); }
+    static vantile::Context* ctx() { return vantile::Context::getInstance(); }
 
     // The advertising stand-in with the "ads" section of the services setting, as the
     // process-wide service.

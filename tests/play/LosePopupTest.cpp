@@ -53,11 +53,11 @@ TEST_P(LosePopupOffer, OffersMovesOnlyWithoutCoolDownAndPlayAgainOnlyWithALife) 
     makeHard(kLevel);
     GameScene* play = start(kLevel);
     ASSERT_NE(play, nullptr);
-    Context()->lives = c.livesAtLoss;
-    Context()->lastLivesUpdated = engine::now();
+    ctx()->lives = c.livesAtLoss;
+    ctx()->lastLivesUpdated = engine::now();
     if (c.coolDown) {
-        Context()->adMovesCount = 15;
-        Context()->adMovesAfter = engine::now() + 600;
+        ctx()->adMovesCount = 15;
+        ctx()->adMovesAfter = engine::now() + 600;
     }
     playOut(2);
     LosePopup* popup = loseAgain();
@@ -70,9 +70,9 @@ TEST_P(LosePopupOffer, OffersMovesOnlyWithoutCoolDownAndPlayAgainOnlyWithALife) 
     EXPECT_NE(harness_.findByName(c.second), nullptr);
     EXPECT_NE(harness_.findByName("lose_close"), nullptr);
     EXPECT_EQ(screenViews().back(), c.view);
-    EXPECT_NE(harness_.findByText(
-                  Context()->getLangItemf(vantile::Lang::WindowLevelTitle, kLevel + 1).text),
-              nullptr);
+    EXPECT_NE(
+        harness_.findByText(ctx()->getLangItemf(vantile::Lang::WindowLevelTitle, kLevel + 1).text),
+        nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,14 +93,14 @@ TEST_F(LosePopupTest, AWatchedVideoGivesTheSamePlaySevenMovesOnceAndNoSecondOffe
     ASSERT_NE(popup, nullptr);
     GameScene* play = scene();
     const engine::RefPtr<LosePopup> keep = popup;
-    const int lives = Context()->getLives();
+    const int lives = ctx()->getLives();
     const int score = play->score();
 
     ASSERT_TRUE(tapNamed("lose_watch_ad"));
     ASSERT_NE(runningAs<RewardVideoScene>(), nullptr);
     EXPECT_EQ(levelsOf("lose_go_to_ad"), std::vector<int64_t>{kLevel + 1});
     EXPECT_EQ(popup->getVideoAttempts(), 1);
-    EXPECT_EQ(Context()->adMovesCount, 0) << "the cool-down counts when the video answers";
+    EXPECT_EQ(ctx()->adMovesCount, 0) << "the cool-down counts when the video answers";
     popup->watchAd();  // a second request while the first is on is ignored
     EXPECT_EQ(popup->getVideoAttempts(), 1);
 
@@ -116,12 +116,12 @@ TEST_F(LosePopupTest, AWatchedVideoGivesTheSamePlaySevenMovesOnceAndNoSecondOffe
     EXPECT_EQ(screenViews().back(), "game");
     EXPECT_EQ(sentCount("ad_moves_watched"), 1);
     EXPECT_EQ(sentCount("ad_moves_not_watched"), 0);
-    EXPECT_EQ(Context()->getLives(), lives);
+    EXPECT_EQ(ctx()->getLives(), lives);
     // The cool-down: one video in a window of an hour from the answer, saved.
-    Context()->reset();
-    Context()->load();
-    EXPECT_EQ(Context()->adMovesCount, 1);
-    EXPECT_NEAR(Context()->adMovesAfter, answeredAt + 3600, 1.0);
+    ctx()->reset();
+    ctx()->load();
+    EXPECT_EQ(ctx()->adMovesCount, 1);
+    EXPECT_NEAR(ctx()->adMovesAfter, answeredAt + 3600, 1.0);
 
     // The extra moves play on; a second loss of the same play offers no video.
     harness_.advance(20);
@@ -163,7 +163,7 @@ TEST_P(LosePopupFailedVideo, KeepsThePopupAndHidesTheOfferAfterTheSecondAttempt)
         EXPECT_EQ(play->state(), State::Lost);
         EXPECT_EQ(play->movesLeft(), 0);
         EXPECT_EQ(sentCount("ad_moves_not_watched"), attempt);
-        EXPECT_EQ(Context()->adMovesCount, attempt) << "every attempt counts";
+        EXPECT_EQ(ctx()->adMovesCount, attempt) << "every attempt counts";
         EXPECT_EQ(popup->watchAdButton()->isVisible(), attempt < 2);
     }
     // A hidden offer takes no tap, and a reward the service would report later never comes.
@@ -208,8 +208,8 @@ TEST_P(LosePopupRoutes, LeaveThePlayForANewOneOrTheMap) {
     makeHard(kLevel);
     GameScene* play = start(kLevel);
     ASSERT_NE(play, nullptr);
-    Context()->lives = c.livesAtLoss;
-    Context()->lastLivesUpdated = engine::now();
+    ctx()->lives = c.livesAtLoss;
+    ctx()->lastLivesUpdated = engine::now();
     playOut(2);
     LosePopup* popup = loseAgain();
     ASSERT_NE(popup, nullptr);
@@ -223,7 +223,7 @@ TEST_P(LosePopupRoutes, LeaveThePlayForANewOneOrTheMap) {
     harness_.advance(1.0);
     EXPECT_EQ(levelsOf(c.event), std::vector<int64_t>{kLevel + 1});
     EXPECT_EQ(sentCount("lose_go_to_map"), c.to == To::Map ? 1 : 0);
-    EXPECT_EQ(Context()->getLives(), c.livesAfter);
+    EXPECT_EQ(ctx()->getLives(), c.livesAfter);
     switch (c.to) {
         case To::NewPlay:
             ASSERT_NE(runningAs<GameScene>(), nullptr);

@@ -23,8 +23,8 @@ using vantile::WinPopup;
 class WinPopupTest : public LevelPopupTest {};
 
 TEST_F(WinPopupTest, AWonPlayStoresItsScoreOnceUnlocksTheNextLevelAndShowsItsStars) {
-    for (int i = 0; i < 4; ++i) Context()->scores[i] = 10;
-    const int countBefore = Context()->interstitialCount;
+    for (int i = 0; i < 4; ++i) ctx()->scores[i] = 10;
+    const int countBefore = ctx()->interstitialCount;
     WinPopup* popup = winLevel(4);
     ASSERT_NE(popup, nullptr);
     GameScene* play = scene();
@@ -32,16 +32,16 @@ TEST_F(WinPopupTest, AWonPlayStoresItsScoreOnceUnlocksTheNextLevelAndShowsItsSta
     EXPECT_EQ(popup->getLevel(), 4);
     EXPECT_EQ(popup->getScore(), play->score());
     EXPECT_GT(popup->getScore(), 0);
-    EXPECT_EQ(Context()->interstitialCount, countBefore + 1);
+    EXPECT_EQ(ctx()->interstitialCount, countBefore + 1);
     EXPECT_EQ(harness_.textOf(popup->getChildByName("win_score")), std::to_string(play->score()));
 
     // Saved before the popup: a fresh read of the profile has the score and the next level.
-    Context()->reset();
-    Context()->load();
-    EXPECT_EQ(Context()->getScore(4), play->score());
-    EXPECT_EQ(Context()->getLastLevel(), 5);
-    EXPECT_EQ(Context()->getLives(), 5) << "the won play gave its life back";
-    EXPECT_EQ(Context()->interstitialCount, countBefore + 1);
+    ctx()->reset();
+    ctx()->load();
+    EXPECT_EQ(ctx()->getScore(4), play->score());
+    EXPECT_EQ(ctx()->getLastLevel(), 5);
+    EXPECT_EQ(ctx()->getLives(), 5) << "the won play gave its life back";
+    EXPECT_EQ(ctx()->interstitialCount, countBefore + 1);
 
     harness_.advance(1.5);  // every star has come in
     const int stars = vantile::getScoreStars(5, play->score());
@@ -56,7 +56,7 @@ TEST_F(WinPopupTest, AWonPlayStoresItsScoreOnceUnlocksTheNextLevelAndShowsItsSta
     ASSERT_NE(between, nullptr);
     EXPECT_EQ(between->getLevel(), 5);
     EXPECT_EQ(levelsOf("win_play_next"), std::vector<int64_t>{5});
-    EXPECT_EQ(Context()->getScore(4), popup->getScore()) << "nothing stored again";
+    EXPECT_EQ(ctx()->getScore(4), popup->getScore()) << "nothing stored again";
     EXPECT_TRUE(rateAppLevels_.empty());
 }
 
@@ -116,7 +116,7 @@ TEST_P(WinPopupNext, LeadsOnOrAsksForTheRateAppPopupOncePerThreshold) {
     const bool last = c.expected == Next::Map;
     if (last) Level::list.resize(static_cast<std::size_t>(c.level) + 1);
     if (!c.opener) vantile::WinPopup::setRateAppOpener({});
-    Context()->rated = c.rated;
+    ctx()->rated = c.rated;
     GameScene* play = start(c.level);
     ASSERT_NE(play, nullptr);
     WinPopup* popup = WinPopup::create(play, c.level, 100);
@@ -128,7 +128,7 @@ TEST_P(WinPopupNext, LeadsOnOrAsksForTheRateAppPopupOncePerThreshold) {
     popup->next();  // a second press changes nothing
     harness_.advance(0.5);
     EXPECT_EQ(levelsOf("win_play_next"), std::vector<int64_t>{c.level + 1});
-    EXPECT_EQ(Context()->rated, c.ratedAfter);
+    EXPECT_EQ(ctx()->rated, c.ratedAfter);
     switch (c.expected) {
         case Next::RateApp:
             EXPECT_EQ(rateAppLevels_, std::vector<int>{c.level});
@@ -147,9 +147,9 @@ TEST_P(WinPopupNext, LeadsOnOrAsksForTheRateAppPopupOncePerThreshold) {
             break;
     }
     // The count is saved.
-    Context()->reset();
-    Context()->load();
-    EXPECT_EQ(Context()->rated, c.ratedAfter);
+    ctx()->reset();
+    ctx()->load();
+    EXPECT_EQ(ctx()->rated, c.ratedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "tools/screens/AdScreens.h"
 #include "tools/screens/BoardScreens.h"
 #include "tools/screens/Gallery.h"
+#include "tools/screens/LevelPopupScreens.h"
 #include "tools/screens/MapScreens.h"
 #include "tools/screens/ToolkitSample.h"
 #include "ui/IntroScene.h"
@@ -78,6 +79,19 @@ const std::vector<ScreenEntry>& screens() {
          createInterstitialWaiting},
         {"interstitial_failed", "between levels: the interstitial failed", 2.5,
          createInterstitialFailed},
+        {"goals_popup", "goals popup of level 8 over the map, won before with two stars", 1.5,
+         goalsPopup},
+        {"goals_popup_between_levels", "goals popup of level 6 between levels (no ad due)", 4.5,
+         goalsPopupBetweenLevels},
+        {"win_popup_1_star", "win popup of level 8, a score worth one star", 2.5, winPopupOneStar},
+        {"win_popup_2_stars", "win popup of level 8, two stars", 2.5, winPopupTwoStars},
+        {"win_popup_3_stars", "win popup of level 8, three stars", 2.5, winPopupThreeStars},
+        {"lose_popup", "lose popup of level 8: seven moves for a video, play again", 2.0,
+         losePopup},
+        {"lose_popup_moves_used", "lose popup after the extra moves were spent: no offer", 2.0,
+         losePopupMovesUsed},
+        {"lose_popup_no_lives", "lose popup without a life left: no more lives", 2.0,
+         losePopupNoLives},
     };
     // The play screen's pictures (play/testing/PlayGallery.h) follow, in their own order.
     static const std::vector<ScreenEntry> kWithPlay = [] {
