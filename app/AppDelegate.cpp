@@ -7,6 +7,7 @@
 #include "app/AdOverlay.h"
 #include "app/CrashReporting.h"
 #include "app/FirstScene.h"
+#include "app/KeyRouter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -68,6 +69,7 @@ AppDelegate::AppDelegate(Setup setup)
 AppDelegate::~AppDelegate() {
     auto* director = engine::Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
+    keys_.reset();
     overlay_.reset();
     // The scenes (and the ad objects they own) go before the services they use.
     director->reset();
@@ -109,6 +111,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     overlay_ = std::make_unique<AdOverlay>(*ads_);
     overlay_->start();
     steps_.push_back(LaunchStep::Ads);
+    // Escape is every screen's back key; it reaches the scenes unless the ad covers them.
+    keys_ = std::make_unique<KeyRouter>([this] { return overlay_ && overlay_->isShowing(); });
+    keys_->start();
 
     startCrashReporting();
     steps_.push_back(LaunchStep::CrashReporting);

@@ -17,6 +17,7 @@ namespace vantile {
 
 class AdOverlay;
 class CrashReporting;
+class KeyRouter;
 
 // The game's application object. At launch it sets the frame interval, the design space
 // with show-all and the content scale factor for the frame, starts the desktop stand-ins for
@@ -73,6 +74,7 @@ public:
     [[nodiscard]] platform::DesktopServices* services() const { return services_.get(); }
     [[nodiscard]] platform::AdService* ads() const { return ads_.get(); }
     [[nodiscard]] AdOverlay* adOverlay() const { return overlay_.get(); }
+    [[nodiscard]] KeyRouter* keyRouter() const { return keys_.get(); }
     [[nodiscard]] CrashReporting& crashReporting() const { return *crash_; }
 
 private:
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<platform::DesktopServices> services_;
     std::unique_ptr<platform::AdService> ads_;
     std::unique_ptr<AdOverlay> overlay_;
+    std::unique_ptr<KeyRouter> keys_;  // Escape as every screen's back key
     engine::LogHook previousLogHook_;  // put back when this object goes
     bool logHookSet_ = false;
     bool launched_ = false;

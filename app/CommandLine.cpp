@@ -65,6 +65,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(out.servicesFile)) return false;
         } else if (a == "--script") {
             if (!value(out.scriptFile)) return false;
+        } else if (a == "--replay") {
+            if (!value(out.replayFile)) return false;
         } else if (a == "--screenshot-dir") {
             if (!value(out.screenshotDir)) return false;
         } else if (a == "--seed") {
@@ -79,6 +81,21 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         } else {
             error = "unknown option \"" + a.substr(0, 40) + "\"";
             return false;
+        }
+    }
+    if (!out.replayFile.empty()) {
+        // A replay runs on the virtual clock in a scratch folder of its own: nothing of a
+        // normal run's folders, seed or script applies to it.
+        if (!out.headless) {
+            error = "--replay needs --headless";
+            return false;
+        }
+        for (const char* other : {"--data-dir", "--services", "--seed", "--script",
+                                  "--screenshot-dir", "--help", "--version"}) {
+            if (seen.count(other)) {
+                error = std::string(other) + " does not go with --replay";
+                return false;
+            }
         }
     }
     return true;

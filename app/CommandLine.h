@@ -9,10 +9,12 @@ namespace vantile {
 // The program's command line:
 //   vantile [--headless] [--size WxH] [--data-dir DIR] [--services FILE] [--seed N]
 //           [--script FILE] [--screenshot-dir DIR] [--help] [--version]
+//   vantile --headless [--size WxH] --replay FILE
 struct CommandLine {
     static constexpr const char* kUsage =
         "usage: vantile [--headless] [--size WxH] [--data-dir DIR] [--services FILE] "
-        "[--seed N] [--script FILE] [--screenshot-dir DIR] [--help] [--version]";
+        "[--seed N] [--script FILE] [--screenshot-dir DIR] [--help] [--version]; "
+        "vantile --headless [--size WxH] --replay FILE";
 
     bool headless = false;
     int width = 0;  // --size: window or headless frame in pixels; 0 = the default
@@ -23,11 +25,13 @@ struct CommandLine {
     uint32_t seed = 0;          // the engine's shared random generator
     std::string scriptFile;     // "" = none (headless: the bundled journey)
     std::string screenshotDir;  // "" = "screenshots" in the data folder
+    std::string replayFile;     // --replay: plays that record again ("" = none)
     bool help = false;
     bool version = false;
 
     // Reads the arguments (without the program name). False with the reason for an unknown
-    // option, a missing or bad value, or an option given twice.
+    // option, a missing or bad value, an option given twice, or --replay without --headless
+    // or with an option that does not go with it (only --size does).
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 };
 

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Screen.h"
+#include "engine/core/KeyCode.h"
 
 namespace vantile {
 namespace {
@@ -107,15 +109,27 @@ public:
                 return;
             }
             c.op = ScriptOp::Stroke;
-        } else if (op == "key") {
-            if (!count(w, 1, 1)) return;
-            if (w[1] != "escape") {
-                error("unknown key " + quoted(w[1]) + " (known: escape)");
+        } else if (op == "swap") {
+            if (!count(w, 4, 4) || !cell(w[1], w[2], c.cells[0], c.cells[1]) ||
+                !cell(w[3], w[4], c.cells[2], c.cells[3]) || !inForeground(op)) {
                 return;
             }
-            c.name = "escape";
+            if (std::abs(c.cells[0] - c.cells[2]) + std::abs(c.cells[1] - c.cells[3]) != 1) {
+                error("cells " + quoted(std::string(w[1]) + " " + std::string(w[2])) + " and " +
+                      quoted(std::string(w[3]) + " " + std::string(w[4])) +
+                      " are not neighbours (one step left, right, up or down)");
+                return;
+            }
+            c.op = ScriptOp::Swap;
+        } else if (op == "key") {
+            if (!count(w, 1, 1) || !inForeground(op)) return;
+            if (!engine::keyNamed(w[1])) {
+                error("unknown key " + quoted(w[1]) +
+                      " (known: left, right, up, down, space, return, escape, 0 to 9)");
+                return;
+            }
+            c.name = std::string(w[1]);
             c.op = ScriptOp::Key;
-            quit_ = true;  // escape ends the program
         } else if (op == "background") {
             if (!count(w, 0, 0)) return;
             if (background_) {
@@ -202,6 +216,23 @@ private:
         }
         out = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
         return true;
+    }
+    // A board cell: column and row, whole numbers 0..8 (column 0 on the left, row 0 at the
+    // bottom).
+    bool cell(std::string_view xs, std::string_view ys, int& x, int& y) {
+        if (!boardIndex(xs, x) || !boardIndex(ys, y)) {
+            error(quoted(std::string(xs) + " " + std::string(ys)) +
+                  " is not a board cell (column and row, each 0.." +
+                  std::to_string(Script::kBoardSide - 1) + ")");
+            return false;
+        }
+        return true;
+    }
+    static bool boardIndex(std::string_view word, int& out) {
+        if (word.empty() || word.size() > 2) return false;
+        auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && ptr == word.data() + word.size() && out >= 0 &&
+               out < Script::kBoardSide;
     }
     bool name(std::string_view word, std::string& out) {
         if (!nodeName(word)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,8 @@ enum class ScriptOp {
     Tap,         // tap X Y
     TapNode,     // tap-node NAME: the middle of the visible node of that name
     Stroke,      // stroke X1 Y1 X2 Y2 SECONDS
-    Key,         // key NAME (escape)
+    Key,         // key NAME: a key pressed and let go (engine/core/KeyCode.h names them)
+    Swap,        // swap X1 Y1 X2 Y2: a finger stroke between two neighbouring board cells
     Background,  // background: the program goes to the background
     Foreground,  // foreground: and comes back
     Screenshot,  // screenshot NAME: NAME.png in the screenshot folder
@@ -26,11 +28,12 @@ enum class ScriptOp {
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
-    int line = 0;          // 1-based line of the script
-    double seconds = 0.0;  // wait, wait-for (time limit), stroke (duration)
-    engine::Vec2 from;     // tap, stroke
-    engine::Vec2 to;       // stroke
-    std::string name;      // wait-for, tap-node: node name; key: key; screenshot: file name
+    int line = 0;                // 1-based line of the script
+    double seconds = 0.0;        // wait, wait-for (time limit), stroke (duration)
+    engine::Vec2 from;           // tap, stroke
+    engine::Vec2 to;             // stroke
+    std::string name;            // wait-for, tap-node: node name; key: key; screenshot: file name
+    std::array<int, 4> cells{};  // swap: column and row of the first cell, then of the second
 };
 
 struct ScriptError {
@@ -47,6 +50,11 @@ struct Script {
     static constexpr double kMaxWait = 3600.0;
     static constexpr double kMaxStroke = 60.0;
     static constexpr double kDefaultWaitFor = 30.0;
+    // A swap waits at most this long for the board to come to rest, then strokes over
+    // kSwapStroke seconds.
+    static constexpr double kSwapPatience = 30.0;
+    static constexpr double kSwapStroke = 0.1;
+    static constexpr int kBoardSide = 9;  // columns and rows of the board
 
     std::vector<ScriptCommand> commands;
     std::vector<ScriptError> errors;

@@ -13,15 +13,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/SdlBackend.h"
+#include "play/GameScene.h"
+#include "play/PlayWiring.h"
 
 namespace vantile {
 namespace {
@@ -217,10 +221,19 @@ bool ScriptedBackend::perform(engine::Director& director, const ScriptCommand& c
             director.handleTouchInDesign(Phase::Ended, kTouchId, c.to);
             return true;
         }
-        case ScriptOp::Key:
-            // Escape closes the program, in a window as here.
-            director.requestQuit();
+        case ScriptOp::Swap:
+            return performSwap(director, c, now);
+        case ScriptOp::Key: {
+            // Down in one frame, up in the next, through the same path as the window's keys.
+            const std::optional<engine::KeyCode> key = engine::keyNamed(c.name);
+            if (!key) return true;  // the checker let only known names through
+            director.handleKey(*key, phase_ == 0);
+            if (phase_ == 0) {
+                phase_ = 1;
+                return false;
+            }
             return true;
+        }
         case ScriptOp::Background:
             director.enterBackground();
             return true;
@@ -244,6 +257,63 @@ bool ScriptedBackend::perform(engine::Director& director, const ScriptCommand& c
         case ScriptOp::Quit:
             director.requestQuit();
             return true;
+    }
+    return true;
+}
+
+bool ScriptedBackend::performSwap(engine::Director& director, const ScriptCommand& c, double now) {
+    const Coords a{c.cells[0], c.cells[1]};
+    const Coords b{c.cells[2], c.cells[3]};
+    // "swap (x1 y1)-(x2 y2): " starts every reason.
+    char what[64];
+    std::snprintf(what, sizeof what, "swap (%d %d)-(%d %d): ", a.x, a.y, b.x, b.y);
+    const std::string cells = what;
+    GameScene* scene = runningGameScene();
+    if (phase_ == 0) {
+        if (scene == nullptr) {
+            fail(c, cells + "no level is being played", director);
+            return false;
+        }
+        swapScene_ = scene;
+        phase_ = 1;
+    }
+    if (scene == nullptr || scene != swapScene_) {
+        if (phase_ == 2) director.handleTouchInDesign(Phase::Cancelled, kTouchId, touchAt_);
+        fail(c, cells + "the level was left before the swap", director);
+        return false;
+    }
+    if (phase_ == 1) {
+        // Like a player, the script waits for the board to come to rest first.
+        if (!scene->canTakeInput(ReplayInputKind::Swap)) {
+            if (now - since_ >= Script::kSwapPatience) {
+                fail(c,
+                     "swap " + cells + ": the board did not come to rest within " +
+                         std::to_string(static_cast<int>(Script::kSwapPatience)) + " s",
+                     director);
+            }
+            return false;
+        }
+        movesBefore_ = scene->movesMade();
+        touchAt_ = scene->cellPoint(a);
+        strokeStart_ = now;
+        director.handleTouchInDesign(Phase::Began, kTouchId, touchAt_);
+        phase_ = 2;
+        return false;
+    }
+    const engine::Vec2 to = scene->cellPoint(b);
+    const double t = (now - strokeStart_) / Script::kSwapStroke;
+    if (t < 1.0) {
+        touchAt_ = scene->cellPoint(a).lerp(to, static_cast<float>(t));
+        director.handleTouchInDesign(Phase::Moved, kTouchId, touchAt_);
+        return false;
+    }
+    director.handleTouchInDesign(Phase::Moved, kTouchId, to);
+    director.handleTouchInDesign(Phase::Ended, kTouchId, to);
+    // The stroke may have ended the play's scene; look it up again before asking it.
+    GameScene* after = runningGameScene();
+    if (after != swapScene_ || after->movesMade() == movesBefore_) {
+        fail(c, cells + "the game did not take it (not a valid move now)", director);
+        return false;
     }
     return true;
 }

@@ -16,6 +16,8 @@ class SdlBackend;
 
 namespace vantile {
 
+class GameScene;
+
 // Runs a checked script through the program's own backend: before each frame it feeds the
 // director what the script's current command asks for (touches in design points, going to
 // the background and back, a key, quitting), as a player would; screenshots are taken from
@@ -65,6 +67,8 @@ private:
     void run(engine::Director& director);
     // One command; true when it is done.
     bool perform(engine::Director& director, const ScriptCommand& c, double now);
+    // swap: waits for the board to rest, then strokes from one cell's centre to the other's.
+    bool performSwap(engine::Director& director, const ScriptCommand& c, double now);
     void fail(const ScriptCommand& c, const std::string& reason, engine::Director& director);
     // Makes the folder and a fresh file in it for the picture (renamed to its name once
     // written).
@@ -80,6 +84,9 @@ private:
     int phase_ = 0;       // how far it got (touches over several frames)
     double since_ = 0.0;  // when it started (engine clock)
     engine::Vec2 touchAt_;
+    GameScene* swapScene_ = nullptr;  // the play a swap began on (compared, never followed)
+    int movesBefore_ = 0;             // its moves made when the stroke began
+    double strokeStart_ = 0.0;
     std::string shotPending_;  // the file the next frame's picture goes to
     std::string shotFinal_;    // the name it then takes
     bool shotTaken_ = false;

@@ -4,7 +4,8 @@
 //
 // Exit status: 0 normal end; 1 the game could not start (no data folder, launch failed) or
 // the script failed while running; 2 a bad command line or a bad script; 3 no window could
-// be opened (run it with --headless).
+// be opened (run it with --headless). With --replay FILE: 0 the replay's outcome matches its
+// record, 1 it does not, 2 the file was refused.
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +23,7 @@
 #include "app/CommandLine.h"
 #include "app/CrashReporting.h"
 #include "app/JourneyScript.h"
+#include "app/ReplayLaunch.h"
 #include "app/Screen.h"
 #include "app/Script.h"
 #include "app/ScriptedBackend.h"
@@ -182,12 +185,23 @@ int main(int argc, char** argv) {
         std::printf(
             "  the game in a window; --headless: no display, no sound, on the virtual\n"
             "  clock, playing --script FILE (or the bundled journey); app/README.md tells\n"
-            "  the script language\n");
+            "  the script language; --headless --replay FILE plays a recorded play\n"
+            "  again and checks its outcome\n");
         return 0;
     }
     if (cl.version) {
         std::printf("vantile %s\n", VANTILE_VERSION);
         return 0;
+    }
+
+    if (!cl.replayFile.empty()) {
+        // Never the player's data folder: the replay plays in a scratch folder of its own.
+        const int rc = vantile::runReplayAtLaunch(
+            cl.replayFile, cl.width > 0 ? cl.width : kHeadlessWidth,
+            cl.height > 0 ? cl.height : kHeadlessHeight, std::cout, std::cerr);
+        std::cout.flush();
+        releaseCaches();
+        return rc;
     }
 
     // The data folder: the one named, or the user's data folder of the game.

@@ -118,6 +118,7 @@ void GameScene::initEvents() {
     armedBooster_ = PowerUp::None;
     hint();
     initTouchListener();
+    initKeyListener();
 }
 
 void GameScene::initTouchListener() {
@@ -170,13 +171,15 @@ void GameScene::onExit() {
         finishRecord(PlayEnd::Left);
     }
     touch_.stop();
+    keys_.stop();
     UIWindowScene::onExit();
 }
 
 void GameScene::onEnter() {
     UIWindowScene::onEnter();
-    // Back from a scene pushed over the play: the touch listener is started again.
+    // Back from a scene pushed over the play: the touch and key listeners are started again.
     if (!touch_.isActive() && recorder_.started()) initTouchListener();
+    if (!keys_.isActive() && recorder_.started()) initKeyListener();
     recorderLeft_ = false;
 }
 

@@ -34,8 +34,10 @@
 #include "board/Level.h"
 #include "board/PowerUp.h"
 #include "board_view/BoardScene.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ScopedKeyListener.h"
 #include "engine/core/ScopedTouchListener.h"
 #include "play/KeyboardCursor.h"
 #include "play/MoveCycle.h"
@@ -48,6 +50,7 @@
 
 namespace engine {
 class DrawNode;
+class EventKeyboard;
 class EventListenerTouchOneByOne;
 class Label;
 class Menu;
@@ -150,7 +153,8 @@ public:
     bool skipBoosterTutorial();
     // A booster earned through its plus button (slot 0..3).
     bool grantBooster(int slot);
-    // A key of keyboard play.
+    // A key of keyboard play. The scene's keyboard listener calls it for the keys named in
+    // PlayWiring.h (playKeyNamed); a key the keyboard repeats while held only moves the cursor.
     void onKey(PlayKey key);
     // The touch handler's decision for a finished stroke (start and end in design points).
     void handleStroke(const engine::Vec2& start, const engine::Vec2& end);
@@ -237,6 +241,7 @@ private:
 
     // --- GameScene.cpp ---
     void initTouchListener();
+    void initKeyListener();
     void setUpTutorial();
     void runSettleChain(Settle from);
     void lose();
@@ -254,6 +259,7 @@ private:
     void callBoosterApplied();
     void openBoostersPopup(int slot);
     // --- GameSceneInput.cpp ---
+    void onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event);
     bool onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
     void refuseSwap(const Coords& from, const Coords& to);
@@ -337,6 +343,7 @@ private:
     engine::ScopedTouchListener touch_;
     int activeTouch_ = -1;     // id of the finger on the board, -1 when none
     bool multiTouch_ = false;  // another finger came down during this stroke
+    engine::ScopedKeyListener keys_;
     std::unique_ptr<KeyboardCursor> keyboard_;
     engine::DrawNode* cursorNode_ = nullptr;
     std::vector<Coords> nudged_;  // cells whose pieces the last hint nudged

@@ -9,12 +9,14 @@
 #include "board_view/GameObject.h"
 #include "board_view/Geometry.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Event.h"
 #include "engine/core/Touch.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "play/Boosters.h"
 #include "play/GameScene.h"
+#include "play/PlayWiring.h"
 #include "play/TutorialRules.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
@@ -207,6 +209,26 @@ bool GameScene::skipBoosterTutorial() {
 }
 
 // --- Keys ------------------------------------------------------------------------------------
+
+void GameScene::initKeyListener() {
+    keys_.start(this)->onKeyPressed = [this](engine::KeyCode code, engine::EventKeyboard* event) {
+        onKeyPressed(code, event);
+    };
+}
+
+void GameScene::onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event) {
+    const std::optional<PlayKey> key = playKeyNamed(engine::keyName(code));
+    if (!key) return;  // not a key of the game: left to whoever listens after the scene
+    event->stopPropagation();
+    if (event->isRepeat()) {
+        // Holding an arrow runs the cursor along; nothing else repeats (a held piece is swapped
+        // once, a booster is not armed and put down again and again).
+        const bool arrow = *key == PlayKey::Left || *key == PlayKey::Right || *key == PlayKey::Up ||
+                           *key == PlayKey::Down;
+        if (!arrow || (keyboard_ && keyboard_->holding())) return;
+    }
+    onKey(*key);
+}
 
 void GameScene::onKey(PlayKey key) {
     if (!board_) return;

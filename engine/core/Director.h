@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -114,6 +115,8 @@ public:
     void handleTouch(TouchPhase phase, int touchId, const Vec2& windowPoint);
     // A touch already in design points.
     void handleTouchInDesign(TouchPhase phase, int touchId, const Vec2& designPoint);
+    // A key pressed (or repeating while held) or released.
+    void handleKey(KeyCode key, bool pressed, bool repeat = false);
     // The application goes to the background / comes back: calls the application's hooks.
     void enterBackground();
     void enterForeground();

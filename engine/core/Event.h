@@ -2,9 +2,14 @@
 // Events and listeners. The game uses one-by-one touch listeners: began claims a touch by
 // returning true, after which that touch's moved, ended and cancelled go to the claimer.
 // A swallowing claimer stops the touch from reaching listeners below it.
+//
+// Keyboard listeners hear every key press and release, in the same order as touches (fixed
+// priorities below 0, then the scene graph from the top, then fixed priorities above 0); a
+// listener that takes a key calls stopPropagation so that the listeners after it do not.
 
 #include <functional>
 
+#include "engine/core/KeyCode.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -14,7 +19,7 @@ class Touch;
 
 class Event {
 public:
-    enum class Type { Touch, Custom };
+    enum class Type { Touch, Keyboard, Custom };
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
     [[nodiscard]] Type getType() const { return type_; }
@@ -39,6 +44,21 @@ public:
 
 private:
     EventCode code_;
+};
+
+class EventKeyboard : public Event {
+public:
+    EventKeyboard(KeyCode key, bool pressed, bool repeat)
+        : Event(Type::Keyboard), key_(key), pressed_(pressed), repeat_(repeat) {}
+    [[nodiscard]] KeyCode getKeyCode() const { return key_; }
+    [[nodiscard]] bool isPressed() const { return pressed_; }
+    // A press the keyboard repeats while the key is held down.
+    [[nodiscard]] bool isRepeat() const { return repeat_; }
+
+private:
+    KeyCode key_;
+    bool pressed_;
+    bool repeat_;
 };
 
 class EventListener : public Ref {
@@ -81,6 +101,16 @@ public:
 
 private:
     bool swallow_ = false;
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+
+    // A key went down (or repeats while held: EventKeyboard::isRepeat).
+    std::function<void(KeyCode, EventKeyboard*)> onKeyPressed;
+    // A key came up.
+    std::function<void(KeyCode, EventKeyboard*)> onKeyReleased;
 };
 
 }  // namespace engine

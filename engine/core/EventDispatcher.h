@@ -1,5 +1,5 @@
 #pragma once
-// Delivers touches to listeners. Order: fixed priorities below 0 (lowest first), then
+// Delivers touches and keys to listeners. Order: fixed priorities below 0 (lowest first), then
 // scene-graph listeners from the topmost drawn node down, then fixed priorities above 0.
 // Scene-graph listeners are skipped while their node is paused, off the running scene or
 // invisible (itself or a parent). The director owns one dispatcher.
@@ -7,12 +7,14 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/KeyCode.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
 class EventListener;
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Node;
 class Touch;
@@ -43,6 +45,9 @@ public:
 
     // Delivers one touch event at a design-space location.
     void dispatchTouch(TouchPhase phase, int touchId, const Vec2& location);
+    // Delivers one key press (or release) to the keyboard listeners, in the order above, until
+    // one of them stops the event. `repeat`: the keyboard repeats a held key.
+    void dispatchKey(KeyCode key, bool pressed, bool repeat = false);
     // Cancels every touch in progress (e.g. when the scene changes or the app backgrounds).
     void cancelAllTouches();
     // Touches currently down.
@@ -54,6 +59,9 @@ private:
         std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     };
     void addListener(EventListener* listener);
+    // The active listeners of one kind, in delivery order.
+    [[nodiscard]] std::vector<EventListener*> orderedListeners(
+        bool (*ofKind)(const EventListener*)) const;
     [[nodiscard]] std::vector<EventListenerTouchOneByOne*> orderedTouchListeners() const;
     [[nodiscard]] bool isListenerActive(const EventListener* listener) const;
     void forgetListenerInTouches(EventListener* listener);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
@@ -18,6 +19,39 @@ struct SdlWindowState {
     SDL_Renderer* renderer = nullptr;
 };
 }  // namespace detail
+
+namespace {
+
+// The engine's key for an SDL key, nothing for the keys the engine does not pass on.
+std::optional<KeyCode> keyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        default:
+            break;
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (sym - SDLK_0));
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (sym - SDLK_KP_1));
+    if (sym == SDLK_KP_0) return KeyCode::Digit0;
+    return std::nullopt;
+}
+
+}  // namespace
 
 void SdlBackend::fitWindow(float designW, float designH, int screenW, int screenH, int& outW,
                            int& outH) {
@@ -137,7 +171,11 @@ void SdlBackend::pollEvents(Director& director) {
                 director.requestQuit();
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE) director.requestQuit();
+            case SDL_KEYUP:
+                // Keys go to the game (Escape too: it is the game's back key); only closing
+                // the window ends the program.
+                if (const std::optional<KeyCode> key = keyOf(e.key.keysym.sym))
+                    director.handleKey(*key, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {

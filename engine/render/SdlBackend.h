@@ -1,9 +1,9 @@
 #pragma once
 // SdlBackend: the desktop window. Sized to fit the screen with the design aspect (the whole
 // design area shows, letterboxed), resizable; the left mouse button is the finger (press,
-// drag, release = touch began, moved, ended); closing the window or Escape quits; losing
-// focus or minimising sends the app to the background, coming back brings it to the
-// foreground. Frames are paced by the director's interval (and vsync when available).
+// drag, release = touch began, moved, ended); keys go to the director (KeyCode.h); closing
+// the window quits; losing focus or minimising sends the app to the background, coming back brings
+// it to the foreground. Frames are paced by the director's interval (and vsync when available).
 
 #include <cstdint>
 #include <memory>

@@ -95,6 +95,20 @@ void Harness::tap(const Vec2& point, int id) {
     step();
 }
 
+void Harness::keyDown(KeyCode key, bool repeat) {
+    Director::getInstance()->handleKey(key, true, repeat);
+}
+
+void Harness::keyUp(KeyCode key) {
+    Director::getInstance()->handleKey(key, false);
+}
+
+void Harness::pressKey(KeyCode key) {
+    keyDown(key);
+    keyUp(key);
+    step();
+}
+
 bool Harness::tapNode(const Node* node, int id) {
     if (!node) return false;
     Rect box = node->getWorldBoundingBox();

@@ -1,6 +1,7 @@
 #pragma once
 // Runs scenes with no window for tests: a virtual clock, a recording renderer, frame steps
-// of the director's animation interval, injected touches, and lookups in the running scene.
+// of the director's animation interval, injected touches and keys, and lookups in the running
+// scene.
 //
 //   engine::testing::Harness h({540, 960}, {1080, 1920});  // frame and design sizes
 //   h.runScene(MyScene::createScene());
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Renderer.h"
@@ -57,6 +59,12 @@ public:
     bool tapNode(const Node* node, int id = 0);
     // Down at from, moves to `to` over duration seconds in frame steps, up at `to`, one frame.
     void stroke(const Vec2& from, const Vec2& to, double duration = 0.2, int id = 0);
+
+    // Keys, as a keyboard gives them. A single event steps no frame.
+    void keyDown(KeyCode key, bool repeat = false);
+    void keyUp(KeyCode key);
+    // Down and up, then one frame.
+    void pressKey(KeyCode key);
 
     // Depth-first search of the running scene (or root) by name.
     [[nodiscard]] Node* findByName(const std::string& name, Node* root = nullptr) const;

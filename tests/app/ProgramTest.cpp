@@ -220,6 +220,169 @@ TEST_F(ProgramTest, AScreenshotNeverWritesOutsideItsFolder) {
     }
 }
 
+// A first start: through the splash and the terms straight into level 1, whose tutorial asks
+// for the swap of (5 3) and (5 4).
+const char* const kLevelOneScript = R"(wait-for splash_play_button 40
+tap-node splash_play_button
+wait-for button_4 5
+tap-node button_4
+wait 1
+)";
+
+TEST_F(ProgramTest, ASwapIsAFingerStrokeBetweenTwoCellsOfTheLevelPlayed) {
+    // The tutorial's swap, stroked from the upper cell down.
+    dir_.write("swap.script", std::string(kLevelOneScript) + "swap 5 4 5 3\nscreenshot swapped\n");
+    Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("swap.script"),
+                           "--screenshot-dir", shots(), "--seed", "5"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("\"scene\": \"GameScene\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"ok\": true, \"finished\": true"), std::string::npos) << r.out;
+    // The play was left when the script ended: its record holds the one swap, as stroked.
+    const std::string replay = readAll(data() + "/replays/000001-level001.replay");
+    EXPECT_NE(replay.find(" swap 5 4 5 3\n"), std::string::npos) << replay;
+    EXPECT_NE(replay.find("outcome left "), std::string::npos) << replay;
+}
+
+TEST_F(ProgramTest, ASwapTheGameCannotTakeFailsTheScriptAtItsLine) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no level", "wait 1\nswap 0 1 1 1\n", 2, "swap (0 1)-(1 1): no level is being played"},
+        {"not the tutorial's swap", std::string(kLevelOneScript) + "swap 0 1 1 1\nwait 1\n", 6,
+         "swap (0 1)-(1 1): the game did not take it"},
+        {"a cell off the board",
+         std::string(kLevelOneScript) +
+             "swap 5 3 5 4\nwait 0.5\n# (0 0) is not a cell of level 1\n" + "swap 1 0 0 0\n",
+         9, "swap (1 0)-(0 0): the game did not take it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.write("bad.script", c.script);
+        Outcome r = run(dir_, {"--headless", "--data-dir", dir_.file(std::string("d-") + c.name),
+                               "--script", dir_.file("bad.script")});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.out.find("\"ok\": false"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"line\": " + std::to_string(c.line)), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("SCRIPT: line " + std::to_string(c.line)), std::string::npos);
+    }
+}
+
+// Level 1 won by swaps: the tutorial's, then eight more that meet the goal with moves left.
+const char* const kLevelOneWin = R"(swap 5 3 5 4
+swap 4 5 4 6
+swap 0 2 0 3
+swap 3 4 3 5
+swap 3 0 3 1
+swap 5 4 6 4
+swap 2 0 2 1
+swap 0 3 1 3
+swap 0 7 1 7
+wait 8
+)";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// A play recorded by the program (a scripted win of level 1) is played again by the program:
+// the same outcome (status 0); the record with a faked score or one input changed does not
+// reproduce (status 1); a record of another level file or cut short is refused with one line
+// (status 2). Replaying never touches the player's data folder.
+TEST_F(ProgramTest, AReplayRecordedByTheProgramPlaysAgainToItsOutcome) {
+    dir_.write("win.script", std::string(kLevelOneScript) + kLevelOneWin);
+    Outcome played = run(dir_, {"--headless", "--data-dir", data(), "--script",
+                                dir_.file("win.script"), "--seed", "9"});
+    ASSERT_EQ(played.status, 0) << played.err << played.out;
+    const std::string file = data() + "/replays/000001-level001.replay";
+    const std::string record = readAll(file);
+    ASSERT_NE(record.find("\noutcome won "), std::string::npos) << record;
+    const std::string profile = readAll(data() + "/context.plist");
+
+    Outcome again = run(dir_, {"--headless", "--replay", file});
+    ASSERT_EQ(again.status, 0) << again.err << again.out;
+    EXPECT_EQ(lineCount(again.out), 1) << again.out;
+    EXPECT_NE(again.out.find("\"outcome\":\"won\""), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\"matches\":true,\"refused_inputs\":0"), std::string::npos);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        const char* says;  // on standard output (status 1) or error (status 2)
+    };
+    const std::string outcomeLine = record.substr(record.find("\noutcome won ") + 1);
+    const std::string scoreWord = outcomeLine.substr(12, outcomeLine.find(' ', 12) - 12);
+    const Case cases[] = {
+        {"a faked score", replaced(record, "outcome won " + scoreWord, "outcome won 9999"), 1,
+         "\"matches\":false"},
+        {"the last swap changed", replaced(record, "swap 0 7 1 7", "swap 8 8 7 8"), 1,
+         "\"matches\":false"},
+        {"another level file", replaced(record, "digest ", "digest 0"), 2, "REPLAY: refused"},
+        {"cut short", record.substr(0, record.find("end_time")), 2, "REPLAY: refused"},
+        {"no such file", "", 2, "REPLAY: refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = dir_.file("copy.replay");
+        std::filesystem::remove(copy);
+        if (!c.text.empty()) dir_.write("copy.replay", c.text);
+        Outcome r = run(dir_, {"--headless", "--replay", copy});
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        if (c.status == 1) {
+            EXPECT_EQ(lineCount(r.out), 1) << r.out;
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        } else {
+            EXPECT_TRUE(r.out.empty()) << r.out;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("REPLAY:"), r.err.rfind("REPLAY:")) << "one line: " << r.err;
+        }
+    }
+    // The player's folders: the one the play used is as it was, the default one never made.
+    EXPECT_EQ(readAll(data() + "/context.plist"), profile);
+    EXPECT_EQ(readAll(file), record);
+    int replays = 0;
+    for (const auto& e : std::filesystem::directory_iterator(data() + "/replays")) {
+        (void)e;
+        ++replays;
+    }
+    EXPECT_EQ(replays, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("xdg")));
+}
+
+TEST_F(ProgramTest, AReplayOnlyGoesWithHeadlessAndASize) {
+    dir_.write("x.replay", "vantile replay 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--replay", dir_.file("x.replay")}, "--replay needs --headless"},
+        {{"--headless", "--replay"}, "--replay needs a value"},
+        {{"--headless", "--replay", "x", "--script", "y"}, "--script does not go with --replay"},
+        {{"--headless", "--data-dir", data(), "--replay", "x"},
+         "--data-dir does not go with --replay"},
+        {{"--headless", "--replay", "x", "--seed", "1"}, "--seed does not go with --replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        Outcome r = run(dir_, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    Outcome sized =
+        run(dir_, {"--headless", "--size", "398x704", "--replay", dir_.file("x.replay")});
+    EXPECT_EQ(sized.status, 2) << "a bad record, but the command line was good";
+    EXPECT_NE(sized.err.find("REPLAY: refused"), std::string::npos) << sized.err;
+}
+
 // In a window (SDL's dummy video driver here) the script runs in real time.
 TEST_F(ProgramTest, AScriptRunsInAWindowInRealTime) {
     dir_.write("window.script", "wait 0.3\nscreenshot window\n");

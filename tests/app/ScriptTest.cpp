@@ -2,6 +2,7 @@
 // the reason given with their line number, and any bytes at all read without a crash.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -18,6 +19,7 @@ TEST(ScriptTest, GoodLinesBecomeCommands) {
         engine::Vec2 from;
         engine::Vec2 to;
         const char* name;
+        std::array<int, 4> cells;
     };
     const Case cases[] = {
         {"wait 1.5", ScriptOp::Wait, 1.5, {}, {}, ""},
@@ -29,9 +31,14 @@ TEST(ScriptTest, GoodLinesBecomeCommands) {
         {"tap-node button_2", ScriptOp::TapNode, 0, {}, {}, "button_2"},
         {"stroke 100 200 268 200 0.25", ScriptOp::Stroke, 0.25, {100, 200}, {268, 200}, ""},
         {"key escape", ScriptOp::Key, 0, {}, {}, "escape"},
+        {"key space", ScriptOp::Key, 0, {}, {}, "space"},
+        {"key 3", ScriptOp::Key, 0, {}, {}, "3"},
         {"screenshot map", ScriptOp::Screenshot, 0, {}, {}, "map.png"},
         {"screenshot level-1_start.png", ScriptOp::Screenshot, 0, {}, {}, "level-1_start.png"},
         {"quit", ScriptOp::Quit, 0, {}, {}, ""},
+        {"swap 5 3 5 4", ScriptOp::Swap, 0, {}, {}, "", {5, 3, 5, 4}},
+        {"swap 8 0 7 0", ScriptOp::Swap, 0, {}, {}, "", {8, 0, 7, 0}},
+        {"swap\t0 8  0 7", ScriptOp::Swap, 0, {}, {}, "", {0, 8, 0, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -45,6 +52,7 @@ TEST(ScriptTest, GoodLinesBecomeCommands) {
         EXPECT_EQ(cmd.from, c.from);
         EXPECT_EQ(cmd.to, c.to);
         EXPECT_EQ(cmd.name, c.name);
+        EXPECT_EQ(cmd.cells, c.cells);
     }
 }
 
@@ -73,7 +81,21 @@ TEST(ScriptTest, BadLinesNameTheirLineAndTheReason) {
         {"stroke 0 0 10 10 61", 1, "at most 60"},
         {"tap-node a/b", 1, "bad node name"},
         {"tap-node caf\xc3\xa9", 1, "bad node name \"caf??\""},
-        {"key space", 1, "unknown key \"space\""},
+        {"key a", 1, "unknown key \"a\""},
+        {"key Escape", 1, "unknown key \"Escape\""},
+        {"key 10", 1, "unknown key \"10\""},
+        {"key", 1, "key takes 1 argument, not 0"},
+        {"background\nkey escape", 2, "key while in the background"},
+        {"swap 1 1 1", 1, "swap takes 4 arguments, not 3"},
+        {"swap 9 0 8 0", 1, "\"9 0\" is not a board cell"},
+        {"swap 0 0 0 -1", 1, "\"0 -1\" is not a board cell"},
+        {"swap 1.0 0 2 0", 1, "not a board cell"},
+        {"swap 10 0 9 0", 1, "\"10 0\" is not a board cell"},
+        {"swap +1 0 2 0", 1, "not a board cell"},
+        {"swap 1 1 2 2", 1, "are not neighbours"},
+        {"swap 1 1 1 1", 1, "are not neighbours"},
+        {"swap 0 0 2 0", 1, "are not neighbours"},
+        {"wait 1\nbackground\nswap 0 0 1 0", 3, "swap while in the background"},
         {"screenshot ../../etc/passwd", 1, "bad screenshot name"},
         {"screenshot /tmp/x", 1, "bad screenshot name"},
         {"screenshot .png", 1, "bad screenshot name"},
@@ -85,7 +107,6 @@ TEST(ScriptTest, BadLinesNameTheirLineAndTheReason) {
         {"background\nscreenshot x", 2, "screenshot while in the background"},
         {"background\nstroke 1 1 2 2 1", 2, "stroke while in the background"},
         {"quit\nwait 1", 2, "nothing may follow quit"},
-        {"key escape\n# fine\nwait 1", 3, "nothing may follow quit"},
         {"wait 1\nwa\x01it 1", 2, "control characters"},
         {"wait 1\x00", 1, "control characters"},
     };
@@ -127,7 +148,8 @@ TEST(ScriptTest, OversizedInputIsRefusedWithItsLine) {
 // Any bytes give a result: no crash, and every error carries a line inside the text.
 TEST(ScriptTest, AnyBytesAreReadWithoutACrash) {
     std::mt19937 random(7);
-    const std::string alphabet = "wait-fortapnodestrokekeyscreenshotquit 0123456789.e+-\n\t\r#x/";
+    const std::string alphabet =
+        "wait-fortapnodestrokekeyswapscreenshotquit 0123456789.e+-\n\t\r#x/";
     for (int round = 0; round < 2000; ++round) {
         std::string text;
         int length = static_cast<int>(random() % 200);

@@ -244,6 +244,10 @@ void Director::handleTouchInDesign(TouchPhase phase, int touchId, const Vec2& de
     eventDispatcher_->dispatchTouch(phase, touchId, designPoint);
 }
 
+void Director::handleKey(KeyCode key, bool pressed, bool repeat) {
+    eventDispatcher_->dispatchKey(key, pressed, repeat);
+}
+
 void Director::enterBackground() {
     eventDispatcher_->cancelAllTouches();
     stopAnimation();

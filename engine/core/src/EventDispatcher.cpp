@@ -153,15 +153,15 @@ bool EventDispatcher::isListenerActive(const EventListener* listener) const {
     return running && node->getScene() == running;
 }
 
-std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners() const {
-    std::vector<EventListenerTouchOneByOne*> below, graph, above;
+std::vector<EventListener*> EventDispatcher::orderedListeners(
+    bool (*ofKind)(const EventListener*)) const {
+    std::vector<EventListener*> below, graph, above;
     for (EventListener* l : listeners_) {
-        auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(l);
-        if (!touch || !isListenerActive(l)) continue;
+        if (!ofKind(l) || !isListenerActive(l)) continue;
         if (!l->node_)
-            (l->fixedPriority_ < 0 ? below : above).push_back(touch);
+            (l->fixedPriority_ < 0 ? below : above).push_back(l);
         else
-            graph.push_back(touch);
+            graph.push_back(l);
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
         if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
@@ -183,12 +183,44 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners(
                       return a->order_ < b->order_;
                   });
     }
-    std::vector<EventListenerTouchOneByOne*> all;
+    std::vector<EventListener*> all;
     all.reserve(below.size() + graph.size() + above.size());
     all.insert(all.end(), below.begin(), below.end());
     all.insert(all.end(), graph.begin(), graph.end());
     all.insert(all.end(), above.begin(), above.end());
     return all;
+}
+
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::orderedTouchListeners() const {
+    std::vector<EventListenerTouchOneByOne*> touch;
+    for (EventListener* l : orderedListeners([](const EventListener* candidate) {
+             return dynamic_cast<const EventListenerTouchOneByOne*>(candidate) != nullptr;
+         }))
+        touch.push_back(static_cast<EventListenerTouchOneByOne*>(l));
+    return touch;
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed, bool repeat) {
+    if (!enabled_) return;
+    ++dispatching_;
+    // Held for the loop: a callback may remove listeners (and their nodes), or switch scenes.
+    std::vector<RefPtr<EventListenerKeyboard>> listeners;
+    for (EventListener* l : orderedListeners([](const EventListener* candidate) {
+             return dynamic_cast<const EventListenerKeyboard*>(candidate) != nullptr;
+         }))
+        listeners.emplace_back(static_cast<EventListenerKeyboard*>(l));
+    EventKeyboard event(key, pressed, repeat);
+    for (EventListenerKeyboard* l : listeners) {
+        // A listener whose node left the running scene during an earlier call hears nothing.
+        if (!isListenerActive(l)) continue;
+        const auto& call = pressed ? l->onKeyPressed : l->onKeyReleased;
+        if (!call) continue;
+        event.setCurrentTarget(l->getAssociatedNode());
+        call(key, &event);
+        if (event.isStopped()) break;
+    }
+    --dispatching_;
+    if (dispatching_ == 0) purgeRemoved();
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& location) {

@@ -1,5 +1,5 @@
 // The window backend on SDL's dummy video driver (no display needed): window sizing,
-// mouse-as-finger, quit, background and foreground; and the headless backend's clock.
+// mouse-as-finger, keys, quit, background and foreground; and the headless backend's clock.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -147,19 +147,59 @@ TEST_F(WindowBackendTest, LeftButtonIsTheFinger) {
     EXPECT_NEAR(log_[1].second.y, 2112, 5);
 }
 
-TEST_F(WindowBackendTest, EscapeAndClosingQuit) {
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_a;
-    push(key);
-    poll();
-    EXPECT_FALSE(Director::getInstance()->isQuitRequested());
-    key.key.keysym.sym = SDLK_ESCAPE;
-    push(key);
-    poll();
-    EXPECT_TRUE(Director::getInstance()->isQuitRequested());
-    Director::getInstance()->reset();
-    EXPECT_FALSE(Director::getInstance()->isQuitRequested());
+TEST_F(WindowBackendTest, KeysGoToTheListenersAndOnlyClosingTheWindowQuits) {
+    std::vector<std::string> heard;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&heard](KeyCode key, EventKeyboard* e) {
+        heard.push_back(std::string(keyName(key)) + (e->isRepeat() ? "+" : ""));
+    };
+    keys->onKeyReleased = [&heard](KeyCode key, EventKeyboard*) {
+        heard.push_back(std::string(keyName(key)) + "^");
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 2);
+    struct Case {
+        SDL_Keycode sym;
+        Uint32 type;
+        bool repeat;
+        const char* heard;  // "" when the key is not passed on
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, SDL_KEYDOWN, false, "escape"},
+        {SDLK_ESCAPE, SDL_KEYUP, false, "escape^"},
+        {SDLK_LEFT, SDL_KEYDOWN, false, "left"},
+        {SDLK_LEFT, SDL_KEYDOWN, true, "left+"},
+        {SDLK_RIGHT, SDL_KEYDOWN, false, "right"},
+        {SDLK_UP, SDL_KEYDOWN, false, "up"},
+        {SDLK_DOWN, SDL_KEYDOWN, false, "down"},
+        {SDLK_SPACE, SDL_KEYDOWN, false, "space"},
+        {SDLK_RETURN, SDL_KEYDOWN, false, "return"},
+        {SDLK_KP_ENTER, SDL_KEYDOWN, false, "return"},
+        {SDLK_0, SDL_KEYDOWN, false, "0"},
+        {SDLK_4, SDL_KEYDOWN, false, "4"},
+        {SDLK_9, SDL_KEYDOWN, false, "9"},
+        {SDLK_KP_1, SDL_KEYDOWN, false, "1"},
+        {SDLK_KP_9, SDL_KEYDOWN, false, "9"},
+        {SDLK_KP_0, SDL_KEYDOWN, false, "0"},
+        {SDLK_a, SDL_KEYDOWN, false, ""},
+        {SDLK_F1, SDL_KEYDOWN, false, ""},
+        {SDLK_TAB, SDL_KEYUP, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + (c.type == SDL_KEYUP ? " up" : " down"));
+        heard.clear();
+        SDL_Event key{};
+        key.type = c.type;
+        key.key.keysym.sym = c.sym;
+        key.key.repeat = c.repeat ? 1 : 0;
+        push(key);
+        poll();
+        if (*c.heard == '\0') {
+            EXPECT_TRUE(heard.empty());
+        } else {
+            EXPECT_EQ(heard, std::vector<std::string>{c.heard});
+        }
+        EXPECT_FALSE(Director::getInstance()->isQuitRequested());
+    }
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
