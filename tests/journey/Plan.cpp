@@ -1,7 +1,7 @@
 // journey-plan: works out the finger strokes of one level of the journey script by playing
 // the level through the real game scene in the headless harness, and prints them as script
-// lines (a stroke from the centre of one cell to the centre of the other, then a wait long
-// enough for the board to rest, measured on the scene).
+// lines: `swap X1 Y1 X2 Y2` (which waits for the board to rest, then strokes from the centre of
+// one cell to the centre of the other).
 //
 //   journey-plan LEVEL win|lose
 //
@@ -44,8 +44,7 @@ using vantile::Coords;
 using vantile::GameScene;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr double kStrokeSeconds = 0.2;
-constexpr double kMargin = 0.5;  // seconds of rest added to every measured wait
+constexpr double kStrokeSeconds = 0.1;  // as the script's swap strokes
 
 // What a swap collects towards the open goals on a settled copy of the live board.
 int gain(const GameScene& scene, const Candidate& move) {
@@ -78,11 +77,6 @@ double settle(engine::testing::Harness& h, const GameScene& scene) {
         }
     }
     return t;
-}
-
-// Rounds up to a tenth of a second.
-double tenths(double seconds) {
-    return std::ceil(seconds * 10.0) / 10.0;
 }
 
 }  // namespace
@@ -145,27 +139,21 @@ int main(int argc, char** argv) {
         const engine::Vec2 b = scene->cellPoint(move.second);
         const int before = scene->movesMade();
         h.stroke(a, b, kStrokeSeconds);
-        const double rest = settle(h, *scene);
+        settle(h, *scene);
         if (scene->movesMade() != before + 1) {
             std::fprintf(stderr, "journey-plan: the swap %d,%d - %d,%d was refused\n", move.first.x,
                          move.first.y, move.second.x, move.second.y);
             return 1;
         }
         ++moves;
-        std::printf("stroke %.0f %.0f %.0f %.0f %.1f\n", a.x, a.y, b.x, b.y, kStrokeSeconds);
-        // The last move of a play: wait for the end (the win's celebration or the loss).
-        double wait = rest;
-        if (scene->state() != GameScene::State::Idle) {
-            double t = 0;
-            while (t < 60.0 && scene->state() != GameScene::State::Ended &&
-                   scene->state() != GameScene::State::Lost) {
-                h.step();
-                t += kFrame;
-            }
-            wait += t + 0.5;  // the win popup is asked for half a second after the end
-        }
-        std::printf("wait %.1f\n", tenths(wait + kMargin));
+        // The script's swap waits for the board to rest before it strokes, as the player would.
+        std::printf("swap %d %d %d %d\n", move.first.x, move.first.y, move.second.x, move.second.y);
     }
+    // The end of the play: the win's celebration, or the loss.
+    for (double t = 0; t < 60.0 && scene->state() != GameScene::State::Ended &&
+                       scene->state() != GameScene::State::Lost;
+         t += kFrame)
+        h.step();
     const bool won = scene->state() == GameScene::State::Ended;
     const bool lost = scene->state() == GameScene::State::Lost;
     std::printf("# %d moves, score %d, %s\n", moves, scene->score(),

@@ -128,11 +128,19 @@ TEST(WindowTest, TheWindowShowsTheSameScreenAsHeadless) {
     engine::testing::TempDir dir("vantile-window");
     dir.write("open.script", kScript);
     const std::string script = dir.file("open.script");
-    const journey::Outcome window =
-        journey::run(dir.path(), "window",
-                     {"--size", "450x796", "--seed", "4", "--data-dir", dir.file("window-data"),
-                      "--script", script, "--screenshot-dir", dir.file("window")},
-                     {{"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", "x11"}});
+    // The window opens on the fresh display; a machine under load has been seen to refuse the
+    // first connection now and then (status 3, no window), so that alone is tried again.
+    journey::Outcome window;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string data = dir.file("window-data");
+        data += std::to_string(attempt);
+        window = journey::run(dir.path(), "window",
+                              {"--size", "450x796", "--seed", "4", "--data-dir", data, "--script",
+                               script, "--screenshot-dir", dir.file("window")},
+                              {{"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", "x11"}});
+        if (window.status != 3) break;
+        std::printf("window run %d: no window (%s), again\n", attempt + 1, window.err.c_str());
+    }
     ASSERT_EQ(window.status, 0) << window.out << window.err;
     const journey::Outcome headless = journey::run(
         dir.path(), "headless",
