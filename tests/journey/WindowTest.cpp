@@ -59,9 +59,14 @@ public:
         if (pid_ > 0) {
             char buffer[32] = {};
             const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);  // ends when it is up
-            if (n > 0) display_ = ":" + std::string(buffer, static_cast<size_t>(n));
-            while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' '))
-                display_.pop_back();
+            size_t digits = 0;
+            while (n > 0 && digits < static_cast<size_t>(n) && buffer[digits] >= '0' &&
+                   buffer[digits] <= '9')
+                ++digits;
+            if (digits > 0) {
+                display_.assign(1, ':');
+                display_.append(buffer, digits);
+            }
         }
         close(fds[0]);
     }
