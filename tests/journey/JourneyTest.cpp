@@ -70,7 +70,9 @@ TEST(JourneyTest, ANewPlayersFirstHourPlaysAndTheSecondStartIsOnTheMap) {
         << j.first.out;
     for (const std::string& name : journey::screenshotNames(VANTILE_JOURNEY_SCRIPT)) {
         EXPECT_NE(j.first.out.find("\"" + j.shots + "/" + name + "\""), std::string::npos) << name;
-        EXPECT_GT(std::filesystem::file_size(j.shots + "/" + name), 1000u) << name;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(j.shots + "/" + name, ec);
+        EXPECT_TRUE(!ec && size > 1000u) << name;
     }
     // The plays as the game recorded them: level 1 won with its tutorial, level 2 lost.
     const std::vector<std::string> plays = replayOutcomes(j.data);
