@@ -24,7 +24,7 @@ struct CommandLine {
     std::string servicesFile;   // the services setting; "" = the data folder's services.json
     bool seeded = false;        // --seed given
     uint32_t seed = 0;          // the engine's shared random generator
-    std::string scriptFile;     // "" = none (headless: the bundled demo script)
+    std::string scriptFile;     // "" = none (headless: the bundled journey)
     std::string screenshotDir;  // "" = "screenshots" in the data folder
     std::string replayFile;     // --replay: plays that record again ("" = none)
     bool help = false;

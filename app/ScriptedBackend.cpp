@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,13 @@ void ScriptedBackend::setWindowTitle(const std::string& title) {
 }
 
 void ScriptedBackend::waitForNextFrame(double interval, double frameElapsed) {
+    // The frame's own work on the wall clock (the engine's clock is virtual headless).
+    if (frameStarted_) {
+        frameMs_.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(
+                                                  std::chrono::steady_clock::now() - frameStart_)
+                                                  .count()));
+        frameStarted_ = false;
+    }
     inner().waitForNextFrame(interval, frameElapsed);
 }
 
@@ -132,6 +141,8 @@ void ScriptedBackend::endFrame() {
 }
 
 void ScriptedBackend::pollEvents(engine::Director& director) {
+    frameStart_ = std::chrono::steady_clock::now();
+    frameStarted_ = true;
     inner().pollEvents(director);
     if (!firstFrameShown_ || finished_ || director.isQuitRequested()) return;
     if (failed()) {
@@ -355,6 +366,15 @@ engine::Node* ScriptedBackend::findVisibleNode(const std::string& name) {
     return found;
 }
 
+double ScriptedBackend::frameQuantile(double q) const {
+    if (frameMs_.empty()) return 0.0;
+    std::vector<float> sorted = frameMs_;
+    const auto at = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at),
+                     sorted.end());
+    return sorted[at];
+}
+
 std::string ScriptedBackend::resultJson() const {
     std::string out = "{\"scene\": " + jsonText(runningSceneName()) + ", \"screenshots\": [";
     for (size_t i = 0; i < screenshots_.size(); ++i) {
@@ -369,9 +389,12 @@ std::string ScriptedBackend::resultJson() const {
         out += ", \"error\": {\"line\": " + std::to_string(error_.line) +
                ", \"reason\": " + jsonText(error_.reason) + "}";
     }
-    char figures[128];
-    std::snprintf(figures, sizeof figures, ", \"firstFrameMs\": %.1f, \"peakKb\": %ld}",
-                  firstFrameMs_, peakKb_);
+    char figures[256];
+    std::snprintf(figures, sizeof figures,
+                  ", \"firstFrameMs\": %.1f, \"peakKb\": %ld, \"frames\": %zu, "
+                  "\"frameMsMedian\": %.3f, \"frameMsP99\": %.3f, \"peakKbAtEnd\": %ld}",
+                  firstFrameMs_, peakKb_, frameMs_.size(), frameQuantile(0.5), frameQuantile(0.99),
+                  peakResidentKb());
     return out + figures;
 }
 

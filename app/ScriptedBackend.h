@@ -50,7 +50,8 @@ public:
 
     // The one JSON line printed at the end: the running scene, the screenshots written, how
     // the script ended, the first frame's time since the process started and the peak memory
-    // then.
+    // then, the number of frames with the median and 99th percentile of their wall time (the
+    // work of a frame, not the wait for the next), and the peak memory at the end.
     [[nodiscard]] std::string resultJson() const;
 
     // The class name of the running scene ("" when none).
@@ -60,6 +61,8 @@ public:
 
 private:
     engine::Backend& inner() const;
+    // The quantile q (0..1) of the frame times, 0 without frames.
+    [[nodiscard]] double frameQuantile(double q) const;
     // Runs commands until one has to wait for later frames.
     void run(engine::Director& director);
     // One command; true when it is done.
@@ -90,6 +93,9 @@ private:
     bool firstFrameShown_ = false;
     bool finished_ = false;
     double firstFrameMs_ = 0.0;
+    std::chrono::steady_clock::time_point frameStart_;
+    bool frameStarted_ = false;
+    std::vector<float> frameMs_;  // wall time of every frame's work
     long peakKb_ = 0;
     ScriptError error_;
     std::vector<std::string> screenshots_;

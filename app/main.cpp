@@ -1,5 +1,5 @@
 // vantile: the game. In a window by default; with --headless on the virtual clock with no
-// display and no sound device, driven by a script (the bundled demo when none is given).
+// display and no sound device, driven by a script (the bundled journey when none is given).
 // The command line is in app/CommandLine.h and app/README.md.
 //
 // Exit status: 0 normal end; 1 the game could not start (no data folder, launch failed) or
@@ -23,7 +23,7 @@
 #include "app/Assets.h"
 #include "app/CommandLine.h"
 #include "app/CrashReporting.h"
-#include "app/DemoScript.h"
+#include "app/JourneyScript.h"
 #include "app/ReplayLaunch.h"
 #include "app/Screen.h"
 #include "app/Script.h"
@@ -60,10 +60,12 @@ int usageError(const std::string& reason) {
 }
 
 // Reads and checks the script; prints its errors (with their lines) and fails.
-bool loadScript(const std::string& file, vantile::Script& script) {
+// Without a file: the bundled journey, or the return to it when the data folder holds a
+// profile already.
+bool loadScript(const std::string& file, const std::string& dataFolder, vantile::Script& script) {
     std::string text;
     if (file.empty()) {
-        text = vantile::kDemoScript;
+        text = vantile::bundledScriptFor(dataFolder.c_str());
     } else {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) {
@@ -87,7 +89,7 @@ bool loadScript(const std::string& file, vantile::Script& script) {
     script = vantile::Script::parse(text);
     for (const vantile::ScriptError& e : script.errors) {
         std::fprintf(stderr, "vantile: script %s line %d: %s\n",
-                     file.empty() ? "(demo)" : file.c_str(), e.line, e.reason.c_str());
+                     file.empty() ? "(journey)" : file.c_str(), e.line, e.reason.c_str());
     }
     return script.ok();
 }
@@ -198,7 +200,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", vantile::CommandLine::kUsage);
         std::printf(
             "  the game in a window; --headless: no display, no sound, on the virtual\n"
-            "  clock, playing --script FILE (or the bundled demo); app/README.md tells\n"
+            "  clock, playing --script FILE (or the bundled journey); app/README.md tells\n"
             "  the script language; --headless --replay FILE plays a recorded play\n"
             "  again and checks its outcome\n");
         return 0;
@@ -218,9 +220,6 @@ int main(int argc, char** argv) {
         return rc;
     }
 
-    vantile::Script script;
-    const bool scripted = cl.headless || !cl.scriptFile.empty();
-    if (scripted && !loadScript(cl.scriptFile, script)) return kExitUsage;
     if (!cl.assetsDir.empty() && !std::filesystem::is_directory(cl.assetsDir)) {
         return usageError("--assets " + cl.assetsDir.substr(0, 200) + " is not a folder");
     }
@@ -233,6 +232,10 @@ int main(int argc, char** argv) {
         writable = files->getWritablePath();
     }
     if (!writable.empty() && writable.back() == '/') writable.pop_back();
+
+    vantile::Script script;
+    const bool scripted = cl.headless || !cl.scriptFile.empty();
+    if (scripted && !loadScript(cl.scriptFile, writable, script)) return kExitUsage;
     if (!prepareDataFolder(writable)) return kExitFailed;
     std::error_code ec;
     writable = std::filesystem::absolute(writable, ec).lexically_normal().string();

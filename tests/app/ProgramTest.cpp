@@ -121,11 +121,17 @@ TEST_F(ProgramTest, TheSameSeedGivesTheSamePictures) {
     }
 }
 
-TEST_F(ProgramTest, TheBundledDemoRunsWhenNoScriptIsGiven) {
+// Without a script: the bundled journey on an empty data folder, its return on the next start.
+TEST_F(ProgramTest, TheBundledJourneyRunsWhenNoScriptIsGiven) {
     Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--screenshot-dir", shots()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"ok\": true"), std::string::npos) << r.out;
-    EXPECT_TRUE(std::filesystem::exists(shots() + "/back.png"));
+    EXPECT_TRUE(std::filesystem::exists(shots() + "/lose_popup.png"));
+    EXPECT_FALSE(std::filesystem::exists(shots() + "/return_map.png"));
+    Outcome again = run(dir_, {"--headless", "--data-dir", data(), "--screenshot-dir", shots()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("\"scene\": \"StartScene\""), std::string::npos) << again.out;
+    EXPECT_TRUE(std::filesystem::exists(shots() + "/return_map.png"));
 }
 
 // An unknown option or a bad value: one usage line, status 2, nothing started.

@@ -1,0 +1,173 @@
+// The journey's opening in a real window, on a virtual X display (Xvfb), against the headless
+// picture of the same moment: the privacy terms after the splash, at the same size. The window
+// draws through SDL and the graphics driver, headless through our own rasteriser; they must
+// show the same screen. The measure: the mean absolute difference per channel (0..255) and the
+// share of pixels where some channel differs by more than 16.
+//
+// Without Xvfb, or when no display can start, the test says so and is skipped.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TempDir.h"
+#include "tests/journey/Run.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kScript = R"(wait-for splash_play_button 40
+screenshot splash
+tap-node splash_play_button
+wait-for button_4 10
+wait 2
+screenshot terms
+quit
+)";
+
+// A virtual X display of our own, on a free number (Xvfb picks it and writes it back).
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                         "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (pid_ > 0) {
+            char buffer[32] = {};
+            const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);  // ends when it is up
+            size_t digits = 0;
+            while (n > 0 && digits < static_cast<size_t>(n) && buffer[digits] >= '0' &&
+                   buffer[digits] <= '9')
+                ++digits;
+            if (digits > 0) {
+                display_.assign(1, ':');
+                display_.append(buffer, digits);
+            }
+        }
+        close(fds[0]);
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    // ":N", or "" when none started.
+    [[nodiscard]] const std::string& name() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+struct Difference {
+    bool sameSize = false;
+    double meanPerChannel = 0;  // 0..255
+    double shareOver16 = 0;     // 0..1
+};
+
+Difference compare(const std::string& a, const std::string& b) {
+    Difference d;
+    SDL_Surface* loadedA = IMG_Load(a.c_str());
+    SDL_Surface* loadedB = IMG_Load(b.c_str());
+    SDL_Surface* pa =
+        loadedA ? SDL_ConvertSurfaceFormat(loadedA, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* pb =
+        loadedB ? SDL_ConvertSurfaceFormat(loadedB, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (pa != nullptr && pb != nullptr && pa->w == pb->w && pa->h == pb->h) {
+        d.sameSize = true;
+        double sum = 0;
+        long over = 0;
+        for (int y = 0; y < pa->h; ++y) {
+            const auto* ra = static_cast<const uint8_t*>(pa->pixels) + y * pa->pitch;
+            const auto* rb = static_cast<const uint8_t*>(pb->pixels) + y * pb->pitch;
+            for (int x = 0; x < pa->w; ++x) {
+                int worst = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const int diff = std::abs(ra[x * 4 + c] - rb[x * 4 + c]);
+                    sum += diff;
+                    worst = std::max(worst, diff);
+                }
+                over += worst > 16 ? 1 : 0;
+            }
+        }
+        const double pixels = static_cast<double>(pa->w) * pa->h;
+        d.meanPerChannel = sum / (pixels * 3);
+        d.shareOver16 = static_cast<double>(over) / pixels;
+    }
+    for (SDL_Surface* s : {loadedA, loadedB, pa, pb})
+        if (s != nullptr) SDL_FreeSurface(s);
+    return d;
+}
+
+TEST(WindowTest, TheWindowShowsTheSameScreenAsHeadless) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "SKIPPED: no virtual X display (Xvfb) could start";
+
+    engine::testing::TempDir dir("vantile-window");
+    dir.write("open.script", kScript);
+    const std::string script = dir.file("open.script");
+    // The window opens on the fresh display; a machine under load has been seen to refuse the
+    // first connection now and then (status 3, no window), so that alone is tried again.
+    journey::Outcome window;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string data = dir.file("window-data");
+        data += std::to_string(attempt);
+        window = journey::run(dir.path(), "window",
+                              {"--size", "450x796", "--seed", "4", "--data-dir", data, "--script",
+                               script, "--screenshot-dir", dir.file("window")},
+                              {{"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", "x11"}});
+        if (window.status != 3) break;
+        std::printf("window run %d: no window (%s), again\n", attempt + 1, window.err.c_str());
+    }
+    ASSERT_EQ(window.status, 0) << window.out << window.err;
+    const journey::Outcome headless = journey::run(
+        dir.path(), "headless",
+        {"--headless", "--size", "450x796", "--seed", "4", "--data-dir", dir.file("headless-data"),
+         "--script", script, "--screenshot-dir", dir.file("headless")});
+    ASSERT_EQ(headless.status, 0) << headless.err;
+
+    const Difference terms = compare(dir.file("window/terms.png"), dir.file("headless/terms.png"));
+    ASSERT_TRUE(terms.sameSize) << "the window's picture and the headless one differ in size";
+    std::printf(
+        "window vs headless, terms at 450x796: mean %.2f per channel, %.2f %% of pixels "
+        "off by more than 16 (window frames: median %s ms, p99 %s ms, peak %s kB)\n",
+        terms.meanPerChannel, 100 * terms.shareOver16,
+        journey::member(window.out, "frameMsMedian").c_str(),
+        journey::member(window.out, "frameMsP99").c_str(),
+        journey::member(window.out, "peakKbAtEnd").c_str());
+    EXPECT_LT(terms.meanPerChannel, 6.0);
+    EXPECT_LT(terms.shareOver16, 0.05);
+    // The measure tells screens apart: the splash against the terms is far off.
+    const Difference other = compare(dir.file("window/splash.png"), dir.file("headless/terms.png"));
+    EXPECT_TRUE(other.meanPerChannel > 12.0 || other.shareOver16 > 0.2)
+        << other.meanPerChannel << " " << other.shareOver16;
+}
+
+}  // namespace
