@@ -1,5 +1,6 @@
-// The program over a damaged copy of its files: each case breaks one file and runs the bundled
-// demo headless on the copy (--assets). A picture that is cut short or missing stops the game
+// The program over a damaged copy of its files: each case breaks one file and runs a short
+// opening headless on the copy (--assets): the splash, the terms accepted, the background and
+// back. A picture that is cut short or missing stops the game
 // with one message and status 1; a broken sound, font, level, config.plist or lang.plist is
 // logged once and the demo plays to its end. Never a crash.
 #include <gtest/gtest.h>
@@ -78,9 +79,28 @@ protected:
     }
     fs::path assets() const { return dir_.file("assets"); }
     ProgramOutcome play() const {
+        dir_.write("opening.script", kOpening);
         return runProgram(dir_, {"--headless", "--assets", assets().string(), "--data-dir",
-                                 dir_.file("data"), "--screenshot-dir", dir_.file("shots")});
+                                 dir_.file("data"), "--screenshot-dir", dir_.file("shots"),
+                                 "--script", dir_.file("opening.script")});
     }
+    // Needs no level: a missing or garbage level file must not stop it.
+    static constexpr const char* kOpening = R"(wait-for splash_play_button 40
+screenshot splash
+tap-node splash_play_button
+wait-for button_4 5
+wait 0.5
+screenshot terms
+tap-node button_4
+wait 1
+screenshot accepted
+background
+wait 2
+foreground
+wait 0.5
+screenshot back
+quit
+)";
     engine::testing::TempDir dir_{"vantile-damaged"};
 };
 

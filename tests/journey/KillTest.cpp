@@ -129,6 +129,16 @@ TEST(KillTest, TheGameStartsAgainAfterEveryKillAndKeepsWhatWasSaved) {
                 const std::string folder = dir.path() + "/kill-" + std::to_string(i);
                 std::filesystem::create_directories(folder);
                 results[i] = killOnce(folder, moments[i]);
+                // A journey that ended before its moment (the reference run was slowed by a
+                // busy machine) is tried again earlier, in a fresh folder, so that every kill
+                // lands inside a running journey.
+                for (double at = moments[i] / 2;
+                     !results[i].restarted && results[i].failure.empty() && at > 0.05; at /= 2) {
+                    std::error_code ec;
+                    std::filesystem::remove_all(folder, ec);
+                    std::filesystem::create_directories(folder);
+                    results[i] = killOnce(folder, at);
+                }
                 std::error_code ec;
                 if (results[i].failure.empty()) std::filesystem::remove_all(folder, ec);
             }

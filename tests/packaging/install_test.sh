@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a clean temporary prefix, plays the bundled demo headless with the
+# Installs the build into a clean temporary prefix, plays the bundled journey headless with the
 # installed program (no asset variable, a fresh HOME), then moves the prefix and plays again:
 # the program must read its files from the prefix it runs from.
 set -euo pipefail
@@ -27,7 +27,7 @@ if command -v desktop-file-validate > /dev/null; then
     fail "the desktop entry is not valid"
 fi
 
-# Plays the demo with the program at $1; its folders checked against $2.
+# Plays the journey with the program at $1; its folders checked against $2.
 play() {
   local program=$1 share=$2 name=$3
   env -i PATH=/usr/bin:/bin HOME="$work/home-$name" SDL_VIDEODRIVER=dummy \
@@ -43,7 +43,7 @@ play() {
     "$work/$name.err" || fail "$name: crash library not found: $(grep CRASH "$work/$name.err")"
   [ -s "$work/home-$name/.local/share/vantile/context.plist" ] ||
     fail "$name: no profile in the user's data folder"
-  [ -s "$work/home-$name/.local/share/vantile/screenshots/back.png" ] ||
+  [ -s "$work/home-$name/.local/share/vantile/screenshots/map_after.png" ] ||
     fail "$name: no screenshots in the user's data folder"
 }
 
