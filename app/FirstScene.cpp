@@ -1,7 +1,7 @@
 #include "app/FirstScene.h"
 
-#include "play/LevelPopups.h"
 #include "play/ExtraPopups.h"
+#include "play/LevelPopups.h"
 #include "play/PlayWiring.h"
 #include "services/WatchAd.h"
 #include "ui/IntroScene.h"

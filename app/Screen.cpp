@@ -9,8 +9,8 @@
 namespace vantile {
 
 float contentScaleFactorForFrameHeight(float frameHeight) {
-    const engine::Size& design = kDesignResolutionSize;
-    auto ratio = [&design](const engine::Size& art) {
+    auto ratio = [](const engine::Size& art) {
+        const engine::Size& design = kDesignResolutionSize;
         return std::min(art.height / design.height, art.width / design.width);
     };
     if (frameHeight > kMediumResolutionSize.height) return ratio(kLargeResolutionSize);

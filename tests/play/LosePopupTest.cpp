@@ -104,7 +104,7 @@ TEST_F(LosePopupTest, AWatchedVideoGivesTheSamePlaySevenMovesOnceAndNoSecondOffe
     popup->watchAd();  // a second request while the first is on is ignored
     EXPECT_EQ(popup->getVideoAttempts(), 1);
 
-    ASSERT_TRUE(runUntil([this, play] { return running() == play; }, 15));
+    ASSERT_TRUE(runUntil([play] { return running() == play; }, 15));
     const double answeredAt = engine::now();
     harness_.advance(1.0);
     EXPECT_EQ(play->state(), State::Idle) << "input is open again";

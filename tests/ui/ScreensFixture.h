@@ -35,6 +35,7 @@ namespace vantile::testing {
 // The goals popup stand-in: a plain popup that remembers its level.
 class GoalsStandIn : public Popup {
 public:
+    using Popup::init;
     bool init(int levelIndex) {
         level = levelIndex;
         return Popup::init(Lang::Item{90, "Goals"});
