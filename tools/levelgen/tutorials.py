@@ -55,7 +55,7 @@ TEXTS = {
         "fr": "Échange la pièce magique avec une autre\\npour retirer toute cette couleur !",
         "pl": "Zamień magiczny element z innym,\\nby usunąć wszystkie w jego kolorze!",
         "pt": "Troque a peça mágica com outra para\\nremover todas as peças dessa cor!",
-        "ru": "Поменяй волшебную фишку с другой —\\nисчезнут все фишки этого цвета!",
+        "ru": "Поменяй волшебную фишку с другой:\\nисчезнут все фишки этого цвета!",
     },
     10: {
         "en": "Swap two power pieces together\\nto fire both at once!",
@@ -64,7 +64,7 @@ TEXTS = {
         "fr": "Échange deux pièces spéciales :\\nelles se déclenchent ensemble !",
         "pl": "Zamień ze sobą dwa specjalne elementy,\\nby odpalić oba naraz!",
         "pt": "Troque duas peças especiais entre si\\npara ativar as duas de uma vez!",
-        "ru": "Поменяй местами две спецфишки —\\nсработают обе сразу!",
+        "ru": "Поменяй местами две спецфишки:\\nсработают обе сразу!",
     },
     11: {
         "en": "Stone blocks need three hits.\\nKeep matching right next to them!",
