@@ -127,13 +127,13 @@ FIXED(4, """1004 9 robot mars
 2 4 2 5
 """, "tutorial: special items (7, 8) are collected by matches beside them")
 L(5, "corners", [("pu2", "b"), ("pu2high", "b")], {1: 30, 4: 30},
-  note="bomb pieces: a square of four makes one", teach="b")
+  note="bomb pieces: a square of four makes one")
 L(6, "full", [("posts", "21_"), ("centre3", "31")], {21: A, 31: A},
   note="blockers and floor tiles together")
 L(7, "full", [("col4", "21_")], {21: A, 3: 24},
   note="booster tutorial: the rocket clears the blocked column")
 L(8, "full", [("xdiag", "31"), ("pu2low", "x")], {31: A, 5: 35},
-  note="cross pieces (L and T shapes) clear both diagonals", teach="x")
+  note="cross pieces (L and T shapes) clear both diagonals")
 L(9, "corners", [("centre1", "10")], {2: 35, 5: 35},
   note="the magic piece (five in a line) takes a whole colour", teach="10")
 L(10, "full", [("pupair", "v"), ("centre1", "h"), ("pu4", "b"), ("posts", "21_")],
