@@ -211,7 +211,7 @@ L(46, "full", [("hid2", "35#2"), ("hid2", "H"), ("top4", "22_")], {41: A, 22: A}
 L(47, "donut", [("quest2", "?"), ("centre2x", "23_")], {23: A, 2: 16}, note="the donut")
 L(48, "vase", [("hidmid", "34#2"), ("hidmid", "H"), ("spec4", "24_")], {41: A, 24: A},
   note="the vase")
-L(49, "windows", [("top5", "25#4_"), ("row0", "31")], {25: A, 31: A},
+L(49, "windows", [("top5", "25#4_")], {25: A},
   note="windows; blockers on the top row slow the refill")
 L(50, "full", [("hid2", "34#2"), ("hid2", "H"), ("centre1", "25_"), ("quest", "?")],
   {41: A, 25: A, 1: 16}, note="hard: relics, a 25 and ? pieces")
@@ -242,8 +242,8 @@ L(61, "full", [("grow1", "27_")],
   {27: 12}, note='growing blockers (27) cover pieces', teach="27")
 L(62, "full", [("toprows", "31"), ("grow2", "27_")], {27: 8, 31: A}, note="two growth roots")
 L(63, "full", [("walk1", "19")], {31: 10}, note="walker 19 lays floor tiles 31", teach="19")
-L(64, "full", [("walk2", "14")],
-  {32: 18}, note='walkers 14 lay floor tiles 32')
+L(64, "full", [("walk4", "14")],
+  {32: 40}, note='walkers 14 lay floor tiles 32')
 L(65, "full", [("grow3", "27_"), ("dots", "22_")], {27: 8, 22: A}, note="growth and 22")
 L(66, "full", [("walk2", "19"), ("walk1", "14")],
   {31: 8, 32: 6}, note='both tile layers')
@@ -251,7 +251,7 @@ L(67, "short7", [("gmid2", "27_"), ("row4", "34#2")], {27: 6, 34: A},
   note="a short board of seven rows")
 L(68, "twins", [("walk2", "19"), ("cols3", "23#3_")], {31: 10, 23: A},
   note="walkers 19 on two boards")
-L(69, "funnel", [("grow1", "27_"), ("walk1", "19")], {27: 6, 31: 8},
+L(69, "funnel", [("grow1", "27_"), ("walk1", "19")], {27: 10, 31: 20},
   note="growth at the funnel's foot")
 L(70, "octagon", [("grow1", "27_"), ("ring2", "22#2_"), ("walk4", "19")], {27: 8, 22: A, 31: 10},
   note="hard: growth, a vault and floor layers")
@@ -332,7 +332,7 @@ L(108, "vase", [("hid3low", "35#4"), ("hid3low", "H"), ("spec4", "25#4_")],
   {41: A, 25: A, 4: 30}, note='relics in the foot of the vase')
 L(109, "windows", [("hid2", "34#2"), ("hid2", "H"), ("quest", "?")],
   {41: A, 2: 60}, note='relics under the windows')
-L(110, "full", [("hid4", "35#3"), ("hid4", "H"), ("quest2", "?"), ("centre2x", "55#4_")],
+L(110, "full", [("hid2", "35#3"), ("hid2", "H"), ("quest2", "?"), ("centre2x", "55#4_")],
   {41: A, 55: A}, note="hard: relics around a block of 55")
 
 # ---------------------------------------------------------------- 111-120: narrow passages (mars)
@@ -368,8 +368,8 @@ L(127, "full", [("xdiag", "25#4_"), ("xdiag", "52")], {52: A, 25: A}, note="an X
 L(128, "twins", [("posts", "22#3_"), ("posts", "7")], {7: A, 22: A}, note="items 7 in twin posts")
 L(129, "pillars", [("spec6", "8"), ("spec3", "55#3_"), ("spec3", "11")],
   {8: A, 11: A, 55: A, 1: 30}, note='items between pillars')
-L(130, "full", [("ring2", "24#3_"), ("ring2", "12"), ("spec4", "7"), ("centre1", "52")],
-  {12: A, 7: A, 52: A, 24: A},
+L(130, "full", [("ring2", "24#3_"), ("ring2", "12"), ("spec4", "7"), ("centre1", "52"),
+                ("row0", "31")], {12: A, 7: A, 52: A, 24: A, 31: A},
   note="hard: the treasure vault")
 
 # ---------------------------------------------------------------- 131-140: overgrowth (ice)
@@ -394,10 +394,10 @@ L(140, "full", [("row8", "35#3"), ("grow2", "26_"), ("vee", "55#4_")],
 # ---------------------------------------------------------------- 141-150: the parade (jungle)
 L(141, "full", [("walk3", "15")],
   {15: A, 1: 55}, note='three walkers')
-L(142, "full", [("walk2", "16"), ("walk1", "17")], {16: A, 17: A},
+L(142, "full", [("walk2", "16"), ("walk1", "17"), ("row0", "31")], {16: A, 17: A, 31: A},
   note="mixed walkers")
 L(143, "octagon", [("walk2", "19"), ("walkhigh", "14")],
-  {31: 15, 32: 15}, note='tile layers')
+  {31: 25, 32: 25}, note='tile layers')
 L(144, "full", [("walk4", "18"), ("dots", "22#2_")],
   {18: A, 6: 18, 22: A}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1}, note='four walkers 18')
 L(145, "hourglass", [("walk2", "19"), ("row0", "34#3")],
@@ -448,7 +448,7 @@ L(165, "castle", [("ring1", "31"), ("centre2x", "55#4_")],
 L(166, "donut", [("hidbars", "34#2"), ("hidbars", "H"), ("walk4", "16")],
   {41: A, 16: A, 3: 25}, note='walkers round the donut')
 L(167, "comb", [("lowchecker", "35#4"), ("carry2", "51")], {35: A, 51: A}, note="between the teeth")
-L(168, "bridge", [("toprows", "34#3"), ("top5", "23#2_")], {34: A, 23: A}, note="the bridge's deck")
+L(168, "bridge", [("toprows", "34#2"), ("top5", "23#2_")], {34: A, 23: A}, note="the bridge's deck")
 L(169, "pillars", [("top3", "31"), ("grow2", "27_")], {27: 8, 31: A}, note="growth between pillars")
 L(170, "heart", [("middle3", "35#4"), ("spec3", "25#5_"), ("quest2", "?"), ("carry1", "51")],
   {35: A, 25: A, 51: A}, note="hard: the heart's floor")
@@ -471,7 +471,7 @@ L(180, "full", [("ring1", "23#3_"), ("corners2", "22#3_"), ("spec2", "25#4_"), (
   {23: A, 22: A, 25: A, 55: A}, note="hard: the citadel")
 
 # ---------------------------------------------------------------- 181-190: every floor (jungle)
-L(181, "full", [("rows01", "31"), ("row8", "32")], {31: A, 32: A}, note="two thin floors")
+L(181, "full", [("row0", "31"), ("row8", "32")], {31: A, 32: A}, note="two thin floors")
 L(182, "corners", [("smalldiamond", "34#2")], {34: A}, note="a diamond floor")
 L(183, "full", [("centre3", "35#3")], {35: A}, note="a block of deep floor")
 L(184, "octagon", [("ring1", "32"), ("centre3", "35#2")], {32: A, 35: A}, note="rings of floor")

@@ -43,6 +43,9 @@ LOWEST, HIGHEST = 4, 60
 # leaves nearly every win above the first star (the wins' scores lie close
 # together).
 STARS3_TARGET = 0.15
+# A floor may not cost more win rate than this (walkers that lay tiles lay none
+# on a floor tile, so a large floor can make such a level much harder).
+FLOOR_WIN_LOSS = 0.03
 
 
 def target(n):
@@ -207,7 +210,9 @@ def floor_room(design):
 
 def tune_floors(wanted, moves, runs, threads, work):
     """Bisects each level's score floor for the smallest one whose share of
-    three-star wins reaches STARS3_TARGET (the share grows with the floor)."""
+    three-star wins reaches STARS3_TARGET (the share grows with the floor), or
+    the largest that keeps the win rate within FLOOR_WIN_LOSS of the level's
+    rate without a floor."""
     by_n = {d["n"]: d for d in DESIGNS}
     floors = load_floors()
     room = {n: floor_room(by_n[n]) for n in wanted}
@@ -215,11 +220,16 @@ def tune_floors(wanted, moves, runs, threads, work):
     share = {n: {} for n in levels}
     trial = dict(floors)
 
+    base = {}  # win rate without a floor
+
     def play(open_levels):
         res = simulate(open_levels, moves, runs, threads, work, trial)
         for n in open_levels:
             d = res[n]
-            share[n][trial.get(n, 0)] = d["stars_3"]
+            base.setdefault(n, d["win_rate"])
+            # A floor that costs too much win rate counts as one above the target.
+            too_hard = d["win_rate"] < base[n] - FLOOR_WIN_LOSS
+            share[n][trial.get(n, 0)] = 1.0 if too_hard else d["stars_3"]
             print("level %d floor %d: win %.3f, stars 0 %.3f, 3 %.3f"
                   % (n, trial.get(n, 0), d["win_rate"], d["stars_0"], d["stars_3"]),
                   file=sys.stderr)

@@ -262,7 +262,8 @@ TEST(PackagedLevels, TutorialsShowRealMoves) {
     }
     // Level 7 runs the booster tutorial on its first play; a swap tutorial
     // would wait for a swap while the booster tutorial refuses every swap.
-    if (levels.size() >= 7) EXPECT_TRUE(levels[6].tutorialMoves.empty());
+    ASSERT_GE(levels.size(), 7u);
+    EXPECT_TRUE(levels[6].tutorialMoves.empty()) << "level 7 keeps the booster tutorial alone";
 }
 
 // The cell codes (and power-up letters) of one grid token, e.g. "22/3/34#2"
