@@ -221,6 +221,7 @@ def tune_floors(wanted, moves, runs, threads, work):
     trial = dict(floors)
 
     base = {}  # win rate without a floor
+    too_big = {n: set() for n in levels}  # floors that cost too much win rate
 
     def play(open_levels):
         res = simulate(open_levels, moves, runs, threads, work, trial)
@@ -229,6 +230,8 @@ def tune_floors(wanted, moves, runs, threads, work):
             base.setdefault(n, d["win_rate"])
             # A floor that costs too much win rate counts as one above the target.
             too_hard = d["win_rate"] < base[n] - FLOOR_WIN_LOSS
+            if too_hard:
+                too_big[n].add(trial.get(n, 0))
             share[n][trial.get(n, 0)] = 1.0 if too_hard else d["stars_3"]
             print("level %d floor %d: win %.3f, stars 0 %.3f, 3 %.3f"
                   % (n, trial.get(n, 0), d["win_rate"], d["stars_0"], d["stars_3"]),
@@ -261,7 +264,9 @@ def tune_floors(wanted, moves, runs, threads, work):
         if n not in share:
             floors.pop(n, None)
             continue
-        size = min(hi[n], room[n])
+        # The smallest floor that reaches the target, or the largest below it
+        # when that one already costs too much.
+        size = lo[n] if hi[n] in too_big[n] else min(hi[n], room[n])
         if size > 0:
             floors[n] = size
         else:
