@@ -246,7 +246,7 @@ L(64, "full", [("walk4", "14")],
   {32: 40}, note='walkers 14 lay floor tiles 32')
 L(65, "full", [("grow3", "27_"), ("dots", "22_")], {27: 8, 22: A}, note="growth and 22")
 L(66, "full", [("walk2", "19"), ("walk1", "14")],
-  {31: 8, 32: 6}, note='both tile layers')
+  {31: 10, 32: 8}, note='both tile layers')
 L(67, "short7", [("gmid2", "27_"), ("row4", "34#2")], {27: 6, 34: A},
   note="a short board of seven rows")
 L(68, "twins", [("walk2", "19"), ("cols3", "23#3_")], {31: 10, 23: A},
