@@ -13,7 +13,7 @@ searches, for every level at once, the limit whose win rate comes closest to
 the level's target (see target()), writes it to moves.json and regenerates
 the level files. It needs a Release build (build/tools/levelsim/vantile-sim).
 
---stars sizes each level's score floor instead (floors.json): one-layer floor
+--stars sizes each level's score floor instead (floors.json): floor
 tiles that are no goal and only add their points when cleared, so the bot
 plays the level as before and only the score moves. A larger floor scores more,
 so the search finds, level by level, the smallest floor with which a share of
