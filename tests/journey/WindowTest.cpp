@@ -127,16 +127,18 @@ Difference compare(const std::string& a, const std::string& b) {
 }
 
 TEST(WindowTest, TheWindowShowsTheSameScreenAsHeadless) {
-    VirtualDisplay display;
-    if (display.name().empty()) GTEST_SKIP() << "SKIPPED: no virtual X display (Xvfb) could start";
+    if (VirtualDisplay probe; probe.name().empty())
+        GTEST_SKIP() << "SKIPPED: no virtual X display (Xvfb) could start";
 
     engine::testing::TempDir dir("vantile-window");
     dir.write("open.script", kScript);
     const std::string script = dir.file("open.script");
-    // The window opens on the fresh display; a machine under load has been seen to refuse the
-    // first connection now and then (status 3, no window), so that alone is tried again.
+    // A machine under load has been seen to refuse the window now and then (status 3, no
+    // window, SDL finding no X display), so that alone is tried again, on a fresh display.
     journey::Outcome window;
     for (int attempt = 0; attempt < 3; ++attempt) {
+        VirtualDisplay display;
+        if (display.name().empty()) continue;
         std::string data = dir.file("window-data");
         data += std::to_string(attempt);
         window = journey::run(dir.path(), "window",
@@ -144,7 +146,8 @@ TEST(WindowTest, TheWindowShowsTheSameScreenAsHeadless) {
                                script, "--screenshot-dir", dir.file("window")},
                               {{"DISPLAY", display.name()}, {"SDL_VIDEODRIVER", "x11"}});
         if (window.status != 3) break;
-        std::printf("window run %d: no window (%s), again\n", attempt + 1, window.err.c_str());
+        std::printf("window run %d on %s: no window (%s), again\n", attempt + 1,
+                    display.name().c_str(), window.err.c_str());
     }
     ASSERT_EQ(window.status, 0) << window.out << window.err;
     const journey::Outcome headless = journey::run(
