@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/SdlTexture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlRendererAccess.h"
 #include "engine/render/detail/SdlTextureAccess.h"
 #include "engine/render/detail/SoftRaster.h"
@@ -115,6 +116,8 @@ Vec2 SdlRenderer::toPixel(const Vec2& design) const {
 }
 
 void SdlRenderer::beginFrame() {
+    // A frame resized past a detail threshold brings the textures to the detail it needs.
+    TextureCache::getInstance()->updateDetail();
     updateLetterbox();
     scissors_.clear();
     if (state_->target) {

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -26,12 +27,24 @@ SdlTextureState::~SdlTextureState() {
     if (surface) SDL_FreeSurface(surface);
 }
 
-SDL_Surface* SdlTextureAccess::loadSurface(const std::string& fullPath) {
+SDL_Surface* SdlTextureAccess::loadSurface(const std::string& fullPath, TextureDetail detail,
+                                           int& imageW, int& imageH) {
     SDL_Surface* raw = IMG_Load(fullPath.c_str());
     if (!raw) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    return rgba;
+    if (!rgba) return nullptr;
+    imageW = rgba->w;
+    imageH = rgba->h;
+    if (detail == TextureDetail::Full) return rgba;
+    const int w = storedSide(rgba->w, detail), h = storedSide(rgba->h, detail);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (small) {
+        downscaleImage(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch,
+                       static_cast<uint8_t*>(small->pixels), w, h, small->pitch);
+    }
+    SDL_FreeSurface(rgba);
+    return small;
 }
 
 SdlTexture* SdlTextureAccess::createWithSurface(SDL_Surface* surface,
@@ -91,13 +104,20 @@ bool SdlTextureAccess::rasterImage(SdlTexture& t, RasterImage& out) {
 
 SdlTexture::SdlTexture() : state_(std::make_unique<detail::SdlTextureState>()) {}
 
-SdlTexture* SdlTexture::createWithFile(const std::string& fullPath) {
-    SDL_Surface* s = detail::SdlTextureAccess::loadSurface(fullPath);
+SdlTexture* SdlTexture::createWithFile(const std::string& fullPath, TextureDetail detail) {
+    int imageW = 0, imageH = 0;
+    SDL_Surface* s = detail::SdlTextureAccess::loadSurface(fullPath, detail, imageW, imageH);
     if (!s) {
         detail::renderWarn("TEXTURE: cannot load \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
-    return detail::SdlTextureAccess::createWithSurface(s, fullPath);
+    SdlTexture* t = detail::SdlTextureAccess::createWithSurface(s, fullPath);
+    if (t) {
+        t->width_ = imageW;
+        t->height_ = imageH;
+        t->detail_ = detail;
+    }
+    return t;
 }
 
 SdlTexture* SdlTexture::createWithPixels(int width, int height, const uint8_t* rgba) {
@@ -133,14 +153,37 @@ void SdlTexture::forgetRenderer(unsigned rendererId) {
 bool SdlTexture::ensurePixels() {
     if (state_->surface) return true;
     if (path_.empty()) return false;
-    state_->surface = detail::SdlTextureAccess::loadSurface(path_);
+    int imageW = 0, imageH = 0;
+    SDL_Surface* s = detail::SdlTextureAccess::loadSurface(path_, detail_, imageW, imageH);
+    if (s && (imageW != width_ || imageH != height_)) {
+        // The file was replaced by an image of another size: its frames no longer fit it.
+        detail::renderWarn("TEXTURE: \"%s\" changed size (%d x %d, was %d x %d), not reloaded",
+                           path_.c_str(), imageW, imageH, width_, height_);
+        SDL_FreeSurface(s);
+        s = nullptr;
+        path_.clear();  // said once: from now on it has no pixels to draw
+    }
+    state_->surface = s;
     return state_->surface != nullptr;
+}
+
+void SdlTexture::setDetail(TextureDetail detail) {
+    if (path_.empty() || detail == detail_) return;
+    detail_ = detail;
+    if (state_->texture) SDL_DestroyTexture(state_->texture);
+    state_->texture = nullptr;
+    state_->rendererId = 0;
+    if (state_->surface) SDL_FreeSurface(state_->surface);
+    state_->surface = nullptr;
 }
 
 bool SdlTexture::readPixel(int x, int y, Color4B& out) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || !ensurePixels()) return false;
     const SDL_Surface* s = state_->surface;
-    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    // The stored pixel whose area holds the image pixel's centre.
+    const int sx = std::min(s->w - 1, static_cast<int>((x + 0.5) * s->w / width_));
+    const int sy = std::min(s->h - 1, static_cast<int>((y + 0.5) * s->h / height_));
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + sy * s->pitch + sx * 4;
     out = Color4B(p[0], p[1], p[2], p[3]);
     return true;
 }
