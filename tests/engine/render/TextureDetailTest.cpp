@@ -245,8 +245,8 @@ protected:
             scene_->addChild(s);
         }
         render();
-        return dynamic_cast<SdlTexture*>(
-            SpriteFrameCache::getInstance()->findSpriteFrame("plain.png")->getTexture());
+        SpriteFrame* plain = SpriteFrameCache::getInstance()->findSpriteFrame("plain.png");
+        return plain ? dynamic_cast<SdlTexture*>(plain->getTexture()) : nullptr;
     }
 
     // Where a colour shows on screen (pixels, y down).
