@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/render/SdlTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -374,3 +377,125 @@ TEST_F(DetailAtlasTest, GeneratedTexturesStayFull) {
 }
 
 }  // namespace
+
+// --- the game's art at a small window ----------------------------------------------------
+
+// A screen of the generated art (a background, the heads-up display cut from its mock-up,
+// and a board of pieces) drawn headless at 450 x 796, the smallest window the game is
+// played in, with every pixel of the art kept and at the detail the frame asks for (half).
+class DetailScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    void TearDown() override {
+        TextureCache::getInstance()->setDetailOverride(std::nullopt);
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+
+    // Draws the screen at a detail (nothing: the frame's choice), everything moved by `shift`
+    // design points, and returns its RGB bytes. Fails the test when the art is missing.
+    std::vector<uint8_t> screen(std::optional<TextureDetail> detail, Vec2 shift = Vec2()) {
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+        TextureCache::getInstance()->setDetailOverride(detail);
+        Scene* scene = Scene::create();
+        const Vec2 centre(796, 1408);
+        Sprite* background = Sprite::create("backgrounds/background_moon.jpg");
+        EXPECT_NE(background, nullptr);
+        if (!background) return {};
+        background->setPosition(centre + shift);
+        scene->addChild(background);
+        auto* frames = SpriteFrameCache::getInstance();
+        EXPECT_GT(frames->addSpriteFramesWithFile("ui/ui.plist"), 0);
+        EXPECT_GT(frames->addSpriteFramesWithFile("items.plist"), 0);
+        // The mock-up's frames keep their place on the 1592 x 2816 screen: shown at the
+        // centre they land where the mock-up has them.
+        for (const char* name :
+             {"hud_booster_bar.png", "hud_score_bar.png", "hud_goals_panel.png"}) {
+            Sprite* s = Sprite::createWithSpriteFrameName(name);
+            EXPECT_NE(s, nullptr) << name;
+            if (!s) continue;
+            s->setPosition(centre + shift);
+            scene->addChild(s);
+        }
+        // Pieces on a 7 x 7 board of 168-point cells, each on a base.
+        const char* pieces[] = {"obj_31.png", "obj_34.png", "obj_35.png", "obj_41.png"};
+        for (int row = 0; row < 7; ++row) {
+            for (int col = 0; col < 7; ++col) {
+                const Vec2 at(columnX(col), 700.f + 168.f * float(row));
+                for (const char* name : {"base_01.png", pieces[(row * 7 + col) % 4]}) {
+                    Sprite* s = Sprite::createWithSpriteFrameName(name);
+                    EXPECT_NE(s, nullptr) << name;
+                    if (!s) continue;
+                    s->setPosition(at + shift);
+                    scene->addChild(s);
+                }
+            }
+        }
+        harness_.runScene(scene);
+        backend_.renderFrame();
+        std::vector<uint8_t> rgb;
+        rgb.reserve(450 * 796 * 3);
+        for (int y = 0; y < 796; ++y) {
+            for (int x = 0; x < 450; ++x) {
+                Color4B c = backend_.readPixel(x, y);
+                rgb.insert(rgb.end(), {c.r, c.g, c.b});
+            }
+        }
+        return rgb;
+    }
+    static float columnX(int col) { return 796.f + 168.f * float(col - 3); }
+
+    engine::testing::Harness harness_{Size(450, 796), Size(1592, 2816)};
+    HeadlessBackend backend_{450, 796};
+};
+
+// How far two pictures are apart: the mean absolute difference of the colour channels
+// (0..255), and the peak signal-to-noise ratio in decibels (higher is closer).
+struct Difference {
+    double meanAbs = 0;
+    double psnr = 0;
+};
+
+Difference compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    Difference d;
+    if (a.size() != b.size() || a.empty()) return Difference{255, 0};
+    double sumAbs = 0, sumSq = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const double e = double(a[i]) - double(b[i]);
+        sumAbs += std::fabs(e);
+        sumSq += e * e;
+    }
+    d.meanAbs = sumAbs / double(a.size());
+    const double mse = sumSq / double(a.size());
+    d.psnr = mse > 0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : 99.0;
+    return d;
+}
+
+TEST_F(DetailScreenshotTest, HalfDetailLooksLikeFullDetailAtTheSmallWindow) {
+    const std::vector<uint8_t> full = screen(TextureDetail::Full);
+    const size_t fullBytes = TextureCache::getInstance()->getTotalBytes();
+    const std::vector<uint8_t> chosen = screen(std::nullopt);
+    ASSERT_EQ(TextureCache::getInstance()->getDetail(), TextureDetail::Half);
+    // Half the pixels each way: a quarter of the memory (rounding up odd sides).
+    EXPECT_LT(TextureCache::getInstance()->getTotalBytes(), fullBytes / 3);
+
+    const Difference detail = compare(full, chosen);
+    RecordProperty("meanAbsDifference", std::to_string(detail.meanAbs));
+    RecordProperty("psnrDb", std::to_string(detail.psnr));
+    EXPECT_LT(detail.meanAbs, 2.0);
+    EXPECT_GT(detail.psnr, 30.0);
+
+    // The measure sees a real fault: the full-detail screen drawn one pixel (3.5 points) off
+    // is much further from the original than the half-detail one.
+    const Difference shifted = compare(full, screen(TextureDetail::Full, Vec2(3.5f, 0)));
+    EXPECT_GT(shifted.meanAbs, 2 * detail.meanAbs);
+    EXPECT_LT(shifted.psnr, detail.psnr - 3);
+    std::printf(
+        "detail on vs off: mean |difference| %.2f / 255, PSNR %.1f dB; one pixel off: "
+        "%.2f, %.1f dB\n",
+        detail.meanAbs, detail.psnr, shifted.meanAbs, shifted.psnr);
+}
