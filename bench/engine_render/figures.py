@@ -88,11 +88,13 @@ def run_once(program, script, headless, size, extra_env, display):
         if child.returncode != 0 or line is None:
             raise RuntimeError("%s exited with %d: %s" % (" ".join(args), child.returncode, out))
         result = json.loads(line)
-        with open(env["VANTILE_FRAME_TIMES"]) as f:
-            frames = [float(x) for x in f if x.strip()]
+        frames = []
+        if os.path.exists(env["VANTILE_FRAME_TIMES"]):  # a program of before the frame times
+            with open(env["VANTILE_FRAME_TIMES"]) as f:
+                frames = [float(x) for x in f if x.strip()]
         return {
             "first": result["firstFrameMs"],
-            "median": statistics.median(frames),
+            "median": statistics.median(frames) if frames else float("nan"),
             "p99": percentile(frames, 0.99),
             "frames": len(frames),
             "peak": usage.ru_maxrss / 1024.0,

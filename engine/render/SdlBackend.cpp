@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
@@ -96,6 +97,9 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
         options.rasterWhenSoftware && !sdlDrawingAsked() && isSoftwareRenderer(sdl_->renderer);
     if (sdl_->raster && fitRasterFrame()) {
         renderer_ = detail::SdlRendererAccess::createForSurface(sdl_->frame);
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        renderer_->setRasterThreads(options.rasterThreads > 0 ? options.rasterThreads
+                                                              : std::clamp(cores, 1, 4));
     } else {
         sdl_->raster = false;
         renderer_ = detail::SdlRendererAccess::createForRenderer(sdl_->renderer);

@@ -32,6 +32,9 @@ public:
         // four times faster than SDL's software drawing. False draws through SDL anyway; the
         // environment variable VANTILE_WINDOW_DRAWING=sdl does the same for a program.
         bool rasterWhenSoftware = true;
+        // Threads the rasteriser draws a window's frame on (0: up to four, as the machine
+        // has cores).
+        int rasterThreads = 0;
     };
 
     SdlBackend();
