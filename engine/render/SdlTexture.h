@@ -30,6 +30,13 @@ public:
     // line when it cannot.
     static SdlTexture* createWithFile(const std::string& fullPath,
                                       TextureDetail detail = TextureDetail::Full);
+    // A file texture that reads only the image's size now (from a PNG or JPG header) and
+    // decodes the pixels when it is first drawn or read, so images loaded ahead of a screen
+    // take no memory until the screen shows them. nullptr when the header cannot be read
+    // (not a PNG or JPG, a damaged start): createWithFile then says why. A file whose pixels
+    // turn out unreadable logs one line at its first use and draws nothing.
+    static SdlTexture* createWithFileOnFirstUse(const std::string& fullPath,
+                                                TextureDetail detail = TextureDetail::Full);
     // A texture of width x height pixels copied from straight-alpha RGBA bytes (4 per pixel,
     // rows top-down, no padding). nullptr for an empty size or no pixels.
     static SdlTexture* createWithPixels(int width, int height, const uint8_t* rgba);
@@ -53,7 +60,9 @@ public:
     // The size of the stored image, pixels: the image's own size at Full, smaller below.
     [[nodiscard]] int getStoredPixelsWide() const { return storedSide(width_, detail_); }
     [[nodiscard]] int getStoredPixelsHigh() const { return storedSide(height_, detail_); }
-    // Bytes the stored image takes (4 per stored pixel), decoded or uploaded.
+    // Whether the pixels are decoded now (not yet, or released after an upload).
+    [[nodiscard]] bool hasPixels() const;
+    // Bytes the stored image takes (4 per stored pixel) once decoded or uploaded.
     [[nodiscard]] size_t getStoredBytes() const {
         return static_cast<size_t>(getStoredPixelsWide()) *
                static_cast<size_t>(getStoredPixelsHigh()) * 4;

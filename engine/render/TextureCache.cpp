@@ -51,7 +51,9 @@ SdlTexture* TextureCache::addImage(const std::string& filename) {
         detail::renderWarn("TEXTURE: image \"%s\" not found", filename.c_str());
         return nullptr;
     }
-    SdlTexture* t = SdlTexture::createWithFile(full, getDetail());  // logs why it cannot
+    // Decoded when first drawn: screens load their atlases ahead, and many wait unseen.
+    SdlTexture* t = SdlTexture::createWithFileOnFirstUse(full, getDetail());
+    if (!t) t = SdlTexture::createWithFile(full, getDetail());  // logs why it cannot
     if (!t) {
         missing_[key] = true;
         return nullptr;

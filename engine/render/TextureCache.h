@@ -27,8 +27,9 @@ public:
     static TextureCache* getInstance();
 
     // The texture of an image file (a name resolved through the search paths, or a full
-    // path), decoded on first use. nullptr and one log line when the file is missing or not
-    // an image; the miss is remembered so that a broken name logs once.
+    // path). Its size is read now; its pixels are decoded when it is first drawn or read. nullptr
+    // and one log line when the file is missing or not an image; the miss is remembered so that a
+    // broken name logs once.
     SdlTexture* addImage(const std::string& filename);
 
     // The cached texture of that file, or nullptr without loading.

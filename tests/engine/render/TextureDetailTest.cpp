@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureDetail.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 using rendertest::FrameSpec;
@@ -377,6 +378,73 @@ TEST_F(DetailAtlasTest, GeneratedTexturesStayFull) {
 }
 
 }  // namespace
+
+// --- decoding on first use -----------------------------------------------------------------
+
+class FirstUseTest : public rendertest::RenderFixture {};
+
+// Images are sized from their headers and decoded only when drawn or read.
+TEST_F(FirstUseTest, TexturesDecodeWhenFirstDrawn) {
+    ASSERT_TRUE(rendertest::savePng(dir_.file("p.png"), 30, 20, [](int, int) {
+        return Rgba{10, 200, 30, 255};
+    }));
+    SDL_Surface* photo = rendertest::makeImage(44, 28, [](int, int) { return Rgba{200, 60, 20}; });
+    ASSERT_EQ(IMG_SaveJPG(photo, dir_.file("j.jpg").c_str(), 90), 0);
+    SDL_FreeSurface(photo);
+    const struct {
+        const char* file;
+        int w, h;
+        Rgba colour;
+        bool draw;  // drawn by a sprite, else read
+    } cases[] = {{"p.png", 30, 20, {10, 200, 30}, true}, {"j.jpg", 44, 28, {200, 60, 20}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SdlTexture* t = TextureCache::getInstance()->addImage(dir_.file(c.file));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixelsWide(), c.w);
+        EXPECT_EQ(t->getPixelsHigh(), c.h);
+        EXPECT_FALSE(t->hasPixels());
+        if (c.draw) {
+            Sprite* s = Sprite::createWithTexture(t);
+            s->setPosition(Vec2(200, 200));
+            scene_->addChild(s);
+            render();
+            EXPECT_TRUE(rendertest::near(pixelAt({200, 200}), c.colour, 12));
+        } else {
+            Color4B got;
+            ASSERT_TRUE(t->readPixel(3, 3, got));
+            EXPECT_TRUE(rendertest::near(Rgba{got.r, got.g, got.b}, c.colour, 12));
+        }
+        EXPECT_TRUE(t->hasPixels());
+    }
+}
+
+// A file whose header is whole but whose pixels are cut off loads (its size is known), says
+// once that it cannot be decoded when first drawn, and draws nothing from then on.
+TEST_F(FirstUseTest, ADamagedImageSaysSoOnceAndDrawsNothing) {
+    ASSERT_TRUE(rendertest::savePng(dir_.file("whole.png"), 64, 64, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 9, 255};
+    }));
+    std::string bytes = FileUtils::getInstance()->getStringFromFile(dir_.file("whole.png"));
+    ASSERT_GT(bytes.size(), 60u);
+    ASSERT_TRUE(
+        FileUtils::getInstance()->writeStringToFile(bytes.substr(0, 50), dir_.file("cut.png")));
+    SdlTexture* t = TextureCache::getInstance()->addImage(dir_.file("cut.png"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 64);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(Vec2(200, 200));
+    scene_->addChild(s);
+    auto* ground = DrawNode::create();
+    ground->drawSolidRect(Vec2(0, 0), Vec2(400, 400), Color4F(0, 0, 1, 1));
+    scene_->addChild(ground, -1);
+    engine::testing::LogCapture capture;
+    for (int i = 0; i < 3; ++i) render();
+    EXPECT_EQ(capture.count("cut.png"), 1);
+    EXPECT_TRUE(rendertest::near(pixelAt({200, 200}), Rgba{0, 0, 255}));
+    Color4B c;
+    EXPECT_FALSE(t->readPixel(1, 1, c));
+}
 
 // --- the game's art at a small window ----------------------------------------------------
 
