@@ -11,7 +11,6 @@ figures.script (a first start: splash, terms, level 1 with four moves). Each run
                 wait for the next frame), written by the engine to VANTILE_FRAME_TIMES.
                 Headless, only the first frame and the screenshots' frames are drawn.
   peak MB       the process's peak resident memory over the whole run (wait4's ru_maxrss)
-  texture MB    not measured here: see TextureCache::getTotalBytes
 
 The printed figure of each configuration is the median over its runs.
 
