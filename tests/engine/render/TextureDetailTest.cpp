@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (left and right half, or top and bottom for the turned one), so a frame drawn mirrored,
 // turned the wrong way or shifted shows it.
 struct PaintedFrame {
-    FrameSpec spec;
+    FrameSpec record;
     Rgba first, second;
     bool splitVertically = false;  // first on top, else first on the left
 };
@@ -193,7 +193,7 @@ std::vector<PaintedFrame> paintedFrames() {
 
 Rgba atlasPixel(const std::vector<PaintedFrame>& frames, int x, int y) {
     for (const PaintedFrame& f : frames) {
-        const FrameSpec& s = f.spec;
+        const FrameSpec& s = f.record;
         const int occW = s.rotated ? s.h : s.w, occH = s.rotated ? s.w : s.h;
         if (x < s.x || y < s.y || x >= s.x + occW || y >= s.y + occH) continue;
         // Upright (u, v) is stored at (x + h - 1 - v, y + u).
@@ -215,12 +215,12 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         frames_ = paintedFrames();
-        std::vector<FrameSpec> specs;
-        for (const auto& f : frames_) specs.push_back(f.spec);
+        std::vector<FrameSpec> records;
+        for (const auto& f : frames_) records.push_back(f.record);
         ASSERT_TRUE(rendertest::savePng(dir_.file("sheet.png"), 64, 48, [this](int x, int y) {
             return atlasPixel(frames_, x, y);
         }));
-        ASSERT_TRUE(rendertest::writeAtlas(dir_.file("sheet.plist"), "sheet.png", 64, 48, specs));
+        ASSERT_TRUE(rendertest::writeAtlas(dir_.file("sheet.plist"), "sheet.png", 64, 48, records));
     }
     void TearDown() override {
         TextureCache::getInstance()->setDetailOverride(std::nullopt);
@@ -241,7 +241,7 @@ protected:
         ground->drawSolidRect(Vec2(0, 0), Vec2(400, 400), Color4F(0.5f, 0.5f, 0.5f, 1));
         scene_->addChild(ground);
         for (size_t i = 0; i < frames_.size(); ++i) {
-            Sprite* s = Sprite::createWithSpriteFrameName(frames_[i].spec.name);
+            Sprite* s = Sprite::createWithSpriteFrameName(frames_[i].record.name);
             EXPECT_NE(s, nullptr);
             if (!s) continue;
             s->setPosition(Vec2(80.f + 90.f * float(i % 3), 300.f - 150.f * float(i / 3)));
@@ -298,7 +298,7 @@ TEST_F(DetailAtlasTest, EveryFrameKeepsItsPlaceAndSizeOnScreen) {
         EXPECT_EQ(Sprite::createWithSpriteFrameName("trimmed.png")->getContentSize(), spriteSize);
         // On screen: every colour of every frame covers the same pixels as at full size.
         for (size_t i = 0; i < frames_.size(); ++i) {
-            SCOPED_TRACE(frames_[i].spec.name);
+            SCOPED_TRACE(frames_[i].record.name);
             const Box first = boxOf(frames_[i].first), second = boxOf(frames_[i].second);
             for (const auto& [got, expected] :
                  {std::pair{first, want[i].first}, std::pair{second, want[i].second}}) {
