@@ -4,11 +4,19 @@
 // (scheduler, actions, particles, drawing), on the headless rasteriser (/0) and on SDL's
 // software renderer (/1). Reports milliseconds per frame (use
 // --benchmark_repetitions to get a median) and the peak resident memory of the process.
+//
+// BM_WindowGameScreenFrame draws the same screen in a real window on SDL's software renderer
+// (a machine without a graphics card; run it under a display, e.g. Xvfb): /0 draws with the
+// engine's rasteriser and uploads one streaming texture per frame (what the window does on a
+// software renderer), /1 through SDL's software renderer; the second argument is the window's
+// height (450 x 796 or 900 x 1592). It is skipped when no window opens.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +31,7 @@
 #include "engine/core/Value.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/Label.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -201,6 +210,64 @@ void BM_GameScreenFrame(benchmark::State& state) {  // NOLINT(readability-identi
 }
 
 BENCHMARK(BM_GameScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowGameScreenFrame(benchmark::State& state) {  // NOLINT(readability-identifier-naming)
+    setLogLevel(LogLevel::Warn);
+    setRandomSeed(7);
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setDesignResolutionSize(1592, 2816, ResolutionPolicy::ShowAll);
+    director->setContentScaleFactor(1.0f);
+    static std::string dir = makeArt();
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir + "/atlas.plist");
+    SdlBackend::Options options;
+    options.height = static_cast<int>(state.range(1));
+    options.width = options.height == 796 ? 450 : 900;
+    options.software = true;
+    options.vsync = false;
+    options.rasterWhenSoftware = state.range(0) == 0;
+    SdlBackend window(options);
+    if (!window.isValid()) {
+        state.SkipWithError("no window (no display?)");
+        return;
+    }
+    window.pollEvents(*director);
+    director->runWithScene(buildScreen(dir));
+    for (int i = 0; i < 90; ++i) {
+        director->setRenderer(window.beginFrame());
+        director->mainLoop(1.0f / 60.0f);
+        window.endFrame();
+    }
+    // The frame's two halves: update and drawing, then showing it (the upload of the
+    // streamed frame and SDL's present, which waits for the X server).
+    double drawMs = 0, showMs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        window.pollEvents(*director);
+        director->setRenderer(window.beginFrame());
+        director->mainLoop(1.0f / 60.0f);
+        const auto t1 = std::chrono::steady_clock::now();
+        window.endFrame();
+        const auto t2 = std::chrono::steady_clock::now();
+        drawMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        showMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double frames = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["draw_ms"] = drawMs / frames;
+    state.counters["show_ms"] = showMs / frames;
+    state.counters["raster"] = window.isRasterDrawing() ? 1 : 0;
+    state.counters["peak_rss_MB"] = double(peakRssKb()) / 1024.0;
+    director->setRenderer(nullptr);
+    director->reset();
+}
+
+BENCHMARK(BM_WindowGameScreenFrame)
+    ->Args({0, 796})
+    ->Args({1, 796})
+    ->Args({0, 1592})
+    ->Args({1, 1592})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -43,7 +43,9 @@ public:
 
     // Gives the backend the window title, launches, and runs frames until the director is
     // asked to quit or has no scene left. Returns the process exit code (0 normal, 1 when
-    // launching failed).
+    // launching failed). With the environment variable VANTILE_FRAME_TIMES naming a file, the
+    // real time each frame took (events, update, drawing and presenting; not the wait for the
+    // next one) is written there at the end, one line of milliseconds per frame.
     int run(Backend& backend);
 
 private:

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
@@ -17,6 +20,15 @@ namespace detail {
 struct SdlWindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // Raster drawing: the frame image our rasteriser draws into and the streaming texture it
+    // is uploaded to, both the renderer's output size.
+    bool raster = false;
+    SDL_Surface* frame = nullptr;
+    SDL_Texture* stream = nullptr;
+    ~SdlWindowState() {
+        if (stream) SDL_DestroyTexture(stream);
+        if (frame) SDL_FreeSurface(frame);
+    }
 };
 }  // namespace detail
 
@@ -51,6 +63,17 @@ std::optional<KeyCode> keyOf(SDL_Keycode sym) {
     return std::nullopt;
 }
 
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+           (info.name != nullptr && std::strcmp(info.name, "software") == 0);
+}
+
+bool sdlDrawingAsked() {
+    const char* drawing = std::getenv("VANTILE_WINDOW_DRAWING");
+    return drawing != nullptr && std::strcmp(drawing, "sdl") == 0;
+}
 }  // namespace
 
 void SdlBackend::fitWindow(float designW, float designH, int screenW, int screenH, int& outW,
@@ -101,7 +124,17 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ = detail::SdlRendererAccess::createForRenderer(sdl_->renderer);
+    sdl_->raster =
+        options.rasterWhenSoftware && !sdlDrawingAsked() && isSoftwareRenderer(sdl_->renderer);
+    if (sdl_->raster && fitRasterFrame()) {
+        renderer_ = detail::SdlRendererAccess::createForSurface(sdl_->frame);
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        renderer_->setRasterThreads(options.rasterThreads > 0 ? options.rasterThreads
+                                                              : std::clamp(cores, 1, 4));
+    } else {
+        sdl_->raster = false;
+        renderer_ = detail::SdlRendererAccess::createForRenderer(sdl_->renderer);
+    }
     renderer_->setDesignSize(design);
     updateFrameSize(*director);
 }
@@ -110,6 +143,8 @@ SdlBackend::~SdlBackend() {
     auto* director = Director::getInstance();
     if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
     renderer_.reset();
+    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
+    sdl_->stream = nullptr;
     if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -130,6 +165,40 @@ uint32_t SdlBackend::getWindowId() const {
 void SdlBackend::getWindowSize(int& width, int& height) const {
     width = height = 0;
     if (sdl_->window) SDL_GetWindowSize(sdl_->window, &width, &height);
+}
+
+bool SdlBackend::isRasterDrawing() const {
+    return sdl_->raster;
+}
+
+std::string SdlBackend::getRendererName() const {
+    SDL_RendererInfo info{};
+    if (!sdl_->renderer || SDL_GetRendererInfo(sdl_->renderer, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+bool SdlBackend::fitRasterFrame() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+    w = std::max(w, 1), h = std::max(h, 1);
+    if (sdl_->frame && sdl_->frame->w == w && sdl_->frame->h == h) return true;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* stream = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!frame || !stream) {
+        detail::renderWarn("WINDOW: cannot make a %d x %d frame to draw into: %s", w, h,
+                           SDL_GetError());
+        if (frame) SDL_FreeSurface(frame);
+        if (stream) SDL_DestroyTexture(stream);
+        return sdl_->frame != nullptr;  // keep drawing at the old size if there is one
+    }
+    SDL_SetTextureBlendMode(stream, SDL_BLENDMODE_NONE);
+    if (renderer_) detail::SdlRendererAccess::state(*renderer_).target = frame;
+    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
+    if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
+    sdl_->frame = frame;
+    sdl_->stream = stream;
+    return true;
 }
 
 void SdlBackend::updateFrameSize(Director& director) {
@@ -225,6 +294,7 @@ void SdlBackend::pollEvents(Director& director) {
 
 Renderer* SdlBackend::beginFrame() {
     if (!renderer_) return nullptr;
+    if (sdl_->raster) fitRasterFrame();
     renderer_->setDesignSize(Director::getInstance()->getDesignResolutionSize());
     return renderer_.get();
 }
@@ -234,6 +304,10 @@ void SdlBackend::endFrame() {
     if (!screenshotPath_.empty()) {
         renderer_->saveScreenshot(screenshotPath_);
         screenshotPath_.clear();
+    }
+    if (sdl_->raster && sdl_->frame && sdl_->stream) {
+        SDL_UpdateTexture(sdl_->stream, nullptr, sdl_->frame->pixels, sdl_->frame->pitch);
+        SDL_RenderCopy(sdl_->renderer, sdl_->stream, nullptr, nullptr);
     }
     SDL_RenderPresent(sdl_->renderer);
 }

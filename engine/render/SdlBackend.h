@@ -27,6 +27,14 @@ public:
         int height = 0;
         bool vsync = true;
         bool software = false;  // force SDL's software renderer
+        // On a software renderer (no graphics card, or `software`), draw each frame with the
+        // engine's own rasteriser into an image and show it as one streaming texture: about
+        // four times faster than SDL's software drawing. False draws through SDL anyway; the
+        // environment variable VANTILE_WINDOW_DRAWING=sdl does the same for a program.
+        bool rasterWhenSoftware = true;
+        // Threads the rasteriser draws a window's frame on (0: up to four, as the machine
+        // has cores).
+        int rasterThreads = 0;
     };
 
     SdlBackend();
@@ -52,6 +60,10 @@ public:
     void getWindowSize(int& width, int& height) const;
     [[nodiscard]] std::string getWindowTitle() const;
     [[nodiscard]] SdlRenderer* getRenderer() const { return renderer_.get(); }
+    // Whether frames are drawn by the engine's rasteriser and streamed (see Options).
+    [[nodiscard]] bool isRasterDrawing() const;
+    // SDL's name of the window's renderer ("opengl", "software", ...), empty without one.
+    [[nodiscard]] std::string getRendererName() const;
 
     // The window size that shows the whole design area on a screen of usable size
     // screenW x screenH (90 % of the height, or of the width when that is the limit). With
@@ -61,6 +73,7 @@ public:
 
 private:
     void updateFrameSize(Director& director);
+    bool fitRasterFrame();
     void setBackground(Director& director, bool background);
 
     std::unique_ptr<detail::SdlWindowState> sdl_;  // the window and its SDL renderer

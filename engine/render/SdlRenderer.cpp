@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/SdlTexture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlRendererAccess.h"
 #include "engine/render/detail/SdlTextureAccess.h"
 #include "engine/render/detail/SoftRaster.h"
@@ -115,9 +116,12 @@ Vec2 SdlRenderer::toPixel(const Vec2& design) const {
 }
 
 void SdlRenderer::beginFrame() {
+    // A frame resized past a detail threshold brings the textures to the detail it needs.
+    TextureCache::getInstance()->updateDetail();
     updateLetterbox();
     scissors_.clear();
     if (state_->target) {
+        drawRecorded();  // a frame begun and never ended
         SDL_FillRect(state_->target, nullptr,
                      SDL_MapRGBA(state_->target->format, clear_.r, clear_.g, clear_.b, clear_.a));
         rasterCalls_ = rasterTriangles_ = 0;
@@ -133,8 +137,27 @@ void SdlRenderer::beginFrame() {
     pushScissor(Rect(0, 0, design_.width, design_.height));
 }
 
+void SdlRenderer::setRasterThreads(int threads) {
+    drawRecorded();
+    threads = std::clamp(threads, 1, 64);
+    if (threads == getRasterThreads()) return;
+    state_->workers.reset();
+    if (threads > 1) state_->workers = std::make_unique<detail::RasterWorkers>(threads - 1);
+}
+
+int SdlRenderer::getRasterThreads() const {
+    return state_->workers ? state_->workers->threads() : 1;
+}
+
+void SdlRenderer::drawRecorded() {
+    if (!state_->target || !state_->workers || state_->frame.empty()) return;
+    SDL_Surface* t = state_->target;
+    state_->frame.draw(static_cast<uint8_t*>(t->pixels), t->pitch, t->w, t->h, *state_->workers);
+}
+
 void SdlRenderer::endFrame() {
     if (state_->target) {
+        drawRecorded();
         scissors_.clear();
         lastCalls_ = rasterCalls_;
         lastTriangles_ = rasterTriangles_;
@@ -165,15 +188,22 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
                                        ? detail::RasterBlend::Premultiplied
                                    : blend == BlendMode::Opaque ? detail::RasterBlend::Opaque
                                                                 : detail::RasterBlend::Alpha;
-        SDL_Vertex tri[3];
-        for (int i = 0; i < count; i += 3) {
-            for (int k = 0; k < 3; ++k) {
-                const Vertex& in = vertices[i + k];
-                tri[k].position = state_->box.toPixel(in.position.x, in.position.y);
-                tri[k].color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
-                tri[k].tex_coord = SDL_FPoint{in.u, in.v};
+        state_->scratch.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const Vertex& in = vertices[i];
+            SDL_Vertex& out = state_->scratch[static_cast<size_t>(i)];
+            out.position = state_->box.toPixel(in.position.x, in.position.y);
+            out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
+            out.tex_coord = SDL_FPoint{in.u, in.v};
+        }
+        if (state_->workers) {
+            state_->frame.add(texture, texture ? &image : nullptr, state_->scratch.data(), count,
+                              mode, state_->clipPixels);
+        } else {
+            for (int i = 0; i < count; i += 3) {
+                detail::rasterTriangle(t, texture ? &image : nullptr, &state_->scratch[size_t(i)],
+                                       mode);
             }
-            detail::rasterTriangle(t, texture ? &image : nullptr, tri, mode);
         }
         rasterTriangles_ += count / 3;
         return;
@@ -258,6 +288,7 @@ void SdlRenderer::popScissor() {
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
+    drawRecorded();
     if (state_->target) return detail::saveSurfaceToPng(state_->target, path);
     state_->batch.flush(state_->renderer);
     return detail::saveRendererToPng(state_->renderer, path);

@@ -52,6 +52,13 @@ public:
     [[nodiscard]] int getDrawCalls() const { return lastCalls_; }
     [[nodiscard]] int getTriangles() const { return lastTriangles_; }
 
+    // Drawing with the engine's rasteriser (an offscreen image, a window without a graphics
+    // card): 2 or more records each frame and draws it at its end on that many threads, each
+    // taking horizontal bands, with the very same pixels as one thread; 1 (the default) draws
+    // every triangle at once. No effect when drawing through an SDL renderer.
+    void setRasterThreads(int threads);
+    [[nodiscard]] int getRasterThreads() const;
+
     // Tells renderers apart for texture uploads.
     [[nodiscard]] unsigned getId() const { return id_; }
 
@@ -63,6 +70,7 @@ private:
     void applyClip();
     void outputSize(int& w, int& h) const;
     void countCall(Texture* texture, BlendMode blend);
+    void drawRecorded();
 
     std::unique_ptr<detail::SdlRendererState> state_;  // the SDL objects and the batch
     Texture* lastTexture_ = nullptr;                   // for counting calls in raster mode

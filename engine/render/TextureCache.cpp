@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <cstdlib>
+
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/SdlTexture.h"
 #include "engine/render/detail/RenderLog.h"
@@ -11,6 +14,29 @@ TextureCache* TextureCache::getInstance() {
     // reach it.
     static auto* cache = new TextureCache();
     return cache;
+}
+
+TextureCache::TextureCache() {
+    const char* fixed = std::getenv("VANTILE_TEXTURE_DETAIL");
+    if (fixed == nullptr || *fixed == '\0' || std::string(fixed) == "auto") return;
+    override_ = detailNamed(fixed);
+    if (!override_) {
+        detail::renderWarn(
+            "TEXTURE: VANTILE_TEXTURE_DETAIL=\"%s\" is not full, half, quarter or auto; "
+            "choosing by the window",
+            fixed);
+    }
+}
+
+TextureDetail TextureCache::getDetail() const {
+    if (override_) return *override_;
+    const Director* director = Director::getInstance();
+    return detailForFrame(director->getFrameSize(), director->getDesignResolutionSize());
+}
+
+void TextureCache::updateDetail() {
+    const TextureDetail want = getDetail();
+    for (auto& entry : textures_) entry.second->setDetail(want);
 }
 
 SdlTexture* TextureCache::addImage(const std::string& filename) {
@@ -25,7 +51,9 @@ SdlTexture* TextureCache::addImage(const std::string& filename) {
         detail::renderWarn("TEXTURE: image \"%s\" not found", filename.c_str());
         return nullptr;
     }
-    SdlTexture* t = SdlTexture::createWithFile(full);  // logs why it cannot decode
+    // Decoded when first drawn: screens load their atlases ahead, and many wait unseen.
+    SdlTexture* t = SdlTexture::createWithFileOnFirstUse(full, getDetail());
+    if (!t) t = SdlTexture::createWithFile(full, getDetail());  // logs why it cannot
     if (!t) {
         missing_[key] = true;
         return nullptr;
@@ -57,10 +85,7 @@ void TextureCache::removeAllTextures() {
 
 size_t TextureCache::getTotalBytes() const {
     size_t total = 0;
-    for (auto& [k, t] : textures_) {
-        total +=
-            static_cast<size_t>(t->getPixelsWide()) * static_cast<size_t>(t->getPixelsHigh()) * 4;
-    }
+    for (const auto& entry : textures_) total += entry.second->getStoredBytes();
     return total;
 }
 

@@ -1,18 +1,61 @@
 #include "engine/core/Application.h"
 
 #include <cassert>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/core/Backend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
 namespace {
 Application* current = nullptr;
-}
+
+// Frame times for VANTILE_FRAME_TIMES: measured on the real clock, since the engine's clock
+// may be a virtual one.
+class FrameTimes {
+public:
+    FrameTimes() {
+        const char* path = std::getenv("VANTILE_FRAME_TIMES");
+        if (path != nullptr && *path != '\0') path_ = path;
+        if (!path_.empty()) times_.reserve(1 << 16);
+    }
+    ~FrameTimes() {
+        if (path_.empty()) return;
+        FILE* f = std::fopen(path_.c_str(), "w");
+        if (f == nullptr) {
+            log(LogLevel::Warn, "APPLICATION: cannot write the frame times to \"%s\"",
+                path_.c_str());
+            return;
+        }
+        for (double ms : times_) std::fprintf(f, "%.4f\n", ms);
+        std::fclose(f);
+    }
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+    void start() {
+        if (!path_.empty()) started_ = std::chrono::steady_clock::now();
+    }
+    void end() {
+        if (path_.empty()) return;
+        times_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+                .count());
+    }
+
+private:
+    std::string path_;
+    std::vector<double> times_;
+    std::chrono::steady_clock::time_point started_;
+};
+}  // namespace
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     assert(!current && "only one Application may exist at a time");
@@ -39,8 +82,10 @@ int Application::run(Backend& backend) {
     Director* director = Director::getInstance();
     backend.setWindowTitle(options_.windowTitle);
     if (!applicationDidFinishLaunching()) return 1;
+    FrameTimes frameTimes;
     while (!director->isQuitRequested()) {
         double start = getClock().monotonic();
+        frameTimes.start();
         backend.pollEvents(*director);
         if (director->isQuitRequested()) break;
         if (director->isAnimating()) {
@@ -49,6 +94,7 @@ int Application::run(Backend& backend) {
             director->mainLoop();
             director->setRenderer(nullptr);
             if (renderer) backend.endFrame();
+            frameTimes.end();
         } else {
             AutoreleasePool::getInstance().clear();
         }

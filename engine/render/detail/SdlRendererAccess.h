@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/detail/RasterBands.h"
 #include "engine/render/detail/SdlDraw.h"
 
 namespace engine::detail {
@@ -18,6 +19,9 @@ struct SdlRendererState {
     Letterbox box;
     GeometryBatch batch;
     std::vector<SDL_Vertex> scratch;
+    // Raster mode on several threads: the frame is recorded, then drawn in bands.
+    std::unique_ptr<RasterWorkers> workers;
+    RasterFrame frame;
 };
 
 struct SdlRendererAccess {

@@ -23,8 +23,10 @@ struct SdlTextureAccess {
     // empty) is read again when a different renderer needs the texture after the pixels
     // were released. nullptr when the surface is null or cannot be converted.
     static SdlTexture* createWithSurface(SDL_Surface* surface, const std::string& reloadPath = {});
-    // Decodes a file into a fresh RGBA32 surface (caller owns), or nullptr.
-    static SDL_Surface* loadSurface(const std::string& fullPath);
+    // Decodes a file into a fresh RGBA32 surface (caller owns) at that detail (resampled from
+    // the decoded image), or nullptr. imageW x imageH is the image's own size.
+    static SDL_Surface* loadSurface(const std::string& fullPath, TextureDetail detail, int& imageW,
+                                    int& imageH);
     // The SDL texture for this renderer, uploaded on first use. rendererId tells renderers
     // apart even when SDL reuses a pointer. nullptr when the pixels are gone for good.
     static SDL_Texture* textureFor(SdlTexture& texture, SDL_Renderer* renderer,

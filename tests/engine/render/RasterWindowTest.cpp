@@ -1,0 +1,198 @@
+// The rasteriser on several threads gives the very same pixels as on one, and a window on a
+// software renderer draws through it and streams the frame.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Panel.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+using rendertest::Rgba;
+
+namespace {
+
+// A busy picture: a textured ground, overlapping turned and scaled sprites with every blend
+// mode, half-transparent ones, solid shapes, and a clipped panel whose content runs past its
+// edges (a scissor crossing bands).
+void buildBusyScene(Scene* scene, const std::string& imagePath) {
+    auto* ground = DrawNode::create();
+    ground->drawSolidRect(Vec2(0, 0), Vec2(400, 400), Color4F(0.1f, 0.2f, 0.3f, 1));
+    scene->addChild(ground);
+    const BlendMode blends[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::Premultiplied,
+                                BlendMode::Opaque};
+    for (int i = 0; i < 40; ++i) {
+        Sprite* s = Sprite::create(imagePath);
+        ASSERT_NE(s, nullptr);
+        s->setPosition(Vec2(float((i * 37) % 400), float((i * 91) % 400)));
+        s->setRotation(float(i * 13));
+        s->setScale(0.5f + float(i % 5) * 0.4f);
+        s->setOpacity(static_cast<uint8_t>(120 + (i * 23) % 136));
+        s->setColor(Color3B(255, static_cast<uint8_t>(100 + i * 3), 200));
+        s->setBlendMode(blends[i % 4]);
+        scene->addChild(s);
+    }
+    auto* clip = Panel::create();
+    clip->setContentSize(Size(150, 230));
+    clip->setPosition(Vec2(120, 90));
+    clip->setClippingEnabled(true);
+    auto* inside = DrawNode::create();
+    inside->drawDot(Vec2(75, 115), 140, Color4F(1, 0.5f, 0, 0.7f));
+    clip->addChild(inside);
+    scene->addChild(clip);
+}
+
+class RasterThreadsTest : public rendertest::RenderFixture {};
+
+TEST_F(RasterThreadsTest, EveryThreadCountDrawsTheSamePixels) {
+    ASSERT_TRUE(rendertest::savePng(dir_.file("tile.png"), 48, 32, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 7),
+                    static_cast<uint8_t>((x ^ y) * 9), static_cast<uint8_t>(60 + (x + y) * 2)};
+    }));
+    buildBusyScene(scene_, dir_.file("tile.png"));
+    auto pixels = [this] {
+        render();
+        std::vector<uint8_t> out;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                Color4B c = backend().readPixel(x, y);
+                out.insert(out.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        return out;
+    };
+    SdlRenderer* renderer = backend().getRenderer();
+    ASSERT_EQ(renderer->getRasterThreads(), 1);
+    const std::vector<uint8_t> one = pixels();
+    // The picture is far from flat, so a band drawn twice or missed shows.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < one.size(); i += 4) {
+        colours.insert(uint32_t(one[i]) << 24 | uint32_t(one[i + 1]) << 16 |
+                       uint32_t(one[i + 2]) << 8 | one[i + 3]);
+    }
+    ASSERT_GT(colours.size(), 500u);
+    for (int threads : {2, 3, 7}) {
+        SCOPED_TRACE(threads);
+        renderer->setRasterThreads(threads);
+        EXPECT_EQ(renderer->getRasterThreads(), threads);
+        const std::vector<uint8_t> many = pixels();
+        ASSERT_EQ(many.size(), one.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < one.size(); ++i) differing += one[i] != many[i];
+        EXPECT_EQ(differing, 0u);
+        // The call counts read the same, whoever drew.
+        EXPECT_GT(renderer->getTriangles(), 80);
+    }
+    renderer->setRasterThreads(1);
+    EXPECT_EQ(pixels(), one);
+}
+
+// A screenshot taken before the frame ends includes what was recorded so far.
+TEST_F(RasterThreadsTest, AScreenshotDrawsWhatWasRecorded) {
+    SdlRenderer* renderer = backend().getRenderer();
+    renderer->setRasterThreads(3);
+    renderer->beginFrame();
+    Vertex v[3];
+    v[0].position = Vec2(0, 0), v[1].position = Vec2(400, 0), v[2].position = Vec2(0, 400);
+    for (Vertex& x : v) x.color = Color4B(0, 255, 0, 255);
+    renderer->drawTriangles(nullptr, v, 3, BlendMode::Opaque);
+    ASSERT_TRUE(renderer->saveScreenshot(dir_.file("mid.png")));
+    renderer->endFrame();
+    SDL_Surface* shot = IMG_Load(dir_.file("mid.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + 390 * rgba->pitch + 10 * 4;
+    EXPECT_EQ(p[1], 255);  // bottom-left corner (y down in the image) is inside the triangle
+    const auto* q = static_cast<const uint8_t*>(rgba->pixels) + 10 * rgba->pitch + 390 * 4;
+    EXPECT_EQ(q[1], 0);
+    SDL_FreeSurface(rgba);
+}
+
+// A window on SDL's software renderer (the dummy video driver has nothing else).
+class RasterWindowTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        const char* old = SDL_getenv("SDL_VIDEODRIVER");
+        oldDriver_ = old ? old : "";
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Director::getInstance()->reset();
+        Director::getInstance()->setDesignResolutionSize(1592, 2816, ResolutionPolicy::ShowAll);
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        if (oldDriver_.empty()) {
+            unsetenv("SDL_VIDEODRIVER");
+        } else {
+            SDL_setenv("SDL_VIDEODRIVER", oldDriver_.c_str(), 1);
+        }
+    }
+    std::string oldDriver_;
+};
+
+TEST_P(RasterWindowTest, DrawsTheSamePictureEitherWay) {
+    const bool raster = GetParam();
+    SdlBackend::Options o;
+    o.width = 200;
+    o.height = 354;
+    o.software = true;
+    o.rasterWhenSoftware = raster;
+    SdlBackend window(o);
+    ASSERT_TRUE(window.isValid());
+    EXPECT_EQ(window.isRasterDrawing(), raster);
+    EXPECT_EQ(window.getRendererName(), "software");
+    EXPECT_EQ(window.getRenderer()->getRasterThreads() > 1, raster);
+    window.pollEvents(*Director::getInstance());
+
+    Scene* scene = Scene::create();
+    auto* d = DrawNode::create();
+    d->drawSolidRect(Vec2(0, 0), Vec2(1592, 1408), Color4F(0, 1, 0, 1));     // lower half green
+    d->drawSolidRect(Vec2(0, 1408), Vec2(1592, 2816), Color4F(0, 0, 1, 1));  // upper half blue
+    scene->addChild(d);
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    rendertest::TempDir dir;
+    window.requestScreenshot(dir.file("window.png"));
+    director->setRenderer(window.beginFrame());
+    director->mainLoop(1.f / 60.f);
+    window.endFrame();
+    director->setRenderer(nullptr);
+
+    SDL_Surface* shot = IMG_Load(dir.file("window.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_EQ(rgba->w, 200);
+    ASSERT_EQ(rgba->h, 354);
+    const struct {
+        int x, y;
+        Rgba want;
+    } probes[] = {{100, 40, {0, 0, 255}},
+                  {100, 320, {0, 255, 0}},
+                  {5, 5, {0, 0, 255}},
+                  {195, 350, {0, 255, 0}}};
+    for (const auto& p : probes) {
+        const auto* px = static_cast<const uint8_t*>(rgba->pixels) + p.y * rgba->pitch + p.x * 4;
+        EXPECT_TRUE(rendertest::near(Rgba{px[0], px[1], px[2]}, p.want)) << p.x << "," << p.y;
+    }
+    SDL_FreeSurface(rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, RasterWindowTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? std::string("raster") : std::string("sdl");
+                         });
+
+}  // namespace
