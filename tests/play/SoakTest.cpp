@@ -15,17 +15,6 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SOAK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOAK_ASAN 1
-#endif
-#endif
-#ifdef SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
-#endif
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +33,20 @@
 #include "play/ReplayStore.h"
 #include "tests/play/PlayFixture.h"
 #include "ui/UILabel.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#ifdef SOAK_ASAN
+// The address sanitizer's count of the bytes allocated and not yet freed (its run time has it
+// with gcc and clang alike; gcc ships no header for it).
+// NOLINTNEXTLINE(readability-identifier-naming): the sanitizer's own name
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace playtest {
 namespace {
