@@ -29,7 +29,6 @@
 #include "board_view/testing/ViewCheck.h"
 #include "engine/render/Sprite.h"
 #include "engine/testing/LogCapture.h"
-#include "engine/testing/Sanitized.h"
 #include "play/ReplayStore.h"
 #include "tests/play/PlayFixture.h"
 #include "ui/UILabel.h"
