@@ -75,6 +75,12 @@ GameScene* PlayTest::start(int index, const GameScene::PlayOptions& options) {
     return scene_;
 }
 
+void PlayTest::leave() {
+    scene_ = nullptr;
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance().clear();
+}
+
 bool PlayTest::settle(double limit) {
     int idle = 0;
     for (double t = 0; t < limit; t += 1.0 / 60) {

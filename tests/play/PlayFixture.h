@@ -51,6 +51,9 @@ protected:
 
     // Starts level index `index` and runs its first frame.
     vantile::GameScene* start(int index, const vantile::GameScene::PlayOptions& options = {});
+    // Lets the running play go: the director and the fixture drop it, the autorelease pool
+    // is emptied.
+    void leave();
     // The running play.
     [[nodiscard]] vantile::GameScene* scene() const { return scene_; }
 

@@ -23,8 +23,11 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed, like the director and the caches: objects still queued when the program
+    // ends (frames loaded outside a frame loop) stay reachable, not leaked, and an object
+    // autoreleased during static destruction still finds its pool.
+    static auto* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::addObject(Ref* object) {

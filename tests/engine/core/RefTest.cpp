@@ -1,5 +1,9 @@
 // Ownership: retain/release counts, the autorelease pool, and the scene graph owning nodes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
@@ -99,6 +103,21 @@ TEST_F(RefTest, RefPtrAdoptsDetachesAndConverts) {
     engine::AutoreleasePool::getInstance().clear();
     EXPECT_EQ(liveProbes, 1);
     EXPECT_EQ(a->getReferenceCount(), 2u);
+}
+
+// A program may end with objects still queued in the pool (frames a tool loaded outside a frame
+// loop). The pool lives to the very end, so they stay reachable and the leak checker of the
+// sanitizer builds, which runs after static objects are destroyed, reports nothing; a pool
+// destroyed at exit would let go of its list and leave them unreachable, a leak of every kind
+// of object the program made (the sprite-frame cache's frames showed it first).
+TEST(RefPoolAtExit, ObjectsLeftInThePoolAtExitAreNoLeak) {
+    for (const char* count : {"1", "200"}) {
+        const std::string command =
+            std::string(VANTILE_POOL_AT_EXIT) + " " + count + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << count;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << count << " objects left: the leak checker objected";
+    }
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-// The configuration and the texts, both read from one property list: every missing or wrongly
-// typed value takes its default. Then every text is formatted with the argument kinds a screen
-// can pass: only a text checked to take exactly those is used as a pattern, so no call can hand
-// printf an argument its text does not expect.
+// The texts ("lang.plist"): every missing or wrongly typed entry takes its default. Then every
+// text is formatted with the argument kinds a screen can pass: only a text checked to take
+// exactly those is used as a pattern, so no call can hand printf an argument its text does not
+// expect.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "profile/Config.h"
 #include "profile/Context.h"
 #include "profile/Lang.h"
 
@@ -17,9 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = fuzz::writeScratch("texts.plist", data, size);
-    const vantile::Config config(path);
-    (void)config;
+    const std::string path = fuzz::writeScratch("lang.plist", data, size);
     static vantile::Context context;  // its texts only; it never loads or saves
     // One language per input (each load parses the file again): English, or a translation
     // checked against it.
