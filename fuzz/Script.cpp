@@ -1,18 +1,20 @@
 // The script reader and checker (app/Script.h): any text gives commands and errors, never a
 // crash, its work bounded by the limits. Whatever the text, the commands it keeps form a script
-// that can run: lines in order, nothing after quit or escape, background and foreground in turn,
-// no touch or screenshot in the background, every number in its range, every screenshot name
-// a plain file name taken once. Written back as text they read again without an error to the
-// same commands.
+// that can run: lines in order, nothing after quit, keys the engine knows, swaps of neighbouring
+// cells on the board, background and foreground in turn, no touch or screenshot in the background,
+// every number in its range, every screenshot name a plain file name taken once. Written back as
+// text they read again without an error to the same commands.
 #include "app/Script.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "app/Screen.h"
+#include "engine/core/KeyCode.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -60,6 +62,9 @@ std::string lineOf(const ScriptCommand& c) {
                    " " + number(c.to.y) + " " + number(c.seconds);
         case ScriptOp::Key:
             return "key " + c.name;
+        case ScriptOp::Swap:
+            return "swap " + std::to_string(c.cells[0]) + " " + std::to_string(c.cells[1]) + " " +
+                   std::to_string(c.cells[2]) + " " + std::to_string(c.cells[3]);
         case ScriptOp::Background:
             return "background";
         case ScriptOp::Foreground:
@@ -74,7 +79,7 @@ std::string lineOf(const ScriptCommand& c) {
 
 bool same(const ScriptCommand& a, const ScriptCommand& b) {
     return a.op == b.op && a.seconds == b.seconds && a.from.x == b.from.x && a.from.y == b.from.y &&
-           a.to.x == b.to.x && a.to.y == b.to.y && a.name == b.name;
+           a.to.x == b.to.x && a.to.y == b.to.y && a.name == b.name && a.cells == b.cells;
 }
 
 void checkErrors(const Script& script) {
@@ -96,7 +101,7 @@ void checkCommands(const Script& script) {
         const ScriptCommand& c = script.commands[i];
         if (c.line <= last) fuzz::fail("commands out of line order");
         last = c.line;
-        if (ended) fuzz::fail("a command after quit or escape");
+        if (ended) fuzz::fail("a command after quit");
         switch (c.op) {
             case ScriptOp::Wait:
             case ScriptOp::WaitFor:
@@ -114,9 +119,18 @@ void checkCommands(const Script& script) {
                     fuzz::fail("a stroke out of its ranges");
                 break;
             case ScriptOp::Key:
-                if (c.name != "escape") fuzz::fail("an unknown key");
-                ended = true;
+                if (background) fuzz::fail("a key in the background");
+                if (!engine::keyNamed(c.name)) fuzz::fail("an unknown key");
                 break;
+            case ScriptOp::Swap: {
+                if (background) fuzz::fail("a swap in the background");
+                for (int v : c.cells)
+                    if (v < 0 || v >= Script::kBoardSide) fuzz::fail("a cell outside the board");
+                const int steps =
+                    std::abs(c.cells[0] - c.cells[2]) + std::abs(c.cells[1] - c.cells[3]);
+                if (steps != 1) fuzz::fail("a swap of cells that are not neighbours");
+                break;
+            }
             case ScriptOp::Background:
             case ScriptOp::Foreground:
                 if (background != (c.op == ScriptOp::Foreground))

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,11 +134,13 @@ TEST(WindowTest, TheWindowShowsTheSameScreenAsHeadless) {
     engine::testing::TempDir dir("vantile-window");
     dir.write("open.script", kScript);
     const std::string script = dir.file("open.script");
-    // A machine under load has been seen to refuse the window now and then (status 3, no
-    // window, SDL finding no X display), so that alone is tried again, on a fresh display.
+    // A busy machine has been seen to refuse the window now and then (status 3, SDL finding
+    // no X display on a display that had just started), so that alone is tried again, each
+    // time on a new display with another number: the ones tried stay up until the end.
     journey::Outcome window;
+    std::vector<std::unique_ptr<VirtualDisplay>> displays;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        VirtualDisplay display;
+        const VirtualDisplay& display = *displays.emplace_back(std::make_unique<VirtualDisplay>());
         if (display.name().empty()) continue;
         std::string data = dir.file("window-data");
         data += std::to_string(attempt);
