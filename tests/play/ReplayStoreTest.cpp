@@ -47,7 +47,7 @@ TEST_F(ReplayStoreTest, APlayIsWrittenIntoReplaysAndReadBack) {
         ++entries;
     EXPECT_EQ(entries, 1);
 
-    // Written again (a lost play continued), the same file is replaced, not a new one made.
+    // A name written again is replaced, not a second file made.
     ASSERT_TRUE(store.write(name, record(7, 90)));
     ASSERT_TRUE(loadReplayFile(store.pathOf(name), back).ok());
     EXPECT_EQ(back.outcome.score, 90);
