@@ -414,11 +414,15 @@ void GameScene::record(ReplayInput input) {
     recorder_.add(input);
 }
 
-void GameScene::finishRecord(PlayEnd end, double endTime) {
+ReplayOutcome GameScene::outcomeAs(PlayEnd end) const {
     ReplayOutcome o = outcome();
     o.end = end;
     if (end != PlayEnd::Won) o.stars = 0;
-    recorder_.finish(endTime, o);
+    return o;
+}
+
+void GameScene::finishRecord(PlayEnd end, double endTime) {
+    recorder_.finish(endTime, outcomeAs(end));
 }
 
 engine::Vec2 GameScene::cellPoint(const Coords& cell) const {

@@ -192,6 +192,10 @@ public:
     [[nodiscard]] double playTime() const { return playTime_; }
     // What the play has come to so far (as a record's outcome says it).
     [[nodiscard]] ReplayOutcome outcome() const;
+    // What the record says of the play if it ends now as `end`: outcome() with that end, and
+    // no stars unless won (a play that goes between its win and the celebration's end is
+    // left, with the score it had).
+    [[nodiscard]] ReplayOutcome outcomeAs(PlayEnd end) const;
     [[nodiscard]] const ReplayRecorder& recorder() const { return recorder_; }
     [[nodiscard]] uint32_t engineSeed() const { return engineSeed_; }
     [[nodiscard]] const BoardGeometry& geometry() const { return geometry_; }
