@@ -36,6 +36,9 @@ GameScene* GameScene::createScene(int level, const PlayOptions& options) {
 }
 
 GameScene::~GameScene() {
+    // A play on screen that went without the director's cleanup still ends (a scene never
+    // shown was no play).
+    if (entered_) endPlay();
     // The board removes its pictures from this scene, so it goes while the scene still is.
     board_.reset();
 }
@@ -165,11 +168,8 @@ void GameScene::update(float dt) {
 }
 
 void GameScene::onExit() {
-    // A play that ends without a win or a loss (the player left) is recorded as left.
-    if (recorder_.started() && !ended_ && !lost_ && !recorderLeft_) {
-        recorderLeft_ = true;
-        finishRecord(PlayEnd::Left);
-    }
+    // Leaving the screen is not the end of the play: a rewarded video is pushed over it and
+    // popped again. The play ends in cleanup(), when the scene goes for good.
     touch_.stop();
     keys_.stop();
     UIWindowScene::onExit();
@@ -177,10 +177,29 @@ void GameScene::onExit() {
 
 void GameScene::onEnter() {
     UIWindowScene::onEnter();
+    entered_ = true;
     // Back from a scene pushed over the play: the touch and key listeners are started again.
     if (!touch_.isActive() && recorder_.started()) initTouchListener();
     if (!keys_.isActive() && recorder_.started()) initKeyListener();
-    recorderLeft_ = false;
+}
+
+void GameScene::cleanup() {
+    endPlay();
+    UIWindowScene::cleanup();
+}
+
+void GameScene::endPlay() {
+    if (playEnded_ || !rules_) return;
+    playEnded_ = true;
+    if (ended_) return;  // won: reported and written when the celebration ended
+    if (lost_) {
+        reportResult("lose");
+        finishRecord(PlayEnd::Lost, lostAt_);
+        return;
+    }
+    // Neither won nor lost (the quit popup's way to the map, another play over this one, the
+    // program closing): left. Nothing is reported, the life stays spent.
+    finishRecord(PlayEnd::Left, playTime_);
 }
 
 // --- What the board reports --------------------------------------------------------------
@@ -260,8 +279,9 @@ void GameScene::lose() {
     lost_ = true;
     // Input stays closed while the popup is up.
     ++pendingActions_;
-    reportResult("lose");
-    finishRecord(PlayEnd::Lost);
+    // The result and the record wait for the lose popup's way out (endPlay): moves given
+    // back after a video carry the same play on.
+    lostAt_ = playTime_;
     PlayPopups::showLose(*this);
 }
 
@@ -311,6 +331,12 @@ void GameScene::refreshGoalLabels() {
 }
 
 void GameScene::backInGame(int moves) {
+    if (playEnded_) {
+        engine::log(engine::LogLevel::Warn,
+                    "PLAY: %d moves given back after the play of level %d ended; ignored", moves,
+                    levelIndex_ + 1);
+        return;
+    }
     level_.moves += moves;
     if (movesLabel_ != nullptr) movesLabel_->setInt(level_.moves);
     board_->getCandidates(candidates_);
@@ -388,11 +414,15 @@ void GameScene::record(ReplayInput input) {
     recorder_.add(input);
 }
 
-void GameScene::finishRecord(PlayEnd end) {
+ReplayOutcome GameScene::outcomeAs(PlayEnd end) const {
     ReplayOutcome o = outcome();
     o.end = end;
     if (end != PlayEnd::Won) o.stars = 0;
-    recorder_.finish(playTime_, o);
+    return o;
+}
+
+void GameScene::finishRecord(PlayEnd end, double endTime) {
+    recorder_.finish(endTime, outcomeAs(end));
 }
 
 engine::Vec2 GameScene::cellPoint(const Coords& cell) const {

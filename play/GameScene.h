@@ -127,6 +127,12 @@ public:
     virtual void backInGame(int moves);
     // The home button: the quit popup while the level is played, else nothing.
     void homeButtonCallback() override;
+    // The play is over for good: the scene goes (replaced, popped, or the director reset) or
+    // the lose popup takes a way out. A lost play reports its result ("lose") and every play
+    // not won writes its record (lost, or left) now; a won play did both when its celebration
+    // ended. Once per play; later calls do nothing. A scene pushed over the play (a rewarded
+    // video) and popped again does not end it.
+    void endPlay();
 
     // --- Goals, score and celebration (GameSceneParty.cpp) -------------------------------------
     // Adds points; shows the stars whose thresholds the score has just passed.
@@ -186,6 +192,10 @@ public:
     [[nodiscard]] double playTime() const { return playTime_; }
     // What the play has come to so far (as a record's outcome says it).
     [[nodiscard]] ReplayOutcome outcome() const;
+    // What the record says of the play if it ends now as `end`: outcome() with that end, and
+    // no stars unless won (a play that goes between its win and the celebration's end is
+    // left, with the score it had).
+    [[nodiscard]] ReplayOutcome outcomeAs(PlayEnd end) const;
     [[nodiscard]] const ReplayRecorder& recorder() const { return recorder_; }
     [[nodiscard]] uint32_t engineSeed() const { return engineSeed_; }
     [[nodiscard]] const BoardGeometry& geometry() const { return geometry_; }
@@ -235,6 +245,9 @@ protected:
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
+    // The director's last call to a scene that goes for good (never for one pushed under
+    // another): ends the play.
+    void cleanup() override;
 
 private:
     friend class GameSceneTestAccess;
@@ -249,7 +262,7 @@ private:
     void startMovesPulse();
     void refreshGoalLabels();
     void record(ReplayInput input);
-    void finishRecord(PlayEnd end);
+    void finishRecord(PlayEnd end, double endTime);
     // --- GameSceneHud.cpp ---
     void initBoosterBar(bool activated, bool boosterTutorial);
     void initBoosterTutorial();
@@ -352,7 +365,9 @@ private:
     ReplayRecorder recorder_;
     uint32_t engineSeed_ = 0;
     double playTime_ = 0;
-    bool recorderLeft_ = false;  // left was recorded at the last exit
+    double lostAt_ = 0;       // the play's clock at the last loss
+    bool entered_ = false;    // the scene was on screen at least once
+    bool playEnded_ = false;  // endPlay() ran
 };
 
 }  // namespace vantile

@@ -218,7 +218,7 @@ void GameScene::partyEnd() {
         ended_ = true;
         reportResult("win");
         Context::getInstance()->setScore(Level::current, score());
-        finishRecord(PlayEnd::Won);
+        finishRecord(PlayEnd::Won, playTime_);
         runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                            engine::CallFunc::create([this] {
                                                PlayPopups::showWin(*this, Level::current, score());

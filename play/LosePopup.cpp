@@ -136,6 +136,8 @@ void LosePopup::videoDone(bool watched, double startedAt) {
 void LosePopup::playAgain() {
     if (leaving_ || waitingForVideo_) return;
     logEvent("lose_go_again", level_ + 1);
+    // The lost play ends (its result and record) before the next one starts.
+    if (game_ != nullptr) game_->endPlay();
     GameScene* again = GameScene::createScene(level_);
     if (again == nullptr) {
         engine::log(engine::LogLevel::Warn, "PLAY: level %d cannot be started again", level_ + 1);
@@ -152,6 +154,7 @@ StartScene* LosePopup::leaveForMap() {
         return nullptr;
     }
     leaving_ = true;
+    if (game_ != nullptr) game_->endPlay();
     Audio::stopGameMusic();
     engine::Director::getInstance()->replaceScene(map);
     return map;

@@ -23,6 +23,10 @@ class UIButton;
 // offer is gone. Every attempt counts for the moves video's cool-down, when the video flow
 // answers. A reward comes at most once, and never after the player left the play.
 //
+// Every way out (play again, no lives, close) ends the lost play first (GameScene::endPlay:
+// its "lose" result and its record), so that a play continued after a video reports and
+// records only its real end.
+//
 // Node names (for scripts): the popup "lose_popup", its buttons "lose_watch_ad",
 // "lose_play_again" or "lose_no_lives", and "lose_close"; the mascot "lose_mascot".
 class LosePopup : public Popup {

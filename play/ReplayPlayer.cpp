@@ -191,6 +191,13 @@ ReplayResult ReplayPlayer::play(const ReplayRecord& record, engine::VirtualClock
         else
             waitFor([&] { return reached(*scene, record.outcome.end); });
         result.outcome = scene->outcome();
+        // Left at the record's end, the scene is read as leaving it would have recorded it
+        // (a play that goes after its goals were met, before the celebration ended, is left).
+        // A replay that lost or ended there went elsewhere and keeps that outcome.
+        const GameScene::State at = scene->state();
+        if (record.outcome.end == PlayEnd::Left && at != GameScene::State::Lost &&
+            at != GameScene::State::Ended)
+            result.outcome = scene->outcomeAs(PlayEnd::Left);
         result.playSeconds = scene->playTime();
     }
     PlayPopups::get() = std::move(saved);

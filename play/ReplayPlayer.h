@@ -4,7 +4,7 @@
 // stock the play started with; each input is given at its recorded time on the play's clock
 // (or, when the scene is busy then, as soon as it can take it); the run ends where the record
 // ended (won, lost, or left at its end time), and the scene's outcome is compared with the
-// record's.
+// record's (at a left record's end, as leaving would have recorded it: GameScene::outcomeAs).
 //
 // runReplayFile is the whole `vantile --headless --replay FILE`: it refuses a file that is cut
 // short, of a newer format or made on another level file with one line and status 2, plays a

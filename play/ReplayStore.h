@@ -1,7 +1,8 @@
 #pragma once
 // The folder of recorded plays: "replays/" in the writable folder. Each play gets a file
 // "NNNNNN-levelLLL.replay" (a sequence number that only grows, and the level number) when it
-// is first written; writing it again (a lost play continued with extra moves) replaces it.
+// is written (the recorder writes each play once, at its end; a name written again is
+// replaced).
 // Every write goes through the engine's atomic write, and after it only the newest kKeep
 // files are kept. Files of other names in the folder are never touched.
 

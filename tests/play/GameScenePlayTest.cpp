@@ -117,10 +117,12 @@ TEST_F(GameScenePlayTest, APlayIsLostOnItsLastMoveAndGoesOnWithMovesGivenBack) {
     EXPECT_EQ(play->movesLeft(), 0);
     EXPECT_EQ(popups_.lose, 1);
     EXPECT_EQ(play->losses(), 1);
-    EXPECT_EQ(reports(), std::vector<int64_t>{0});
+    // The result and the record wait for the lose popup's way out: the play may go on.
+    EXPECT_EQ(reports(), std::vector<int64_t>{});
     EXPECT_EQ(sentCount("level_up"), 0);
     EXPECT_EQ(Context::getInstance()->getLives(), 4) << "a lost play keeps its life spent";
-    EXPECT_EQ(play->recorder().record().outcome.end, PlayEnd::Lost);
+    EXPECT_EQ(play->outcome().end, PlayEnd::Lost);
+    EXPECT_FALSE(play->recorder().finished());
     EXPECT_EQ(play->movesWarned(), true);
 
     // Input stays closed while the popup is up.
@@ -139,6 +141,22 @@ TEST_F(GameScenePlayTest, APlayIsLostOnItsLastMoveAndGoesOnWithMovesGivenBack) {
     const Candidate next = play->candidates().front();
     EXPECT_TRUE(playSwap(next.first, next.second));
     EXPECT_EQ(play->movesLeft(), 6);
+
+    // Left now, the play that was lost once and went on reports nothing and is recorded as
+    // left, with the moves given back among its inputs.
+    const engine::RefPtr<GameScene> keep = play;
+    harness_.runScene(engine::Scene::create());
+    EXPECT_EQ(reports(), std::vector<int64_t>{});
+    EXPECT_EQ(play->recorder().writes(), 1);
+    EXPECT_EQ(play->recorder().record().outcome.end, PlayEnd::Left);
+    EXPECT_EQ(play->recorder().record().outcome.movesLeft, 6);
+    const auto& inputs = play->recorder().record().inputs;
+    EXPECT_EQ(std::count_if(inputs.begin(), inputs.end(),
+                            [](const vantile::ReplayInput& i) {
+                                return i.kind == vantile::ReplayInputKind::ExtraMoves &&
+                                       i.count == 7;
+                            }),
+              1);
 }
 
 // A level of one goal that the first move meets, with a single move: the play is won with

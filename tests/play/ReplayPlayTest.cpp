@@ -177,6 +177,54 @@ TEST_F(ReplayPlayTest, APlayRecordedAtAnotherFrameRateReplaysToItsOutcome) {
     EXPECT_EQ(replay(path), 0) << out_.str() << err_.str();
 }
 
+// A play that goes (the program closes) after its goals were met but before the celebration
+// ended is recorded as left, and replays to that: the replay stops where the record ended
+// and reads the scene as the record did.
+struct LeftCase {
+    const char* name;
+    GameScene::State state;  // where the play is when it goes
+};
+
+class ReplayLeftLate : public ReplayPlayTest, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(ReplayLeftLate, APlayLeftAfterItsGoalsWereMetReplaysAsLeft) {
+    GameScene::PlayOptions quiet;
+    quiet.writeReplay = false;
+    GameScene* probe = start(7, quiet);
+    vantile::Candidate chosen{};
+    int kind = 0;
+    for (const vantile::Candidate& c : probe->candidates())
+        for (const auto& [k, n] : collectedBy(c))
+            if (k >= 1 && k <= 6 && n >= 3 && kind == 0) {
+                chosen = c;
+                kind = k;
+            }
+    ASSERT_NE(kind, 0);
+    levelAt(7).goals = {{kind, 3}};
+    levelAt(7).moves = 10;
+
+    GameScene* play = start(7);
+    strokeCells(chosen.first, chosen.second);
+    for (int i = 0; i < 60 * 10 && play->state() != GetParam().state; ++i) harness_.step();
+    ASSERT_EQ(play->state(), GetParam().state);
+    harness_.advance(0.2);
+    ASSERT_EQ(play->state(), GetParam().state);
+    const engine::RefPtr<GameScene> keep = play;
+    leaveScene();
+    const vantile::ReplayRecord& record = play->recorder().record();
+    EXPECT_EQ(record.outcome.end, PlayEnd::Left);
+    EXPECT_EQ(record.outcome.stars, 0);
+    EXPECT_EQ(record.outcome.movesLeft, 9);
+    EXPECT_EQ(replay(writtenReplay()), 0) << out_.str() << err_.str();
+    EXPECT_NE(out_.str().find("\"outcome\":\"left\""), std::string::npos) << out_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ReplayLeftLate,
+                         ::testing::Values(LeftCase{"waiting_for_the_celebration",
+                                                    GameScene::State::WonWaiting},
+                                           LeftCase{"celebrating", GameScene::State::Celebrating}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(ReplayPlayTest, FilesCutShortOfAnotherLevelFileOrANewerGameAreRefused) {
     start(4);
     ASSERT_EQ(playOut(1), 1);

@@ -47,7 +47,7 @@ TEST_F(ReplayStoreTest, APlayIsWrittenIntoReplaysAndReadBack) {
         ++entries;
     EXPECT_EQ(entries, 1);
 
-    // Written again (a lost play continued), the same file is replaced, not a new one made.
+    // A name written again is replaced, not a second file made.
     ASSERT_TRUE(store.write(name, record(7, 90)));
     ASSERT_TRUE(loadReplayFile(store.pathOf(name), back).ok());
     EXPECT_EQ(back.outcome.score, 90);
@@ -111,21 +111,24 @@ TEST_F(ReplayStoreTest, UnreadableOrHugeFilesAreNotReplays) {
     EXPECT_EQ(result.reason, "too large for a replay");
 }
 
-TEST_F(ReplayStoreTest, TheRecorderWritesAtTheEndAndAgainWhenAPlayGoesOn) {
+TEST_F(ReplayStoreTest, TheRecorderWritesOnceAtTheEndAndThenRefusesMore) {
     Level level;
     level.hash = std::string(32, 'b');
     level.seed = 77;
     ReplayRecorder recorder;
     recorder.add(ReplayInput{});  // before start: ignored
+    EXPECT_FALSE(recorder.finish(1.0, {})) << "nothing started";
     recorder.start(12, level, 99, BoosterStock{true, {1, 2, 3, 4}});
     ReplayInput swap;
     swap.time = 1.5;
     swap.a = {0, 0};
     swap.b = {1, 0};
     recorder.add(swap);
+    EXPECT_EQ(ReplayStore().list().size(), 0u) << "nothing is written before the end";
     ASSERT_TRUE(recorder.finish(4.0, ReplayOutcome{PlayEnd::Lost, 30, 0, 0}));
     const std::string name = recorder.fileName();
     EXPECT_EQ(name, "000001-level012.replay");
+    EXPECT_EQ(recorder.writes(), 1);
 
     ReplayRecord back;
     ASSERT_TRUE(loadReplayFile(ReplayStore().pathOf(name), back).ok());
@@ -135,19 +138,35 @@ TEST_F(ReplayStoreTest, TheRecorderWritesAtTheEndAndAgainWhenAPlayGoesOn) {
     EXPECT_EQ(back.engineSeed, 99u);
     EXPECT_EQ(back.boosters, (BoosterStock{true, {1, 2, 3, 4}}));
     EXPECT_EQ(back.inputs, std::vector<ReplayInput>{swap});
+    EXPECT_EQ(back.endTime, 4.0);
 
-    // Extra moves after the loss, then a win: the same file now says so.
-    ReplayInput more;
-    more.time = 6.0;
-    more.kind = ReplayInputKind::ExtraMoves;
-    more.count = 7;
-    recorder.add(more);
-    ASSERT_TRUE(recorder.finish(9.0, ReplayOutcome{PlayEnd::Won, 130, 2, 4}));
-    EXPECT_EQ(recorder.fileName(), name);
+    // The record is closed: a later input and a second end change nothing, each with a line.
+    {
+        engine::testing::LogCapture log;
+        ReplayInput more;
+        more.time = 6.0;
+        more.kind = ReplayInputKind::ExtraMoves;
+        more.count = 7;
+        recorder.add(more);
+        EXPECT_FALSE(recorder.finish(9.0, ReplayOutcome{PlayEnd::Won, 130, 2, 4}));
+        EXPECT_EQ(log.count("PLAY: a extra_moves input after the play's record was closed"), 1);
+        EXPECT_EQ(log.count("was closed already (lost); not written again as won"), 1);
+    }
+    EXPECT_EQ(recorder.writes(), 1);
+    EXPECT_EQ(recorder.record().outcome.end, PlayEnd::Lost);
+    EXPECT_EQ(recorder.record().inputs.size(), 1u);
     ASSERT_TRUE(loadReplayFile(ReplayStore().pathOf(name), back).ok());
-    EXPECT_EQ(back.outcome, (ReplayOutcome{PlayEnd::Won, 130, 2, 4}));
-    EXPECT_EQ(back.inputs.size(), 2u);
+    EXPECT_EQ(back.outcome, (ReplayOutcome{PlayEnd::Lost, 30, 0, 0}));
+    EXPECT_EQ(back.inputs.size(), 1u);
     EXPECT_EQ(ReplayStore().list().size(), 1u);
+
+    // Started again (the next play), it records and writes a file of its own.
+    recorder.start(12, level, 5, {});
+    EXPECT_FALSE(recorder.finished());
+    EXPECT_EQ(recorder.writes(), 0);
+    ASSERT_TRUE(recorder.finish(2.0, ReplayOutcome{PlayEnd::Left, 0, 0, 20}));
+    EXPECT_EQ(recorder.fileName(), "000002-level012.replay");
+    EXPECT_EQ(ReplayStore().list().size(), 2u);
 
     // A recorder with writing off (a replay being played) leaves the folder alone.
     ReplayRecorder quiet;
@@ -155,7 +174,8 @@ TEST_F(ReplayStoreTest, TheRecorderWritesAtTheEndAndAgainWhenAPlayGoesOn) {
     quiet.start(1, level, 1, {});
     EXPECT_TRUE(quiet.finish(1.0, {}));
     EXPECT_TRUE(quiet.fileName().empty());
-    EXPECT_EQ(ReplayStore().list().size(), 1u);
+    EXPECT_EQ(quiet.writes(), 0);
+    EXPECT_EQ(ReplayStore().list().size(), 2u);
 }
 
 }  // namespace
