@@ -166,8 +166,11 @@ protected:
                   context->toValueMap())
             << "the file holds what memory holds";
 
-        // The play's replay (written when it ended, won or lost) reads back to its outcome, and
-        // the folder keeps no more than its share.
+        // Let go: once the director and the fixture drop it, this is its last holder.
+        leave();
+        EXPECT_EQ(held->getReferenceCount(), 1u) << "something still holds the play's scene";
+        // The play's replay (written once the play is over: a lost one when its scene goes with the
+        // lose popup up) reads back to its outcome, and the folder keeps no more than its share.
         const std::vector<std::string> names = vantile::ReplayStore().list();
         EXPECT_EQ(names.size(), std::min<size_t>(replaysBefore + 1, vantile::ReplayStore::kKeep));
         ASSERT_FALSE(play->recorder().fileName().empty()) << "the play's replay";
@@ -184,9 +187,6 @@ protected:
                   vantile::writeReplayText(play->recorder().record()))
             << "the file holds what the play recorded";
 
-        // Let go: once the director and the fixture drop it, this is its last holder.
-        leave();
-        EXPECT_EQ(held->getReferenceCount(), 1u) << "something still holds the play's scene";
         held = nullptr;
         ++figures.plays;
         figures.levels.insert(index);
