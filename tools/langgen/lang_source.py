@@ -312,6 +312,114 @@ TUTORIAL_STEPS = {
         pl="Przedmiotów specjalnych nie dopasujesz.\nUkładaj trójki obok, by je zebrać!",
         pt="Itens especiais não se combinam.\nCombine ao lado deles para coletá-los!",
         ru="Особые предметы нельзя собрать в ряд.\nСобирай фишки рядом, чтобы забрать их!"),
+    # Level 9: the magic piece swapped with a piece takes that whole colour.
+    (9, 1): dict(
+        en="Swap the magic piece with a piece\nto clear every piece of its colour!",
+        de="Tausche den Zauberstein mit einem Stein:\nAlle Steine seiner Farbe verschwinden!",
+        es="¡Cambia la pieza mágica por otra para\nquitar todas las piezas de su color!",
+        fr="Échange la pièce magique avec une autre\npour retirer toute cette couleur !",
+        pl="Zamień magiczny element z innym,\nby usunąć wszystkie w jego kolorze!",
+        pt="Troque a peça mágica com outra para\nremover todas as peças dessa cor!",
+        ru="Поменяй волшебную фишку с другой:\nисчезнут все фишки этого цвета!"),
+    # Level 10: two power-ups swapped together fire both.
+    (10, 1): dict(
+        en="Swap two power pieces together\nto fire both at once!",
+        de="Tausche zwei Power-Steine miteinander,\num beide zugleich zu zünden!",
+        es="¡Intercambia dos piezas especiales\npara activar las dos a la vez!",
+        fr="Échange deux pièces spéciales :\nelles se déclenchent ensemble !",
+        pl="Zamień ze sobą dwa specjalne elementy,\nby odpalić oba naraz!",
+        pt="Troque duas peças especiais entre si\npara ativar as duas de uma vez!",
+        ru="Поменяй местами две спецфишки:\nсработают обе сразу!"),
+    # Level 11: three-layer blockers need three hits beside them.
+    (11, 1): dict(
+        en="Stone blocks need three hits.\nKeep matching right next to them!",
+        de="Steinblöcke brauchen drei Treffer.\nBilde immer wieder Reihen daneben!",
+        es="La piedra aguanta tres golpes.\n¡Sigue combinando junto a ella!",
+        fr="La pierre résiste à trois coups :\ncontinue d'aligner juste à côté !",
+        pl="Kamienne bloki wytrzymują trzy ciosy.\nUkładaj trójki tuż obok nich!",
+        pt="Blocos de pedra aguentam três golpes.\nContinue combinando ao lado deles!",
+        ru="Каменный блок выдерживает три удара.\nСобирай ряды рядом с ним!"),
+    # Level 21: three-layer floor tiles need three matches on them.
+    (21, 1): dict(
+        en="Thick floor tiles need three hits.\nMatch on them again and again!",
+        de="Dicke Platten brauchen drei Treffer.\nBilde immer wieder Reihen darauf!",
+        es="Las baldosas gruesas piden tres golpes.\n¡Combina encima una y otra vez!",
+        fr="Une dalle épaisse demande trois coups :\naligne dessus encore et encore !",
+        pl="Grube płytki wymagają trzech trafień.\nUkładaj na nich trójki raz za razem!",
+        pt="Ladrilhos grossos pedem três golpes.\nCombine em cima deles sem parar!",
+        ru="Толстую плитку нужно разбить трижды.\nСобирай ряды на ней снова и снова!"),
+    # Level 31: carried pieces are collected on the bottom row; clearing below lets them fall.
+    (31, 1): dict(
+        en="Bring the cargo down to the bottom:\nclear the pieces below it!",
+        de="Bring die Fracht in die unterste Reihe:\nRäume die Steine darunter ab!",
+        es="¡Lleva la carga a la fila de abajo:\nquita las piezas que tiene debajo!",
+        fr="Amène la cargaison tout en bas :\nretire les pièces en dessous !",
+        pl="Sprowadź ładunek do dolnego rzędu:\nusuwaj elementy pod nim!",
+        pt="Leve a carga até a fileira de baixo:\nremova as peças embaixo dela!",
+        ru="Опусти груз в нижний ряд:\nубирай фишки под ним!"),
+    # Level 41: relics lie under floor tiles; clearing the tiles above one digs it up.
+    (41, 1): dict(
+        en="Relics lie buried under the floor.\nClear the tiles above one to dig it up!",
+        de="Unter dem Boden liegen Schätze begraben.\nRäume die Platten darüber ab!",
+        es="Hay reliquias bajo el suelo.\n¡Quita las baldosas para sacarlas!",
+        fr="Des reliques dorment sous le sol.\nRetire les dalles pour les déterrer !",
+        pl="Pod podłogą leżą zakopane relikty.\nZbij płytki nad nimi, by je wykopać!",
+        pt="Há relíquias enterradas sob o chão.\nQuebre os ladrilhos por cima delas!",
+        ru="Под полом спрятаны реликвии.\nРазбей плитки над ними, чтобы откопать!"),
+    # Level 43: "?" pieces cannot be matched; a match beside them clears them.
+    (43, 1): dict(
+        en="Mystery pieces can't be matched.\nMatch next to them to clear them!",
+        de="Rätselsteine bilden keine Reihen.\nKombiniere daneben, um sie abzuräumen!",
+        es="Las piezas misterio no se combinan.\n¡Combina a su lado para quitarlas!",
+        fr="Les pièces mystère ne s'alignent pas :\naligne à côté pour les retirer !",
+        pl="Tajemniczych elementów nie dopasujesz.\nUkładaj trójki obok, by je usunąć!",
+        pt="Peças misteriosas não se combinam.\nCombine ao lado delas para tirá-las!",
+        ru="Фишки-загадки не собираются в ряд.\nСобирай ряды рядом, чтобы убрать их!"),
+    # Level 51: walkers step after every move; a match beside one catches it.
+    (51, 1): dict(
+        en="Critters hop about after every move.\nMatch next to them to catch them!",
+        de="Krabbler hüpfen nach jedem Zug weiter.\nBilde Reihen daneben, um sie zu fangen!",
+        es="Los bichitos saltan tras cada jugada.\n¡Combina a su lado para atraparlos!",
+        fr="Les bestioles bougent à chaque coup :\naligne à côté pour les attraper !",
+        pl="Stworki skaczą po każdym ruchu.\nUkładaj trójki obok, by je złapać!",
+        pt="Os bichinhos pulam a cada jogada.\nCombine ao lado deles para pegá-los!",
+        ru="Зверьки прыгают после каждого хода.\nСобирай ряды рядом, чтобы поймать их!"),
+    # Level 61: growth covers pieces; a match beside a shoot breaks it.
+    (61, 1): dict(
+        en="Vines grow over the pieces!\nMatch next to a shoot to break it.",
+        de="Ranken wachsen über die Steine!\nKombiniere daneben, um sie zu brechen.",
+        es="¡Las lianas crecen sobre las piezas!\nCombina a su lado para romperlas.",
+        fr="Les lianes envahissent les pièces !\nAligne à côté pour les casser.",
+        pl="Pnącza zarastają elementy!\nUkładaj trójki obok, by je zniszczyć.",
+        pt="As trepadeiras crescem sobre as peças!\nCombine ao lado para quebrá-las.",
+        ru="Лианы разрастаются поверх фишек!\nСобирай ряды рядом, чтобы срубить их."),
+    # Level 63: this walker lays floor tiles on the cells it leaves.
+    (63, 1): dict(
+        en="This walker lays tiles as it goes.\nMatch on them to clear them!",
+        de="Der Wanderer legt Bodenplatten.\nKombiniere darauf, um sie abzuräumen!",
+        es="Este caminante deja baldosas a su paso.\n¡Combina encima para quitarlas!",
+        fr="Ce marcheur pose des dalles en chemin.\nAligne dessus pour les retirer !",
+        pl="Ten wędrowiec kładzie płytki po drodze.\nUkładaj na nich trójki, by je zbić!",
+        pt="O andarilho espalha ladrilhos.\nCombine em cima deles para tirá-los!",
+        ru="Этот бродяга кладёт плитки на пути.\nСобирай на них ряды, чтобы убрать!"),
+    # Level 71: this growth swallows the pieces it grows over.
+    (71, 1): dict(
+        en="This plant swallows pieces as it grows!\nMatch next to its shoots to break them.",
+        de="Die Pflanze frisst beim Wachsen Steine!\nKombiniere daneben, um sie zu brechen.",
+        es="¡Esta planta se traga piezas al crecer!\nCombina a su lado para romperla.",
+        fr="La plante avale des pièces en poussant !\nAligne à côté pour la casser.",
+        pl="Ta roślina rośnie i pożera elementy!\nUkładaj trójki obok, by ją zniszczyć.",
+        pt="Esta planta engole peças ao crescer!\nCombine ao lado para quebrá-la.",
+        ru="Растение растёт и глотает фишки!\nСобирай ряды рядом, чтобы срубить его."),
+    # Level 72: this walker leaves items behind; matches beside them collect them.
+    (72, 1): dict(
+        en="This walker leaves treasures behind.\nMatch next to them to collect them!",
+        de="Dieser Wanderer hinterlässt Schätze.\nKombiniere daneben, um sie zu sammeln!",
+        es="Este caminante deja tesoros a su paso.\n¡Combina a su lado para recogerlos!",
+        fr="Ce marcheur sème des trésors.\nAligne à côté pour les ramasser !",
+        pl="Ten wędrowiec zostawia skarby.\nUkładaj trójki obok, by je zebrać!",
+        pt="O andarilho deixa tesouros para trás.\nCombine ao lado para coletá-los!",
+        ru="Этот бродяга оставляет сокровища.\nСобирай ряды рядом, чтобы забрать их!"),
 }
 
 # Sizes of the longer languages on the tutorial panel, applied to every step.

@@ -19,21 +19,22 @@ exact cells.
 """
 
 PLANETS = ["ice", "jungle", "mars", "moon"]
-MASCOTS = ["alien", "astronaut", "robot"]
+MASCOTS = ["alien", "astronaut", "robot", "gorilla", "cat"]
 
 # The first world has its own scenery, two levels per pair of words.
 FIRST_WORLD = {
     1: ("astronaut", "moon"), 2: ("astronaut", "moon"),
     3: ("robot", "mars"), 4: ("robot", "mars"),
     5: ("alien", "ice"), 6: ("alien", "ice"),
-    7: ("astronaut", "jungle"), 8: ("astronaut", "jungle"),
-    9: ("robot", "moon"), 10: ("robot", "moon"),
+    7: ("gorilla", "jungle"), 8: ("gorilla", "jungle"),
+    9: ("cat", "moon"), 10: ("cat", "moon"),
 }
 
 
 def scenery(n):
     """Mascot and planet of level n: after the first ten, every stretch of ten
-    levels is one planet, and the mascot changes every five levels."""
+    levels is one planet, and the mascot changes every five levels (five
+    mascots in turn, so one comes back every 25 levels)."""
     if n in FIRST_WORLD:
         return FIRST_WORLD[n]
     stretch = (n - 11) // 10
@@ -134,31 +135,31 @@ L(7, "full", [("col4", "21_")], {21: A, 3: 24},
 L(8, "full", [("xdiag", "31"), ("pu2low", "x")], {31: A, 5: 35},
   note="cross pieces (L and T shapes) clear both diagonals")
 L(9, "corners", [("centre1", "10")], {2: 35, 5: 35},
-  note="the magic piece (five in a line) takes a whole colour")
+  note="the magic piece (five in a line) takes a whole colour", teach="10")
 L(10, "full", [("pupair", "v"), ("centre1", "h"), ("pu4", "b"), ("posts", "21_")],
-  {21: A, 3: 25}, note="two power-ups swapped together fire both")
+  {21: A, 3: 25}, note="two power-ups swapped together fire both", teach="pair")
 
 # ---------------------------------------------------------------- 11-20: three-layer blockers (ice)
-L(11, "full", [("dots", "22_")], {22: A}, note="three-layer blockers (22)")
+L(11, "full", [("dots", "22_")], {22: A}, note="three-layer blockers (22)", teach="22")
 L(12, "full", [("ring2", "22#2_"), ("centre1", "22_")], {22: A},
   note="22 already cracked (stage 2): a vault around the centre")
 L(13, "octagon", [("smalldiamond", "21_")],
   {21: A, 4: 40}, note='first shaped board: the octagon')
-L(14, "full", [("rows012", "32")], {32: A}, note="floor tiles 32")
-L(15, "full", [("steps", "32#1"), ("posts", "22_")], {22: A, 32: A},
+L(14, "full", [("row0", "32")], {32: A}, note="floor tiles 32")
+L(15, "full", [("row0", "32#1"), ("dots", "22_")], {22: A, 32: A},
   note="32 and 22 together (a stage on a one-layer tile means nothing)")
 L(16, "full", [("xdiag", "23_")], {23: A}, note="three-layer blockers 23")
 L(17, "wide7", [("posts@-1", "23#2_")], {23: A, 2: 14},
   note="first narrow board, seven columns; 23 at stage 2")
 L(18, "full", [("spec6", "11")],
   {11: A, 5: 60}, note='special item 11')
-L(19, "heart", [("smalldiamond", "22_"), ("row4", "31"), ("row3", "31")], {22: A, 31: A},
+L(19, "heart", [("plus", "22_"), ("row4", "31")], {22: A, 31: A},
   note="the heart: blockers over floor tiles")
-L(20, "octagon", [("ring2", "23_"), ("spec2", "11"), ("centre1", "22#3_"), ("lowcorners", "32")],
-  {23: A, 32: A, 11: A}, note="hard: a vault of 23 with items 11 in its walls")
+L(20, "octagon", [("ring2", "23_"), ("spec2", "11"), ("centre1", "22#3_")],
+  {23: A, 11: A}, note="hard: a vault of 23 with items 11 in its walls")
 
 # ---------------------------------------------------------------- 21-30: deep floors (jungle)
-L(21, "full", [("centre3", "34")], {34: A}, note="three-layer floor tiles 34")
+L(21, "full", [("centre3", "34")], {34: A}, note="three-layer floor tiles 34", teach="34")
 L(22, "corners", [("row0", "34#2"), ("row2", "34#3")],
   {34: A}, note='34 already worn (stages 2 and 3)')
 L(23, "full", [("vee", "24_")], {24: A}, note="three-layer blockers 24")
@@ -168,19 +169,19 @@ L(25, "full", [("spec4", "12"), ("spec2", "12")],
   {12: A, 3: 50}, note='special item 12')
 L(26, "twins", [("dots", "24#2_"), ("row0", "31")], {24: A, 31: A},
   note="two boards side by side")
-L(27, "wide6", [("row0", "34#2"), ("n6dots", "22_")], {34: A, 22: A},
+L(27, "wide6", [("row0", "34#3"), ("n6dots", "22_")], {34: A, 22: A},
   note="six columns")
 L(28, "corners", [("ring2", "23#2_"), ("spec4", "12"), ("row0", "32")], {12: A, 23: A, 32: A},
   note="items 12 around a vault")
 L(29, "hourglass", [("vee", "24#2_"), ("row0", "31")], {24: A, 31: A}, note="the hourglass")
-L(30, "full", [("xdiag", "24#2_"), ("spec6", "12"), ("lowerhalf", "31"), ("centre1", "34")],
-  {24: A, 12: A, 31: A, 34: A}, note="hard: diagonals of 24 over a floor")
+L(30, "full", [("xdiag", "24#2_"), ("spec6", "12"), ("centre1", "34")],
+  {24: A, 12: A, 34: A}, note="hard: diagonals of 24 round a floor tile")
 
 # ---------------------------------------------------------------- 31-40: down to the bottom (mars)
-L(31, "full", [("carry2", "51")], {51: A, 2: 10}, note="pieces carried to the bottom row (51)")
-L(32, "full", [("carry3", "51"), ("hbar", "21_"), ("pairs", "21_")], {51: A, 21: A},
+L(31, "full", [("carry2", "51")], {51: A, 2: 10}, note="pieces carried to the bottom row (51)", teach="51")
+L(32, "full", [("carrylow", "51"), ("hbar", "21_")], {51: A, 21: A},
   note="carried pieces past blockers")
-L(33, "full", [("centre3", "35")], {35: A}, note="four-layer floor tiles 35")
+L(33, "full", [("centre2x", "35")], {35: A}, note="four-layer floor tiles 35")
 L(34, "corners", [("rows01", "35#3"), ("row2", "35#4")], {35: A}, note="35 at stages 3 and 4")
 L(35, "full", [("spec4", "52"), ("spec2", "52")],
   {52: A, 1: 65}, note='special item 52')
@@ -192,16 +193,16 @@ L(38, "twins", [("posts", "24#2_"), ("spec4", "52")], {52: A, 24: A},
   note="items 52 under blockers")
 L(39, "castle", [("carry4", "51"), ("row0", "31")], {51: A, 31: A},
   note="the castle's battlements")
-L(40, "octagon", [("ring2", "22#2_"), ("spec2", "52"), ("carry35", "51"), ("row0", "35#3")],
-  {51: A, 22: A, 52: A, 35: A}, note="hard: carried pieces through a vault")
+L(40, "octagon", [("ring2", "22#2_"), ("spec2", "52"), ("carry35", "51")],
+  {51: A, 22: A, 52: A}, note="hard: carried pieces through a vault")
 
 # ---------------------------------------------------------------- 41-50: buried relics (moon)
 L(41, "full", [("hid2", "31"), ("hid2", "H")], {41: A, 4: 14},
-  note="hidden items under floor tiles (41)")
+  note="hidden items under floor tiles (41)", teach="41")
 L(42, "full", [("hid3", "34#3"), ("hid3", "H")],
   {41: A}, note='hidden items under three layers')
 L(43, "full", [("quest", "?")],
-  {3: 40, 5: 40}, note='"?" pieces: they fall, only a hit removes them')
+  {3: 40, 5: 40}, note='"?" pieces: they fall, only a hit removes them', teach="?")
 L(44, "full", [("spec4", "25_"), ("centre1", "25_")], {25: A}, note="five-layer blockers 25")
 L(45, "corners", [("dots", "25#3_"), ("centre1", "25#5_")], {25: A},
   note="25 at stages 3 and 5")
@@ -210,14 +211,14 @@ L(46, "full", [("hid2", "35#2"), ("hid2", "H"), ("top4", "22_")], {41: A, 22: A}
 L(47, "donut", [("quest2", "?"), ("centre2x", "23_")], {23: A, 2: 16}, note="the donut")
 L(48, "vase", [("hidmid", "34#2"), ("hidmid", "H"), ("spec4", "24_")], {41: A, 24: A},
   note="the vase")
-L(49, "windows", [("top5", "25#4_"), ("rows01", "31")], {25: A, 31: A},
+L(49, "windows", [("top5", "25#4_")], {25: A},
   note="windows; blockers on the top row slow the refill")
-L(50, "full", [("hid4", "34#2"), ("hid4", "H"), ("centre1", "25_"), ("quest", "?")],
-  {41: A, 25: A, 1: 16}, note="hard: four relics, a 25 and ? pieces")
+L(50, "full", [("hid2", "34#2"), ("hid2", "H"), ("centre1", "25_"), ("quest", "?")],
+  {41: A, 25: A, 1: 16}, note="hard: relics, a 25 and ? pieces")
 
 # ---------------------------------------------------------------- 51-60: walkers (ice)
 L(51, "full", [("walk1", "15")],
-  {15: A, 1: 50}, note='a walker (15) that leaves pieces 1')
+  {15: A, 1: 50}, note='a walker (15) that leaves pieces 1', teach="15")
 L(52, "full", [("walk2", "16"), ("walk1", "18")], {16: A, 18: A, 6: 12}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1},
   note="walkers 16 and 18 leave pieces 6, the rare colour")
 L(53, "full", [("walk3", "17"), ("pu4", "22_")], {17: A, 5: 18, 22: A},
@@ -231,35 +232,35 @@ L(57, "octagon", [("smalldiamond", "34#2"), ("centre1", "55_")], {55: A, 34: A},
   note="a 55 on a worn floor")
 L(58, "comb", [("zigzag", "23#2_"), ("walk3", "16")],
   {16: A, 23: A, 6: 10, 4: 25}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1}, note='the comb')
-L(59, "heart", [("hidbig", "34#2"), ("hidbig", "H"), ("pu2high", "55#3_")], {41: A, 55: A},
+L(59, "heart", [("hidmid", "34#2"), ("hidmid", "H"), ("pu2high", "55#3_")], {41: A, 55: A},
   note="relics in the heart")
 L(60, "full", [("dots", "55#4_"), ("hid2", "34"), ("hid2", "H"), ("walk2", "18"), ("walk4", "15")],
   {41: A, 55: A, 15: A, 18: A}, note="hard: walkers among 55 and relics")
 
 # ---------------------------------------------------------------- 61-70: growth and tile layers (jungle)
 L(61, "full", [("grow1", "27_")],
-  {27: 12}, note='growing blockers (27) cover pieces')
+  {27: 12}, note='growing blockers (27) cover pieces', teach="27")
 L(62, "full", [("toprows", "31"), ("grow2", "27_")], {27: 8, 31: A}, note="two growth roots")
-L(63, "full", [("walk1", "19")], {31: 10}, note="walker 19 lays floor tiles 31")
-L(64, "full", [("walk2", "14")],
-  {32: 18}, note='walkers 14 lay floor tiles 32')
+L(63, "full", [("walk1", "19")], {31: 10}, note="walker 19 lays floor tiles 31", teach="19")
+L(64, "full", [("walk4", "14")],
+  {32: 40}, note='walkers 14 lay floor tiles 32')
 L(65, "full", [("grow3", "27_"), ("dots", "22_")], {27: 8, 22: A}, note="growth and 22")
-L(66, "full", [("walk2", "19"), ("walk1", "14"), ("posts", "21_")],
-  {31: 16, 32: 10, 21: A}, note='both tile layers')
+L(66, "full", [("walk2", "19"), ("walk1", "14")],
+  {31: 10, 32: 8}, note='both tile layers')
 L(67, "short7", [("gmid2", "27_"), ("row4", "34#2")], {27: 6, 34: A},
   note="a short board of seven rows")
 L(68, "twins", [("walk2", "19"), ("cols3", "23#3_")], {31: 10, 23: A},
   note="walkers 19 on two boards")
-L(69, "funnel", [("grow1", "27_"), ("walk1", "19")], {27: 6, 31: 8},
+L(69, "funnel", [("grow1", "27_"), ("walk1", "19")], {27: 10, 31: 20},
   note="growth at the funnel's foot")
 L(70, "octagon", [("grow1", "27_"), ("ring2", "22#2_"), ("walk4", "19")], {27: 8, 22: A, 31: 10},
   note="hard: growth, a vault and floor layers")
 
 # ---------------------------------------------------------------- 71-80: growth that eats (mars)
 L(71, "full", [("grow2", "26_")],
-  {26: 10}, note='growing blockers 26 swallow pieces')
+  {26: 10}, note='growing blockers 26 swallow pieces', teach="26")
 L(72, "full", [("walk1", "13")],
-  {12: 10}, note='walker 13 leaves items 12')
+  {12: 10}, note='walker 13 leaves items 12', teach="13")
 L(73, "full", [("grow1", "26_"), ("pairs", "21_")],
   {26: 9, 21: A, 1: 25}, note='26 and 21')
 L(74, "full", [("walk2", "13"), ("spec4", "24#2_")],
@@ -279,11 +280,11 @@ L(80, "full", [("grow2", "26_"), ("walk2", "13"), ("pu2", "24#2_")],
 # ---------------------------------------------------------------- 81-90: deep stone (moon)
 L(81, "full", [("centre3", "34#2"), ("ring2", "22#3_")],
   {34: A, 22: A, 5: 40}, note='worn floors in a thin vault')
-L(82, "corners", [("lowchecker", "35#3"), ("pu2", "v")],
+L(82, "corners", [("centre3", "35#4"), ("pu2", "v")],
   {35: A}, note='a chequered floor')
 L(83, "full", [("diamond", "34#3"), ("spec4", "24#2_")], {34: A, 24: A}, note="a diamond floor")
 L(84, "octagon", [("ring1", "31"), ("centre3", "25#3_")], {31: A, 25: A}, note="a block of 25")
-L(85, "full", [("zigzag", "22#2_"), ("rows01", "34#2")], {22: A, 34: A}, note="a zigzag")
+L(85, "full", [("zigzag", "22#2_")], {22: A}, note="a zigzag")
 L(86, "heart", [("middle3", "35#3"), ("pu2", "b")], {35: A}, note="a heart of floor")
 L(87, "full", [("vee", "55#4_"), ("lowcorners", "34#2")],
   {55: A, 34: A}, note='a V of 55')
@@ -294,16 +295,16 @@ L(90, "full", [("ring1", "22#3_"), ("spec4", "25#4_"), ("centre3", "35#3"), ("co
   {22: A, 25: A, 35: A, 31: A}, note="hard: the big vault")
 
 # ---------------------------------------------------------------- 91-100: on the move (ice)
-L(91, "full", [("carry3", "51"), ("walk1", "19")],
-  {51: A, 31: 8}, note='carried pieces and a walker that lays tiles')
+L(91, "full", [("carrylow", "51"), ("walk1", "19")],
+  {51: A, 31: 6}, note='carried pieces and a walker that lays tiles')
 L(92, "funnel", [("carry2", "51"), ("spec2", "22_")], {51: A, 22: A}, note="the funnel again")
 L(93, "full", [("walk2", "14"), ("carrymid", "51")], {51: A, 32: 8},
   note="walkers 14 swap carried pieces about")
 L(94, "corners", [("carry3", "51"), ("dots", "23#3_")], {51: A, 23: A},
   note="carried pieces between 23")
 L(95, "castle", [("walk4", "19"), ("carry4", "51")], {31: 10, 51: A}, note="tiles on the way down")
-L(96, "full", [("walk2", "14"), ("carry3", "51"), ("dots", "21_")], {32: 8, 51: A, 21: A},
-  note="walkers 14, carried pieces and blockers")
+L(96, "full", [("walk2", "14"), ("carry2", "51")], {32: 6, 51: A},
+  note="walkers 14 and carried pieces")
 L(97, "wide7", [("carry2@-1", "51"), ("walk1@-1", "19"), ("posts@-1", "21_")],
   {51: A, 31: 8, 21: A}, note="a narrow board full of movers")
 L(98, "bridge", [("carry17low", "51"), ("walk1", "14")],
@@ -311,7 +312,7 @@ L(98, "bridge", [("carry17low", "51"), ("walk1", "14")],
 L(99, "octagon", [("walk2", "19"), ("carrymid", "51"), ("top3cols", "22_")], {31: 8, 51: A, 22: A},
   note="walkers, carried pieces and 22")
 L(100, "full", [("carry3", "51"), ("walk2", "19")],
-  {51: A, 31: 8}, note='hard: everything moves')
+  {51: A, 31: 6}, note='hard: everything moves')
 
 # ---------------------------------------------------------------- 101-110: buried (jungle)
 L(101, "full", [("hidbig", "31"), ("hidbig", "H"), ("quest", "?")],
@@ -323,7 +324,7 @@ L(104, "full", [("hid3low", "34#3"), ("hid3low", "H"), ("top3cols", "22_")],
   {41: A, 22: A}, note='relics on the bottom row')
 L(105, "heart", [("hidmid", "35#2"), ("hidmid", "H"), ("quest", "?"), ("rows01", "31")],
   {41: A, 31: A}, note="a relic in the heart")
-L(106, "donut", [("hidbars", "34#3"), ("hidbars", "H"), ("centre2x", "23#2_")], {41: A, 23: A},
+L(106, "donut", [("hidbars", "34#3"), ("hidbars", "H")], {41: A},
   note="relics around the donut")
 L(107, "full", [("hid2", "31"), ("hid2", "H"), ("hidmid", "34#3"), ("hidmid", "H"),
                 ("quest2", "?")], {41: A}, note="three relics under two kinds of floor")
@@ -331,8 +332,8 @@ L(108, "vase", [("hid3low", "35#4"), ("hid3low", "H"), ("spec4", "25#4_")],
   {41: A, 25: A, 4: 30}, note='relics in the foot of the vase')
 L(109, "windows", [("hid2", "34#2"), ("hid2", "H"), ("quest", "?")],
   {41: A, 2: 60}, note='relics under the windows')
-L(110, "full", [("hid4", "35#3"), ("hid4", "H"), ("quest2", "?"), ("centre3", "55#4_"),
-                ("row0", "31")], {41: A, 55: A, 31: A}, note="hard: relics around a block of 55")
+L(110, "full", [("hid2", "35#3"), ("hid2", "H"), ("quest2", "?"), ("centre2x", "55#4_")],
+  {41: A, 55: A}, note="hard: relics around a block of 55")
 
 # ---------------------------------------------------------------- 111-120: narrow passages (mars)
 L(111, "wide7", [("rows01", "31")], {31: A, 3: 14}, note="seven columns")
@@ -396,13 +397,13 @@ L(141, "full", [("walk3", "15")],
 L(142, "full", [("walk2", "16"), ("walk1", "17"), ("row0", "31")], {16: A, 17: A, 31: A},
   note="mixed walkers")
 L(143, "octagon", [("walk2", "19"), ("walkhigh", "14")],
-  {31: 15, 32: 15}, note='tile layers')
+  {31: 25, 32: 25}, note='tile layers')
 L(144, "full", [("walk4", "18"), ("dots", "22#2_")],
   {18: A, 6: 18, 22: A}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1}, note='four walkers 18')
 L(145, "hourglass", [("walk2", "19"), ("row0", "34#3")],
   {31: 8, 34: A}, note='walkers 19')
-L(146, "full", [("walk3", "17"), ("walkhigh", "19"), ("hid2", "31"), ("hid2", "H")],
-  {17: A, 41: A, 5: 45}, note='walkers over relics')
+L(146, "full", [("walk3", "17"), ("hid2", "31"), ("hid2", "H")],
+  {17: A, 41: A, 5: 30}, note='walkers over relics')
 L(147, "twins", [("walk2", "15"), ("walk4", "16"), ("spec4", "25#4_")],
   {15: A, 16: A, 25: A, 2: 30}, note='walkers on twin boards')
 L(148, "comb", [("walk3", "18"), ("walkhigh", "14"), ("top5", "23#2_")], {18: A, 32: 8, 23: A},
@@ -421,9 +422,9 @@ L(153, "full", [("carrymid", "51"), ("row0", "35#3")],
   {51: A, 35: A, 3: 25}, note='four carried pieces')
 L(154, "octagon", [("carry2", "51"), ("hid3low", "34#2"), ("hid3low", "H")], {51: A, 41: A},
   note="relics at the bottom")
-L(155, "castle", [("carry4", "51"), ("ring2", "22#3_"), ("row0", "34#2")], {51: A, 22: A, 34: A},
+L(155, "castle", [("carry2", "51"), ("ring2", "22#3_")], {51: A, 22: A},
   note="through the castle")
-L(156, "heart", [("carry1", "51"), ("hidbig", "35#3"), ("hidbig", "H")], {51: A, 41: A},
+L(156, "heart", [("carry1", "51"), ("hidmid", "31"), ("hidmid", "H")], {51: A, 41: A},
   note="down through the heart")
 L(157, "full", [("carrymid", "51"), ("spec2", "23#2_"), ("hidbars", "34#2"), ("hidbars", "H")],
   {51: A, 41: A, 23: A}, note="blockers under the carried pieces")
@@ -447,7 +448,7 @@ L(165, "castle", [("ring1", "31"), ("centre2x", "55#4_")],
 L(166, "donut", [("hidbars", "34#2"), ("hidbars", "H"), ("walk4", "16")],
   {41: A, 16: A, 3: 25}, note='walkers round the donut')
 L(167, "comb", [("lowchecker", "35#4"), ("carry2", "51")], {35: A, 51: A}, note="between the teeth")
-L(168, "bridge", [("toprows", "34#3"), ("top5", "23#2_")], {34: A, 23: A}, note="the bridge's deck")
+L(168, "bridge", [("toprows", "34#2"), ("top5", "23#2_")], {34: A, 23: A}, note="the bridge's deck")
 L(169, "pillars", [("top3", "31"), ("grow2", "27_")], {27: 8, 31: A}, note="growth between pillars")
 L(170, "heart", [("middle3", "35#4"), ("spec3", "25#5_"), ("quest2", "?"), ("carry1", "51")],
   {35: A, 25: A, 51: A}, note="hard: the heart's floor")
@@ -457,7 +458,7 @@ L(171, "full", [("dots", "21_"), ("pu2", "22_")],
   {21: A, 22: A, 1: 30}, note='gates of the fortress')
 L(172, "full", [("ring2", "23#2_"), ("centre1", "24_")], {23: A, 24: A}, note="a keep")
 L(173, "corners", [("zigzag", "22#2_"), ("spec4", "25#3_")], {22: A, 25: A}, note="walls")
-L(174, "full", [("vee", "55#4_"), ("lowcorners", "21_")], {55: A, 21: A}, note="a V of 55")
+L(174, "full", [("vee", "55#4_")], {55: A}, note="a V of 55")
 L(175, "octagon", [("posts", "24#2_"), ("centre1", "55_")], {24: A, 55: A}, note="posts and a 55")
 L(176, "full", [("xdiag", "23_"), ("hbar", "25#4_")], {23: A, 25: A}, note="an X and a bar")
 L(177, "twins", [("dots", "22#3_"), ("row0", "24#3_")],
@@ -470,20 +471,20 @@ L(180, "full", [("ring1", "23#3_"), ("corners2", "22#3_"), ("spec2", "25#4_"), (
   {23: A, 22: A, 25: A, 55: A}, note="hard: the citadel")
 
 # ---------------------------------------------------------------- 181-190: every floor (jungle)
-L(181, "full", [("rows01", "31"), ("toprows", "32")], {31: A, 32: A}, note="two thin floors")
-L(182, "corners", [("diamond", "34#2")], {34: A}, note="a diamond floor")
-L(183, "full", [("lowchecker", "35#3"), ("dots", "21_")], {35: A, 21: A}, note="a chequered floor")
+L(181, "full", [("row0", "31"), ("row8", "32")], {31: A, 32: A}, note="two thin floors")
+L(182, "corners", [("smalldiamond", "34#2")], {34: A}, note="a diamond floor")
+L(183, "full", [("centre3", "35#3")], {35: A}, note="a block of deep floor")
 L(184, "octagon", [("ring1", "32"), ("centre3", "35#2")], {32: A, 35: A}, note="rings of floor")
 L(185, "full", [("middle3", "31"), ("hid3low", "34#3"), ("hid3low", "H")], {41: A, 31: A},
   note="relics below a floor band")
 L(186, "heart", [("middle3", "34"), ("pu2", "h")], {34: A}, note="a heart of three layers")
-L(187, "full", [("centre5", "35#3"), ("walk2", "19"), ("walkhigh", "14")], {35: A, 31: 8, 32: 8},
+L(187, "full", [("centre3", "35#3"), ("walk2", "19"), ("walkhigh", "14")], {35: A, 31: 8, 32: 8},
   note="walkers tile round a deep floor")
-L(188, "wide7", [("all", "31"), ("hidcols@-1", "34#2"), ("hidcols@-1", "H")], {31: A, 41: A},
+L(188, "wide7", [("lowerhalf", "31"), ("hidcols@-1", "34#2"), ("hidcols@-1", "H")], {31: A, 41: A},
   note="a floor wall to wall")
-L(189, "castle", [("rows012", "35#3"), ("quest", "?")], {35: A}, note="the castle's cellar")
-L(190, "full", [("lowerhalf", "32"), ("hid4", "35#3"), ("hid4", "H"), ("centre3", "34#3"),
-                ("spec2", "24#2_")], {32: A, 41: A, 34: A, 24: A}, note="hard: floors everywhere")
+L(189, "castle", [("row0", "35#3"), ("quest", "?")], {35: A}, note="the castle's cellar")
+L(190, "full", [("hid2", "34#2"), ("hid2", "H"), ("spec2", "24#2_")], {41: A, 24: A},
+  note="hard: two relics deep down")
 
 # ---------------------------------------------------------------- 191-202: the grand tour (mars, moon)
 L(191, "full", [("spec6", "7"), ("row0", "31"), ("pu1", "x")], {7: A, 31: A}, note="a gentle start")
@@ -491,7 +492,7 @@ L(192, "octagon", [("carry2", "51"), ("dots", "22#2_"), ("row0", "34#3")], {51: 
   note="carried pieces past 22")
 L(193, "full", [("walk2", "17"), ("grow1", "27_"), ("hidbig", "35#3"), ("hidbig", "H")],
   {17: A, 27: 5, 41: A}, note="walkers, growth and relics")
-L(194, "twins", [("posts", "24#3_"), ("spec4", "11"), ("toprows", "32")], {11: A, 24: A, 32: A},
+L(194, "twins", [("posts", "24#3_"), ("spec4", "11")], {11: A, 24: A},
   note="items 11 in the posts")
 L(195, "heart", [("carry1", "51"), ("smalldiamond", "25#5_"), ("quest", "?")], {51: A, 25: A},
   note="past a diamond of 25")
@@ -506,7 +507,7 @@ L(199, "windows", [("grow1", "26_"), ("row8", "35#3"), ("pu2low", "22#2_")], {26
 L(200, "full", [("ring1", "24#3_"), ("carry3", "51"), ("centre1", "55#3_")], {24: A, 51: A, 55: A},
   note="hard: carried pieces locked in the vault walls")
 L(201, "full", [("centre3", "31"), ("pu2", "b")],
-  {31: A, 4: 50}, note='relief before the end')
+  {31: A, 4: 35}, note='relief before the end')
 L(202, "full", [("ring2", "55#4_"), ("centre1", "10"), ("corners2", "35#4"), ("carry17", "51"), ("pu2", "25#4_")],
   {55: A, 35: A, 51: A, 25: A}, note='the last level')
 

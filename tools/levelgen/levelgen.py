@@ -32,6 +32,7 @@ from designs import DESIGNS  # noqa: E402
 
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 MOVES_FILE = os.path.join(HERE, "moves.json")
+FLOORS_FILE = os.path.join(HERE, "floors.json")
 
 BLOCKERS = {21, 22, 23, 24, 25, 26, 27, 55}
 BOTTOMS = {31, 32, 34, 35}
@@ -64,11 +65,16 @@ def kind_of(part):
     return int(part.split("#")[0].rstrip("_"))
 
 
-def load_moves():
-    if os.path.exists(MOVES_FILE):
-        with open(MOVES_FILE) as f:
+def load_numbers(path):
+    """A json file of level number -> number (moves.json, floors.json)."""
+    if os.path.exists(path):
+        with open(path) as f:
             return {int(k): v for k, v in json.load(f).items()}
     return {}
+
+
+def load_moves():
+    return load_numbers(MOVES_FILE)
 
 
 def grid_of(design):
@@ -288,6 +294,205 @@ def supply_holes(cells, with_blockers):
             if cells[x][y].enabled and not blocked(x, y) and supply[x][y] == 0]
 
 
+# ---------------------------------------------------------------- tutorials
+
+WALKERS = {"13", "14", "15", "16", "17", "18", "19"}
+
+
+def runs_after_swap(cells, a, b):
+    """The cells of the runs of three or more that swapping a and b makes
+    (through a or b), or an empty set. The cells are left as they were."""
+
+    def colour(x, y):
+        if not (0 <= x < 9 and 0 <= y < 9):
+            return None
+        c = cells[x][y]
+        return c.colour if c.matchable() else None
+
+    ca, cb = cells[a[0]][a[1]], cells[b[0]][b[1]]
+    fields = ("obj", "colour", "power")
+    saved = [(getattr(ca, f), getattr(cb, f)) for f in fields]
+    for f, (va, vb) in zip(fields, saved):
+        setattr(ca, f, vb)
+        setattr(cb, f, va)
+    found = set()
+    for x, y in (a, b):
+        k = colour(x, y)
+        if k is None:
+            continue
+        for dx, dy in ((1, 0), (0, 1)):
+            run = [(x, y)]
+            for sign in (1, -1):
+                i = 1
+                while colour(x + sign * dx * i, y + sign * dy * i) == k:
+                    run.append((x + sign * dx * i, y + sign * dy * i))
+                    i += 1
+            if len(run) >= 3:
+                found.update(run)
+    for f, (va, vb) in zip(fields, saved):
+        setattr(ca, f, va)
+        setattr(cb, f, vb)
+    return found
+
+
+def movable(cells, x, y):
+    return 0 <= x < 9 and 0 <= y < 9 and cells[x][y].has_piece() and cells[x][y].blocker is None
+
+
+def neighbours(x, y):
+    return [(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+            if 0 <= x + dx < 9 and 0 <= y + dy < 9]
+
+
+def shown_by(cells, teach, a, b):
+    """What the swap a-b shows of the mechanic `teach`: (how much of it the
+    swap reaches, the cells the tutorial leaves uncovered), or None when the
+    swap does not show it at all."""
+    ca, cb = cells[a[0]][a[1]], cells[b[0]][b[1]]
+    if teach == "pair":
+        if ca.power and cb.power and ca.obj is None and cb.obj is None:
+            return 1, {a, b}
+        return None
+    if teach == "10":
+        if (ca.obj == "10" and cb.matchable()) or (cb.obj == "10" and ca.matchable()):
+            return 1, {a, b}
+        return None
+    run = runs_after_swap(cells, a, b)
+    if not run:
+        return None
+    touched = set()
+    if teach in POWERS:
+        # The power piece is one of the run (it keeps its place or moves into it).
+        for x, y in run:
+            c = cells[x][y]
+            src = cells[b[0]][b[1]] if (x, y) == a else cells[a[0]][a[1]] if (x, y) == b else c
+            if src.power == teach:
+                touched.add((x, y))
+        return (len(touched), run | {a, b}) if touched else None
+    k = int(teach) if teach.isdigit() else teach
+    if k in (26, 27):
+        # The start board grows once before the first move, onto a cell next to
+        # a root, so the swap keeps two cells away from every root (the shoot
+        # cannot reach it) and shows the roots three cells away.
+        roots = [(x, y) for x in range(9) for y in range(9)
+                 if cells[x][y].enabled and cells[x][y].blocker and kind_of(cells[x][y].blocker) == k]
+        near = run | {a, b}
+        if any(abs(x - rx) + abs(y - ry) <= 2 for x, y in near for rx, ry in roots):
+            return None
+        touched = {(rx, ry) for rx, ry in roots
+                   if any(abs(x - rx) + abs(y - ry) == 3 for x, y in near)}
+        return (len(touched), near | touched) if touched else None
+    for x, y in run:
+        c = cells[x][y]
+        if k in BOTTOMS and c.bottom and kind_of(c.bottom) == k:
+            touched.add((x, y))
+        elif k == 41 and c.hidden:
+            touched.add((x, y))
+        elif k == 51:
+            # A piece under a carried one: clearing it lets the carried piece fall.
+            for above in range(y + 1, 9):
+                o = cells[x][above]
+                if o.enabled and o.obj == "51":
+                    touched.add((x, above))
+                    break
+        elif k in BLOCKERS or k == "?" or str(k) in OBJECTS_TEXT:
+            for nx, ny in neighbours(x, y):
+                o = cells[nx][ny]
+                if not o.enabled:
+                    continue
+                if k in BLOCKERS and o.blocker and kind_of(o.blocker) == k:
+                    touched.add((nx, ny))
+                elif k == "?" and o.obj == "?" and o.blocker is None:
+                    touched.add((nx, ny))
+                elif str(k) == o.obj and o.blocker is None:
+                    touched.add((nx, ny))
+    if not touched:
+        return None
+    return len(touched), run | {a, b} | touched
+
+
+OBJECTS_TEXT = {str(k) for k in OBJECTS}
+
+
+def tutorial_swap(cells, teach):
+    """The one-step tutorial of a level that introduces `teach` (a kind, a
+    power-up letter, "10" for the magic piece or "pair" for two power-ups):
+    the swap that shows the most of it, first in board order among equals,
+    with the cells to leave uncovered; None when no swap shows it."""
+    best = None
+    for x in range(9):
+        for y in range(9):
+            for dx, dy in ((1, 0), (0, 1)):
+                a, b = (x, y), (x + dx, y + dy)
+                if not (movable(cells, *a) and movable(cells, *b)):
+                    continue
+                got = shown_by(cells, teach, a, b)
+                if got is not None and (best is None or got[0] > best[0]):
+                    best = (got[0], a, b, got[1])
+    if best is None:
+        return None
+    _, a, b, open_cells = best
+    return a, b, sorted(open_cells)
+
+
+def tutorial_text(step):
+    a, b, open_cells = step
+    cells = " ".join("%d %d" % c for c in open_cells)
+    return "1\n%d %s\n%d %d %d %d" % (len(open_cells), cells, a[0], a[1], b[0], b[1])
+
+
+# ---------------------------------------------------------------- score floors
+
+SCORE_FLOOR_KINDS = (31, 32, 34, 35)
+
+
+def score_floor_kind(design, cells):
+    """The floor kind a level's score floor is laid with: no goal and no kind a
+    walker of the level lays, a kind the board does not show yet if there is
+    one, one-layer kinds first; None when no kind is left."""
+    pieces = {cells[x][y].obj for x in range(9) for y in range(9) if cells[x][y].enabled}
+    laid = {31} if "19" in pieces else set()
+    if "14" in pieces:
+        laid.add(32)
+    used = {kind_of(cells[x][y].bottom) for x in range(9) for y in range(9)
+            if cells[x][y].enabled and cells[x][y].bottom}
+    allowed = [k for k in SCORE_FLOOR_KINDS if k not in design["goals"] and k not in laid]
+    for k in allowed:
+        if k not in used:
+            return k
+    return allowed[0] if allowed else None
+
+
+def score_floor_cells(cells, n):
+    """The first n cells a score floor covers: cells without a floor tile and
+    without a growth root, nearest the middle of the board first (ties in
+    board order), so a larger floor grows out of a smaller one."""
+    free = [(x, y) for x in range(9) for y in range(9)
+            if cells[x][y].enabled and cells[x][y].bottom is None
+            and not (cells[x][y].blocker and kind_of(cells[x][y].blocker) in (26, 27))]
+    xs = [x for x in range(9) for y in range(9) if cells[x][y].enabled]
+    ys = [y for x in range(9) for y in range(9) if cells[x][y].enabled]
+    mx = (min(xs) + max(xs)) / 2.0
+    my = (min(ys) + max(ys)) / 2.0
+    free.sort(key=lambda c: ((c[0] - mx) ** 2 + (c[1] - my) ** 2, c[0], c[1]))
+    return free[:n]
+
+
+def lay_score_floor(design, cells, n):
+    """Lays n tiles of score floor (at most the free cells). They are no goal;
+    each is worth its points when a match or an explosion clears it, which
+    lifts the level's score towards its reference. The bot plays such a level
+    as before, except where walkers lay tiles: they lay none on a cell that
+    still has one, so those levels need their moves tuned again."""
+    if n <= 0:
+        return
+    kind = score_floor_kind(design, cells)
+    if kind is None:
+        raise SystemExit("level %d: no floor kind left for a score floor" % design["n"])
+    for x, y in score_floor_cells(cells, n):
+        cells[x][y].bottom = str(kind)
+
+
 def token(c):
     if not c.enabled:
         return "."
@@ -329,7 +534,7 @@ def count_all(cells, kind):
     return len(groups) if kind == 41 else n
 
 
-def build(design, moves):
+def build(design, moves, floors=0):
     n = design["n"]
     if "text" in design:  # a level kept as written by hand
         head, rest = design["text"].split("\n", 1)
@@ -343,10 +548,17 @@ def build(design, moves):
             continue
         if any_match(cells):
             continue
-        if count_moves(cells) >= design.get("min_moves", 3):
-            break
+        if count_moves(cells) < design.get("min_moves", 3):
+            continue
+        tutorial = None
+        if design.get("teach"):
+            tutorial = tutorial_swap(cells, design["teach"])
+            if tutorial is None:
+                continue
+        break
     else:
         raise SystemExit("level %d: no start board without matches and with moves" % n)
+
     for x in range(9):
         for y in range(9):
             c = cells[x][y]
@@ -365,9 +577,11 @@ def build(design, moves):
     lines = ["%d %d %s %s" % (1000 + n, moves, design["mascot"], design["planet"])]
     lines.append(" ".join([str(len(colours))] + ["%d %d" % kv for kv in sorted(colours.items())]))
     lines.append(" ".join([str(len(goals))] + ["%d %d" % kv for kv in goals.items()]))
+    # The score floor goes down after the goals are counted (its kind is no goal).
+    lay_score_floor(design, cells, floors)
     for y in range(8, -1, -1):
         lines.append(" ".join(token(cells[x][y]) for x in range(9)))
-    lines.append("0")
+    lines.append(tutorial_text(tutorial) if tutorial else "0")
     return "\n".join(lines) + "\n"
 
 
@@ -384,18 +598,21 @@ def main():
     ap.add_argument("--levels", default="")
     ap.add_argument("--check", action="store_true", help="compare with the files in --out")
     ap.add_argument("--moves", default="", help="a moves.json to use instead of the tuned one")
+    ap.add_argument("--floors", default="", help="a floors.json to use instead of the tuned one")
     args = ap.parse_args()
     moves = load_moves()
     if args.moves:
-        with open(args.moves) as f:
-            moves.update({int(k): v for k, v in json.load(f).items()})
+        moves.update(load_numbers(args.moves))
+    floors = load_numbers(FLOORS_FILE)
+    if args.floors:
+        floors.update(load_numbers(args.floors))
     first, last = parse_range(args.levels, len(DESIGNS))
     os.makedirs(args.out, exist_ok=True)
     differ = 0
     for d in DESIGNS:
         if not first <= d["n"] <= last:
             continue
-        text = build(d, moves.get(d["n"], d.get("moves", 20)))
+        text = build(d, moves.get(d["n"], d.get("moves", 20)), floors.get(d["n"], 0))
         path = os.path.join(args.out, "level_%03d.txt" % d["n"])
         if args.check:
             old = open(path).read() if os.path.exists(path) else ""

@@ -4,6 +4,7 @@
     tools/levelgen/tune.py                    # every level, 1000 plays per try
     tools/levelgen/tune.py --levels 41-50,57  # only these
     tools/levelgen/tune.py --report           # no tuning: play the committed files once
+    tools/levelgen/tune.py --stars --levels 11-20   # size the score floors (floors.json)
 
 The bot of vantile-sim plays each level's board the same way whatever the move
 limit is (it never looks at the moves left), so a play that is won with M
@@ -11,6 +12,12 @@ moves is also won with M + 1, and the win rate grows with the limit. tune.py
 searches, for every level at once, the limit whose win rate comes closest to
 the level's target (see target()), writes it to moves.json and regenerates
 the level files. It needs a Release build (build/tools/levelsim/vantile-sim).
+
+--stars sizes each level's score floor instead (floors.json): floor
+tiles that are no goal and only add their points when cleared, so the bot
+plays the level as before and only the score moves. A larger floor scores more,
+so the search finds, level by level, the smallest floor with which a share of
+the wins (STARS3_TARGET) earns three stars against the level's reference score.
 """
 
 import argparse
@@ -30,7 +37,15 @@ from designs import DESIGNS  # noqa: E402
 
 SIM = os.path.join(REPO, "build", "tools", "levelsim", "vantile-sim")
 MOVES_FILE = os.path.join(HERE, "moves.json")
+FLOORS_FILE = os.path.join(HERE, "floors.json")
 LOWEST, HIGHEST = 4, 60
+# Share of the wins that should earn three stars; the floor that reaches it
+# leaves nearly every win above the first star (the wins' scores lie close
+# together).
+STARS3_TARGET = 0.15
+# A floor may not cost more win rate than this (walkers that lay tiles lay none
+# on a floor tile, so a large floor can make such a level much harder).
+FLOOR_WIN_LOSS = 0.03
 
 
 def target(n):
@@ -55,13 +70,20 @@ def target(n):
     return round(start - (start - before_hard) * place / 8.0, 3)
 
 
-def simulate(levels, moves, runs, threads, workdir):
-    """Writes the levels with the given limits into workdir and plays them."""
+def simulate(levels, moves, runs, threads, workdir, floors=None):
+    """Writes the levels with the given limits (and score floors) into workdir
+    and plays them."""
     limits = os.path.join(workdir, "moves.json")
     with open(limits, "w") as f:
         json.dump({str(k): v for k, v in sorted(moves.items())}, f)
-    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py"), "--out", workdir,
-                    "--moves", limits], check=True)
+    command = [sys.executable, os.path.join(HERE, "levelgen.py"), "--out", workdir,
+               "--moves", limits]
+    if floors is not None:
+        sizes = os.path.join(workdir, "floors.json")
+        with open(sizes, "w") as f:
+            json.dump({str(k): v for k, v in sorted(floors.items())}, f)
+        command += ["--floors", sizes]
+    subprocess.run(command, check=True)
     result = {}
     for first, last in runs_of(sorted(levels)):
         out = subprocess.run([SIM, "--dir", workdir, "--runs", str(runs), "--threads",
@@ -90,6 +112,7 @@ def main():
     ap.add_argument("--runs", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=6)
     ap.add_argument("--report", action="store_true")
+    ap.add_argument("--stars", action="store_true", help="size the score floors, not the moves")
     ap.add_argument("--markdown", action="store_true",
                     help="with --report: the curve as the table of assets/levels/README.md")
     args = ap.parse_args()
@@ -108,6 +131,8 @@ def main():
         moves.setdefault(n, 20)
 
     work = tempfile.mkdtemp(prefix="vantile-tune-")
+    if args.stars:
+        return tune_floors(wanted, moves, args.runs, args.threads, work)
     if args.report:
         t0 = time.time()
         res = simulate(wanted, moves, args.runs, args.threads, work)
@@ -160,6 +185,94 @@ def main():
         moves[n] = best
     with open(MOVES_FILE, "w") as f:
         json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
+        f.write("\n")
+    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
+    return 0
+
+
+def load_floors():
+    if os.path.exists(FLOORS_FILE):
+        with open(FLOORS_FILE) as f:
+            return {int(k): v for k, v in json.load(f).items()}
+    return {}
+
+
+def floor_room(design):
+    """How many tiles a level's score floor can have (0: none)."""
+    import levelgen  # noqa: E402 (the generator's own rules)
+    if "text" in design:
+        return 0  # a level kept as written by hand
+    cells = levelgen.grid_of(design)
+    if levelgen.score_floor_kind(design, cells) is None:
+        return 0
+    return len(levelgen.score_floor_cells(cells, 81))
+
+
+def tune_floors(wanted, moves, runs, threads, work):
+    """Bisects each level's score floor for the smallest one whose share of
+    three-star wins reaches STARS3_TARGET (the share grows with the floor), or
+    the largest that keeps the win rate within FLOOR_WIN_LOSS of the level's
+    rate without a floor."""
+    by_n = {d["n"]: d for d in DESIGNS}
+    floors = load_floors()
+    room = {n: floor_room(by_n[n]) for n in wanted}
+    levels = [n for n in wanted if room[n] > 0]
+    share = {n: {} for n in levels}
+    trial = dict(floors)
+
+    base = {}  # win rate without a floor
+    too_big = {n: set() for n in levels}  # floors that cost too much win rate
+
+    def play(open_levels):
+        res = simulate(open_levels, moves, runs, threads, work, trial)
+        for n in open_levels:
+            d = res[n]
+            base.setdefault(n, d["win_rate"])
+            # A floor that costs too much win rate counts as one above the target.
+            too_hard = d["win_rate"] < base[n] - FLOOR_WIN_LOSS
+            if too_hard:
+                too_big[n].add(trial.get(n, 0))
+            share[n][trial.get(n, 0)] = 1.0 if too_hard else d["stars_3"]
+            print("level %d floor %d: win %.3f, stars 0 %.3f, 3 %.3f"
+                  % (n, trial.get(n, 0), d["win_rate"], d["stars_0"], d["stars_3"]),
+                  file=sys.stderr)
+
+    for n in levels:
+        trial[n] = 0
+    play(levels)
+    lo = {n: 0 for n in levels}  # below the target (or the floor 0)
+    hi = {n: room[n] + 1 for n in levels}  # at or above the target, once seen
+    for n in levels:
+        if share[n][0] >= STARS3_TARGET:
+            hi[n] = 0
+    rounds = 0
+    while True:
+        open_levels = [n for n in levels if hi[n] - lo[n] > 1]
+        if not open_levels:
+            break
+        rounds += 1
+        for n in open_levels:
+            trial[n] = (lo[n] + hi[n]) // 2
+        play(open_levels)
+        for n in open_levels:
+            if share[n][trial[n]] >= STARS3_TARGET:
+                hi[n] = trial[n]
+            else:
+                lo[n] = trial[n]
+        print("round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
+    for n in wanted:
+        if n not in share:
+            floors.pop(n, None)
+            continue
+        # The smallest floor that reaches the target, or the largest below it
+        # when that one already costs too much.
+        size = lo[n] if hi[n] in too_big[n] else min(hi[n], room[n])
+        if size > 0:
+            floors[n] = size
+        else:
+            floors.pop(n, None)
+    with open(FLOORS_FILE, "w") as f:
+        json.dump({str(k): v for k, v in sorted(floors.items())}, f, indent=0)
         f.write("\n")
     subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
     return 0

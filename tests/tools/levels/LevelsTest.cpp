@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> kMascots = {"astronaut", "robot", "alien"};
+// The mascots the art draws with a look of their own.
+const std::set<std::string> kMascots = {"astronaut", "robot", "alien", "gorilla", "cat"};
 const std::set<std::string> kPlanets = {"mars", "moon", "ice", "jungle"};
 
 // The level files, loaded once through the board library's loading loop.
@@ -256,9 +257,66 @@ TEST(PackagedLevels, TutorialsShowRealMoves) {
         }
     }
     EXPECT_GE(withTutorial, 3);
-    for (std::size_t i = 0; i < 3 && i < levels.size(); ++i) {
+    for (std::size_t i = 0; i < 4 && i < levels.size(); ++i) {
         EXPECT_FALSE(levels[i].tutorialMoves.empty()) << "level " << i + 1 << " teaches";
     }
+    // Level 7 runs the booster tutorial on its first play; a swap tutorial
+    // would wait for a swap while the booster tutorial refuses every swap.
+    ASSERT_GE(levels.size(), 7u);
+    EXPECT_TRUE(levels[6].tutorialMoves.empty()) << "level 7 keeps the booster tutorial alone";
+}
+
+// The cell codes (and power-up letters) of one grid token, e.g. "22/3/34#2"
+// gives 22, 3 and 34; a hidden item part "41a" gives 41.
+std::set<std::string> codesOf(const std::string& token) {
+    std::set<std::string> out;
+    std::stringstream parts(token);
+    for (std::string p; std::getline(parts, p, '/');) {
+        if (p.size() == 1 && std::string("bhvx?").find(p[0]) != std::string::npos) {
+            out.insert(p);
+        } else if (p.size() >= 2 && p != "_" && p != ".") {
+            out.insert(std::to_string(Level::readInt(p.substr(0, 2))));
+        }
+    }
+    return out;
+}
+
+// A tutorial after the first four teaches what its level brings: one of the
+// cells it leaves uncovered shows a code no earlier level used, or the swap
+// exchanges two power-up pieces (they fire together).
+TEST(PackagedLevels, LaterTutorialsShowWhatIsNew) {
+    const auto& levels = packaged();
+    std::set<std::string> seen;
+    int later = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        const std::vector<std::string> grid = gridTokens(fileText(number));
+        ASSERT_EQ(grid.size(), 81u);
+        // Grid tokens run top row first: (x, y) is token (8 - y) * 9 + x.
+        auto tokenAt = [&grid](int x, int y) {
+            return grid[static_cast<std::size_t>((8 - y) * 9 + x)];
+        };
+        const Level& level = levels[i];
+        if (number > 4 && !level.tutorialMoves.empty()) {
+            ++later;
+            SCOPED_TRACE("level " + std::to_string(number));
+            bool showsNew = false;
+            for (const auto& [x, y] : level.tutorialCells[0]) {
+                for (const std::string& code : codesOf(tokenAt(x, y)))
+                    showsNew = showsNew || seen.count(code) == 0;
+            }
+            const Level::TutorialMove& m = level.tutorialMoves[0];
+            const Level::Field& a = level.cells[m.x1][m.y1];
+            const Level::Field& b = level.cells[m.x2][m.y2];
+            const bool pair = a.powerUp != PowerUp::None && b.powerUp != PowerUp::None &&
+                              a.kind >= 1 && a.kind <= 6 && b.kind >= 1 && b.kind <= 6;
+            EXPECT_TRUE(showsNew || pair) << "the tutorial shows nothing new";
+        }
+        for (const std::string& token : grid) {
+            for (const std::string& code : codesOf(token)) seen.insert(code);
+        }
+    }
+    EXPECT_GT(later, 0) << "mechanics after the first levels are taught too";
 }
 
 TEST(PackagedLevels, TogetherUseEveryCellCode) {
