@@ -10,6 +10,9 @@
 // win: the tutorial's swaps first, then at each move the swap that collects most towards the
 // open goals on a copy of the live board (which draws the same pieces the live one will).
 // lose: the swap that collects least, until the moves run out.
+// The level that unlocks the boosters opens with their tutorial: the rocket's button is tapped
+// and the rocket put on the cell the tutorial's hand presses, printed as two `tap X Y` lines
+// (design points) before the swaps.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Menu.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
@@ -45,6 +49,8 @@ using vantile::GameScene;
 
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStrokeSeconds = 0.1;  // as the script's swap strokes
+// The cell the booster tutorial's hand presses after the rocket's button.
+const Coords kBoosterTutorialCell{4, 6};
 
 // What a swap collects towards the open goals on a settled copy of the live board.
 int gain(const GameScene& scene, const Candidate& move) {
@@ -116,6 +122,28 @@ int main(int argc, char** argv) {
     settle(h, *scene);
 
     std::printf("# level %d, %s: %d moves\n", number, toWin ? "won" : "lost", scene->movesLeft());
+    if (scene->boosterTutorialStep() < scene->boosterTutorialSteps()) {
+        // The booster tutorial: the rocket's button, then the board where the hand shows.
+        const engine::MenuItemSprite* rocket = scene->boosterButton(0);
+        if (rocket == nullptr) {
+            std::fprintf(stderr, "journey-plan: the booster tutorial has no rocket button\n");
+            return 1;
+        }
+        const engine::Rect box = rocket->getWorldBoundingBox();
+        const engine::Vec2 button{std::round(box.getMidX()), std::round(box.getMidY())};
+        const engine::Vec2 cell = scene->cellPoint(kBoosterTutorialCell);
+        const engine::Vec2 target{std::round(cell.x), std::round(cell.y)};
+        h.tap(button);
+        h.tap(target);
+        settle(h, *scene);
+        if (scene->boosterTutorialStep() < scene->boosterTutorialSteps()) {
+            std::fprintf(stderr, "journey-plan: the booster tutorial did not take the taps\n");
+            return 1;
+        }
+        std::printf("# the booster tutorial: the rocket, put on cell %d %d\n",
+                    kBoosterTutorialCell.x, kBoosterTutorialCell.y);
+        std::printf("tap %.0f %.0f\ntap %.0f %.0f\n", button.x, button.y, target.x, target.y);
+    }
     int moves = 0;
     while (scene->state() == GameScene::State::Idle && scene->movesLeft() > 0) {
         Candidate move;
