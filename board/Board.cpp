@@ -1082,37 +1082,160 @@ bool Board::checkCandidateY(int x, int y) {
     return candY(x, y);
 }
 
-bool Board::getCandidates(CandidateList& out) {
-    out.clear();
-    refreshKeys();
-    auto open = [this](int x, int y) {
-        const Cell& cell = cells[x][y];
-        return cell.enabled && cell.blocker == nullptr && cell.object != nullptr;
-    };
+namespace {
+
+// The candidate scan on bit boards: one bit per cell at x * kStride + y, so a
+// column is a run of nine bits followed by three that are always clear.
+// Shifting a board by dx * kStride + dy reads every cell's neighbour at
+// (dx, dy); a neighbour off the board lands on a clear bit (the gap between
+// columns is as wide as the largest row offset of the patterns, 3), so no
+// range checks are needed.
+__extension__ using Bits = unsigned __int128;
+constexpr int kStride = 12;
+
+constexpr int bitOf(int x, int y) {
+    return x * kStride + y;
+}
+
+// The bit of every cell, by x * 9 + y.
+constexpr std::array<Bits, 81> kCellBit = [] {
+    std::array<Bits, 81> out{};
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y)
+            out[static_cast<std::size_t>(x * 9 + y)] = Bits{1} << bitOf(x, y);
+    }
+    return out;
+}();
+
+// Bit (x, y) of the result is bit (x + dx, y + dy) of m.
+template <int Dx, int Dy>
+constexpr Bits from(Bits m) {
+    constexpr int kShift = Dx * kStride + Dy;
+    if constexpr (kShift >= 0) {
+        return m >> kShift;
+    } else {
+        return m << -kShift;
+    }
+}
+
+// The cells of one matchable kind (the keys of the scans: a matchable piece
+// without a blocker) and the swaps with the right (x) and upper (y) neighbour
+// that line it up; the patterns are those of checkCandidateX/Y.
+void kindCandidates(Bits k, Bits& xs, Bits& ys) {
+    // Right neighbour B moves into A's cell, or A moves into B's.
+    const Bits xb =
+        from<1, 0>(k) & ((from<-2, 0>(k) & from<-1, 0>(k)) | (from<0, -2>(k) & from<0, -1>(k)) |
+                         (from<0, -1>(k) & from<0, 1>(k)) | (from<0, 1>(k) & from<0, 2>(k)) |
+                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
+                         (from<-1, 1>(k) & from<0, 1>(k) & from<-1, 0>(k)));
+    const Bits xa = k & ((from<2, 0>(k) & from<3, 0>(k)) | (from<1, -2>(k) & from<1, -1>(k)) |
+                         (from<1, -1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<1, 2>(k)) |
+                         (from<2, 0>(k) & from<1, -1>(k) & from<2, -1>(k)) |
+                         (from<1, 1>(k) & from<2, 1>(k) & from<2, 0>(k)));
+    // Upper neighbour B moves into A's cell, or A moves into B's.
+    const Bits yb =
+        from<0, 1>(k) & ((from<0, -2>(k) & from<0, -1>(k)) | (from<-2, 0>(k) & from<-1, 0>(k)) |
+                         (from<-1, 0>(k) & from<1, 0>(k)) | (from<1, 0>(k) & from<2, 0>(k)) |
+                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
+                         (from<1, 0>(k) & from<0, -1>(k) & from<1, -1>(k)));
+    const Bits ya = k & ((from<0, 2>(k) & from<0, 3>(k)) | (from<-2, 1>(k) & from<-1, 1>(k)) |
+                         (from<-1, 1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<2, 1>(k)) |
+                         (from<-1, 2>(k) & from<0, 2>(k) & from<-1, 1>(k)) |
+                         (from<0, 2>(k) & from<1, 2>(k) & from<1, 1>(k)));
+    xs |= xb | xa;
+    ys |= yb | ya;
+}
+
+// Kinds below this number are sorted into their bit boards by a table; the
+// rare larger (or negative) kinds by a search.
+constexpr int kTableKinds = 64;
+// Most distinct matchable kinds a board can hold (one per cell).
+constexpr int kMaxKinds = 81;
+
+// Every candidate of the board as two bit boards: bit (x, y) of xs when
+// (x, y) and (x + 1, y) make a candidate, of ys for (x, y) and (x, y + 1).
+void candidateBits(const Board& board, Bits& xs, Bits& ys) {
+    Bits open = 0;       // enabled, no blocker, a piece
+    Bits matchable = 0;  // a matchable piece without a blocker
+    Bits powered = 0;    // of those, the ones with a power-up
+    Bits magic = 0;      // of those, the magic pieces
+    std::array<Bits, kTableKinds> byKind;
+    uint64_t used = 0;  // bit k: byKind[k] is in use
+    std::array<int, kMaxKinds> otherKinds;
+    std::array<Bits, kMaxKinds> byOtherKind;
+    int otherCount = 0;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
-            if (!open(x, y)) continue;
-            if (x < 8 && open(x + 1, y) && candX(x, y)) out.push_back({{x, y}, {x + 1, y}});
-            if (y < 8 && open(x, y + 1) && candY(x, y)) out.push_back({{x, y}, {x, y + 1}});
+            const Board::Cell& cell = board.cells[x][y];
+            const Object* o = cell.object;
+            if (o == nullptr || cell.blocker != nullptr) continue;
+            const Bits bit = kCellBit[idx(x, y)];
+            if (cell.enabled) open |= bit;
+            if (!o->isMatchable()) continue;
+            matchable |= bit;
+            const char p = o->powerUp;
+            powered |= p != PowerUp::None ? bit : 0;
+            magic |= p == PowerUp::Type ? bit : 0;
+            const auto kind = static_cast<unsigned>(o->kind);
+            if (kind < kTableKinds) {
+                const uint64_t k = uint64_t{1} << kind;
+                if ((used & k) == 0) byKind[kind] = 0;
+                used |= k;
+                byKind[kind] |= bit;
+                continue;
+            }
+            int i = 0;
+            while (i < otherCount && otherKinds[i] != o->kind) ++i;
+            if (i == otherCount) {
+                otherKinds[i] = o->kind;
+                byOtherKind[i] = 0;
+                ++otherCount;
+            }
+            byOtherKind[i] |= bit;
         }
+    }
+    // Two power-ups, or a magic piece with any matchable piece, smash.
+    xs = matchable & from<1, 0>(matchable) &
+         ((powered & from<1, 0>(powered)) | magic | from<1, 0>(magic));
+    ys = matchable & from<0, 1>(matchable) &
+         ((powered & from<0, 1>(powered)) | magic | from<0, 1>(magic));
+    for (uint64_t k = used; k != 0; k &= k - 1) kindCandidates(byKind[std::countr_zero(k)], xs, ys);
+    for (int i = 0; i < otherCount; ++i) kindCandidates(byOtherKind[i], xs, ys);
+    xs &= open & from<1, 0>(open);
+    ys &= open & from<0, 1>(open);
+}
+
+// Index of the lowest set bit of a non-zero board.
+int lowestBit(Bits m) {
+    const auto low = static_cast<uint64_t>(m);
+    if (low != 0) return std::countr_zero(low);
+    return 64 + std::countr_zero(static_cast<uint64_t>(m >> 64));
+}
+
+}  // namespace
+
+bool Board::getCandidates(CandidateList& out) {
+    out.clear();
+    Bits xs = 0;
+    Bits ys = 0;
+    candidateBits(*this, xs, ys);
+    // Bits rise with x outer and y inner: the scan order, x swap before y swap.
+    for (Bits all = xs | ys; all != 0; all &= all - 1) {
+        const int b = lowestBit(all);
+        const int x = b / kStride;
+        const int y = b % kStride;
+        const Bits bit = Bits{1} << b;
+        if ((xs & bit) != 0) out.push_back({{x, y}, {x + 1, y}});
+        if ((ys & bit) != 0) out.push_back({{x, y}, {x, y + 1}});
     }
     return !out.empty();
 }
 
 bool hasCandidate(Board& board) {
-    board.refreshKeys();
-    auto open = [&board](int x, int y) {
-        const Board::Cell& cell = board.cells[x][y];
-        return cell.enabled && cell.blocker == nullptr && cell.object != nullptr;
-    };
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            if (!open(x, y)) continue;
-            if (x < 8 && open(x + 1, y) && board.candX(x, y)) return true;
-            if (y < 8 && open(x, y + 1) && board.candY(x, y)) return true;
-        }
-    }
-    return false;
+    Bits xs = 0;
+    Bits ys = 0;
+    candidateBits(board, xs, ys);
+    return (xs | ys) != 0;
 }
 
 bool Board::shuffle() {

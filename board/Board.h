@@ -248,10 +248,6 @@ private:
     bool applyFall(const FallPlan& plan);
     bool landFall(const FallPlan& plan);
 
-    // The existence test of the candidate scan (BoardTools.h), which stops at
-    // the first candidate.
-    friend bool hasCandidate(Board& board);
-
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
