@@ -324,6 +324,175 @@ constexpr void forEachIndex(F&& f) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- bit boards
+
+namespace {
+
+// The scans (match, candidates) work on bit boards: one bit per cell at
+// x * kStride + y, so a column is a run of nine bits followed by four that are
+// always clear. Shifting a board by dx * kStride + dy reads every cell's
+// neighbour at (dx, dy); a neighbour off the board lands on a clear bit (the
+// gap between columns is as wide as the largest row offset the patterns use,
+// 4), so no range checks are needed. Bits rise with x outer and y inner: the
+// order in which the rules visit cells.
+__extension__ using Bits = unsigned __int128;
+constexpr int kStride = 13;
+
+constexpr int bitOf(int x, int y) {
+    return x * kStride + y;
+}
+
+// The bit of every cell, by x * 9 + y.
+constexpr std::array<Bits, 81> kCellBit = [] {
+    std::array<Bits, 81> out{};
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y)
+            out[static_cast<std::size_t>(x * 9 + y)] = Bits{1} << bitOf(x, y);
+    }
+    return out;
+}();
+
+// Bit (x, y) of the result is bit (x + dx, y + dy) of m.
+template <int Dx, int Dy>
+constexpr Bits from(Bits m) {
+    constexpr int kShift = Dx * kStride + Dy;
+    if constexpr (kShift >= 0) {
+        return m >> kShift;
+    } else {
+        return m << -kShift;
+    }
+}
+
+// Index of the lowest set bit of a non-zero board.
+int lowestBit(Bits m) {
+    const auto low = static_cast<uint64_t>(m);
+    if (low != 0) return std::countr_zero(low);
+    return 64 + std::countr_zero(static_cast<uint64_t>(m >> 64));
+}
+
+// Kinds below this number are sorted into their bit boards by a table; the
+// rare larger (or negative) kinds by a search.
+constexpr int kTableKinds = 64;
+// Most distinct matchable kinds a board can hold (one per cell).
+constexpr int kMaxKinds = 81;
+
+// One read of every cell for a scan. A matchable piece without a blocker is
+// what the scans call keyed (the rules' isSameType asks exactly that of each
+// cell); pieces of one kind line up.
+struct CellBits {
+    Bits open = 0;     // enabled, no blocker, a piece
+    Bits keyed = 0;    // a matchable piece without a blocker
+    Bits powered = 0;  // keyed, with a power-up
+    Bits magic = 0;    // keyed, a magic piece
+    Bits below = 0;    // enabled, holding a piece below its collection row (match only)
+    std::array<Bits, kTableKinds> byKind;  // keyed cells by kind, where `used` says
+    uint64_t used = 0;
+    std::array<int, kMaxKinds> otherKinds;  // other kinds, in order met
+    std::array<Bits, kMaxKinds> byOtherKind;
+    int otherCount = 0;
+
+    // Calls f(cells of one kind) for every kind present.
+    template <typename F>
+    void forEachKind(F&& f) const {
+        for (uint64_t k = used; k != 0; k &= k - 1) f(byKind[std::countr_zero(k)]);
+        for (int i = 0; i < otherCount; ++i) f(byOtherKind[i]);
+    }
+};
+
+// Reads every cell once; the collection row is asked only when Below is set.
+template <bool Below>
+void readCells(const Board& board, CellBits& out) {
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const Board::Cell& cell = board.cells[x][y];
+            const Object* o = cell.object;
+            if (o == nullptr) continue;
+            const Bits bit = kCellBit[idx(x, y)];
+            if constexpr (Below) {
+                if (cell.enabled && y < o->collectsBelowRow()) out.below |= bit;
+            }
+            if (cell.blocker != nullptr) continue;
+            if (cell.enabled) out.open |= bit;
+            if (!o->isMatchable()) continue;
+            out.keyed |= bit;
+            const char p = o->powerUp;
+            out.powered |= p != PowerUp::None ? bit : 0;
+            out.magic |= p == PowerUp::Type ? bit : 0;
+            const auto kind = static_cast<unsigned>(o->kind);
+            if (kind < kTableKinds) {
+                const uint64_t k = uint64_t{1} << kind;
+                if ((out.used & k) == 0) out.byKind[kind] = 0;
+                out.used |= k;
+                out.byKind[kind] |= bit;
+                continue;
+            }
+            int i = 0;
+            while (i < out.otherCount && out.otherKinds[i] != o->kind) ++i;
+            if (i == out.otherCount) {
+                out.otherKinds[i] = o->kind;
+                out.byOtherKind[i] = 0;
+                ++out.otherCount;
+            }
+            out.byOtherKind[i] |= bit;
+        }
+    }
+}
+
+// The anchors at which shape S of kMatchShapes lies on cells of one kind.
+template <std::size_t S>
+Bits shapeAnchors(Bits k) {
+    constexpr const MatchShape& kShape = kMatchShapes[S];
+    Bits m = ~Bits{0};
+    forEachIndex<static_cast<std::size_t>(kShape.size)>(
+        [&](auto c) { m &= from<kShape.cells[c].x, kShape.cells[c].y>(k); });
+    return m;
+}
+
+// The swaps with the right (x) and upper (y) neighbour that line up cells of
+// one kind; the patterns are those of checkCandidateX/Y.
+void kindCandidates(Bits k, Bits& xs, Bits& ys) {
+    // Right neighbour B moves into A's cell, or A moves into B's.
+    const Bits xb =
+        from<1, 0>(k) & ((from<-2, 0>(k) & from<-1, 0>(k)) | (from<0, -2>(k) & from<0, -1>(k)) |
+                         (from<0, -1>(k) & from<0, 1>(k)) | (from<0, 1>(k) & from<0, 2>(k)) |
+                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
+                         (from<-1, 1>(k) & from<0, 1>(k) & from<-1, 0>(k)));
+    const Bits xa = k & ((from<2, 0>(k) & from<3, 0>(k)) | (from<1, -2>(k) & from<1, -1>(k)) |
+                         (from<1, -1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<1, 2>(k)) |
+                         (from<2, 0>(k) & from<1, -1>(k) & from<2, -1>(k)) |
+                         (from<1, 1>(k) & from<2, 1>(k) & from<2, 0>(k)));
+    // Upper neighbour B moves into A's cell, or A moves into B's.
+    const Bits yb =
+        from<0, 1>(k) & ((from<0, -2>(k) & from<0, -1>(k)) | (from<-2, 0>(k) & from<-1, 0>(k)) |
+                         (from<-1, 0>(k) & from<1, 0>(k)) | (from<1, 0>(k) & from<2, 0>(k)) |
+                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
+                         (from<1, 0>(k) & from<0, -1>(k) & from<1, -1>(k)));
+    const Bits ya = k & ((from<0, 2>(k) & from<0, 3>(k)) | (from<-2, 1>(k) & from<-1, 1>(k)) |
+                         (from<-1, 1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<2, 1>(k)) |
+                         (from<-1, 2>(k) & from<0, 2>(k) & from<-1, 1>(k)) |
+                         (from<0, 2>(k) & from<1, 2>(k) & from<1, 1>(k)));
+    xs |= xb | xa;
+    ys |= yb | ya;
+}
+
+// Every candidate of the board as two bit boards: bit (x, y) of xs when
+// (x, y) and (x + 1, y) make a candidate, of ys for (x, y) and (x, y + 1).
+void candidateBits(const Board& board, Bits& xs, Bits& ys) {
+    CellBits cells;
+    readCells<false>(board, cells);
+    // Two power-ups, or a magic piece with any matchable piece, smash.
+    const Bits keyed = cells.keyed;
+    const Bits powered = cells.powered;
+    const Bits magic = cells.magic;
+    xs = keyed & from<1, 0>(keyed) & ((powered & from<1, 0>(powered)) | magic | from<1, 0>(magic));
+    ys = keyed & from<0, 1>(keyed) & ((powered & from<0, 1>(powered)) | magic | from<0, 1>(magic));
+    cells.forEachKind([&](Bits k) { kindCandidates(k, xs, ys); });
+    xs &= cells.open & from<1, 0>(cells.open);
+    ys &= cells.open & from<0, 1>(cells.open);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- scan keys
 
 void Board::refreshKeys() {
@@ -381,123 +550,83 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& 
     for (int i = 0; i < n; ++i) cells[at[i].x][at[i].y].object->matchToPowerUp(at[i], to);
 }
 
-Board::ScanShapes Board::refreshMatchKeys() {
-    // The keys of refreshKeys (not the power-ups), the shape summary and the
-    // search for pieces to collect at the bottom in one pass: x outer and y inner, so the cell
-    // below and the cell to the left already hold their keys when a cell is read.
-    ScanShapes out;
-    std::array<int, 9> rowRun;
-    rowRun.fill(1);
-    below_.fill(false);
-    anyBelow_ = false;
-    for (int x = 0; x < 9; ++x) {
-        int run = 1;
-        for (int y = 0; y < 9; ++y) {
-            const Cell& cell = cells[x][y];
-            const Object* o = cell.object;
-            const int k = key(x, y);
-            const uint64_t v = (o != nullptr && cell.blocker == nullptr && o->isMatchable())
-                                   ? (uint64_t{1} << 32) | static_cast<uint32_t>(o->kind)
-                                   : 0;
-            keys_[k] = v;  // match() reads no power-ups from the scratch
-            if (cell.enabled && o != nullptr && y < o->collectsBelowRow()) {
-                below_[idx(x, y)] = true;
-                anyBelow_ = true;
-            }
-            if (y > 0) {
-                run = (v != 0 && v == keys_[k - 1]) ? run + 1 : 1;
-                if (run > out.column) out.column = run;
-            }
-            if (x > 0) {
-                const int left = key(x - 1, y);
-                rowRun[y] = (v != 0 && v == keys_[left]) ? rowRun[y] + 1 : 1;
-                if (rowRun[y] > out.row) out.row = rowRun[y];
-                if (y > 0 && v != 0 && keys_[left] == v && keys_[k - 1] == v &&
-                    keys_[left - 1] == v) {
-                    out.square = true;
-                }
-            }
-        }
-    }
-    return out;
-}
-
 bool Board::match() {
     Map map;
-    // A phase can only find its shape when the board holds a long enough run
-    // or a square (the needs column of kMatchPhases); skipping a phase that
-    // cannot find anything changes nothing. Without any run or square only
-    // the collection at the bottom remains.
-    const ScanShapes runs = refreshMatchKeys();
-    if (runs.column < 3 && runs.row < 3 && !runs.square) {
-        if (!anyBelow_) return false;
-        for (int i = 0; i < 81; ++i) {
-            if (below_[i]) map.marks[i] = 2;
+    CellBits cells;
+    readCells<true>(*this, cells);
+    // Where every shape of kMatchShapes lies, as anchors (its (0, 0) cell).
+    // The longer runs and the L and T shapes grow out of runs of three, so a
+    // kind without any is passed over; shapes of several kinds at one anchor
+    // cannot overlap, so the anchors of all kinds are merged per shape.
+    std::array<Bits, std::size(kMatchShapes)> anchors{};
+    cells.forEachKind([&](Bits k) {
+        const Bits column3 = k & from<0, 1>(k) & from<0, 2>(k);
+        const Bits row3 = k & from<1, 0>(k) & from<2, 0>(k);
+        const Bits square = k & from<1, 0>(k) & from<0, 1>(k) & from<1, 1>(k);
+        if ((column3 | row3 | square) == 0) return;
+        const Bits column4 = column3 & from<0, 3>(k);
+        const Bits row4 = row3 & from<3, 0>(k);
+        anchors[0] |= column4 & from<0, 4>(k);  // five in a column
+        anchors[1] |= row4 & from<4, 0>(k);     // five in a row
+        if (column3 != 0 && row3 != 0) {
+            forEachIndex<8>([&](auto i) { anchors[2 + i] |= shapeAnchors<2 + i>(k); });
         }
-        return explode(map);
-    }
-    // Phases 1 to 9: the shape steps of the scan, same answers as sameType
-    // (and, for the runs of three, isSameType), read from the keys. The walk
-    // over the table is unrolled at compile time, phase by phase and shape by
-    // shape, so that each shape test reads its cells at fixed offsets.
-    [[maybe_unused]] static constexpr auto kShapeOffsets = [] {
-        // The shape cells as offsets in the key grid.
-        std::array<std::array<int, 5>, std::size(kMatchShapes)> out{};
-        for (std::size_t s = 0; s < out.size(); ++s) {
-            for (int i = 0; i < kMatchShapes[s].size; ++i) {
-                const Coords& c = kMatchShapes[s].cells[i];
-                out[s][i] = key(c.x, c.y) - key(0, 0);
-            }
-        }
-        return out;
-    }();
+        anchors[10] |= column4;
+        anchors[11] |= row4;
+        anchors[12] |= square;
+        anchors[13] |= column3;
+        anchors[14] |= row3;
+    });
+    // Phases 1 to 9 in priority order: at every anchor, x outer and y inner,
+    // the phase's shapes in table order, the same steps as sameType (and, for
+    // the runs of three, isSameType) would take.
+    Bits hit = 0;  // the cells of every shape found (all marked 1)
     forEachIndex<std::size(kMatchPhases)>([&](auto p) {
         constexpr const MatchPhase& kPhase = kMatchPhases[p];
-        if (runs.column < kPhase.minColumn || runs.row < kPhase.minRow ||
-            (kPhase.square && !runs.square)) {
-            return;
-        }
-        for (int x = 0; x <= kPhase.lastX; ++x) {
-            for (int y = 0; y <= kPhase.lastY; ++y) {
-                forEachIndex<kPhase.count>([&](auto i) {
-                    constexpr std::size_t kIndex = kPhase.first + i;
-                    constexpr const MatchShape& kShape = kMatchShapes[kIndex];
-                    constexpr const std::array<int, 5>& kOffsets = kShapeOffsets[kIndex];
-                    const uint64_t* anchor = keys_.data() + key(x, y);
-                    const uint64_t k = anchor[kOffsets[0]];
-                    if (k == 0) return;
-                    for (int c = 1; c < kShape.size; ++c) {
-                        if (anchor[kOffsets[c]] != k) return;
-                    }
-                    if constexpr (kShape.powerUp == PowerUp::None) {
-                        // A plain run: its cells are hit, nothing is born.
-                        for (int c = 0; c < kShape.size; ++c) {
-                            map.marks[idx(x + kShape.cells[c].x, y + kShape.cells[c].y)] = 1;
-                        }
-                    } else {
-                        applyShape(map, kShape.powerUp, {x, y}, kShape.target, kShape.cells.data(),
-                                   kShape.size);
-                    }
+        Bits any = 0;
+        forEachIndex<kPhase.count>([&](auto i) { any |= anchors[kPhase.first + i]; });
+        for (; any != 0; any &= any - 1) {
+            const int b = lowestBit(any);
+            const Bits bit = Bits{1} << b;
+            const int x = b / kStride;
+            const int y = b % kStride;
+            forEachIndex<kPhase.count>([&](auto i) {
+                constexpr std::size_t kIndex = kPhase.first + i;
+                constexpr const MatchShape& kShape = kMatchShapes[kIndex];
+                if ((anchors[kIndex] & bit) == 0) return;
+                forEachIndex<static_cast<std::size_t>(kShape.size)>([&](auto c) {
+                    hit |= kCellBit[idx(x + kShape.cells[c].x, y + kShape.cells[c].y)];
                 });
-            }
+                if constexpr (kShape.powerUp == PowerUp::None) {
+                    // A plain run: its cells are hit, nothing is born.
+                    for (int c = 0; c < kShape.size; ++c) {
+                        map.marks[idx(x + kShape.cells[c].x, y + kShape.cells[c].y)] = 1;
+                    }
+                } else {
+                    applyShape(map, kShape.powerUp, {x, y}, kShape.target, kShape.cells.data(),
+                               kShape.size);
+                }
+            });
         }
     });
-    // 10. Cracking around matches; cells marked here do not spread further.
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            if (map.marks[idx(x, y)] != 1) continue;
-            markCrack(map, x - 1, y);
-            markCrack(map, x + 1, y);
-            markCrack(map, x, y - 1);
-            markCrack(map, x, y + 1);
-        }
+    if (hit == 0 && cells.below == 0) return false;
+    // 10. Cracking around matches, in scan order; cells marked here do not
+    // spread further.
+    for (; hit != 0; hit &= hit - 1) {
+        const int b = lowestBit(hit);
+        const int x = b / kStride;
+        const int y = b % kStride;
+        if (map.marks[idx(x, y)] != 1) continue;
+        markCrack(map, x - 1, y);
+        markCrack(map, x + 1, y);
+        markCrack(map, x, y - 1);
+        markCrack(map, x, y + 1);
     }
-    // 11. Pieces that are collected at the bottom (found by refreshMatchKeys;
-    // nothing on the board has changed since).
-    if (anyBelow_) {
-        for (int i = 0; i < 81; ++i) {
-            if (below_[i]) map.marks[i] = 2;
-        }
+    // 11. Pieces that are collected at the bottom (nothing on the board has
+    // changed since the cells were read).
+    for (Bits below = cells.below; below != 0; below &= below - 1) {
+        const int b = lowestBit(below);
+        map.marks[idx(b / kStride, b % kStride)] = 2;
     }
     return explode(map);
 }
@@ -1081,138 +1210,6 @@ bool Board::checkCandidateY(int x, int y) {
     refreshKeys();
     return candY(x, y);
 }
-
-namespace {
-
-// The candidate scan on bit boards: one bit per cell at x * kStride + y, so a
-// column is a run of nine bits followed by three that are always clear.
-// Shifting a board by dx * kStride + dy reads every cell's neighbour at
-// (dx, dy); a neighbour off the board lands on a clear bit (the gap between
-// columns is as wide as the largest row offset of the patterns, 3), so no
-// range checks are needed.
-__extension__ using Bits = unsigned __int128;
-constexpr int kStride = 12;
-
-constexpr int bitOf(int x, int y) {
-    return x * kStride + y;
-}
-
-// The bit of every cell, by x * 9 + y.
-constexpr std::array<Bits, 81> kCellBit = [] {
-    std::array<Bits, 81> out{};
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y)
-            out[static_cast<std::size_t>(x * 9 + y)] = Bits{1} << bitOf(x, y);
-    }
-    return out;
-}();
-
-// Bit (x, y) of the result is bit (x + dx, y + dy) of m.
-template <int Dx, int Dy>
-constexpr Bits from(Bits m) {
-    constexpr int kShift = Dx * kStride + Dy;
-    if constexpr (kShift >= 0) {
-        return m >> kShift;
-    } else {
-        return m << -kShift;
-    }
-}
-
-// The cells of one matchable kind (the keys of the scans: a matchable piece
-// without a blocker) and the swaps with the right (x) and upper (y) neighbour
-// that line it up; the patterns are those of checkCandidateX/Y.
-void kindCandidates(Bits k, Bits& xs, Bits& ys) {
-    // Right neighbour B moves into A's cell, or A moves into B's.
-    const Bits xb =
-        from<1, 0>(k) & ((from<-2, 0>(k) & from<-1, 0>(k)) | (from<0, -2>(k) & from<0, -1>(k)) |
-                         (from<0, -1>(k) & from<0, 1>(k)) | (from<0, 1>(k) & from<0, 2>(k)) |
-                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
-                         (from<-1, 1>(k) & from<0, 1>(k) & from<-1, 0>(k)));
-    const Bits xa = k & ((from<2, 0>(k) & from<3, 0>(k)) | (from<1, -2>(k) & from<1, -1>(k)) |
-                         (from<1, -1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<1, 2>(k)) |
-                         (from<2, 0>(k) & from<1, -1>(k) & from<2, -1>(k)) |
-                         (from<1, 1>(k) & from<2, 1>(k) & from<2, 0>(k)));
-    // Upper neighbour B moves into A's cell, or A moves into B's.
-    const Bits yb =
-        from<0, 1>(k) & ((from<0, -2>(k) & from<0, -1>(k)) | (from<-2, 0>(k) & from<-1, 0>(k)) |
-                         (from<-1, 0>(k) & from<1, 0>(k)) | (from<1, 0>(k) & from<2, 0>(k)) |
-                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
-                         (from<1, 0>(k) & from<0, -1>(k) & from<1, -1>(k)));
-    const Bits ya = k & ((from<0, 2>(k) & from<0, 3>(k)) | (from<-2, 1>(k) & from<-1, 1>(k)) |
-                         (from<-1, 1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<2, 1>(k)) |
-                         (from<-1, 2>(k) & from<0, 2>(k) & from<-1, 1>(k)) |
-                         (from<0, 2>(k) & from<1, 2>(k) & from<1, 1>(k)));
-    xs |= xb | xa;
-    ys |= yb | ya;
-}
-
-// Kinds below this number are sorted into their bit boards by a table; the
-// rare larger (or negative) kinds by a search.
-constexpr int kTableKinds = 64;
-// Most distinct matchable kinds a board can hold (one per cell).
-constexpr int kMaxKinds = 81;
-
-// Every candidate of the board as two bit boards: bit (x, y) of xs when
-// (x, y) and (x + 1, y) make a candidate, of ys for (x, y) and (x, y + 1).
-void candidateBits(const Board& board, Bits& xs, Bits& ys) {
-    Bits open = 0;       // enabled, no blocker, a piece
-    Bits matchable = 0;  // a matchable piece without a blocker
-    Bits powered = 0;    // of those, the ones with a power-up
-    Bits magic = 0;      // of those, the magic pieces
-    std::array<Bits, kTableKinds> byKind;
-    uint64_t used = 0;  // bit k: byKind[k] is in use
-    std::array<int, kMaxKinds> otherKinds;
-    std::array<Bits, kMaxKinds> byOtherKind;
-    int otherCount = 0;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            const Board::Cell& cell = board.cells[x][y];
-            const Object* o = cell.object;
-            if (o == nullptr || cell.blocker != nullptr) continue;
-            const Bits bit = kCellBit[idx(x, y)];
-            if (cell.enabled) open |= bit;
-            if (!o->isMatchable()) continue;
-            matchable |= bit;
-            const char p = o->powerUp;
-            powered |= p != PowerUp::None ? bit : 0;
-            magic |= p == PowerUp::Type ? bit : 0;
-            const auto kind = static_cast<unsigned>(o->kind);
-            if (kind < kTableKinds) {
-                const uint64_t k = uint64_t{1} << kind;
-                if ((used & k) == 0) byKind[kind] = 0;
-                used |= k;
-                byKind[kind] |= bit;
-                continue;
-            }
-            int i = 0;
-            while (i < otherCount && otherKinds[i] != o->kind) ++i;
-            if (i == otherCount) {
-                otherKinds[i] = o->kind;
-                byOtherKind[i] = 0;
-                ++otherCount;
-            }
-            byOtherKind[i] |= bit;
-        }
-    }
-    // Two power-ups, or a magic piece with any matchable piece, smash.
-    xs = matchable & from<1, 0>(matchable) &
-         ((powered & from<1, 0>(powered)) | magic | from<1, 0>(magic));
-    ys = matchable & from<0, 1>(matchable) &
-         ((powered & from<0, 1>(powered)) | magic | from<0, 1>(magic));
-    for (uint64_t k = used; k != 0; k &= k - 1) kindCandidates(byKind[std::countr_zero(k)], xs, ys);
-    for (int i = 0; i < otherCount; ++i) kindCandidates(byOtherKind[i], xs, ys);
-    xs &= open & from<1, 0>(open);
-    ys &= open & from<0, 1>(open);
-}
-
-// Index of the lowest set bit of a non-zero board.
-int lowestBit(Bits m) {
-    const auto low = static_cast<uint64_t>(m);
-    if (low != 0) return std::countr_zero(low);
-    return 64 + std::countr_zero(static_cast<uint64_t>(m >> 64));
-}
-
-}  // namespace
 
 bool Board::getCandidates(CandidateList& out) {
     out.clear();

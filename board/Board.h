@@ -223,17 +223,6 @@ private:
     bool same4(int a, int b, int c, int d) const;
     bool same5(int a, int b, int c, int d, int e) const;
     bool smashKeys(int a, int b) const;
-    // Longest run of one matchable kind in a column and in a row, and whether
-    // a 2 by 2 block exists, from the keys.
-    struct ScanShapes {
-        int column = 1;
-        int row = 1;
-        bool square = false;
-    };
-    // The keys of refreshKeys (not the power-ups) and the shape summary in one pass for
-    // match(), which also notes in below_ the cells whose piece stands below its
-    // collection row.
-    ScanShapes refreshMatchKeys();
     bool candX(int x, int y) const;
     bool candY(int x, int y) const;
     // The shape step of match() for a shape found at anchor, its target and n
@@ -253,8 +242,6 @@ private:
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
     std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch for the scans
     std::array<char, kPadded * kPadded> powers_{};    // scratch for the scans
-    std::array<bool, 81> below_{};                    // scratch of match(), x * 9 + y
-    bool anyBelow_ = false;
 };
 
 }  // namespace vantile
