@@ -853,22 +853,14 @@ bool Board::explode(Map& map) {
 
 namespace {
 
-// What planFall reads of a cell; a hole (where a piece can arrive) is exactly
-// kEnabled.
-constexpr uint8_t kEnabled = 1;   // the cell exists
-constexpr uint8_t kBlocked = 2;   // it holds a blocker
-constexpr uint8_t kOccupied = 4;  // it holds an object
-
-// Whether a piece can leave a cell or the spawn row in this step.
-constexpr uint8_t kStays = 0;    // nothing there that can move (none, blocked, or it left)
-constexpr uint8_t kFree = 1;     // a piece with no blocker over it
-constexpr uint8_t kArrived = 2;  // a piece moved in during this step; it moves no further
-
 // How a cell can be fed; worked out only where needed.
 constexpr uint8_t kUnreachable = 0;
 constexpr uint8_t kFedDiagonally = 1;
 constexpr uint8_t kFedStraight = 2;
 constexpr uint8_t kSupplyUnknown = 0xff;  // not worked out yet
+
+// Bit 9 of a column: the spawn row above the board, which always has a piece to give.
+constexpr uint32_t kSpawnBit = 1U << 9;
 
 }  // namespace
 
@@ -881,9 +873,19 @@ struct Board::FallPlan {
         int8_t sx, sy, dx, dy;
         Object* piece;
     };
-    std::array<std::array<uint8_t, 9>, 9> cell;      // kEnabled | kBlocked | kOccupied, [x][y]
-    std::array<std::array<uint8_t, 10>, 9> movable;  // kStays, kFree or kArrived; [x][9] spawns
-    std::array<std::array<uint8_t, 9>, 9> supply;    // kFed..., kUnreachable or kSupplyUnknown
+    // The cells as read, per column x with bit y: the cell exists, holds a
+    // blocker, holds an object. A hole (where a piece can arrive) is a cell
+    // that exists and holds neither.
+    std::array<uint32_t, 9> enabled;
+    std::array<uint32_t, 9> blocked;
+    std::array<uint32_t, 9> occupied;
+    // Whether a piece can leave a cell in this step, per column (bit 9 the
+    // spawn row): free holds a piece with no blocker over it that has not
+    // moved; arrived a piece that moved in during this step and moves no
+    // further. A cell in neither has nothing that can move.
+    std::array<uint32_t, 9> free;
+    std::array<uint32_t, 9> arrived;
+    std::array<std::array<uint8_t, 9>, 9> supply;  // kFed..., kUnreachable or kSupplyUnknown
     std::array<Move, 90> moves;
     int moveCount = 0;
     std::array<uint8_t, 81> falling;  // x * 9 + y of the pieces falling at the start, scan order
@@ -900,51 +902,60 @@ bool Board::down() {
 }
 
 void Board::planFall(FallPlan& plan) {
-    auto& st = plan.cell;
-    auto& movable = plan.movable;
     // Every cell is read once. A step can only move something into a hole; a
     // board without holes only lands the pieces that are still falling.
     // Per row, bit x: the cells a piece may arrive at in this step, at first
     // the holes; a cell a piece leaves joins its row when that piece moves.
     std::array<uint32_t, 9> open{};
-    bool holes = false;
+    uint32_t holes = 0;
     for (int x = 0; x < 9; ++x) {
+        uint32_t e = 0;
+        uint32_t b = 0;
+        uint32_t h = 0;
         for (int y = 0; y < 9; ++y) {
             const Cell& cell = cells[x][y];
             const Object* o = cell.object;
-            const uint8_t v =
-                static_cast<uint8_t>((cell.enabled ? kEnabled : 0) | (cell.blocker ? kBlocked : 0) |
-                                     (o ? kOccupied : 0));
-            st[x][y] = v;
-            movable[x][y] = (v & (kBlocked | kOccupied)) == kOccupied ? kFree : kStays;
-            if (v == kEnabled) {
-                holes = true;
-                open[y] |= 1U << x;
+            const uint32_t bit = 1U << y;
+            e |= cell.enabled ? bit : 0;
+            b |= cell.blocker != nullptr ? bit : 0;
+            if (o != nullptr) {
+                h |= bit;
+                if (o->falling) plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, y));
             }
-            if (o != nullptr && o->falling)
-                plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, y));
         }
-        movable[x][9] = kFree;  // the spawn row always has a piece to give
+        plan.enabled[x] = e;
+        plan.blocked[x] = b;
+        plan.occupied[x] = h;
+        plan.free[x] = (h & ~b) | kSpawnBit;
+        plan.arrived[x] = 0;
+        const uint32_t hole = e & ~b & ~h;
+        holes |= hole;
+        for (uint32_t r = hole; r != 0; r &= r - 1) open[std::countr_zero(r)] |= 1U << x;
     }
-    if (!holes) return;
+    if (holes == 0) return;
+    const auto& enabled = plan.enabled;
+    const auto& blocked = plan.blocked;
+    const auto& occupied = plan.occupied;
+    auto& free = plan.free;
+    auto& arrived = plan.arrived;
+    auto has = [](const std::array<uint32_t, 9>& column, int x, int y) {
+        return ((column[x] >> y) & 1U) != 0;
+    };
     // Supply is only consulted for holes that cannot be fed straight, so it is
     // worked out on demand, top down, from the board as it was at the start of
     // the step (the cells do not change until the moves apply).
     auto& supply = plan.supply;
     for (auto& column : supply) column.fill(kSupplyUnknown);
-    auto heldFree = [&st](int x, int y) {
-        return (st[x][y] & (kBlocked | kOccupied)) == kOccupied;
-    };
+    auto heldFree = [&](int x, int y) { return has(occupied, x, y) && !has(blocked, x, y); };
     auto supplyOf = [&](auto&& self, int x, int y) -> uint8_t {
         uint8_t& memo = supply[x][y];
         if (memo != kSupplyUnknown) return memo;
-        const uint8_t v = st[x][y];
         uint8_t s = kUnreachable;
-        if ((v & kEnabled) == 0 || (v & kBlocked) != 0) {
+        if (!has(enabled, x, y) || has(blocked, x, y)) {
             s = kUnreachable;
         } else if (y == 8) {
             s = kFedStraight;
-        } else if (heldFree(x, y + 1) && (v & kOccupied) == 0) {
+        } else if (heldFree(x, y + 1) && !has(occupied, x, y)) {
             s = kFedStraight;
         } else if (self(self, x, y + 1) != kUnreachable) {
             s = kFedStraight;
@@ -958,7 +969,7 @@ void Board::planFall(FallPlan& plan) {
     };
     // A diagonal source only gives its piece when that piece cannot fall straight.
     auto stuckBelow = [&](int x, int y) {
-        return movable[x][y] != kStays || (st[x][y] & (kEnabled | kBlocked)) != kEnabled;
+        return has(free, x, y) || has(arrived, x, y) || !has(enabled, x, y) || has(blocked, x, y);
     };
     // Bottom row first, so that a cell a piece leaves can be refilled in the
     // same pass; every piece moves at most one cell. Within a row the open
@@ -968,19 +979,21 @@ void Board::planFall(FallPlan& plan) {
         for (uint32_t row = open[y]; row != 0; row &= row - 1) {
             const int x = std::countr_zero(row);
             int sx = -1;
-            if (movable[x][y + 1] == kFree) {
+            if (has(free, x, y + 1)) {
                 sx = x;
             } else if (supplyOf(supplyOf, x, y) == kFedDiagonally) {
-                if (x < 8 && movable[x + 1][y + 1] == kFree && stuckBelow(x + 1, y)) {
+                if (x < 8 && has(free, x + 1, y + 1) && stuckBelow(x + 1, y)) {
                     sx = x + 1;
-                } else if (x > 0 && movable[x - 1][y + 1] == kFree && stuckBelow(x - 1, y)) {
+                } else if (x > 0 && has(free, x - 1, y + 1) && stuckBelow(x - 1, y)) {
                     sx = x - 1;
                 }
             }
             if (sx < 0) continue;
             const int sy = y + 1;
-            movable[x][y] = kArrived;
-            movable[sx][sy] = kStays;
+            free[x] &= ~(1U << y);
+            arrived[x] |= 1U << y;
+            free[sx] &= ~(1U << sy);
+            arrived[sx] &= ~(1U << sy);
             if (sy < 9) open[sy] |= 1U << sx;
             Object* piece = sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
             plan.moves[plan.moveCount++] =
@@ -1024,7 +1037,7 @@ bool Board::landFall(const FallPlan& plan) {
         const int x = plan.falling[i] / 9;
         const int y = plan.falling[i] % 9;
         Object* o = cells[x][y].object;
-        if (o != nullptr && plan.movable[x][y] != kArrived && o->falling) {
+        if (o != nullptr && ((plan.arrived[x] >> y) & 1U) == 0 && o->falling) {
             o->endFall();
             landed = true;
         }
