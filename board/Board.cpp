@@ -18,6 +18,11 @@
 #include <type_traits>
 #include <utility>
 
+// The headless pieces, seen here so that the compiler can read their flags
+// directly (behind a check of the piece's type) in the scans instead of calling
+// through the item interface for every cell.
+#include "board/GenBoard.h"
+
 namespace vantile {
 
 namespace {
