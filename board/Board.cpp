@@ -404,43 +404,74 @@ struct CellBits {
     }
 };
 
+// Columns 0 to 4 lie in the low 64 bits of a board, 5 to 8 in the high ones.
+constexpr int kLowColumns = 5;
+static_assert(bitOf(kLowColumns - 1, 8) < 64 && bitOf(kLowColumns, 0) >= 64);
+
 // Reads every cell once; the collection row is asked only when Below is set.
+// Each half of the board is gathered in 64-bit words and joined at the end.
 template <bool Below>
 void readCells(const Board& board, CellBits& out) {
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            const Board::Cell& cell = board.cells[x][y];
-            const Object* o = cell.object;
-            if (o == nullptr) continue;
-            const Bits bit = kCellBit[idx(x, y)];
-            if constexpr (Below) {
-                if (cell.enabled && y < o->collectsBelowRow()) out.below |= bit;
+    using Half = std::array<uint64_t, 2>;  // [0] low columns, [1] high columns
+    Half open{};
+    Half keyed{};
+    Half powered{};
+    Half magic{};
+    Half below{};
+    std::array<Half, kTableKinds> byKind;
+    std::array<Half, kMaxKinds> byOtherKind;
+    auto readHalf = [&](auto half) {
+        constexpr int kHalf = half;
+        constexpr int kFirst = kHalf == 0 ? 0 : kLowColumns;
+        constexpr int kEnd = kHalf == 0 ? kLowColumns : 9;
+        for (int x = kFirst; x < kEnd; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                const Board::Cell& cell = board.cells[x][y];
+                const Object* o = cell.object;
+                if (o == nullptr) continue;
+                const uint64_t bit = uint64_t{1} << (bitOf(x, y) - 64 * kHalf);
+                if constexpr (Below) {
+                    if (cell.enabled && y < o->collectsBelowRow()) below[kHalf] |= bit;
+                }
+                if (cell.blocker != nullptr) continue;
+                if (cell.enabled) open[kHalf] |= bit;
+                if (!o->isMatchable()) continue;
+                keyed[kHalf] |= bit;
+                const char p = o->powerUp;
+                powered[kHalf] |= p != PowerUp::None ? bit : 0;
+                magic[kHalf] |= p == PowerUp::Type ? bit : 0;
+                const auto kind = static_cast<unsigned>(o->kind);
+                if (kind < kTableKinds) {
+                    const uint64_t k = uint64_t{1} << kind;
+                    if ((out.used & k) == 0) byKind[kind] = Half{};
+                    out.used |= k;
+                    byKind[kind][kHalf] |= bit;
+                    continue;
+                }
+                int i = 0;
+                while (i < out.otherCount && out.otherKinds[i] != o->kind) ++i;
+                if (i == out.otherCount) {
+                    out.otherKinds[i] = o->kind;
+                    byOtherKind[i] = Half{};
+                    ++out.otherCount;
+                }
+                byOtherKind[i][kHalf] |= bit;
             }
-            if (cell.blocker != nullptr) continue;
-            if (cell.enabled) out.open |= bit;
-            if (!o->isMatchable()) continue;
-            out.keyed |= bit;
-            const char p = o->powerUp;
-            out.powered |= p != PowerUp::None ? bit : 0;
-            out.magic |= p == PowerUp::Type ? bit : 0;
-            const auto kind = static_cast<unsigned>(o->kind);
-            if (kind < kTableKinds) {
-                const uint64_t k = uint64_t{1} << kind;
-                if ((out.used & k) == 0) out.byKind[kind] = 0;
-                out.used |= k;
-                out.byKind[kind] |= bit;
-                continue;
-            }
-            int i = 0;
-            while (i < out.otherCount && out.otherKinds[i] != o->kind) ++i;
-            if (i == out.otherCount) {
-                out.otherKinds[i] = o->kind;
-                out.byOtherKind[i] = 0;
-                ++out.otherCount;
-            }
-            out.byOtherKind[i] |= bit;
         }
+    };
+    readHalf(std::integral_constant<int, 0>{});
+    readHalf(std::integral_constant<int, 1>{});
+    auto join = [](const Half& h) { return (Bits{h[1]} << 64) | h[0]; };
+    out.open = join(open);
+    out.keyed = join(keyed);
+    out.powered = join(powered);
+    out.magic = join(magic);
+    out.below = join(below);
+    for (uint64_t k = out.used; k != 0; k &= k - 1) {
+        const int kind = std::countr_zero(k);
+        out.byKind[kind] = join(byKind[kind]);
     }
+    for (int i = 0; i < out.otherCount; ++i) out.byOtherKind[i] = join(byOtherKind[i]);
 }
 
 // The anchors at which shape S of kMatchShapes lies on cells of one kind.
