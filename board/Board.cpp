@@ -4,7 +4,8 @@
 //   filling               fill and what a level cell asks for
 //   matching              isSameType, sameType (the plain rule operations)
 //   the shape table       the shapes match() looks for, in priority order
-//   scan keys             the per-scan cell cache, match, smash, swap
+//   bit boards            one read of the cells for the scans, the candidate patterns
+//   scan keys             the cell cache of checkCandidateX/Y, match, smash, swap
 //   explosions            explode(map, cell), explode(map)
 //   falling               down
 //   walking and growth    walk, grow
@@ -474,6 +475,23 @@ void readCells(const Board& board, CellBits& out) {
     for (int i = 0; i < out.otherCount; ++i) out.byOtherKind[i] = join(byOtherKind[i]);
 }
 
+// Every shape has a cell in its anchor's row and none below it, so an anchor
+// in a gap between columns reads a clear bit and is never found; no shape
+// reaches further up than the gap is wide.
+constexpr bool shapesFitTheGaps() {
+    for (const MatchShape& shape : kMatchShapes) {
+        bool onAnchorRow = false;
+        for (int i = 0; i < shape.size; ++i) {
+            const Coords& c = shape.cells[i];
+            if (c.y < 0 || c.y > kStride - 9) return false;
+            onAnchorRow = onAnchorRow || c.y == 0;
+        }
+        if (!onAnchorRow) return false;
+    }
+    return true;
+}
+static_assert(shapesFitTheGaps(), "a shape of kMatchShapes does not fit the bit boards");
+
 // The anchors at which shape S of kMatchShapes lies on cells of one kind.
 template <std::size_t S>
 Bits shapeAnchors(Bits k) {
@@ -553,10 +571,6 @@ bool Board::same3(int a, int b, int c) const {
 
 bool Board::same4(int a, int b, int c, int d) const {
     return same3(a, b, c) && keys_[d] == keys_[a];
-}
-
-bool Board::same5(int a, int b, int c, int d, int e) const {
-    return same4(a, b, c, d) && keys_[e] == keys_[a];
 }
 
 bool Board::smashKeys(int a, int b) const {

@@ -209,19 +209,18 @@ protected:
     void clearItems();
 
 private:
-    // The scans (match, candidates) ask the same questions of every cell many
-    // times; while one runs nothing on the board changes, so the answers are
-    // taken once per scan into a padded grid: a key per cell that is non-zero
-    // exactly when the cell holds a matchable object and no blocker (equal
-    // keys = same kind), and the object's power-up. Three cells of padding on
-    // every side make the pattern offsets safe without range checks.
+    // match() and getCandidates read the cells once into bit boards (see
+    // Board.cpp). checkCandidateX/Y, which test one pair, take the answers into
+    // a padded grid instead: a key per cell that is non-zero exactly when the
+    // cell holds a matchable object and no blocker (equal keys = same kind),
+    // and the object's power-up. Three cells of padding on every side make the
+    // pattern offsets safe without range checks.
     static constexpr int kPad = 3;
     static constexpr int kPadded = 9 + 2 * kPad;
     static constexpr int key(int x, int y) { return (x + kPad) * kPadded + (y + kPad); }
     void refreshKeys();
     bool same3(int a, int b, int c) const;
     bool same4(int a, int b, int c, int d) const;
-    bool same5(int a, int b, int c, int d, int e) const;
     bool smashKeys(int a, int b) const;
     bool candX(int x, int y) const;
     bool candY(int x, int y) const;
@@ -240,8 +239,8 @@ private:
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
-    std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch for the scans
-    std::array<char, kPadded * kPadded> powers_{};    // scratch for the scans
+    std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch of checkCandidateX/Y
+    std::array<char, kPadded * kPadded> powers_{};    // scratch of checkCandidateX/Y
 };
 
 }  // namespace vantile
