@@ -601,7 +601,6 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& 
 }
 
 bool Board::match() {
-    Map map;
     CellBits cells;
     readCells<true>(*this, cells);
     // Where every shape of kMatchShapes lies, as anchors (its (0, 0) cell).
@@ -627,6 +626,10 @@ bool Board::match() {
         anchors[13] |= column3;
         anchors[14] |= row3;
     });
+    Bits found = cells.below;
+    for (const Bits& a : anchors) found |= a;
+    if (found == 0) return false;  // nothing to hit: the work sheet is not even made
+    Map map;
     // Phases 1 to 9 in priority order: at every anchor, x outer and y inner,
     // the phase's shapes in table order, the same steps as sameType (and, for
     // the runs of three, isSameType) would take.
@@ -659,7 +662,6 @@ bool Board::match() {
             });
         }
     });
-    if (hit == 0 && cells.below == 0) return false;
     // 10. Cracking around matches, in scan order; cells marked here do not
     // spread further.
     for (; hit != 0; hit &= hit - 1) {
