@@ -964,6 +964,7 @@ void Board::planFall(FallPlan& plan) {
         uint32_t e = 0;
         uint32_t b = 0;
         uint32_t h = 0;
+        uint32_t f = 0;  // falling pieces, gathered as bits: which ones fall is hard to guess
         for (int y = 0; y < 9; ++y) {
             const Cell& cell = cells[x][y];
             const Object* o = cell.object;
@@ -972,9 +973,11 @@ void Board::planFall(FallPlan& plan) {
             b |= cell.blocker != nullptr ? bit : 0;
             if (o != nullptr) {
                 h |= bit;
-                if (o->falling) plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, y));
+                f |= static_cast<uint32_t>(o->falling) << y;
             }
         }
+        for (; f != 0; f &= f - 1)
+            plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, std::countr_zero(f)));
         plan.enabled[x] = e;
         plan.blocked[x] = b;
         plan.occupied[x] = h;
