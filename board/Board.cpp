@@ -4,7 +4,8 @@
 //   filling               fill and what a level cell asks for
 //   matching              isSameType, sameType (the plain rule operations)
 //   the shape table       the shapes match() looks for, in priority order
-//   scan keys             the per-scan cell cache, match, smash, swap
+//   bit boards            one read of the cells for the scans, the candidate patterns
+//   scan keys             the cell cache of checkCandidateX/Y, match, smash, swap
 //   explosions            explode(map, cell), explode(map)
 //   falling               down
 //   walking and growth    walk, grow
@@ -17,6 +18,11 @@
 #include <iterator>
 #include <type_traits>
 #include <utility>
+
+// The headless pieces, seen here so that the compiler can read their flags
+// directly (behind a check of the piece's type) in the scans instead of calling
+// through the item interface for every cell.
+#include "board/GenBoard.h"
 
 namespace vantile {
 
@@ -324,6 +330,223 @@ constexpr void forEachIndex(F&& f) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- bit boards
+
+namespace {
+
+// The scans (match, candidates) work on bit boards: one bit per cell at
+// x * kStride + y, so a column is a run of nine bits followed by four that are
+// always clear. Shifting a board by dx * kStride + dy reads every cell's
+// neighbour at (dx, dy); a neighbour off the board lands on a clear bit (the
+// gap between columns is as wide as the largest row offset the patterns use,
+// 4), so no range checks are needed. Bits rise with x outer and y inner: the
+// order in which the rules visit cells.
+__extension__ using Bits = unsigned __int128;
+constexpr int kStride = 13;
+
+constexpr int bitOf(int x, int y) {
+    return x * kStride + y;
+}
+
+// The bit of every cell, by x * 9 + y.
+constexpr std::array<Bits, 81> kCellBit = [] {
+    std::array<Bits, 81> out{};
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y)
+            out[static_cast<std::size_t>(x * 9 + y)] = Bits{1} << bitOf(x, y);
+    }
+    return out;
+}();
+
+// Bit (x, y) of the result is bit (x + dx, y + dy) of m.
+template <int Dx, int Dy>
+constexpr Bits from(Bits m) {
+    constexpr int kShift = Dx * kStride + Dy;
+    if constexpr (kShift >= 0) {
+        return m >> kShift;
+    } else {
+        return m << -kShift;
+    }
+}
+
+// Index of the lowest set bit of a non-zero board.
+int lowestBit(Bits m) {
+    const auto low = static_cast<uint64_t>(m);
+    if (low != 0) return std::countr_zero(low);
+    return 64 + std::countr_zero(static_cast<uint64_t>(m >> 64));
+}
+
+// Kinds below this number are sorted into their bit boards by a table; the
+// rare larger (or negative) kinds by a search.
+constexpr int kTableKinds = 64;
+// Most distinct matchable kinds a board can hold (one per cell).
+constexpr int kMaxKinds = 81;
+
+// One read of every cell for a scan. A matchable piece without a blocker is
+// what the scans call keyed (the rules' isSameType asks exactly that of each
+// cell); pieces of one kind line up.
+struct CellBits {
+    Bits open = 0;     // enabled, no blocker, a piece
+    Bits keyed = 0;    // a matchable piece without a blocker
+    Bits powered = 0;  // keyed, with a power-up
+    Bits magic = 0;    // keyed, a magic piece
+    Bits below = 0;    // enabled, holding a piece below its collection row (match only)
+    std::array<Bits, kTableKinds> byKind;  // keyed cells by kind, where `used` says
+    uint64_t used = 0;
+    std::array<int, kMaxKinds> otherKinds;  // other kinds, in order met
+    std::array<Bits, kMaxKinds> byOtherKind;
+    int otherCount = 0;
+
+    // Calls f(cells of one kind) for every kind present.
+    template <typename F>
+    void forEachKind(F&& f) const {
+        for (uint64_t k = used; k != 0; k &= k - 1) f(byKind[std::countr_zero(k)]);
+        for (int i = 0; i < otherCount; ++i) f(byOtherKind[i]);
+    }
+};
+
+// Columns 0 to 4 lie in the low 64 bits of a board, 5 to 8 in the high ones.
+constexpr int kLowColumns = 5;
+static_assert(bitOf(kLowColumns - 1, 8) < 64 && bitOf(kLowColumns, 0) >= 64);
+
+// Reads every cell once; the collection row is asked only when Below is set.
+// Each half of the board is gathered in 64-bit words and joined at the end.
+template <bool Below>
+void readCells(const Board& board, CellBits& out) {
+    using Half = std::array<uint64_t, 2>;  // [0] low columns, [1] high columns
+    Half open{};
+    Half keyed{};
+    Half powered{};
+    Half magic{};
+    Half below{};
+    std::array<Half, kTableKinds> byKind;
+    std::array<Half, kMaxKinds> byOtherKind;
+    auto readHalf = [&](auto half) {
+        constexpr int kHalf = half;
+        constexpr int kFirst = kHalf == 0 ? 0 : kLowColumns;
+        constexpr int kEnd = kHalf == 0 ? kLowColumns : 9;
+        for (int x = kFirst; x < kEnd; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                const Board::Cell& cell = board.cells[x][y];
+                const Object* o = cell.object;
+                if (o == nullptr) continue;
+                const uint64_t bit = uint64_t{1} << (bitOf(x, y) - 64 * kHalf);
+                if constexpr (Below) {
+                    if (cell.enabled && y < o->collectsBelowRow()) below[kHalf] |= bit;
+                }
+                if (cell.blocker != nullptr) continue;
+                if (cell.enabled) open[kHalf] |= bit;
+                if (!o->isMatchable()) continue;
+                keyed[kHalf] |= bit;
+                const char p = o->powerUp;
+                powered[kHalf] |= p != PowerUp::None ? bit : 0;
+                magic[kHalf] |= p == PowerUp::Type ? bit : 0;
+                const auto kind = static_cast<unsigned>(o->kind);
+                if (kind < kTableKinds) {
+                    const uint64_t k = uint64_t{1} << kind;
+                    if ((out.used & k) == 0) byKind[kind] = Half{};
+                    out.used |= k;
+                    byKind[kind][kHalf] |= bit;
+                    continue;
+                }
+                int i = 0;
+                while (i < out.otherCount && out.otherKinds[i] != o->kind) ++i;
+                if (i == out.otherCount) {
+                    out.otherKinds[i] = o->kind;
+                    byOtherKind[i] = Half{};
+                    ++out.otherCount;
+                }
+                byOtherKind[i][kHalf] |= bit;
+            }
+        }
+    };
+    readHalf(std::integral_constant<int, 0>{});
+    readHalf(std::integral_constant<int, 1>{});
+    auto join = [](const Half& h) { return (Bits{h[1]} << 64) | h[0]; };
+    out.open = join(open);
+    out.keyed = join(keyed);
+    out.powered = join(powered);
+    out.magic = join(magic);
+    out.below = join(below);
+    for (uint64_t k = out.used; k != 0; k &= k - 1) {
+        const int kind = std::countr_zero(k);
+        out.byKind[kind] = join(byKind[kind]);
+    }
+    for (int i = 0; i < out.otherCount; ++i) out.byOtherKind[i] = join(byOtherKind[i]);
+}
+
+// Every shape has a cell in its anchor's row and none below it, so an anchor
+// in a gap between columns reads a clear bit and is never found; no shape
+// reaches further up than the gap is wide.
+constexpr bool shapesFitTheGaps() {
+    for (const MatchShape& shape : kMatchShapes) {
+        bool onAnchorRow = false;
+        for (int i = 0; i < shape.size; ++i) {
+            const Coords& c = shape.cells[i];
+            if (c.y < 0 || c.y > kStride - 9) return false;
+            onAnchorRow = onAnchorRow || c.y == 0;
+        }
+        if (!onAnchorRow) return false;
+    }
+    return true;
+}
+static_assert(shapesFitTheGaps(), "a shape of kMatchShapes does not fit the bit boards");
+
+// The anchors at which shape S of kMatchShapes lies on cells of one kind.
+template <std::size_t S>
+Bits shapeAnchors(Bits k) {
+    constexpr const MatchShape& kShape = kMatchShapes[S];
+    Bits m = ~Bits{0};
+    forEachIndex<static_cast<std::size_t>(kShape.size)>(
+        [&](auto c) { m &= from<kShape.cells[c].x, kShape.cells[c].y>(k); });
+    return m;
+}
+
+// The swaps with the right (x) and upper (y) neighbour that line up cells of
+// one kind; the patterns are those of checkCandidateX/Y.
+void kindCandidates(Bits k, Bits& xs, Bits& ys) {
+    // Right neighbour B moves into A's cell, or A moves into B's.
+    const Bits xb =
+        from<1, 0>(k) & ((from<-2, 0>(k) & from<-1, 0>(k)) | (from<0, -2>(k) & from<0, -1>(k)) |
+                         (from<0, -1>(k) & from<0, 1>(k)) | (from<0, 1>(k) & from<0, 2>(k)) |
+                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
+                         (from<-1, 1>(k) & from<0, 1>(k) & from<-1, 0>(k)));
+    const Bits xa = k & ((from<2, 0>(k) & from<3, 0>(k)) | (from<1, -2>(k) & from<1, -1>(k)) |
+                         (from<1, -1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<1, 2>(k)) |
+                         (from<2, 0>(k) & from<1, -1>(k) & from<2, -1>(k)) |
+                         (from<1, 1>(k) & from<2, 1>(k) & from<2, 0>(k)));
+    // Upper neighbour B moves into A's cell, or A moves into B's.
+    const Bits yb =
+        from<0, 1>(k) & ((from<0, -2>(k) & from<0, -1>(k)) | (from<-2, 0>(k) & from<-1, 0>(k)) |
+                         (from<-1, 0>(k) & from<1, 0>(k)) | (from<1, 0>(k) & from<2, 0>(k)) |
+                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
+                         (from<1, 0>(k) & from<0, -1>(k) & from<1, -1>(k)));
+    const Bits ya = k & ((from<0, 2>(k) & from<0, 3>(k)) | (from<-2, 1>(k) & from<-1, 1>(k)) |
+                         (from<-1, 1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<2, 1>(k)) |
+                         (from<-1, 2>(k) & from<0, 2>(k) & from<-1, 1>(k)) |
+                         (from<0, 2>(k) & from<1, 2>(k) & from<1, 1>(k)));
+    xs |= xb | xa;
+    ys |= yb | ya;
+}
+
+// Every candidate of the board as two bit boards: bit (x, y) of xs when
+// (x, y) and (x + 1, y) make a candidate, of ys for (x, y) and (x, y + 1).
+void candidateBits(const Board& board, Bits& xs, Bits& ys) {
+    CellBits cells;
+    readCells<false>(board, cells);
+    // Two power-ups, or a magic piece with any matchable piece, smash.
+    const Bits keyed = cells.keyed;
+    const Bits powered = cells.powered;
+    const Bits magic = cells.magic;
+    xs = keyed & from<1, 0>(keyed) & ((powered & from<1, 0>(powered)) | magic | from<1, 0>(magic));
+    ys = keyed & from<0, 1>(keyed) & ((powered & from<0, 1>(powered)) | magic | from<0, 1>(magic));
+    cells.forEachKind([&](Bits k) { kindCandidates(k, xs, ys); });
+    xs &= cells.open & from<1, 0>(cells.open);
+    ys &= cells.open & from<0, 1>(cells.open);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- scan keys
 
 void Board::refreshKeys() {
@@ -348,10 +571,6 @@ bool Board::same3(int a, int b, int c) const {
 
 bool Board::same4(int a, int b, int c, int d) const {
     return same3(a, b, c) && keys_[d] == keys_[a];
-}
-
-bool Board::same5(int a, int b, int c, int d, int e) const {
-    return same4(a, b, c, d) && keys_[e] == keys_[a];
 }
 
 bool Board::smashKeys(int a, int b) const {
@@ -381,123 +600,85 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& 
     for (int i = 0; i < n; ++i) cells[at[i].x][at[i].y].object->matchToPowerUp(at[i], to);
 }
 
-Board::ScanShapes Board::refreshMatchKeys() {
-    // The keys of refreshKeys (not the power-ups), the shape summary and the
-    // search for pieces to collect at the bottom in one pass: x outer and y inner, so the cell
-    // below and the cell to the left already hold their keys when a cell is read.
-    ScanShapes out;
-    std::array<int, 9> rowRun;
-    rowRun.fill(1);
-    below_.fill(false);
-    anyBelow_ = false;
-    for (int x = 0; x < 9; ++x) {
-        int run = 1;
-        for (int y = 0; y < 9; ++y) {
-            const Cell& cell = cells[x][y];
-            const Object* o = cell.object;
-            const int k = key(x, y);
-            const uint64_t v = (o != nullptr && cell.blocker == nullptr && o->isMatchable())
-                                   ? (uint64_t{1} << 32) | static_cast<uint32_t>(o->kind)
-                                   : 0;
-            keys_[k] = v;  // match() reads no power-ups from the scratch
-            if (cell.enabled && o != nullptr && y < o->collectsBelowRow()) {
-                below_[idx(x, y)] = true;
-                anyBelow_ = true;
-            }
-            if (y > 0) {
-                run = (v != 0 && v == keys_[k - 1]) ? run + 1 : 1;
-                if (run > out.column) out.column = run;
-            }
-            if (x > 0) {
-                const int left = key(x - 1, y);
-                rowRun[y] = (v != 0 && v == keys_[left]) ? rowRun[y] + 1 : 1;
-                if (rowRun[y] > out.row) out.row = rowRun[y];
-                if (y > 0 && v != 0 && keys_[left] == v && keys_[k - 1] == v &&
-                    keys_[left - 1] == v) {
-                    out.square = true;
-                }
-            }
-        }
-    }
-    return out;
-}
-
 bool Board::match() {
+    CellBits cells;
+    readCells<true>(*this, cells);
+    // Where every shape of kMatchShapes lies, as anchors (its (0, 0) cell).
+    // The longer runs and the L and T shapes grow out of runs of three, so a
+    // kind without any is passed over; shapes of several kinds at one anchor
+    // cannot overlap, so the anchors of all kinds are merged per shape.
+    std::array<Bits, std::size(kMatchShapes)> anchors{};
+    cells.forEachKind([&](Bits k) {
+        const Bits column3 = k & from<0, 1>(k) & from<0, 2>(k);
+        const Bits row3 = k & from<1, 0>(k) & from<2, 0>(k);
+        const Bits square = k & from<1, 0>(k) & from<0, 1>(k) & from<1, 1>(k);
+        if ((column3 | row3 | square) == 0) return;
+        const Bits column4 = column3 & from<0, 3>(k);
+        const Bits row4 = row3 & from<3, 0>(k);
+        anchors[0] |= column4 & from<0, 4>(k);  // five in a column
+        anchors[1] |= row4 & from<4, 0>(k);     // five in a row
+        if (column3 != 0 && row3 != 0) {
+            forEachIndex<8>([&](auto i) { anchors[2 + i] |= shapeAnchors<2 + i>(k); });
+        }
+        anchors[10] |= column4;
+        anchors[11] |= row4;
+        anchors[12] |= square;
+        anchors[13] |= column3;
+        anchors[14] |= row3;
+    });
+    Bits found = cells.below;
+    for (const Bits& a : anchors) found |= a;
+    if (found == 0) return false;  // nothing to hit: the work sheet is not even made
     Map map;
-    // A phase can only find its shape when the board holds a long enough run
-    // or a square (the needs column of kMatchPhases); skipping a phase that
-    // cannot find anything changes nothing. Without any run or square only
-    // the collection at the bottom remains.
-    const ScanShapes runs = refreshMatchKeys();
-    if (runs.column < 3 && runs.row < 3 && !runs.square) {
-        if (!anyBelow_) return false;
-        for (int i = 0; i < 81; ++i) {
-            if (below_[i]) map.marks[i] = 2;
-        }
-        return explode(map);
-    }
-    // Phases 1 to 9: the shape steps of the scan, same answers as sameType
-    // (and, for the runs of three, isSameType), read from the keys. The walk
-    // over the table is unrolled at compile time, phase by phase and shape by
-    // shape, so that each shape test reads its cells at fixed offsets.
-    [[maybe_unused]] static constexpr auto kShapeOffsets = [] {
-        // The shape cells as offsets in the key grid.
-        std::array<std::array<int, 5>, std::size(kMatchShapes)> out{};
-        for (std::size_t s = 0; s < out.size(); ++s) {
-            for (int i = 0; i < kMatchShapes[s].size; ++i) {
-                const Coords& c = kMatchShapes[s].cells[i];
-                out[s][i] = key(c.x, c.y) - key(0, 0);
-            }
-        }
-        return out;
-    }();
+    // Phases 1 to 9 in priority order: at every anchor, x outer and y inner,
+    // the phase's shapes in table order, the same steps as sameType (and, for
+    // the runs of three, isSameType) would take.
+    Bits hit = 0;  // the cells of every shape found (all marked 1)
     forEachIndex<std::size(kMatchPhases)>([&](auto p) {
         constexpr const MatchPhase& kPhase = kMatchPhases[p];
-        if (runs.column < kPhase.minColumn || runs.row < kPhase.minRow ||
-            (kPhase.square && !runs.square)) {
-            return;
-        }
-        for (int x = 0; x <= kPhase.lastX; ++x) {
-            for (int y = 0; y <= kPhase.lastY; ++y) {
-                forEachIndex<kPhase.count>([&](auto i) {
-                    constexpr std::size_t kIndex = kPhase.first + i;
-                    constexpr const MatchShape& kShape = kMatchShapes[kIndex];
-                    constexpr const std::array<int, 5>& kOffsets = kShapeOffsets[kIndex];
-                    const uint64_t* anchor = keys_.data() + key(x, y);
-                    const uint64_t k = anchor[kOffsets[0]];
-                    if (k == 0) return;
-                    for (int c = 1; c < kShape.size; ++c) {
-                        if (anchor[kOffsets[c]] != k) return;
-                    }
-                    if constexpr (kShape.powerUp == PowerUp::None) {
-                        // A plain run: its cells are hit, nothing is born.
-                        for (int c = 0; c < kShape.size; ++c) {
-                            map.marks[idx(x + kShape.cells[c].x, y + kShape.cells[c].y)] = 1;
-                        }
-                    } else {
-                        applyShape(map, kShape.powerUp, {x, y}, kShape.target, kShape.cells.data(),
-                                   kShape.size);
-                    }
+        Bits any = 0;
+        forEachIndex<kPhase.count>([&](auto i) { any |= anchors[kPhase.first + i]; });
+        for (; any != 0; any &= any - 1) {
+            const int b = lowestBit(any);
+            const Bits bit = Bits{1} << b;
+            const int x = b / kStride;
+            const int y = b % kStride;
+            forEachIndex<kPhase.count>([&](auto i) {
+                constexpr std::size_t kIndex = kPhase.first + i;
+                constexpr const MatchShape& kShape = kMatchShapes[kIndex];
+                if ((anchors[kIndex] & bit) == 0) return;
+                forEachIndex<static_cast<std::size_t>(kShape.size)>([&](auto c) {
+                    hit |= kCellBit[idx(x + kShape.cells[c].x, y + kShape.cells[c].y)];
                 });
-            }
+                if constexpr (kShape.powerUp == PowerUp::None) {
+                    // A plain run: its cells are hit, nothing is born.
+                    for (int c = 0; c < kShape.size; ++c) {
+                        map.marks[idx(x + kShape.cells[c].x, y + kShape.cells[c].y)] = 1;
+                    }
+                } else {
+                    applyShape(map, kShape.powerUp, {x, y}, kShape.target, kShape.cells.data(),
+                               kShape.size);
+                }
+            });
         }
     });
-    // 10. Cracking around matches; cells marked here do not spread further.
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            if (map.marks[idx(x, y)] != 1) continue;
-            markCrack(map, x - 1, y);
-            markCrack(map, x + 1, y);
-            markCrack(map, x, y - 1);
-            markCrack(map, x, y + 1);
-        }
+    // 10. Cracking around matches, in scan order; cells marked here do not
+    // spread further.
+    for (; hit != 0; hit &= hit - 1) {
+        const int b = lowestBit(hit);
+        const int x = b / kStride;
+        const int y = b % kStride;
+        if (map.marks[idx(x, y)] != 1) continue;
+        markCrack(map, x - 1, y);
+        markCrack(map, x + 1, y);
+        markCrack(map, x, y - 1);
+        markCrack(map, x, y + 1);
     }
-    // 11. Pieces that are collected at the bottom (found by refreshMatchKeys;
-    // nothing on the board has changed since).
-    if (anyBelow_) {
-        for (int i = 0; i < 81; ++i) {
-            if (below_[i]) map.marks[i] = 2;
-        }
+    // 11. Pieces that are collected at the bottom (nothing on the board has
+    // changed since the cells were read).
+    for (Bits below = cells.below; below != 0; below &= below - 1) {
+        const int b = lowestBit(below);
+        map.marks[idx(b / kStride, b % kStride)] = 2;
     }
     return explode(map);
 }
@@ -724,22 +905,14 @@ bool Board::explode(Map& map) {
 
 namespace {
 
-// What planFall reads of a cell; a hole (where a piece can arrive) is exactly
-// kEnabled.
-constexpr uint8_t kEnabled = 1;   // the cell exists
-constexpr uint8_t kBlocked = 2;   // it holds a blocker
-constexpr uint8_t kOccupied = 4;  // it holds an object
-
-// Whether a piece can leave a cell or the spawn row in this step.
-constexpr uint8_t kStays = 0;    // nothing there that can move (none, blocked, or it left)
-constexpr uint8_t kFree = 1;     // a piece with no blocker over it
-constexpr uint8_t kArrived = 2;  // a piece moved in during this step; it moves no further
-
 // How a cell can be fed; worked out only where needed.
 constexpr uint8_t kUnreachable = 0;
 constexpr uint8_t kFedDiagonally = 1;
 constexpr uint8_t kFedStraight = 2;
 constexpr uint8_t kSupplyUnknown = 0xff;  // not worked out yet
+
+// Bit 9 of a column: the spawn row above the board, which always has a piece to give.
+constexpr uint32_t kSpawnBit = 1U << 9;
 
 }  // namespace
 
@@ -752,9 +925,19 @@ struct Board::FallPlan {
         int8_t sx, sy, dx, dy;
         Object* piece;
     };
-    std::array<std::array<uint8_t, 9>, 9> cell;      // kEnabled | kBlocked | kOccupied, [x][y]
-    std::array<std::array<uint8_t, 10>, 9> movable;  // kStays, kFree or kArrived; [x][9] spawns
-    std::array<std::array<uint8_t, 9>, 9> supply;    // kFed..., kUnreachable or kSupplyUnknown
+    // The cells as read, per column x with bit y: the cell exists, holds a
+    // blocker, holds an object. A hole (where a piece can arrive) is a cell
+    // that exists and holds neither.
+    std::array<uint32_t, 9> enabled;
+    std::array<uint32_t, 9> blocked;
+    std::array<uint32_t, 9> occupied;
+    // Whether a piece can leave a cell in this step, per column (bit 9 the
+    // spawn row): free holds a piece with no blocker over it that has not
+    // moved; arrived a piece that moved in during this step and moves no
+    // further. A cell in neither has nothing that can move.
+    std::array<uint32_t, 9> free;
+    std::array<uint32_t, 9> arrived;
+    std::array<std::array<uint8_t, 9>, 9> supply;  // kFed..., kUnreachable or kSupplyUnknown
     std::array<Move, 90> moves;
     int moveCount = 0;
     std::array<uint8_t, 81> falling;  // x * 9 + y of the pieces falling at the start, scan order
@@ -771,51 +954,63 @@ bool Board::down() {
 }
 
 void Board::planFall(FallPlan& plan) {
-    auto& st = plan.cell;
-    auto& movable = plan.movable;
     // Every cell is read once. A step can only move something into a hole; a
     // board without holes only lands the pieces that are still falling.
     // Per row, bit x: the cells a piece may arrive at in this step, at first
     // the holes; a cell a piece leaves joins its row when that piece moves.
     std::array<uint32_t, 9> open{};
-    bool holes = false;
+    uint32_t holes = 0;
     for (int x = 0; x < 9; ++x) {
+        uint32_t e = 0;
+        uint32_t b = 0;
+        uint32_t h = 0;
+        uint32_t f = 0;  // falling pieces, gathered as bits: which ones fall is hard to guess
         for (int y = 0; y < 9; ++y) {
             const Cell& cell = cells[x][y];
             const Object* o = cell.object;
-            const uint8_t v =
-                static_cast<uint8_t>((cell.enabled ? kEnabled : 0) | (cell.blocker ? kBlocked : 0) |
-                                     (o ? kOccupied : 0));
-            st[x][y] = v;
-            movable[x][y] = (v & (kBlocked | kOccupied)) == kOccupied ? kFree : kStays;
-            if (v == kEnabled) {
-                holes = true;
-                open[y] |= 1U << x;
+            const uint32_t bit = 1U << y;
+            e |= cell.enabled ? bit : 0;
+            b |= cell.blocker != nullptr ? bit : 0;
+            if (o != nullptr) {
+                h |= bit;
+                f |= static_cast<uint32_t>(o->falling) << y;
             }
-            if (o != nullptr && o->falling)
-                plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, y));
         }
-        movable[x][9] = kFree;  // the spawn row always has a piece to give
+        for (; f != 0; f &= f - 1)
+            plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, std::countr_zero(f)));
+        plan.enabled[x] = e;
+        plan.blocked[x] = b;
+        plan.occupied[x] = h;
+        plan.free[x] = (h & ~b) | kSpawnBit;
+        plan.arrived[x] = 0;
+        const uint32_t hole = e & ~b & ~h;
+        holes |= hole;
+        for (uint32_t r = hole; r != 0; r &= r - 1) open[std::countr_zero(r)] |= 1U << x;
     }
-    if (!holes) return;
+    if (holes == 0) return;
+    const auto& enabled = plan.enabled;
+    const auto& blocked = plan.blocked;
+    const auto& occupied = plan.occupied;
+    auto& free = plan.free;
+    auto& arrived = plan.arrived;
+    auto has = [](const std::array<uint32_t, 9>& column, int x, int y) {
+        return ((column[x] >> y) & 1U) != 0;
+    };
     // Supply is only consulted for holes that cannot be fed straight, so it is
     // worked out on demand, top down, from the board as it was at the start of
     // the step (the cells do not change until the moves apply).
     auto& supply = plan.supply;
     for (auto& column : supply) column.fill(kSupplyUnknown);
-    auto heldFree = [&st](int x, int y) {
-        return (st[x][y] & (kBlocked | kOccupied)) == kOccupied;
-    };
+    auto heldFree = [&](int x, int y) { return has(occupied, x, y) && !has(blocked, x, y); };
     auto supplyOf = [&](auto&& self, int x, int y) -> uint8_t {
         uint8_t& memo = supply[x][y];
         if (memo != kSupplyUnknown) return memo;
-        const uint8_t v = st[x][y];
         uint8_t s = kUnreachable;
-        if ((v & kEnabled) == 0 || (v & kBlocked) != 0) {
+        if (!has(enabled, x, y) || has(blocked, x, y)) {
             s = kUnreachable;
         } else if (y == 8) {
             s = kFedStraight;
-        } else if (heldFree(x, y + 1) && (v & kOccupied) == 0) {
+        } else if (heldFree(x, y + 1) && !has(occupied, x, y)) {
             s = kFedStraight;
         } else if (self(self, x, y + 1) != kUnreachable) {
             s = kFedStraight;
@@ -829,7 +1024,7 @@ void Board::planFall(FallPlan& plan) {
     };
     // A diagonal source only gives its piece when that piece cannot fall straight.
     auto stuckBelow = [&](int x, int y) {
-        return movable[x][y] != kStays || (st[x][y] & (kEnabled | kBlocked)) != kEnabled;
+        return has(free, x, y) || has(arrived, x, y) || !has(enabled, x, y) || has(blocked, x, y);
     };
     // Bottom row first, so that a cell a piece leaves can be refilled in the
     // same pass; every piece moves at most one cell. Within a row the open
@@ -839,19 +1034,21 @@ void Board::planFall(FallPlan& plan) {
         for (uint32_t row = open[y]; row != 0; row &= row - 1) {
             const int x = std::countr_zero(row);
             int sx = -1;
-            if (movable[x][y + 1] == kFree) {
+            if (has(free, x, y + 1)) {
                 sx = x;
             } else if (supplyOf(supplyOf, x, y) == kFedDiagonally) {
-                if (x < 8 && movable[x + 1][y + 1] == kFree && stuckBelow(x + 1, y)) {
+                if (x < 8 && has(free, x + 1, y + 1) && stuckBelow(x + 1, y)) {
                     sx = x + 1;
-                } else if (x > 0 && movable[x - 1][y + 1] == kFree && stuckBelow(x - 1, y)) {
+                } else if (x > 0 && has(free, x - 1, y + 1) && stuckBelow(x - 1, y)) {
                     sx = x - 1;
                 }
             }
             if (sx < 0) continue;
             const int sy = y + 1;
-            movable[x][y] = kArrived;
-            movable[sx][sy] = kStays;
+            free[x] &= ~(1U << y);
+            arrived[x] |= 1U << y;
+            free[sx] &= ~(1U << sy);
+            arrived[sx] &= ~(1U << sy);
             if (sy < 9) open[sy] |= 1U << sx;
             Object* piece = sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
             plan.moves[plan.moveCount++] =
@@ -895,7 +1092,7 @@ bool Board::landFall(const FallPlan& plan) {
         const int x = plan.falling[i] / 9;
         const int y = plan.falling[i] % 9;
         Object* o = cells[x][y].object;
-        if (o != nullptr && plan.movable[x][y] != kArrived && o->falling) {
+        if (o != nullptr && ((plan.arrived[x] >> y) & 1U) == 0 && o->falling) {
             o->endFall();
             landed = true;
         }
@@ -1084,35 +1281,26 @@ bool Board::checkCandidateY(int x, int y) {
 
 bool Board::getCandidates(CandidateList& out) {
     out.clear();
-    refreshKeys();
-    auto open = [this](int x, int y) {
-        const Cell& cell = cells[x][y];
-        return cell.enabled && cell.blocker == nullptr && cell.object != nullptr;
-    };
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            if (!open(x, y)) continue;
-            if (x < 8 && open(x + 1, y) && candX(x, y)) out.push_back({{x, y}, {x + 1, y}});
-            if (y < 8 && open(x, y + 1) && candY(x, y)) out.push_back({{x, y}, {x, y + 1}});
-        }
+    Bits xs = 0;
+    Bits ys = 0;
+    candidateBits(*this, xs, ys);
+    // Bits rise with x outer and y inner: the scan order, x swap before y swap.
+    for (Bits all = xs | ys; all != 0; all &= all - 1) {
+        const int b = lowestBit(all);
+        const int x = b / kStride;
+        const int y = b % kStride;
+        const Bits bit = Bits{1} << b;
+        if ((xs & bit) != 0) out.push_back({{x, y}, {x + 1, y}});
+        if ((ys & bit) != 0) out.push_back({{x, y}, {x, y + 1}});
     }
     return !out.empty();
 }
 
 bool hasCandidate(Board& board) {
-    board.refreshKeys();
-    auto open = [&board](int x, int y) {
-        const Board::Cell& cell = board.cells[x][y];
-        return cell.enabled && cell.blocker == nullptr && cell.object != nullptr;
-    };
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            if (!open(x, y)) continue;
-            if (x < 8 && open(x + 1, y) && board.candX(x, y)) return true;
-            if (y < 8 && open(x, y + 1) && board.candY(x, y)) return true;
-        }
-    }
-    return false;
+    Bits xs = 0;
+    Bits ys = 0;
+    candidateBits(board, xs, ys);
+    return (xs | ys) != 0;
 }
 
 bool Board::shuffle() {

@@ -209,31 +209,19 @@ protected:
     void clearItems();
 
 private:
-    // The scans (match, candidates) ask the same questions of every cell many
-    // times; while one runs nothing on the board changes, so the answers are
-    // taken once per scan into a padded grid: a key per cell that is non-zero
-    // exactly when the cell holds a matchable object and no blocker (equal
-    // keys = same kind), and the object's power-up. Three cells of padding on
-    // every side make the pattern offsets safe without range checks.
+    // match() and getCandidates read the cells once into bit boards (see
+    // Board.cpp). checkCandidateX/Y, which test one pair, take the answers into
+    // a padded grid instead: a key per cell that is non-zero exactly when the
+    // cell holds a matchable object and no blocker (equal keys = same kind),
+    // and the object's power-up. Three cells of padding on every side make the
+    // pattern offsets safe without range checks.
     static constexpr int kPad = 3;
     static constexpr int kPadded = 9 + 2 * kPad;
     static constexpr int key(int x, int y) { return (x + kPad) * kPadded + (y + kPad); }
     void refreshKeys();
     bool same3(int a, int b, int c) const;
     bool same4(int a, int b, int c, int d) const;
-    bool same5(int a, int b, int c, int d, int e) const;
     bool smashKeys(int a, int b) const;
-    // Longest run of one matchable kind in a column and in a row, and whether
-    // a 2 by 2 block exists, from the keys.
-    struct ScanShapes {
-        int column = 1;
-        int row = 1;
-        bool square = false;
-    };
-    // The keys of refreshKeys (not the power-ups) and the shape summary in one pass for
-    // match(), which also notes in below_ the cells whose piece stands below its
-    // collection row.
-    ScanShapes refreshMatchKeys();
     bool candX(int x, int y) const;
     bool candY(int x, int y) const;
     // The shape step of match() for a shape found at anchor, its target and n
@@ -248,17 +236,11 @@ private:
     bool applyFall(const FallPlan& plan);
     bool landFall(const FallPlan& plan);
 
-    // The existence test of the candidate scan (BoardTools.h), which stops at
-    // the first candidate.
-    friend bool hasCandidate(Board& board);
-
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;
     void magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given);
-    std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch for the scans
-    std::array<char, kPadded * kPadded> powers_{};    // scratch for the scans
-    std::array<bool, 81> below_{};                    // scratch of match(), x * 9 + y
-    bool anyBelow_ = false;
+    std::array<uint64_t, kPadded * kPadded> keys_{};  // scratch of checkCandidateX/Y
+    std::array<char, kPadded * kPadded> powers_{};    // scratch of checkCandidateX/Y
 };
 
 }  // namespace vantile

@@ -27,7 +27,7 @@ void copyBoard(const Board& from, GenBoard& to);
 std::string printBoard(const Board& board, const Coords& a, const Coords& b);
 
 // Whether the board has a move candidate: the answer of getCandidates without
-// building the list (the scan stops at the first candidate).
+// building the list.
 bool hasCandidate(Board& board);
 
 // What one settle run did.

@@ -326,6 +326,43 @@ TEST(FastPath, MatchEqualsThePlainShapeSteps) {
     EXPECT_GT(matched, 100);  // the boards really exercised the shapes
 }
 
+// Kinds no level file writes (0 and below) are matchable all the same; the
+// scans sort such kinds apart from the usual ones, and must treat them alike.
+TEST(FastPath, UnusualKindsScanAsThePlainRules) {
+    std::mt19937 gen(81);
+    auto recolour = [](BoardFixture& f) {
+        for (auto& column : f.board.cells) {
+            for (Board::Cell& cell : column) {
+                if (cell.object == nullptr) continue;
+                int& kind = cell.object->kind;
+                if (kind == 1) kind = -7;
+                if (kind == 2) kind = -1;
+                if (kind == 3) kind = 0;
+            }
+        }
+    };
+    int found = 0;
+    int matched = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string g = randomGrid(gen);
+        BoardFixture a(g, "4 1", 9);
+        BoardFixture b(g, "4 1", 9);
+        recolour(a);
+        recolour(b);
+        CandidateList fast;
+        const bool any = a.board.getCandidates(fast);
+        ASSERT_EQ(fast, referenceCandidates(a.board)) << a.dump();
+        ASSERT_EQ(hasCandidate(a.board), any);
+        const bool fa = a.board.match();
+        ASSERT_EQ(fa, referenceMatch(b.board)) << b.dump();
+        ASSERT_EQ(a.dump(), b.dump());
+        found += static_cast<int>(fast.size());
+        matched += fa;
+    }
+    EXPECT_GT(found, 1000);
+    EXPECT_GT(matched, 100);
+}
+
 TEST(FastPath, OutOfRangeCandidateChecksAreFalse) {
     BoardFixture f(grid({{{0, 0}, "1/b"}, {{1, 0}, "2/b"}, {{0, 1}, "3/b"}}));
     EXPECT_TRUE(f.board.checkCandidateX(0, 0));

@@ -262,4 +262,25 @@ TEST_F(SimOutput, TheSeedOptionChangesThePlays) {
 
 }  // namespace
 
+// Five levels that between them hold tutorial swaps, power-ups, blockers, floor
+// tiles, hidden items, walkers, growth, pieces carried to the bottom and
+// holes, played with a fixed seed: the lines must stay exactly as recorded.
+// Every rule of the board (and of the bot and the scores) feeds them, so a
+// rule that changes by accident, say while the board is made faster, shows
+// here. When a rule changes on purpose, record the file again with
+//   vantile-sim --dir tests/tools/levelsim/golden --runs 40 --seed 9 > expected.jsonl
+TEST(SimGolden, FixedSeedPlaysGiveTheRecordedLines) {
+    const ScratchDir scratch("vantile-sim-golden");
+    const fs::path golden(VANTILE_SIM_GOLDEN_DIR);
+    const std::string expected = slurp(golden / "expected.jsonl");
+    ASSERT_EQ(lineCount(expected), 5);
+    for (const char* threads : {"1", "3"}) {
+        const Outcome o =
+            runSim("--dir " + quoted(golden.string()) + " --runs 40 --seed 9 --threads " + threads,
+                   scratch);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, expected) << threads << " threads";
+    }
+}
+
 }  // namespace vantile
