@@ -70,11 +70,31 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
            (info.name != nullptr && std::strcmp(info.name, "software") == 0);
 }
 
+// GL_RENDERER of the current OpenGL context of an OpenGL renderer, empty for any other.
+std::string openGlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
 bool sdlDrawingAsked() {
     const char* drawing = std::getenv("VANTILE_WINDOW_DRAWING");
     return drawing != nullptr && std::strcmp(drawing, "sdl") == 0;
 }
 }  // namespace
+
+bool SdlBackend::isCpuOpenGlRenderer(const std::string& glRenderer) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (glRenderer.find(cpu) != std::string::npos) return true;
+    }
+    return false;
+}
 
 void SdlBackend::fitWindow(float designW, float designH, int screenW, int screenH, int& outW,
                            int& outH) {
@@ -124,8 +144,18 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    sdl_->raster =
-        options.rasterWhenSoftware && !sdlDrawingAsked() && isSoftwareRenderer(sdl_->renderer);
+    bool software = isSoftwareRenderer(sdl_->renderer);
+    if (!software && options.rasterWhenSoftware && !sdlDrawingAsked()) {
+        const std::string gl = openGlRendererName(sdl_->renderer);
+        if (isCpuOpenGlRenderer(gl)) {
+            detail::renderWarn(
+                "WINDOW: OpenGL draws on the CPU here (%s): the engine's "
+                "rasteriser draws the frames",
+                gl.substr(0, 80).c_str());
+            software = true;
+        }
+    }
+    sdl_->raster = options.rasterWhenSoftware && !sdlDrawingAsked() && software;
     if (sdl_->raster && fitRasterFrame()) {
         renderer_ = detail::SdlRendererAccess::createForSurface(sdl_->frame);
         const int cores = static_cast<int>(std::thread::hardware_concurrency());

@@ -27,10 +27,11 @@ public:
         int height = 0;
         bool vsync = true;
         bool software = false;  // force SDL's software renderer
-        // On a software renderer (no graphics card, or `software`), draw each frame with the
-        // engine's own rasteriser into an image and show it as one streaming texture: about
-        // four times faster than SDL's software drawing. False draws through SDL anyway; the
-        // environment variable VANTILE_WINDOW_DRAWING=sdl does the same for a program.
+        // On a software renderer (no graphics card, or `software`, or OpenGL drawn on the CPU
+        // as a virtual display's is), draw each frame with the engine's own rasteriser into an
+        // image and show it as one streaming texture: about four times faster than SDL's software
+        // drawing. False draws through SDL anyway; the environment variable
+        // VANTILE_WINDOW_DRAWING=sdl does the same for a program.
         bool rasterWhenSoftware = true;
         // Threads the rasteriser draws a window's frame on (0: up to four, as the machine
         // has cores).
@@ -64,6 +65,10 @@ public:
     [[nodiscard]] bool isRasterDrawing() const;
     // SDL's name of the window's renderer ("opengl", "software", ...), empty without one.
     [[nodiscard]] std::string getRendererName() const;
+
+    // Whether an OpenGL renderer's name (GL_RENDERER) is one that draws on the CPU: Mesa's
+    // llvmpipe, softpipe and swrast, or a "Software Rasterizer".
+    static bool isCpuOpenGlRenderer(const std::string& glRenderer);
 
     // The window size that shows the whole design area on a screen of usable size
     // screenW x screenH (90 % of the height, or of the width when that is the limit). With

@@ -42,6 +42,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, FitWindowTest,
                                            FitCase{300, 2000, 270, 478},
                                            FitCase{3840, 2160, 1099, 1944}));
 
+// The OpenGL renderers that draw on the CPU (a virtual display's, a machine without a graphics
+// driver) take the engine's rasteriser, like SDL's software renderer; real graphics cards do not.
+TEST(SdlBackendTest, TellsOpenGlOnTheCpuFromAGraphicsCard) {
+    struct Case {
+        const char* glRenderer;
+        bool cpu;
+    };
+    for (const Case& c :
+         {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+          Case{"Mesa X11 swrast", true}, Case{"Software Rasterizer", true},
+          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+          Case{"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6)", false}, Case{"", false}}) {
+        EXPECT_EQ(SdlBackend::isCpuOpenGlRenderer(c.glRenderer), c.cpu) << c.glRenderer;
+    }
+}
+
 class RecordingApp : public Application {
 public:
     RecordingApp() : Application({{1592, 2816}, ResolutionPolicy::ShowAll, "backend test", ""}) {}
