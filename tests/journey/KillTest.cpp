@@ -5,8 +5,8 @@
 // keep everything that was saved: levels won and their scores, boosters, lives, daily claims,
 // badges, the accepted terms. Only the play in progress may be lost.
 //
-// VANTILE_KILLS (default 50) and VANTILE_KILL_SEED (default 1) set the number of kills and
-// the seed, for longer runs outside the test suite.
+// VANTILE_KILLS (default 50, 20 under the sanitizers) and VANTILE_KILL_SEED (default 1) set the
+// number of kills and the seed, for longer runs outside the test suite.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/testing/Sanitized.h"
 #include "engine/testing/TempDir.h"
 #include "tests/journey/Profile.h"
 #include "tests/journey/Run.h"
@@ -112,7 +113,9 @@ TEST(KillTest, TheGameStartsAgainAfterEveryKillAndKeepsWhatWasSaved) {
     ASSERT_EQ(whole.status, 0) << whole.err;
     const double length = whole.seconds;
 
-    const int kills = envInt("VANTILE_KILLS", 50);
+    // Fifty in the Release build; under the sanitizers, where each start takes ten times as
+    // long, twenty (the profile's writes are the same code in both).
+    const int kills = envInt("VANTILE_KILLS", engine::testing::kSanitized ? 20 : 50);
     std::mt19937 random(static_cast<uint32_t>(envInt("VANTILE_KILL_SEED", 1)));
     std::uniform_real_distribution<double> moment(0.0, length);
     std::vector<double> moments(static_cast<size_t>(kills));
