@@ -7,6 +7,7 @@
 //                       bench_play
 #include <benchmark/benchmark.h>
 
+#include "bench/play/BenchWorld.h"
 #include "board/Level.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -32,21 +33,8 @@ constexpr engine::Size kFrame{450, 796};
 constexpr engine::Size kDesign{1592, 2816};
 constexpr int kLevel = 7;
 
-struct World {
-    engine::testing::TempDir data{"vantile-bench-popups"};
-    World() {
-        engine::setLogToStderr(false);
-        engine::FileUtils::getInstance()->setWritablePath(data.path());
-        vantile::Config::load("config.plist");
-        vantile::Context* context = vantile::Context::getInstance();
-        context->reset();
-        context->load();
-        context->soundOn = false;
-        context->musicOn = false;
-        vantile::EngineLevelFiles files;
-        vantile::Level::loadAll(files, -1);
-        vantile::PlayPopups::clear();
-    }
+struct World : benchplay::BenchWorld {
+    World() : BenchWorld("vantile-bench-popups") { vantile::PlayPopups::clear(); }
 };
 
 World& world() {

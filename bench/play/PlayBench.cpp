@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/play/BenchWorld.h"
 #include "board/Level.h"
 #include "board_view/GameBoard.h"
 #include "engine/core/Director.h"
@@ -42,20 +43,8 @@ using vantile::GameScene;
 constexpr engine::Size kFrame{450, 796};
 constexpr engine::Size kDesign{1592, 2816};
 
-struct World {
-    engine::testing::TempDir data{"vantile-bench-play"};
-    World() {
-        engine::setLogToStderr(false);
-        engine::FileUtils::getInstance()->setWritablePath(data.path());
-        vantile::Config::load("config.plist");
-        vantile::Context* context = vantile::Context::getInstance();
-        context->reset();
-        context->load();
-        context->soundOn = false;
-        context->musicOn = false;
-        vantile::EngineLevelFiles files;
-        vantile::Level::loadAll(files, -1);
-    }
+struct World : benchplay::BenchWorld {
+    World() : BenchWorld("vantile-bench-play") {}
 };
 
 World& world() {

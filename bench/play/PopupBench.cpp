@@ -5,6 +5,7 @@
 //                           boosters popup counting its cool-down down), and without one
 #include <benchmark/benchmark.h>
 
+#include "bench/play/BenchWorld.h"
 #include "board/Level.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -35,20 +36,9 @@ constexpr int kLevel = 7;
 
 enum Kind { None, Quit, TooManyShuffles, Boosters, BoostersCountdown, RateApp };
 
-struct World {
-    engine::testing::TempDir data{"vantile-bench-popups"};
-    World() {
-        engine::setLogToStderr(false);
-        engine::FileUtils::getInstance()->setWritablePath(data.path());
-        vantile::Config::load("config.plist");
-        vantile::Context* context = vantile::Context::getInstance();
-        context->reset();
-        context->load();
-        context->soundOn = false;
-        context->musicOn = false;
-        context->activateBoosters(true);
-        vantile::EngineLevelFiles files;
-        vantile::Level::loadAll(files, -1);
+struct World : benchplay::BenchWorld {
+    World() : BenchWorld("vantile-bench-popups") {
+        vantile::Context::getInstance()->activateBoosters(true);
     }
 };
 
