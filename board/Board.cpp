@@ -90,8 +90,8 @@ int Board::stagedLayers(int layers, int stage) {
     return layers;
 }
 
-Board::ObjectSpec Board::objectSpecOf(const Level::Field& f) {
-    ObjectSpec desc;
+Board::ObjectDesc Board::objectDescOf(const Level::Field& f) {
+    ObjectDesc desc;
     desc.kind = f.kind;
     if (f.walkable) {
         // A walking piece never carries a power-up and has no alien picture.
@@ -107,8 +107,8 @@ Board::ObjectSpec Board::objectSpecOf(const Level::Field& f) {
     return desc;
 }
 
-Board::BlockerSpec Board::blockerSpecOf(const Level::Field& f) {
-    BlockerSpec desc;
+Board::BlockerDesc Board::blockerDescOf(const Level::Field& f) {
+    BlockerDesc desc;
     desc.kind = f.blockerKind;
     desc.layers = stagedLayers(f.blockerLayers, f.blockerStage);
     desc.stage = f.blockerStage;
@@ -121,8 +121,8 @@ Board::BlockerSpec Board::blockerSpecOf(const Level::Field& f) {
     return desc;
 }
 
-Board::BottomSpec Board::bottomSpecOf(const Level::Field& f) {
-    BottomSpec desc;
+Board::BottomDesc Board::bottomDescOf(const Level::Field& f) {
+    BottomDesc desc;
     desc.kind = f.bottomKind;
     desc.layers = stagedLayers(f.bottomLayers, f.bottomStage);
     desc.stage = f.bottomStage;
@@ -141,9 +141,9 @@ void Board::fill(const Level& level) {
             Cell& cell = cells[x][y];
             enableCell(c, f);
             cell.enabled = true;
-            if (f.hasBottom) cell.bottom = makeBottom(c, bottomSpecOf(f));
-            if (f.hasBlocker) cell.blocker = makeBlocker(c, blockerSpecOf(f));
-            if (f.kind >= 1) cell.object = makeObject(c, objectSpecOf(f));
+            if (f.hasBottom) cell.bottom = makeBottom(c, bottomDescOf(f));
+            if (f.hasBlocker) cell.blocker = makeBlocker(c, blockerDescOf(f));
+            if (f.kind >= 1) cell.object = makeObject(c, objectDescOf(f));
         }
     }
     for (const auto& [kind, groups] : level.hidden) {

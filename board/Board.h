@@ -52,7 +52,7 @@ public:
     // What a level cell asks the concrete board to build. The values are the
     // final ones (a multi-layer item that starts cracked already has fewer
     // layers); `stage` is only for pictures.
-    struct ObjectSpec {
+    struct ObjectDesc {
         int kind = 0;
         PowerUp powerUp = PowerUp::None;
         bool alien = false;
@@ -62,7 +62,7 @@ public:
         int collectsBelowRow = 0;
         bool shufflable = true;
     };
-    struct BlockerSpec {
+    struct BlockerDesc {
         int kind = 0;
         int layers = 0;
         int stage = 0;
@@ -70,7 +70,7 @@ public:
         bool destroysObjects = false;
         bool unbreakable = false;
     };
-    struct BottomSpec {
+    struct BottomDesc {
         int kind = 0;
         int layers = 0;
         int stage = 0;
@@ -134,9 +134,9 @@ public:
 
     // Level-cell factories used by fill() and by board copies: build the item a
     // level cell (or a copied live item) describes, with every flag set.
-    virtual Object* makeObject(const Coords& c, const ObjectSpec& desc) = 0;
-    virtual Blocker* makeBlocker(const Coords& c, const BlockerSpec& desc) = 0;
-    virtual Bottom* makeBottom(const Coords& c, const BottomSpec& desc) = 0;
+    virtual Object* makeObject(const Coords& c, const ObjectDesc& desc) = 0;
+    virtual Blocker* makeBlocker(const Coords& c, const BlockerDesc& desc) = 0;
+    virtual Bottom* makeBottom(const Coords& c, const BottomDesc& desc) = 0;
     // A hidden item of that kind and group letter over the given cells, count 0.
     virtual Hidden* makeHidden(int kind, int group, const std::vector<Coords>& cells) = 0;
     // Called by fill() for every enabled cell of the level, before its items
@@ -151,9 +151,9 @@ public:
     // Meant for an empty board. The one place that turns level cells into items.
     void fill(const Level& level);
     // The object, blocker and bottom a level cell describes (stage applied).
-    [[nodiscard]] static ObjectSpec objectSpecOf(const Level::Field& f);
-    [[nodiscard]] static BlockerSpec blockerSpecOf(const Level::Field& f);
-    [[nodiscard]] static BottomSpec bottomSpecOf(const Level::Field& f);
+    [[nodiscard]] static ObjectDesc objectDescOf(const Level::Field& f);
+    [[nodiscard]] static BlockerDesc blockerDescOf(const Level::Field& f);
+    [[nodiscard]] static BottomDesc bottomDescOf(const Level::Field& f);
     // Layers left of a multi-layer item that starts at stage s: layers - s + 1
     // when layers > 1 and s > 0 (not clamped), else layers.
     [[nodiscard]] static int stagedLayers(int layers, int stage);

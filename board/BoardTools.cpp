@@ -17,7 +17,7 @@ void copyBoard(const Board& from, GenBoard& to) {
             Coords c{x, y};
             dst.enabled = true;
             if (src.bottom != nullptr) {
-                Board::BottomSpec desc;
+                Board::BottomDesc desc;
                 desc.kind = src.bottom->kind;
                 desc.layers = src.bottom->layers;
                 dst.bottom = to.makeBottom(c, desc);
@@ -37,7 +37,7 @@ void copyBoard(const Board& from, GenBoard& to) {
                 }
             }
             if (src.blocker != nullptr) {
-                Board::BlockerSpec desc;
+                Board::BlockerDesc desc;
                 desc.kind = src.blocker->kind;
                 desc.layers = src.blocker->layers;
                 desc.growable = src.blocker->isGrowable();
@@ -46,7 +46,7 @@ void copyBoard(const Board& from, GenBoard& to) {
                 dst.blocker = to.makeBlocker(c, desc);
             }
             if (const Object* o = src.object) {
-                Board::ObjectSpec desc;
+                Board::ObjectDesc desc;
                 desc.kind = o->kind;
                 desc.powerUp = o->powerUp;
                 desc.unbreakable = o->isUnbreakable();

@@ -106,7 +106,7 @@ Bottom* GenBoard::withBottom(const Coords&, int kind, int layers) {
     return new GenBottom(kind, layers, counterOf(kind));
 }
 
-Object* GenBoard::makeObject(const Coords&, const ObjectSpec& desc) {
+Object* GenBoard::makeObject(const Coords&, const ObjectDesc& desc) {
     auto* o = new GenObject(desc.kind, desc.powerUp, counterOf(desc.kind));
     o->unbreakable = desc.unbreakable;
     o->walkable = desc.walkable;
@@ -116,12 +116,12 @@ Object* GenBoard::makeObject(const Coords&, const ObjectSpec& desc) {
     return o;
 }
 
-Blocker* GenBoard::makeBlocker(const Coords&, const BlockerSpec& desc) {
+Blocker* GenBoard::makeBlocker(const Coords&, const BlockerDesc& desc) {
     return new GenBlocker(desc.kind, desc.layers, counterOf(desc.kind), desc.growable,
                           desc.destroysObjects, desc.unbreakable);
 }
 
-Bottom* GenBoard::makeBottom(const Coords&, const BottomSpec& desc) {
+Bottom* GenBoard::makeBottom(const Coords&, const BottomDesc& desc) {
     return new GenBottom(desc.kind, desc.layers, counterOf(desc.kind));
 }
 

@@ -110,9 +110,9 @@ public:
                          bool destroysObjects) override;
     Bottom* withBottom(const Coords& c, int kind, int layers) override;
 
-    Object* makeObject(const Coords& c, const ObjectSpec& desc) override;
-    Blocker* makeBlocker(const Coords& c, const BlockerSpec& desc) override;
-    Bottom* makeBottom(const Coords& c, const BottomSpec& desc) override;
+    Object* makeObject(const Coords& c, const ObjectDesc& desc) override;
+    Blocker* makeBlocker(const Coords& c, const BlockerDesc& desc) override;
+    Bottom* makeBottom(const Coords& c, const BottomDesc& desc) override;
     Hidden* makeHidden(int kind, int group, const std::vector<Coords>& cells) override;
 
     // The counter for a kind, or null outside 0..61.

@@ -128,7 +128,7 @@ void GameBoard::enableCell(const Coords& c, const Level::Field&) {
     addPicture(base, depths_.base);
 }
 
-Object* GameBoard::makeObject(const Coords& c, const ObjectSpec& desc) {
+Object* GameBoard::makeObject(const Coords& c, const ObjectDesc& desc) {
     GameObject* piece = nullptr;
     if (desc.walkable) {
         piece = new GameObject(desc.kind, this, c, true);
@@ -142,7 +142,7 @@ Object* GameBoard::makeObject(const Coords& c, const ObjectSpec& desc) {
     return piece;
 }
 
-Blocker* GameBoard::makeBlocker(const Coords& c, const BlockerSpec& desc) {
+Blocker* GameBoard::makeBlocker(const Coords& c, const BlockerDesc& desc) {
     const Level::Field* f = c.inside() ? &level_->cells[c.x][c.y] : nullptr;
     const bool fromLevel = f != nullptr && f->hasBlocker && f->blockerKind == desc.kind;
     auto* blocker = new GameBlocker(
@@ -155,7 +155,7 @@ Blocker* GameBoard::makeBlocker(const Coords& c, const BlockerSpec& desc) {
     return blocker;
 }
 
-Bottom* GameBoard::makeBottom(const Coords& c, const BottomSpec& desc) {
+Bottom* GameBoard::makeBottom(const Coords& c, const BottomDesc& desc) {
     const Level::Field* f = c.inside() ? &level_->cells[c.x][c.y] : nullptr;
     const bool fromLevel = f != nullptr && f->hasBottom && f->bottomKind == desc.kind;
     auto* bottom = new GameBottom(

@@ -80,7 +80,7 @@ public:
     Object* withObject(const Coords&, int kind, PowerUp p) override {
         return new LogObject(kind, p, counterOf(kind));
     }
-    Object* makeObject(const Coords&, const ObjectSpec& desc) override {
+    Object* makeObject(const Coords&, const ObjectDesc& desc) override {
         auto* o = new LogObject(desc.kind, desc.powerUp, counterOf(desc.kind));
         o->unbreakable = desc.unbreakable;
         o->walkable = desc.walkable;

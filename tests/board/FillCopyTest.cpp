@@ -251,14 +251,14 @@ public:
 class LoggedBoard : public GenBoard {
 public:
     using GenBoard::GenBoard;
-    Object* makeObject(const Coords&, const ObjectSpec& s) override {
+    Object* makeObject(const Coords&, const ObjectDesc& s) override {
         return new LoggedObject(s.kind, s.powerUp, nullptr);
     }
-    Blocker* makeBlocker(const Coords&, const BlockerSpec& s) override {
+    Blocker* makeBlocker(const Coords&, const BlockerDesc& s) override {
         return new LoggedBlocker(s.kind, s.layers, nullptr, s.growable, s.destroysObjects,
                                  s.unbreakable);
     }
-    Bottom* makeBottom(const Coords&, const BottomSpec& s) override {
+    Bottom* makeBottom(const Coords&, const BottomDesc& s) override {
         return new LoggedBottom(s.kind, s.layers, nullptr);
     }
 };

@@ -183,7 +183,7 @@ public:
 class SpyBoard : public GenBoard {
 public:
     using GenBoard::GenBoard;
-    Object* makeObject(const Coords&, const ObjectSpec& desc) override {
+    Object* makeObject(const Coords&, const ObjectDesc& desc) override {
         return new SpyObject(desc.kind, desc.powerUp, counterOf(desc.kind));
     }
 };

@@ -85,7 +85,7 @@ TEST_F(Build, PiecesShowTheirKindPowerUpAndMark) {
 TEST_F(Build, AnAlienPieceShowsItsAlienPicture) {
     Play play(levelText(quietGrid()));
     show(play);
-    Board::ObjectSpec desc;
+    Board::ObjectDesc desc;
     desc.kind = 3;
     desc.alien = true;
     Object* alien = play.board->makeObject({4, 4}, desc);

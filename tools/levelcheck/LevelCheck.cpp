@@ -433,7 +433,7 @@ Census censusOf(const Level& level, Report& report) {
             if (!f.enabled) continue;
             if (f.kind >= 1) {
                 ++c.pieces[f.kind];
-                const Board::ObjectSpec desc = Board::objectSpecOf(f);
+                const Board::ObjectDesc desc = Board::objectDescOf(f);
                 if (!desc.unbreakable || desc.collectsBelowRow > 0 || f.kind == 10) {
                     ++c.breakablePieces[f.kind];
                 }

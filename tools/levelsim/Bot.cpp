@@ -34,7 +34,7 @@ public:
 
 class ScoredBlocker : public GenBlocker {
 public:
-    ScoredBlocker(const Board::BlockerSpec& d, int32_t* counter_, PlayRules* rules_)
+    ScoredBlocker(const Board::BlockerDesc& d, int32_t* counter_, PlayRules* rules_)
         : GenBlocker(d.kind, d.layers, counter_, d.growable, d.destroysObjects, d.unbreakable),
           rules(rules_) {}
     bool crack() override {
@@ -89,7 +89,7 @@ public:
     }
     Blocker* withBlocker(const Coords&, int kind, int layers, bool growable,
                          bool destroysObjects) override {
-        BlockerSpec d;
+        BlockerDesc d;
         d.kind = kind;
         d.layers = layers;
         d.growable = growable;
@@ -99,7 +99,7 @@ public:
     Bottom* withBottom(const Coords&, int kind, int layers) override {
         return new ScoredBottom(kind, layers, counterOf(kind), rules_);
     }
-    Object* makeObject(const Coords&, const ObjectSpec& desc) override {
+    Object* makeObject(const Coords&, const ObjectDesc& desc) override {
         auto* o = new ScoredObject(desc.kind, desc.powerUp, counterOf(desc.kind), rules_);
         o->unbreakable = desc.unbreakable;
         o->walkable = desc.walkable;
@@ -108,10 +108,10 @@ public:
         o->shufflable = desc.shufflable;
         return o;
     }
-    Blocker* makeBlocker(const Coords&, const BlockerSpec& desc) override {
+    Blocker* makeBlocker(const Coords&, const BlockerDesc& desc) override {
         return new ScoredBlocker(desc, counterOf(desc.kind), rules_);
     }
-    Bottom* makeBottom(const Coords&, const BottomSpec& desc) override {
+    Bottom* makeBottom(const Coords&, const BottomDesc& desc) override {
         return new ScoredBottom(desc.kind, desc.layers, counterOf(desc.kind), rules_);
     }
     Hidden* makeHidden(int kind, int group, const std::vector<Coords>&) override {
@@ -259,7 +259,7 @@ private:
             to->layers = from->layers;
             to->counter = work_.counterOf(from->kind);
         } else if (from != nullptr) {
-            Board::BottomSpec desc;
+            Board::BottomDesc desc;
             desc.kind = from->kind;
             desc.layers = from->layers;
             dst.bottom = work_.makeBottom(c, desc);
@@ -285,7 +285,7 @@ private:
             return;
         }
         if (dst.blocker == nullptr) {
-            Board::BlockerSpec desc;
+            Board::BlockerDesc desc;
             desc.kind = from->kind;
             desc.layers = from->layers;
             desc.growable = from->growable;
@@ -309,7 +309,7 @@ private:
             return;
         }
         if (dst.object == nullptr) {
-            Board::ObjectSpec desc;
+            Board::ObjectDesc desc;
             desc.kind = from->kind;
             desc.powerUp = from->powerUp;
             desc.unbreakable = from->unbreakable;

@@ -10,7 +10,7 @@
 #include "engine/testing/LogCapture.h"
 
 using namespace engine;
-using rendertest::FrameSpec;
+using rendertest::FrameDesc;
 using rendertest::Rgba;
 
 namespace {
@@ -29,7 +29,7 @@ protected:
         };
         ASSERT_TRUE(rendertest::writeAtlas(dir_.file("sheet.plist"), "sheet.png", 64, 32, frames_));
     }
-    std::vector<FrameSpec> frames_;
+    std::vector<FrameDesc> frames_;
 };
 
 TEST_F(AtlasTest, ReadsEveryRecordOfTheFile) {

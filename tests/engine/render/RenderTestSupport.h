@@ -60,7 +60,7 @@ inline bool savePng(const std::string& path, int w, int h,
     return ok;
 }
 
-struct FrameSpec {
+struct FrameDesc {
     std::string name;
     int x, y, w, h;
     bool rotated = false;
@@ -70,7 +70,7 @@ struct FrameSpec {
 
 // Writes an atlas plist naming texture (beside it) with these frames.
 inline bool writeAtlas(const std::string& plistPath, const std::string& texture, int texW, int texH,
-                       const std::vector<FrameSpec>& frames) {
+                       const std::vector<FrameDesc>& frames) {
     engine::ValueMap framesMap;
     for (const auto& f : frames) {
         engine::ValueMap m;

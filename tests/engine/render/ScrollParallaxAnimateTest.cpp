@@ -180,7 +180,7 @@ protected:
         ASSERT_TRUE(rendertest::savePng(dir_.file("fx.png"), 40, 10, [](int x, int) {
             return Rgba{uint8_t(x * 6), 0, 0, 255};
         }));
-        std::vector<rendertest::FrameSpec> frames;
+        std::vector<rendertest::FrameDesc> frames;
         for (int i = 0; i < 4; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "vfx_bomb_%02d.png", i + 1);

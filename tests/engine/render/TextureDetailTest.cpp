@@ -19,7 +19,7 @@
 #include "engine/testing/LogCapture.h"
 
 using namespace engine;
-using rendertest::FrameSpec;
+using rendertest::FrameDesc;
 using rendertest::Rgba;
 
 namespace {
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (left and right half, or top and bottom for the turned one), so a frame drawn mirrored,
 // turned the wrong way or shifted shows it.
 struct PaintedFrame {
-    FrameSpec record;
+    FrameDesc record;
     Rgba first, second;
     bool splitVertically = false;  // first on top, else first on the left
 };
@@ -193,7 +193,7 @@ std::vector<PaintedFrame> paintedFrames() {
 
 Rgba atlasPixel(const std::vector<PaintedFrame>& frames, int x, int y) {
     for (const PaintedFrame& f : frames) {
-        const FrameSpec& s = f.record;
+        const FrameDesc& s = f.record;
         const int occW = s.rotated ? s.h : s.w, occH = s.rotated ? s.w : s.h;
         if (x < s.x || y < s.y || x >= s.x + occW || y >= s.y + occH) continue;
         // Upright (u, v) is stored at (x + h - 1 - v, y + u).
@@ -215,7 +215,7 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         frames_ = paintedFrames();
-        std::vector<FrameSpec> records;
+        std::vector<FrameDesc> records;
         for (const auto& f : frames_) records.push_back(f.record);
         ASSERT_TRUE(rendertest::savePng(dir_.file("sheet.png"), 64, 48, [this](int x, int y) {
             return atlasPixel(frames_, x, y);
