@@ -1,11 +1,13 @@
 #include "tools/artgen/Layout.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "engine/core/Math.h"
+#include "profile/languages/Languages.h"
 
 namespace artgen {
 
@@ -16,6 +18,8 @@ namespace {
 constexpr int BOARD_Y = 420;
 constexpr int BOOSTER_Y = 235;
 const int BOOSTER_X[4] = {306, 626, 966, 1286};  // rocket, gun, bomb, dynamite
+// The settings popup's language flags in a row (two rows hold eight).
+constexpr int kFlagsPerRow = 4;
 
 std::vector<Element> playScreen() {
     std::vector<Element> e = {
@@ -69,12 +73,15 @@ std::vector<Element> settings() {
         e.push_back({on[i], 420, y, 150, 150});
         e.push_back({txt[i], 890, y, 700, 120});
     }
-    // Flags in display order: four on the first row, three on the second.
-    const char* codes[7] = {"en", "pl", "es", "pt", "de", "fr", "ru"};
-    for (int i = 0; i < 7; ++i) {
-        double x = i < 4 ? 436 + 240 * i : 556 + 240 * (i - 4);
-        double y = i < 4 ? 1250 : 1030;
-        e.push_back({std::string("ui_flag_") + codes[i] + ".png", x, y, 176, 120});
+    // Flags in display order, in rows of four (seven: four, then three) from the top, each
+    // row centred on the popup, 240 points from flag to flag and 220 from row to row.
+    const int count = static_cast<int>(vantile::kLanguages.size());
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kFlagsPerRow;
+        const int inRow = std::min(kFlagsPerRow, count - row * kFlagsPerRow);
+        double x = 796 - 120 * (inRow - 1) + 240 * (i % kFlagsPerRow);
+        double y = 1250 - 220 * row;
+        e.push_back({vantile::flagFrame(vantile::kLanguages[i].code), x, y, 176, 120});
     }
     return e;
 }

@@ -714,9 +714,9 @@ const std::map<std::string, Painter>& painters() {
         for (const char* n : {"music_on.png", "sounds_on.png", "notif_on.png"}) m[n] = switchOn();
         for (const char* n : {"music_txt.png", "sounds_txt.png", "notifications_txt.png"})
             m[n] = marker();
-        for (const std::string& l : languages())
-            m["ui_flag_" + l + ".png"] = [l](cairo_t* cr, double w, double h) {
-                drawFlag(cr, l, w, h);
+        for (const vantile::Language& l : vantile::kLanguages)
+            m[vantile::flagFrame(l.code)] = [flag = l.flag](cairo_t* cr, double w, double h) {
+                drawFlag(cr, flag, w, h);
             };
         // Map top bar.
         m["UI_map_lives.png"] = [](cairo_t* cr, double w, double h) {
@@ -1107,63 +1107,67 @@ void drawPlanet(cairo_t* cr, const std::string& planet, double cx, double cy, do
     }
 }
 
-void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
+void drawFlag(cairo_t* cr, const vantile::Flag& flag, double w, double h) {
+    using vantile::FlagPattern;
     double x = 8, y = 8, fw = w - 16, fh = h - 16;
     cairo_save(cr);
     roundedRect(cr, x, y, fw, fh, 14);
     cairo_clip_preserve(cr);
     cairo_new_path(cr);
-    auto bands = [&](std::vector<uint32_t> colours, bool vertical) {
-        for (size_t i = 0; i < colours.size(); ++i) {
+    const std::size_t n = flag.colourCount;
+    auto bands = [&](bool vertical) {
+        for (std::size_t i = 0; i < n; ++i) {
             if (vertical)
-                cairo_rectangle(cr, x + fw * i / colours.size(), y, fw / colours.size() + 1, fh);
+                cairo_rectangle(cr, x + fw * i / n, y, fw / n + 1, fh);
             else
-                cairo_rectangle(cr, x, y + fh * i / colours.size(), fw, fh / colours.size() + 1);
-            setColor(cr, hex(colours[i]));
+                cairo_rectangle(cr, x, y + fh * i / n, fw, fh / n + 1);
+            setColor(cr, hex(flag.colours[i]));
             cairo_fill(cr);
         }
     };
-    if (code == "pl")
-        bands({0xffffff, 0xdc143c}, false);
-    else if (code == "de")
-        bands({0x111111, 0xdd0000, 0xffce00}, false);
-    else if (code == "fr")
-        bands({0x0055a4, 0xffffff, 0xef4135}, true);
-    else if (code == "ru")
-        bands({0xffffff, 0x0039a6, 0xd52b1e}, false);
-    else if (code == "es") {
-        bands({0xaa151b, 0xf1bf00, 0xf1bf00, 0xaa151b}, false);
-        roundedRect(cr, x + fw * 0.22, y + fh * 0.36, fw * 0.14, fh * 0.28, 4);
-        setColor(cr, hex(0xaa151b, 0.8));
-        cairo_fill(cr);
-    } else if (code == "pt") {
-        cairo_rectangle(cr, x, y, fw * 0.4, fh);
-        setColor(cr, hex(0x006600));
-        cairo_fill(cr);
-        cairo_rectangle(cr, x + fw * 0.4, y, fw * 0.6, fh);
-        setColor(cr, hex(0xff0000));
-        cairo_fill(cr);
-        cairo_arc(cr, x + fw * 0.4, y + fh / 2, fh * 0.24, 0, 2 * engine::kPi);
-        strokeKeep(cr, fh * 0.08, hex(0xffcc00));
-        cairo_new_path(cr);
-    } else {  // en: blue field, white and red crosses and diagonals
-        cairo_rectangle(cr, x, y, fw, fh);
-        setColor(cr, hex(0x012169));
-        cairo_fill(cr);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + fw, y + fh);
-        cairo_move_to(cr, x + fw, y);
-        cairo_line_to(cr, x, y + fh);
-        strokeKeep(cr, fh * 0.2, hex(0xffffff));
-        strokeKeep(cr, fh * 0.07, hex(0xc8102e));
-        cairo_new_path(cr);
-        cairo_move_to(cr, x + fw / 2, y);
-        cairo_line_to(cr, x + fw / 2, y + fh);
-        cairo_move_to(cr, x, y + fh / 2);
-        cairo_line_to(cr, x + fw, y + fh / 2);
-        strokeKeep(cr, fh * 0.32, hex(0xffffff));
-        strokeKeep(cr, fh * 0.18, hex(0xc8102e));
-        cairo_new_path(cr);
+    switch (flag.pattern) {
+        case FlagPattern::HorizontalBands:
+            bands(false);
+            break;
+        case FlagPattern::VerticalBands:
+            bands(true);
+            break;
+        case FlagPattern::BandsAndShield:
+            bands(false);
+            roundedRect(cr, x + fw * 0.22, y + fh * 0.36, fw * 0.14, fh * 0.28, 4);
+            setColor(cr, hex(flag.colours[0], 0.8));
+            cairo_fill(cr);
+            break;
+        case FlagPattern::HoistAndRing:
+            cairo_rectangle(cr, x, y, fw * 0.4, fh);
+            setColor(cr, hex(flag.colours[0]));
+            cairo_fill(cr);
+            cairo_rectangle(cr, x + fw * 0.4, y, fw * 0.6, fh);
+            setColor(cr, hex(flag.colours[1]));
+            cairo_fill(cr);
+            cairo_arc(cr, x + fw * 0.4, y + fh / 2, fh * 0.24, 0, 2 * engine::kPi);
+            strokeKeep(cr, fh * 0.08, hex(flag.colours[2]));
+            cairo_new_path(cr);
+            break;
+        case FlagPattern::CrossesOnField:
+            cairo_rectangle(cr, x, y, fw, fh);
+            setColor(cr, hex(flag.colours[0]));
+            cairo_fill(cr);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + fw, y + fh);
+            cairo_move_to(cr, x + fw, y);
+            cairo_line_to(cr, x, y + fh);
+            strokeKeep(cr, fh * 0.2, hex(flag.colours[1]));
+            strokeKeep(cr, fh * 0.07, hex(flag.colours[2]));
+            cairo_new_path(cr);
+            cairo_move_to(cr, x + fw / 2, y);
+            cairo_line_to(cr, x + fw / 2, y + fh);
+            cairo_move_to(cr, x, y + fh / 2);
+            cairo_line_to(cr, x + fw, y + fh / 2);
+            strokeKeep(cr, fh * 0.32, hex(flag.colours[1]));
+            strokeKeep(cr, fh * 0.18, hex(flag.colours[2]));
+            cairo_new_path(cr);
+            break;
     }
     // Gloss.
     cairo_rectangle(cr, x, y, fw, fh * 0.45);
