@@ -103,9 +103,9 @@ TEST(Mockups, ElementsAreUniqueAndInsideTheScreen) {
             EXPECT_GT(e.w, 0) << e.name;
             EXPECT_GT(e.h, 0) << e.name;
             EXPECT_GE(e.x - e.w / 2, 0) << e.name;
-            EXPECT_LE(e.x + e.w / 2, DESIGN_W) << e.name;
+            EXPECT_LE(e.x + e.w / 2, kDesignWidth) << e.name;
             EXPECT_GE(e.y - e.h / 2, 0) << e.name;
-            EXPECT_LE(e.y + e.h / 2, DESIGN_H) << e.name;
+            EXPECT_LE(e.y + e.h / 2, kDesignHeight) << e.name;
         }
     EXPECT_GT(seen.size(), 150u);
 }
