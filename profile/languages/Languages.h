@@ -34,14 +34,18 @@ struct Flag {
     std::size_t colourCount = 0;  // the colours used, from the first
 };
 
+// The alphabet a language is written in (the text checks hold its texts to it).
+enum class Script { Latin, Cyrillic };
+
 // The two faces of the game's texts; the art generator writes both files.
 inline constexpr std::string_view kDisplayFontFile = "fonts/dimbo.ttf";  // the playful face
 inline constexpr std::string_view kSecondFontFile = "fonts/Aire.ttf";    // for pl and ru
 
 struct Language {
-    std::string_view code;     // two lower-case letters: lang.plist, the profile, the frames
-    std::string_view name;     // in English, for people reading logs, tests and reports
-    std::string_view font;     // the font file its texts are drawn with
+    std::string_view code;  // two lower-case letters: lang.plist, the profile, the frames
+    std::string_view name;  // in English, for people reading logs, tests and reports
+    std::string_view font;  // the font file its texts are drawn with
+    Script script = Script::Latin;
     std::string_view letters;  // the letters its texts use beyond the plain Latin ones, the
                                // digits and the punctuation all share (both faces must draw
                                // them: tests/tools/artgen/FontTest.cpp)
@@ -50,19 +54,25 @@ struct Language {
 
 // clang-format off
 inline constexpr std::array kLanguages{
-    Language{"en", "English", kDisplayFontFile, "",
+    Language{"en", "English", kDisplayFontFile, Script::Latin,
+             "",
              {FlagPattern::CrossesOnField, {0x012169, 0xffffff, 0xc8102e}, 3}},
-    Language{"pl", "Polish", kSecondFontFile, "ĄĆĘŁŃÓŚŹŻąćęłńóśźż",
+    Language{"pl", "Polish", kSecondFontFile, Script::Latin,
+             "ĄĆĘŁŃÓŚŹŻąćęłńóśźż",
              {FlagPattern::HorizontalBands, {0xffffff, 0xdc143c}, 2}},
-    Language{"es", "Spanish", kDisplayFontFile, "ÁÉÍÓÚÑÜáéíóúñü¡¿",
+    Language{"es", "Spanish", kDisplayFontFile, Script::Latin,
+             "ÁÉÍÓÚÑÜáéíóúñü¡¿",
              {FlagPattern::BandsAndShield, {0xaa151b, 0xf1bf00, 0xf1bf00, 0xaa151b}, 4}},
-    Language{"pt", "Portuguese", kDisplayFontFile, "ÁÂÃÀÇÉÊÍÓÔÕÚáâãàçéêíóôõú",
+    Language{"pt", "Portuguese", kDisplayFontFile, Script::Latin,
+             "ÁÂÃÀÇÉÊÍÓÔÕÚáâãàçéêíóôõú",
              {FlagPattern::HoistAndRing, {0x006600, 0xff0000, 0xffcc00}, 3}},
-    Language{"de", "German", kDisplayFontFile, "ÄÖÜäöüß„“",
+    Language{"de", "German", kDisplayFontFile, Script::Latin,
+             "ÄÖÜäöüß„“",
              {FlagPattern::HorizontalBands, {0x111111, 0xdd0000, 0xffce00}, 3}},
-    Language{"fr", "French", kDisplayFontFile, "ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸàâæçéèêëîïôœùûüÿ«»",
+    Language{"fr", "French", kDisplayFontFile, Script::Latin,
+             "ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸàâæçéèêëîïôœùûüÿ«»",
              {FlagPattern::VerticalBands, {0x0055a4, 0xffffff, 0xef4135}, 3}},
-    Language{"ru", "Russian", kSecondFontFile,
+    Language{"ru", "Russian", kSecondFontFile, Script::Cyrillic,
              "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя№",
              {FlagPattern::HorizontalBands, {0xffffff, 0x0039a6, 0xd52b1e}, 3}},
 };
