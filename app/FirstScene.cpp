@@ -3,10 +3,10 @@
 #include "play/ExtraPopups.h"
 #include "play/LevelPopups.h"
 #include "play/PlayWiring.h"
-#include "services/WatchAd.h"
 #include "ui/IntroScene.h"
 #include "ui/MapRoutes.h"
 #include "ui/RewardedVideo.h"
+#include "ui/ads/WatchAd.h"
 
 namespace vantile {
 
