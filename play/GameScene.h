@@ -207,7 +207,6 @@ public:
     [[nodiscard]] ReplayOutcome outcomeAs(PlayEnd end) const;
     [[nodiscard]] const ReplayRecorder& recorder() const { return recorder_; }
     [[nodiscard]] uint32_t engineSeed() const { return engineSeed_; }
-    [[nodiscard]] const BoardGeometry& geometry() const { return geometry_; }
     // Where a finger swaps two cells: from the centre of one to the centre of the other.
     [[nodiscard]] engine::Vec2 cellPoint(const Coords& cell) const;
 
@@ -223,7 +222,6 @@ public:
     [[nodiscard]] engine::Node* boosterBadge(int slot) const;
     [[nodiscard]] UIButton* plusButton(int slot) const;
     [[nodiscard]] engine::Node* boosterEffect() const { return boosterEffect_; }
-    [[nodiscard]] engine::Node* tutorialHand() const { return tutorialHand_; }
     [[nodiscard]] engine::Label* tutorialText() const { return tutorialText_; }
     [[nodiscard]] engine::DrawNode* tutorialPanel() const { return tutorialPanel_; }
     [[nodiscard]] engine::MenuItemLabel* tutorialSkip() const { return tutorialSkip_; }
@@ -276,6 +274,22 @@ private:
     void record(ReplayInput input);
     void finishRecord(PlayEnd end, double endTime);
     // --- GameSceneHud.cpp ---
+    // What the play offers of the boosters, decided (and, for the unlock, written to the
+    // profile) before any view is built.
+    struct BoosterAccess {
+        bool wasActivated = false;     // boosters were unlocked before this play
+        bool boosterTutorial = false;  // this play unlocks them and teaches them
+        bool plusButtons = false;      // a boosters video may be offered now
+    };
+    BoosterAccess unlockBoosters(int levelNumber);
+    void initCounters();
+    void initGoals(int levelNumber);
+    void initLevelBackground();
+    void initDecorations();
+    void initMascot();
+    void initSwapTutorial();
+    void initPlusButtons();
+    void initMenu();
     void initBoosterBar(bool activated, bool boosterTutorial);
     void initBoosterTutorial();
     void showBooster(int slot, bool visible);

@@ -40,7 +40,6 @@ public:
 
     [[nodiscard]] int getLevel() const { return level_; }
     [[nodiscard]] WatchAdState getWatchState() const { return watchState_; }
-    [[nodiscard]] bool isGoalsPopupShown() const { return goalsPopupShown_; }
     // The spinner's bars still on the scene (none without an ad, or once it ended).
     [[nodiscard]] int getSpinnerBarCount() const;
 
