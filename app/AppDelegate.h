@@ -74,7 +74,6 @@ public:
     [[nodiscard]] platform::DesktopServices* services() const { return services_.get(); }
     [[nodiscard]] platform::AdService* ads() const { return ads_.get(); }
     [[nodiscard]] AdOverlay* adOverlay() const { return overlay_.get(); }
-    [[nodiscard]] KeyRouter* keyRouter() const { return keys_.get(); }
     [[nodiscard]] CrashReporting& crashReporting() const { return *crash_; }
 
 private:
