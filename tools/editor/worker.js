@@ -1,0 +1,96 @@
+// One of the editor's workers: runs the WebAssembly core (the game's board
+// rules, the simulator's bot and statistics, the level check) off the page's
+// thread. Messages in:
+//   {type: 'check', id, number, text, planets}      -> {type: 'check', id, problems}
+//   {type: 'play', id, text, first, count, seed, reference}
+//        -> {type: 'plays', id, first, runs} after each batch, then {type: 'played', id}
+//   {type: 'cancel'}                                  stops the plays under way
+//   {type: 'summary', id, number, reference, runs}   -> {type: 'summary', id, line}
+// A play job runs in small batches and yields between them, so that a cancel
+// (the designer drew again) is heard within one batch.
+'use strict';
+
+importScripts('editor-core.js');
+
+let core = null;
+let loadedText = null;
+let currentJob = 0;
+const waiting = [];
+
+// Yields to the message queue without the clamping of nested timers.
+const channel = new MessageChannel();
+const resumes = [];
+channel.port1.onmessage = () => resumes.shift()();
+function yieldNow() {
+  return new Promise((resolve) => {
+    resumes.push(resolve);
+    channel.port2.postMessage(0);
+  });
+}
+
+function load(text) {
+  if (text === loadedText) return;
+  core.ccall('editor_load', null, ['string'], [text]);
+  loadedText = text;
+}
+
+async function play(job) {
+  currentJob = job.id;
+  let run = job.first;
+  const end = job.first + job.count;
+  let batch = 2;
+  while (run < end) {
+    if (currentJob !== job.id) return;
+    load(job.text);
+    const n = Math.min(batch, end - run);
+    const started = performance.now();
+    const runs = core.ccall('editor_play', 'string', ['number', 'number', 'number', 'number'],
+      [run, n, job.seed, job.reference]);
+    postMessage({ type: 'plays', id: job.id, first: run, runs, ms: performance.now() - started });
+    run += n;
+    batch = Math.min(batch * 2, 16);
+    await yieldNow();
+  }
+  if (currentJob === job.id) postMessage({ type: 'played', id: job.id });
+}
+
+function handle(msg) {
+  switch (msg.type) {
+    case 'check': {
+      const answer = core.ccall('editor_check', 'string', ['number', 'string', 'string'],
+        [msg.number, msg.text, msg.planets]);
+      postMessage({ type: 'check', id: msg.id, problems: JSON.parse(answer) });
+      break;
+    }
+    case 'play':
+      play(msg);
+      break;
+    case 'cancel':
+      currentJob = 0;
+      break;
+    case 'summary': {
+      const line = core.ccall('editor_summary', 'string', ['number', 'number', 'string'],
+        [msg.number, msg.reference, msg.runs]);
+      postMessage({ type: 'summary', id: msg.id, line });
+      break;
+    }
+    case 'reference':
+      postMessage({ type: 'reference', id: msg.id,
+        reference: core.ccall('editor_reference', 'number', ['number'], [msg.number]) });
+      break;
+    default:
+      break;
+  }
+}
+
+onmessage = (e) => {
+  if (e.data.type === 'cancel') currentJob = 0;
+  if (core === null) waiting.push(e.data);
+  else handle(e.data);
+};
+
+createEditorCore().then((m) => {
+  core = m;
+  postMessage({ type: 'ready' });
+  while (waiting.length > 0) handle(waiting.shift());
+});
