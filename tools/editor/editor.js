@@ -695,6 +695,7 @@
           runs: job.runs.map((r) => r.join(' ')).join(' ') });
       }
     } else if (msg.type === 'summary') {
+      state.line = msg.line;
       state.figures = JSON.parse(msg.line);
       state.figures.firstMs = job.firstFigures;
       state.figures.allMs = job.allPlayed;
@@ -977,6 +978,7 @@
   self.editor = {
     get text() { return state.text; },
     get figures() { return state.figures; },
+    get line() { return state.line; },
     get running() { return state.running; },
     get problems() { return state.problems; },
     get workers() { return workers.length; },

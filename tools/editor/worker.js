@@ -28,9 +28,29 @@ function yieldNow() {
   });
 }
 
+// Calls fn(pointer, size) with the text's bytes in the core's memory: a file's bytes
+// as they were (the page reads files byte by byte into characters 0 to 255), so that
+// NUL bytes and the rest reach the rules and the check unchanged.
+function withBytes(text, fn) {
+  let bytes;
+  if (/^[\u0000-\u00ff]*$/.test(text)) {
+    bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  } else {
+    bytes = new TextEncoder().encode(text);
+  }
+  const at = core._malloc(Math.max(bytes.length, 1));
+  core.HEAPU8.set(bytes, at);
+  try {
+    return fn(at, bytes.length);
+  } finally {
+    core._free(at);
+  }
+}
+
 function load(text) {
   if (text === loadedText) return;
-  core.ccall('editor_load', null, ['string'], [text]);
+  withBytes(text, (at, size) => core.ccall('editor_load', null, ['number', 'number'], [at, size]));
   loadedText = text;
 }
 
@@ -57,8 +77,8 @@ async function play(job) {
 function handle(msg) {
   switch (msg.type) {
     case 'check': {
-      const answer = core.ccall('editor_check', 'string', ['number', 'string', 'string'],
-        [msg.number, msg.text, msg.planets]);
+      const answer = withBytes(msg.text, (at, size) => core.ccall('editor_check', 'string',
+        ['number', 'number', 'number', 'string'], [msg.number, at, size, msg.planets]));
       postMessage({ type: 'check', id: msg.id, problems: JSON.parse(answer) });
       break;
     }

@@ -5,6 +5,7 @@
 // the command line agree play for play.
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -54,10 +55,13 @@ std::vector<std::string> wordsOf(const std::string& text) {
 
 extern "C" {
 
-// The level check of one level text. `planets`: the planet words the
-// configuration knows, space-separated; empty leaves the planet unchecked.
-// Answers [{"cell":[x,y] or null,"text":...,"line":...,"reading":bool},...].
-EMSCRIPTEN_KEEPALIVE const char* editor_check(int level, const char* text, const char* planets) {
+// The level check of one level text of `size` bytes (NUL bytes included, as a
+// file may hold them). `planets`: the planet words the configuration knows,
+// space-separated; empty leaves the planet unchecked. Answers
+// [{"cell":[x,y] or null,"text":...,"line":...,"reading":bool},...].
+EMSCRIPTEN_KEEPALIVE const char* editor_check(int level, const char* bytes, int size,
+                                              const char* planets) {
+    const std::string text(bytes, static_cast<std::size_t>(size < 0 ? 0 : size));
     vantile::CheckWords words;
     for (const std::string& planet : wordsOf(planets)) words.planets.insert(planet);
     words.planetsKnown = !words.planets.empty();
@@ -78,9 +82,9 @@ EMSCRIPTEN_KEEPALIVE const char* editor_check(int level, const char* text, const
     return gAnswer.c_str();
 }
 
-// Parses the level text the following plays run on, as the game parses it.
-EMSCRIPTEN_KEEPALIVE void editor_load(const char* text) {
-    gLevel = vantile::Level(text, "");
+// Parses the level text (`size` bytes) the following plays run on, as the game parses it.
+EMSCRIPTEN_KEEPALIVE void editor_load(const char* bytes, int size) {
+    gLevel = vantile::Level(std::string(bytes, static_cast<std::size_t>(size < 0 ? 0 : size)), "");
 }
 
 // The level's move limit as parsed (for the page's warnings).
