@@ -100,7 +100,7 @@
         img.onerror = reject;
         img.src = 'art/items.png';
       }),
-    ]).then(([frames, image]) => { state.atlas = { frames, image }; });
+    ]).then(([atlas, image]) => { state.atlas = { frames: atlas.frames, width: atlas.width, image }; });
   }
 
   // Draws a frame centred at (cx, cy), scaled so that a board cell of the art
@@ -115,7 +115,9 @@
     const h = f.h * scale;
     const x = cx + f.offsetX * scale - w / 2;
     const y = cy - f.offsetY * scale - h / 2;
-    g.drawImage(state.atlas.image, f.x, f.y, f.w, f.h, x, y, w, h);
+    // The page's copy of the atlas may be smaller than the game's; frames keep the game's numbers.
+    const t = state.atlas.image.naturalWidth / state.atlas.width;
+    g.drawImage(state.atlas.image, f.x * t, f.y * t, f.w * t, f.h * t, x, y, w, h);
   }
 
   function iconCanvas(frame, size, draw) {
@@ -183,7 +185,10 @@
         }
         const overlay = { h: 'obj_horizontal.png', v: 'obj_vertical.png', x: 'obj_cross.png' }[c.power];
         if (overlay) drawFrame(ctx, overlay, cx, cy, CELL);
-        if (c.power === 'b' && c.piece === null) drawFrame(ctx, 'obj_01_b.png', cx, cy, CELL * 0.6);
+        // A bomb on what cannot show one (no piece, a special piece): a small one in the corner.
+        if (c.power === 'b' && !(typeof c.piece === 'number' && c.piece >= 1 && c.piece <= 6)) {
+          drawFrame(ctx, 'obj_01_b.png', cx + CELL * 0.25, cy + CELL * 0.25, CELL * 0.45);
+        }
         if (c.blocker) drawFrame(ctx, layerFrame(c.blocker), cx, cy, CELL);
         if (c.blocker && L.LAYERS[c.blocker.kind] > 1) {
           const hits = hitsOf(c.blocker);
@@ -670,6 +675,10 @@
     w.onmessage = (e) => fromWorker(i, e.data);
     workers.push(w);
   }
+  // The core is fetched and compiled once; each worker instantiates the same module.
+  WebAssembly.compileStreaming(fetch('editor-core.wasm')).then(
+    (module) => workers.forEach((w) => w.postMessage({ type: 'module', module })),
+    (e) => message('the rules could not be loaded: ' + e.message, true));
 
   let job = null;
   function fromWorker(index, msg) {

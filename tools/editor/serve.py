@@ -4,7 +4,8 @@
     serve.py FOLDER [--port N]
 
 Port 0 (the default) takes a free port. Only files under FOLDER are served;
-nothing is cached, so a rebuilt page shows at the next reload.
+the browser asks again for every file (and gets "not modified" for an unchanged
+one), so a rebuilt page shows at the next reload.
 """
 import argparse
 import functools
@@ -17,7 +18,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                           **{".wasm": "application/wasm", ".js": "text/javascript"})
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, *args):

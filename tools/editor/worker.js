@@ -103,14 +103,25 @@ function handle(msg) {
   }
 }
 
+function start(compiled) {
+  createEditorCore({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance));
+      return {};
+    },
+  }).then((m) => {
+    core = m;
+    postMessage({ type: 'ready' });
+    while (waiting.length > 0) handle(waiting.shift());
+  });
+}
+
 onmessage = (e) => {
+  if (e.data.type === 'module') {
+    if (core === null) start(e.data.module);
+    return;
+  }
   if (e.data.type === 'cancel') currentJob = 0;
   if (core === null) waiting.push(e.data);
   else handle(e.data);
 };
-
-createEditorCore().then((m) => {
-  core = m;
-  postMessage({ type: 'ready' });
-  while (waiting.length > 0) handle(waiting.shift());
-});
