@@ -53,7 +53,7 @@
     tool('Growth', 'blocker' + k, key, 'blocker ' + k + ': ' + NAMES[k], layerFrame({ kind: k, stage: null }), { blocker: k }));
   [[31, 'd'], [32, 'u'], [34, 'p'], [35, 'l']].forEach(([k, key]) =>
     tool('Floor tiles', 'bottom' + k, key, 'floor ' + k + ': ' + NAMES[k], layerFrame({ kind: k, stage: null }), { bottom: k }, { hits: L.LAYERS[k] }));
-  tool('Hidden items', 'hidden', 'r', 'hidden item 41: ' + NAMES[41] + ' (under floor tiles)', 'obj_41.png', { hidden: true });
+  tool('Hidden items', 'hidden', 'r', 'hidden item 41: ' + NAMES[41] + ' (under floor tiles: a cell without one gets moon dust)', 'obj_41.png', { hidden: true });
   [13, 14, 15, 16, 17, 18, 19].forEach((k) => tool('Walkers', 'piece' + k, '', 'piece ' + k + ': ' + NAMES[k], pieceFrame(k), { piece: k }));
   tool('Board', 'empty', 'e', 'no piece: the cell starts empty', null, { empty: true });
   tool('Board', 'hole', 'n', 'hole: no cell here (the board\'s outline)', null, { hole: true });
@@ -292,6 +292,8 @@
         return;
       }
       c.hidden = letter;
+      // A hidden item shows only under a floor tile: a cell without one gets moon dust.
+      if (!c.bottom) c.bottom = { kind: 31, stage: null };
     } else if (t.empty) {
       if (erase) { if (c.piece === null) c.piece = 1; return; }
       c.piece = null;
@@ -785,8 +787,9 @@
     $('plays').textContent = n.runs + ' of ' + job.count;
     $('moves-used').textContent = n.movesMean.toFixed(1) + ' of ' + state.level.moves + (n.p90 !== undefined ? ' (90 %: ' + n.p90 + ')' : '');
     $('moves-left').textContent = n.wins ? n.movesLeftMean.toFixed(1) : '–';
-    $('stars').textContent = n.wins ? n.stars.map((s, i) => i + '★ ' + Math.round(100 * s) + '%').join('  ') : '–';
-    $('reference').textContent = job.reference ? String(job.reference) : 'none (no level number in the table): no stars';
+    $('stars').textContent = !job.reference ? 'none without a reference score'
+      : n.wins ? n.stars.map((s, i) => i + '★ ' + Math.round(100 * s) + '%').join('  ') : '–';
+    $('reference').textContent = job.reference ? String(job.reference) : 'none (a level number from 1 to 202 has one)';
     $('stuck').textContent = String(n.stuck);
     if (live) $('timing').textContent = 'playing…';
   }

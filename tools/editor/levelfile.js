@@ -177,20 +177,21 @@
     return out;
   }
 
-  // A new level: a full board of the five first colours, 20 moves.
+  // A new level: a full board of four colours in diagonal stripes (no run of three), the
+  // second cell of the bottom row made a 1 so that the board has a move; 20 moves.
   function blank() {
     const cells = [];
     for (let x = 0; x < 9; ++x) {
       cells.push([]);
       for (let y = 0; y < 9; ++y) {
         const cell = emptyCell();
-        cell.piece = 1 + ((x + 2 * y) % 5);
+        cell.piece = x === 1 && y === 0 ? 1 : 1 + ((x + 2 * y) % 4);
         cells[x].push(cell);
       }
     }
     return {
       seed: 1000, moves: 20, mascot: 'astronaut', planet: 'moon',
-      coloursCount: 5, colours: [[1, 1], [2, 1], [3, 1], [4, 1], [5, 1]],
+      coloursCount: 4, colours: [[1, 1], [2, 1], [3, 1], [4, 1]],
       goalsCount: 1, goals: [[1, 20]],
       cells, tutorialCount: 0, tutorial: [],
     };

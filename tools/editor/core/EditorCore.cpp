@@ -75,7 +75,12 @@ EMSCRIPTEN_KEEPALIVE const char* editor_check(int level, const char* bytes, int 
         gAnswer += ",\"text\":";
         appendJson(gAnswer, p.text);
         gAnswer += ",\"line\":";
-        appendJson(gAnswer, vantile::formatProblem(p));
+        // A level without a number yet: the check's words without a level in front.
+        appendJson(gAnswer, level > 0 ? vantile::formatProblem(p)
+                                      : (p.hasCell ? "cell (" + std::to_string(p.cell.x) + "," +
+                                                         std::to_string(p.cell.y) + "): "
+                                                   : std::string()) +
+                                            p.text);
         gAnswer += p.reading ? ",\"reading\":true}" : ",\"reading\":false}";
     }
     gAnswer += ']';
