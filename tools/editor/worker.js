@@ -50,7 +50,7 @@ function withBytes(text, fn) {
 
 function load(text) {
   if (text === loadedText) return;
-  withBytes(text, (at, size) => core.ccall('editor_load', null, ['number', 'number'], [at, size]));
+  withBytes(text, (at, size) => core.ccall('editorLoad', null, ['number', 'number'], [at, size]));
   loadedText = text;
 }
 
@@ -64,7 +64,7 @@ async function play(job) {
     load(job.text);
     const n = Math.min(batch, end - run);
     const started = performance.now();
-    const runs = core.ccall('editor_play', 'string', ['number', 'number', 'number', 'number'],
+    const runs = core.ccall('editorPlay', 'string', ['number', 'number', 'number', 'number'],
       [run, n, job.seed, job.reference]);
     postMessage({ type: 'plays', id: job.id, first: run, runs, ms: performance.now() - started });
     run += n;
@@ -77,7 +77,7 @@ async function play(job) {
 function handle(msg) {
   switch (msg.type) {
     case 'check': {
-      const answer = withBytes(msg.text, (at, size) => core.ccall('editor_check', 'string',
+      const answer = withBytes(msg.text, (at, size) => core.ccall('editorCheck', 'string',
         ['number', 'number', 'number', 'string'], [msg.number, at, size, msg.planets]));
       postMessage({ type: 'check', id: msg.id, problems: JSON.parse(answer) });
       break;
@@ -89,15 +89,11 @@ function handle(msg) {
       currentJob = 0;
       break;
     case 'summary': {
-      const line = core.ccall('editor_summary', 'string', ['number', 'number', 'string'],
+      const line = core.ccall('editorSummary', 'string', ['number', 'number', 'string'],
         [msg.number, msg.reference, msg.runs]);
       postMessage({ type: 'summary', id: msg.id, line });
       break;
     }
-    case 'reference':
-      postMessage({ type: 'reference', id: msg.id,
-        reference: core.ccall('editor_reference', 'number', ['number'], [msg.number]) });
-      break;
     default:
       break;
   }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "board/Level.h"
-#include "profile/Scores.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelsim/Bot.h"
 #include "tools/levelsim/SimStats.h"
@@ -22,7 +21,7 @@ namespace {
 
 // The answer of the last call; valid until the next call on this thread.
 std::string gAnswer;
-// The level the plays run on (editor_load).
+// The level the plays run on (editorLoad).
 vantile::Level gLevel;
 
 // Appends text as a JSON string.
@@ -59,8 +58,8 @@ extern "C" {
 // file may hold them). `planets`: the planet words the configuration knows,
 // space-separated; empty leaves the planet unchecked. Answers
 // [{"cell":[x,y] or null,"text":...,"line":...,"reading":bool},...].
-EMSCRIPTEN_KEEPALIVE const char* editor_check(int level, const char* bytes, int size,
-                                              const char* planets) {
+EMSCRIPTEN_KEEPALIVE const char* editorCheck(int level, const char* bytes, int size,
+                                             const char* planets) {
     const std::string text(bytes, static_cast<std::size_t>(size < 0 ? 0 : size));
     vantile::CheckWords words;
     for (const std::string& planet : wordsOf(planets)) words.planets.insert(planet);
@@ -88,25 +87,15 @@ EMSCRIPTEN_KEEPALIVE const char* editor_check(int level, const char* bytes, int 
 }
 
 // Parses the level text (`size` bytes) the following plays run on, as the game parses it.
-EMSCRIPTEN_KEEPALIVE void editor_load(const char* bytes, int size) {
+EMSCRIPTEN_KEEPALIVE void editorLoad(const char* bytes, int size) {
     gLevel = vantile::Level(std::string(bytes, static_cast<std::size_t>(size < 0 ? 0 : size)), "");
-}
-
-// The level's move limit as parsed (for the page's warnings).
-EMSCRIPTEN_KEEPALIVE int editor_moves() {
-    return gLevel.moves;
-}
-
-// The reference score of a level number (0 outside the table).
-EMSCRIPTEN_KEEPALIVE int editor_reference(int level) {
-    return vantile::getLevelBestScore(level);
 }
 
 // Plays runs first .. first+count-1 of the loaded level, each seeded as
 // vantile-sim seeds run i (userSeed as its --seed), scoring against
 // `reference`. Answers the results as seven numbers per play, separated by
 // spaces: won, stuck, moves used, goals left, score, stars, moves left.
-EMSCRIPTEN_KEEPALIVE const char* editor_play(int first, int count, double userSeed, int reference) {
+EMSCRIPTEN_KEEPALIVE const char* editorPlay(int first, int count, double userSeed, int reference) {
     const auto seed = static_cast<uint64_t>(userSeed);
     gAnswer.clear();
     for (int run = first; run < first + count; ++run) {
@@ -120,9 +109,9 @@ EMSCRIPTEN_KEEPALIVE const char* editor_play(int first, int count, double userSe
     return gAnswer.c_str();
 }
 
-// The simulator's line for plays given as editor_play writes them (in run
+// The simulator's line for plays given as editorPlay writes them (in run
 // order), for level number `level` against `reference`.
-EMSCRIPTEN_KEEPALIVE const char* editor_summary(int level, int reference, const char* runs) {
+EMSCRIPTEN_KEEPALIVE const char* editorSummary(int level, int reference, const char* runs) {
     std::vector<vantile::RunResult> results;
     std::istringstream in(runs);
     int won = 0;
