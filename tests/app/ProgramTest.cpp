@@ -448,6 +448,12 @@ TEST_F(ProgramTest, ALevelFilePlaysFromItsGoalsPopupOnAScratchProfile) {
     // The player's data folder was never made.
     EXPECT_FALSE(std::filesystem::exists(dir_.file("xdg")));
 
+    // In a window (SDL's dummy video driver), in real time: the same play.
+    Outcome window = run(dir_, {"--level", dir_.file("level_027.txt"), "--script",
+                                dir_.file("one.script"), "--screenshot-dir", shots()});
+    ASSERT_EQ(window.status, 0) << window.err << window.out;
+    EXPECT_NE(window.out.find("\"ok\": true, \"finished\": true"), std::string::npos) << window.out;
+
     // Without a script: the goals popup and the level's first moments, in a folder it names.
     Outcome quick = run(dir_, {"--level", dir_.file("level_027.txt"), "--headless"});
     ASSERT_EQ(quick.status, 0) << quick.err << quick.out;

@@ -500,6 +500,7 @@
       row.append(select, input, remove);
       goals.append(row);
     });
+    $('drop-tutorial').hidden = level.tutorial.length === 0;
     $('tutorial').textContent = level.tutorial.length === 0
       ? 'none'
       : level.tutorial.map((s, i) => 'step ' + (i + 1) + ': swap (' + s.swap[0] + ',' + s.swap[1] + ') with (' + s.swap[2] + ',' + s.swap[3] + '), ' + s.open.length + ' cells open').join('; ');
@@ -537,6 +538,10 @@
   $('add-goal').addEventListener('click', () => edit(() => {
     state.level.goals.push([1, 10]);
     state.level.goalsCount = state.level.goals.length;
+  }));
+  $('drop-tutorial').addEventListener('click', () => edit(() => {
+    state.level.tutorial = [];
+    state.level.tutorialCount = 0;
   }));
   $('runs').addEventListener('change', () => { state.text = ''; changed(); });
   $('sim-seed').addEventListener('change', () => { state.text = ''; changed(); });
