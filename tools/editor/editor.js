@@ -915,8 +915,16 @@
     if (state.number > 0) return 'level_' + String(state.number).padStart(3, '0') + '.txt';
     return /\.txt$/.test(state.name) ? state.name : 'level.txt';
   }
+  // The file's bytes: a file read byte by byte (characters 0 to 255) is written back the
+  // same, whatever bytes it held.
+  function bytesOf(text) {
+    if (!/^[\u0000-\u00ff]*$/.test(text)) return new TextEncoder().encode(text);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
   function save() {
-    const blob = new Blob([state.text], { type: 'text/plain' });
+    const blob = new Blob([bytesOf(state.text)], { type: 'text/plain' });
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = saveName();

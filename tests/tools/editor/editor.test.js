@@ -158,6 +158,20 @@ test('a file that is not a level file is refused with the check\'s words and ope
   await page.close();
 });
 
+test('a file with bytes outside ASCII opens with its check problem and saves byte for byte', async () => {
+  const page = await h.openEditor(browser, server.url, '?level=27');
+  const bytes = Buffer.from(h.levelText(27).replace('alien jungle', 'alien\xe9 jungle'), 'latin1');
+  await page.setInputFiles('#open', { name: 'level_027.txt', mimeType: 'text/plain', buffer: bytes });
+  await page.waitForFunction(() => editor.problems.length > 0 && !editor.running);
+  assert.deepEqual(await page.evaluate(() => editor.problems.map((p) => p.line)),
+    checkerLines(bytes.toString('latin1')).lines);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+  const saved = path.join(scratch, 'latin1_' + download.suggestedFilename());
+  await download.saveAs(saved);
+  assert.ok(fs.readFileSync(saved).equals(bytes));
+  await page.close();
+});
+
 test('every packaged level goes through the page\'s reader and writer unchanged', async () => {
   const page = await h.openEditor(browser, server.url);
   const texts = fs.readdirSync(h.levels).filter((f) => /^level_[0-9]{3}\.txt$/.test(f)).sort()
