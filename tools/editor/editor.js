@@ -75,6 +75,7 @@
     figures: null,     // the simulator's line of the last finished run
     live: null,        // figures of the run under way
     running: false,
+    stale: 0,          // batches of plays that came back for a run already cancelled
     words: { planets: [], mascots: [] },
     curve: [],
     atlas: null,
@@ -693,7 +694,10 @@
       if (++ready === 1) while (onReady.length) onReady.shift()();
       return;
     }
-    if (!job || msg.id !== job.id) return;
+    if (!job || msg.id !== job.id) {
+      if (msg.type === 'plays') state.stale++;
+      return;
+    }
     if (msg.type === 'check') {
       state.problems = msg.problems;
       showProblems();
@@ -1007,6 +1011,7 @@
     get running() { return state.running; },
     get problems() { return state.problems; },
     get workers() { return workers.length; },
+    get stale() { return state.stale; },
     open: (text, name) => open(text, name || 'level.txt', numberOfName(name || '')),
     choose: (id) => choose(TOOLS.find((t) => t.id === id)),
     read: (text) => L.read(text),

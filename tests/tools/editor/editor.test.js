@@ -135,6 +135,33 @@ test('the workers\' figures are vantile-sim\'s line for the same level, seed and
   await page.close();
 });
 
+test('a change cancels the plays still running', async () => {
+  const page = await h.openEditor(browser, server.url, '?level=100');
+  // Many thousand plays: far more batches than the workers play before the next change.
+  await page.evaluate(() => {
+    const runs = document.getElementById('runs');
+    runs.value = 50000;
+    runs.dispatchEvent(new Event('change'));
+  });
+  await page.waitForFunction(() => document.getElementById('plays').textContent.startsWith('1'));
+  await page.keyboard.press('c');
+  await h.clickCell(page, 4, 4);
+  const painted = await page.evaluate(() => editor.text);
+  await page.evaluate(() => {
+    const runs = document.getElementById('runs');
+    runs.value = 100;
+    runs.dispatchEvent(new Event('change'));
+  });
+  await h.settled(page);
+  assert.equal(await page.evaluate(() => editor.figures.runs), 100);
+  assert.equal(await page.evaluate(() => editor.text), painted);
+  // What came back of the cancelled runs: at most a batch or two per worker.
+  const stale = await page.evaluate(() => editor.stale);
+  const workers = await page.evaluate(() => editor.workers);
+  assert.ok(stale <= 2 * workers * 2, stale + ' batches of cancelled runs for ' + workers + ' workers');
+  await page.close();
+});
+
 test('a file that is not a level file is refused with the check\'s words and opens nothing', async () => {
   const page = await h.openEditor(browser, server.url, '?level=27');
   const text = h.levelText(27);
