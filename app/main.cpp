@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
             "  the game in a window; --headless: no display, no sound, on the virtual\n"
             "  clock, playing --script FILE (or the bundled journey); app/README.md tells\n"
             "  the script language; --headless --replay FILE plays a recorded play\n"
-            "  again and checks its outcome\n");
+            "  again and checks its outcome; the manual page vantile(6) (man 6 vantile)\n"
+            "  tells the options, the keys, where the data lives and the exit statuses\n");
         return 0;
     }
     if (cl.version) {
