@@ -1,6 +1,16 @@
 #pragma once
+// The routes between the program's screens, all in one place. Each layer declares the routes
+// its scenes take over the types it may name: ui/ the screens' (ScreenRoutes: the start
+// screens' scenes, the map's goals popup and rewarded videos, the goals popup after the
+// scene between levels), play/ the play's (PlayRoutes: the popups of a play and the rate-app
+// popup after a win). Routes holds one of each; the program builds it once, before the
+// first screen, and hands each scene the part it takes, which the scene passes on to the
+// scenes and popups it makes. Nothing registers a route later.
 
 #include <vector>
+
+#include "play/PlayRoutes.h"
+#include "ui/ScreenRoutes.h"
 
 namespace engine {
 class Scene;
@@ -8,21 +18,34 @@ class Scene;
 
 namespace vantile {
 
-// The scene start-up runs first: the splash, after wireRoutes. Returns it autoreleased, or
-// nullptr when it could not be built.
-engine::Scene* createFirstScene();
+struct Routes {
+    // Fills every route (wireRoutes).
+    Routes();
+    // The scenes keep references into it: it stays where it was built.
+    Routes(const Routes&) = delete;
+    Routes& operator=(const Routes&) = delete;
 
-// Fills every route by which one screen reaches another that lives in another folder, all
-// here and before the first screen runs (nothing registers a route later): the start
-// screens' scenes, the map's goals popup and rewarded videos, the goals popup after the
-// scene between levels, the popups of a play and the rate-app popup after a win.
-void wireRoutes();
+    ScreenRoutes screens;
+    PlayRoutes play{screens};
 
-// Every route wireRoutes fills, by name, and whether it is filled now.
+    // A set with every route empty, for wireRoutes to fill (the wiring's test).
+    struct Unwired {};
+    explicit Routes(Unwired /*unused*/) {}
+};
+
+// Fills every route of `routes` by which one screen reaches another that lives in another
+// folder; the closures keep references into `routes`.
+void wireRoutes(Routes& routes);
+
+// Every route of a set, by name, and whether it is filled.
 struct RouteState {
     const char* name;
     bool set;
 };
-[[nodiscard]] std::vector<RouteState> routeStates();
+[[nodiscard]] std::vector<RouteState> routeStates(const Routes& routes);
+
+// The scene start-up runs first: the splash, taking the routes (which outlive it). Returns
+// it autoreleased, or nullptr when it could not be built.
+engine::Scene* createFirstScene(const Routes& routes);
 
 }  // namespace vantile
