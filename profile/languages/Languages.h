@@ -127,7 +127,14 @@ namespace detail {
 static_assert(detail::rowsAreSound(),
               "kLanguages: each row needs a new two-letter lower-case code, a name, one of the "
               "two font files and as many flag colours as its pattern draws");
-static_assert(findLanguage(kDefaultLanguage) != nullptr,
+// Whether a row has the code (a bool: under the sanitizers the compiler does not fold a
+// comparison of a row's address with null into a constant).
+constexpr bool hasLanguage(std::string_view code) {
+    for (const Language& row : kLanguages)
+        if (row.code == code) return true;
+    return false;
+}
+static_assert(hasLanguage(kDefaultLanguage),
               "kLanguages: the default language must be one of the rows");
 
 }  // namespace vantile
