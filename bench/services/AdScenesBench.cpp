@@ -29,6 +29,7 @@
 #include "platform/Ads.h"
 #include "platform/AdsSetting.h"
 #include "profile/Context.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UILabel.h"
 #include "ui/UIWindowScene.h"
 #include "ui/ads/RewardVideoScene.h"
@@ -73,7 +74,7 @@ public:
         service_ = std::make_unique<platform::AdService>(platform::AdsSetting::fromJson(adsJson),
                                                          engine::now());
         globalAdService = service_.get();
-        UIWindowInterstitialScene::setGoalsPopupOpener([](engine::Scene*, int) {});
+        routes_.betweenLevelsGoalsPopup = [](engine::Scene*, int) {};
     }
     ~World() {
         engine::Director* director = engine::Director::getInstance();
@@ -81,7 +82,6 @@ public:
         director->reset();
         globalAdService = nullptr;
         service_.reset();
-        UIWindowInterstitialScene::setGoalsPopupOpener(nullptr);
         engine::setClock(nullptr);
         std::filesystem::remove_all(dir_);
     }
@@ -95,11 +95,14 @@ public:
         if (backend != nullptr) backend->endFrame();
     }
     platform::AdService& service() { return *service_; }
+    // The scene between levels opens a goals popup that shows nothing.
+    [[nodiscard]] const ScreenRoutes& routes() const { return routes_; }
 
 private:
     engine::VirtualClock clock_;
     std::string dir_;
     std::unique_ptr<platform::AdService> service_;
+    ScreenRoutes routes_;
 };
 
 class IdleScreen : public UIWindowScene {
@@ -116,7 +119,7 @@ public:
     }
 };
 
-engine::Scene* buildScene(int kind) {
+engine::Scene* buildScene(const World& world, int kind) {
     switch (kind) {
         case 0:
             return createAutoreleased<IdleScreen>();
@@ -124,9 +127,9 @@ engine::Scene* buildScene(int kind) {
             return RewardVideoScene::create(
                 globalAdService->setting().adUnitId(platform::AdPurpose::Moves), [](bool) {});
         case 2:
-            return UIWindowInterstitialScene::createScene(20);
+            return UIWindowInterstitialScene::createScene(world.routes(), 20);
         default:
-            return UIWindowInterstitialScene::createScene(17);
+            return UIWindowInterstitialScene::createScene(world.routes(), 17);
     }
 }
 
@@ -137,7 +140,8 @@ void BM_AdSceneFrame(benchmark::State& state) {
     const bool draw = state.range(1) != 0;
     engine::HeadlessBackend backend(kWidth, kHeight);
     engine::HeadlessBackend* drawing = draw ? &backend : nullptr;
-    engine::Director::getInstance()->runWithScene(buildScene(static_cast<int>(state.range(0))));
+    engine::Director::getInstance()->runWithScene(
+        buildScene(world, static_cast<int>(state.range(0))));
     for (int i = 0; i < 120; ++i) world.frame(drawing);  // textures, texts, the first polls
     for (auto _ : state) world.frame(drawing);
     if (draw) {

@@ -42,8 +42,7 @@ void PlayTest::SetUp() {
     ASSERT_GE(Level::list.size(), 12u) << "the packaged levels are missing";
     savedLevels_ = Level::list;
 
-    vantile::PlayPopups::clear();
-    vantile::PlayPopups& p = vantile::PlayPopups::get();
+    vantile::PlayRoutes& p = routes_;
     p.lose = [this](GameScene&) { ++popups_.lose; };
     p.win = [this](GameScene&, int, int score) {
         ++popups_.win;
@@ -61,7 +60,6 @@ void PlayTest::TearDown() {
     scene_ = nullptr;
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
-    vantile::PlayPopups::clear();
     Level::list = savedLevels_;
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     vantile::UICaches::get().reset();
@@ -70,7 +68,7 @@ void PlayTest::TearDown() {
 }
 
 GameScene* PlayTest::start(int index, const GameScene::PlayOptions& options) {
-    scene_ = GameScene::createScene(index, options);
+    scene_ = GameScene::createScene(routes_, index, options);
     if (scene_) harness_.runScene(scene_);
     return scene_;
 }

@@ -23,10 +23,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
 #include "ui/Audio.h"
-#include "ui/MapRoutes.h"
 #include "ui/Popup.h"
-#include "ui/RewardedVideo.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UICaches.h"
 #include "ui/UIScene.h"
 
@@ -77,13 +75,10 @@ protected:
         ctx()->notifOn = false;
         Audio::reset();
         engine::setRandomSeed(11);
-        SceneRoutes::clearAll();
-        MapRoutes::setGoalsPopup([this](engine::Node*, int level) {
+        routes_.mapGoalsPopup = [this](engine::Node*, int level) {
             goalsOpened_.push_back(level);
             return createAutoreleased<GoalsStandIn>(level);
-        });
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lives, nullptr);
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, nullptr);
+        };
         platform::Analytics::instance().clearSent();
     }
 
@@ -93,10 +88,6 @@ protected:
         engine::AudioEngine::end();
         Audio::reset();
         forgetFrames();
-        SceneRoutes::clearAll();
-        MapRoutes::setGoalsPopup(nullptr);
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lives, nullptr);
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, nullptr);
         platform::Activity::instance().clear();
         platform::Analytics::instance().clearSent();
         ctx()->reset();
@@ -151,12 +142,14 @@ protected:
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
 
-    // A rewarded video that the test answers: the hook keeps the callback.
+    // A rewarded video that the test answers: the route keeps the callback.
     void holdVideos(RewardedVideo::Purpose purpose) {
-        RewardedVideo::setHook(purpose, [this](RewardedVideo::Done done) {
+        RewardedVideo::Hook hold = [this](RewardedVideo::Done done) {
             ++videosShown_;
             pendingVideo_ = std::move(done);
-        });
+        };
+        (purpose == RewardedVideo::Purpose::Lives ? routes_.livesVideo : routes_.lotteryVideo) =
+            std::move(hold);
     }
     void answerVideo(bool watched) {
         ASSERT_TRUE(pendingVideo_) << "no video is waiting for an answer";
@@ -169,6 +162,9 @@ protected:
     ScopedTimeZone zone_{"UTC"};
     engine::testing::Harness harness_{{450, 796}, {1592, 2816}};
     engine::testing::TempDir temp_{"vantile-screens"};
+    // The routes the screens take: the map's goals popup is a stand-in that records the
+    // level, no video flow unless a test holds one, no scene route unless a test fills one.
+    ScreenRoutes routes_;
     std::vector<int> goalsOpened_;
     std::vector<std::string> calls_;  // activity methods called
     int videosShown_ = 0;

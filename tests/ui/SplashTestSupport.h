@@ -13,7 +13,7 @@
 #include "platform/RemoteConfig.h"
 #include "ui/Audio.h"
 #include "ui/IntroScene.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/TermsScene.h"
 #include "ui/UIScene.h"
 
@@ -43,23 +43,19 @@ protected:
                         platform::Activity::BoolMethod([this] { return consent_.ads; }));
         activity.define("consentErrorCode", platform::Activity::kIntSig,
                         platform::Activity::IntMethod([this] { return consent_.code; }));
-        using vantile::SceneRoute;
-        vantile::SceneRoutes::clearAll();
-        vantile::SceneRoutes::set(SceneRoute::Terms,
-                                  [] { return vantile::TermsScene::createScene(); });
-        for (auto [route, name] :
-             {std::pair{SceneRoute::DailyGift, "gift"}, std::pair{SceneRoute::LevelPlay, "level"},
-              std::pair{SceneRoute::Map, "map"}}) {
-            const std::string marker = name;
-            vantile::SceneRoutes::set(route, [marker] {
+        routes_.terms = [this] { return vantile::TermsScene::createScene(routes_); };
+        auto marked = [](const char* name) {
+            return [marker = std::string(name)] {
                 auto* scene = vantile::createAutoreleased<vantile::UIScene>();
                 scene->setName(marker);
-                return scene;
-            });
-        }
+                return static_cast<engine::Scene*>(scene);
+            };
+        };
+        routes_.dailyGift = marked("gift");
+        routes_.levelPlay = marked("level");
+        routes_.map = marked("map");
     }
     void TearDown() override {
-        vantile::SceneRoutes::clearAll();
         vantile::IntroScene::resetLoading();
         vantile::Level::list.clear();
         globalRemoteConfig = nullptr;
@@ -74,7 +70,7 @@ protected:
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     }
     vantile::IntroScene* startSplash() {
-        vantile::IntroScene* splash = vantile::IntroScene::createScene();
+        vantile::IntroScene* splash = vantile::IntroScene::createScene(routes_);
         harness_.runScene(splash);
         return splash;
     }
@@ -103,6 +99,8 @@ protected:
     }
 
     Consent consent_;
+    // The splash's routes: the real terms screen, and marked stand-ins for the other three.
+    vantile::ScreenRoutes routes_;
 };
 
 }  // namespace uitest
