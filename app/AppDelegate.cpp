@@ -131,7 +131,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                        kNotificationInterval, false, kNotificationsKey);
     steps_.push_back(LaunchStep::Notifications);
 
-    engine::Scene* first = createFirstScene();
+    engine::Scene* first = setup_.levelFile ? createLevelFileScene() : createFirstScene();
     if (first == nullptr) {
         engine::log(engine::LogLevel::Error, "APP: the first scene could not be built");
         return false;

@@ -34,6 +34,7 @@ public:
         std::string servicesFile;         // the services setting; "" = the folder's services.json
         std::string crashLibrary;         // the crash library unless the setting names another
         CrashReporting* crash = nullptr;  // the loader to use; nullptr = the process's
+        bool levelFile = false;  // --level: the first scene is the level file's goals popup
     };
 
     // The steps of the launch, in the order they run (tests read them back).
@@ -74,7 +75,6 @@ public:
     [[nodiscard]] platform::DesktopServices* services() const { return services_.get(); }
     [[nodiscard]] platform::AdService* ads() const { return ads_.get(); }
     [[nodiscard]] AdOverlay* adOverlay() const { return overlay_.get(); }
-    [[nodiscard]] KeyRouter* keyRouter() const { return keys_.get(); }
     [[nodiscard]] CrashReporting& crashReporting() const { return *crash_; }
 
 private:

@@ -69,6 +69,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(out.scriptFile)) return false;
         } else if (a == "--replay") {
             if (!value(out.replayFile)) return false;
+        } else if (a == "--level") {
+            if (!value(out.levelFile)) return false;
         } else if (a == "--screenshot-dir") {
             if (!value(out.screenshotDir)) return false;
         } else if (a == "--seed") {
@@ -96,6 +98,15 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                                   "--screenshot-dir", "--help", "--version"}) {
             if (seen.count(other)) {
                 error = std::string(other) + " does not go with --replay";
+                return false;
+            }
+        }
+    }
+    if (!out.levelFile.empty()) {
+        // A level file plays on a scratch profile of its own, never the player's folder.
+        for (const char* other : {"--data-dir", "--replay"}) {
+            if (seen.count(other)) {
+                error = std::string(other) + " does not go with --level";
                 return false;
             }
         }

@@ -10,11 +10,15 @@ namespace vantile {
 //   vantile [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--services FILE]
 //           [--seed N] [--script FILE] [--screenshot-dir DIR] [--help] [--version]
 //   vantile --headless [--size WxH] --replay FILE
+//   vantile --level FILE [--headless] [--size WxH] [--assets DIR] [--services FILE] [--seed N]
+//           [--script FILE] [--screenshot-dir DIR]
 struct CommandLine {
     static constexpr const char* kUsage =
         "usage: vantile [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] "
         "[--services FILE] [--seed N] [--script FILE] [--screenshot-dir DIR] [--help] "
-        "[--version]; vantile --headless [--size WxH] --replay FILE";
+        "[--version]; vantile --headless [--size WxH] --replay FILE; vantile --level FILE "
+        "[--headless] [--size WxH] [--seed N] [--script FILE] "
+        "[--screenshot-dir DIR]";
 
     bool headless = false;
     int width = 0;  // --size: window or headless frame in pixels; 0 = the default
@@ -27,12 +31,14 @@ struct CommandLine {
     std::string scriptFile;     // "" = none (headless: the bundled journey)
     std::string screenshotDir;  // "" = "screenshots" in the data folder
     std::string replayFile;     // --replay: plays that record again ("" = none)
+    std::string levelFile;      // --level: plays that level file on a scratch profile ("" = none)
     bool help = false;
     bool version = false;
 
     // Reads the arguments (without the program name). False with the reason for an unknown
     // option, a missing or bad value, an option given twice, or --replay without --headless
-    // or with an option that does not go with it (only --size does).
+    // or with an option that does not go with it (only --size does), or --level with
+    // --data-dir or --replay.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 };
 

@@ -1,10 +1,8 @@
 #include "app/ReplayLaunch.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
+#include "app/ScratchFolder.h"
 #include "app/Screen.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
@@ -16,35 +14,9 @@
 
 namespace vantile {
 
-namespace {
-
-// A fresh folder under the system's temporary folder, removed with everything in it when
-// this goes ("" when none could be made).
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code ec;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(ec) / "vantile-replay-launch-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-}  // namespace
-
 int runReplayAtLaunch(const std::string& file, int width, int height, std::ostream& out,
                       std::ostream& err) {
-    ScratchFolder scratch;
+    ScratchFolder scratch("vantile-replay-launch");
     if (scratch.path().empty()) {
         err << "REPLAY: cannot make a scratch folder for " << file << "\n";
         return 2;

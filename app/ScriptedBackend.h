@@ -44,7 +44,6 @@ public:
 
     [[nodiscard]] bool failed() const { return !error_.reason.empty(); }
     [[nodiscard]] const ScriptError& error() const { return error_; }
-    [[nodiscard]] const std::vector<std::string>& screenshots() const { return screenshots_; }
     // Whether every command ran (the script reached its end or its quit).
     [[nodiscard]] bool finished() const { return finished_; }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,10 @@
 #include "app/Assets.h"
 #include "app/CommandLine.h"
 #include "app/CrashReporting.h"
+#include "app/FirstScene.h"
 #include "app/JourneyScript.h"
 #include "app/ReplayLaunch.h"
+#include "app/ScratchFolder.h"
 #include "app/Screen.h"
 #include "app/Script.h"
 #include "app/ScriptedBackend.h"
@@ -126,6 +129,7 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
     setup.writablePath = writable;
     setup.servicesFile = cl.servicesFile;
     setup.crashLibrary = vantile::CrashReporting::besideProgram();
+    setup.levelFile = !cl.levelFile.empty();
 
     engine::VirtualClock clock;
     std::unique_ptr<engine::HeadlessBackend> headless;
@@ -202,7 +206,9 @@ int main(int argc, char** argv) {
             "  the game in a window; --headless: no display, no sound, on the virtual\n"
             "  clock, playing --script FILE (or the bundled journey); app/README.md tells\n"
             "  the script language; --headless --replay FILE plays a recorded play\n"
-            "  again and checks its outcome\n");
+            "  again and checks its outcome; --level FILE plays that level file from its\n"
+            "  goals popup on a scratch profile (headless: a screenshot of the popup and\n"
+            "  of the level, unless --script says otherwise)\n");
         return 0;
     }
     if (cl.version) {
@@ -227,15 +233,50 @@ int main(int argc, char** argv) {
     // The data folder: the one named, or the user's data folder of the game.
     auto* files = engine::FileUtils::getInstance();
     std::string writable = cl.dataDir;
-    if (writable.empty()) {
+    if (writable.empty() && cl.levelFile.empty()) {
         files->setDataFolderName(vantile::AppDelegate::kDataFolderName);
         writable = files->getWritablePath();
     }
     if (!writable.empty() && writable.back() == '/') writable.pop_back();
 
+    // --level: the one level file, on a scratch data folder removed at the end, so that the
+    // player's profile is neither read nor written (as --replay does).
+    std::unique_ptr<vantile::ScratchFolder> scratch;
+    vantile::CommandLine run = cl;
+    if (!cl.levelFile.empty()) {
+        std::string why;
+        if (!vantile::loadLevelFile(cl.levelFile, why)) {
+            std::fprintf(stderr, "vantile: %s\n", why.c_str());
+            return kExitUsage;
+        }
+        scratch = std::make_unique<vantile::ScratchFolder>("vantile-level");
+        if (scratch->path().empty()) {
+            std::fprintf(stderr, "vantile: cannot make a scratch folder for %s\n",
+                         cl.levelFile.c_str());
+            return kExitFailed;
+        }
+        writable = scratch->path();
+        if (run.screenshotDir.empty() && (cl.headless || !cl.scriptFile.empty())) {
+            // The scratch folder goes at the end; the pictures stay.
+            std::error_code made;
+            std::string shots =
+                (std::filesystem::temp_directory_path(made) / "vantile-level-shots-XXXXXX")
+                    .string();
+            if (made || ::mkdtemp(shots.data()) == nullptr) {
+                std::fprintf(stderr, "vantile: cannot make a folder for the screenshots\n");
+                return kExitFailed;
+            }
+            run.screenshotDir = shots;
+        }
+    }
+
     vantile::Script script;
     const bool scripted = cl.headless || !cl.scriptFile.empty();
-    if (scripted && !loadScript(cl.scriptFile, writable, script)) return kExitUsage;
+    if (scripted && !cl.levelFile.empty() && cl.scriptFile.empty()) {
+        script = vantile::Script::parse(vantile::kLevelFileScript);
+    } else if (scripted && !loadScript(cl.scriptFile, writable, script)) {
+        return kExitUsage;
+    }
     if (!prepareDataFolder(writable)) return kExitFailed;
     std::error_code ec;
     writable = std::filesystem::absolute(writable, ec).lexically_normal().string();
@@ -259,5 +300,5 @@ int main(int argc, char** argv) {
                 folders.c_str());
 
     if (cl.seeded) engine::setRandomSeed(cl.seed);
-    return play(cl, scripted ? &script : nullptr, writable);
+    return play(run, scripted ? &script : nullptr, writable);
 }

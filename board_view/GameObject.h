@@ -70,8 +70,6 @@ public:
     // The picture in the scene (an empty sprite when the art is missing).
     [[nodiscard]] engine::Node* node() const { return node_; }
     [[nodiscard]] bool isAlien() const { return alien_; }
-    // The cell the piece flies into when collected, (-1, -1) when none.
-    [[nodiscard]] const Coords& flyTo() const { return flyTo_; }
     // Whether the kind is drawn as a skeleton (13 to 19 and 51).
     [[nodiscard]] static bool isAnimatedKind(int kind);
 

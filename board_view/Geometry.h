@@ -10,12 +10,10 @@ namespace vantile {
 // the bottom edge of row 0. The game scene sets X_OFF and Y_OFF before it builds a
 // board (the board is centred by its used width and lifted by the configured offset);
 // until then they keep their first values 40 and 385.
-// NOLINTBEGIN(readability-identifier-naming): the game's own names
 inline constexpr int X_SIZE = 168;
 inline constexpr int Y_SIZE = 168;
 inline int X_OFF = 40;
 inline int Y_OFF = 385;
-// NOLINTEND(readability-identifier-naming)
 
 // The centre of a cell: each half computed in integers (truncating), the sum as float.
 // Row 9 (the spawn row above the board) follows the same rule.

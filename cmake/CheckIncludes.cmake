@@ -1,9 +1,10 @@
 # cmake -DROOT=<source tree> -DMANIFEST=<manifest> -P CheckIncludes.cmake
 #
-# Fails when a file includes a header it may not: a header of a unit (a folder that declares
-# targets) its targets do not depend on, or a header under another module's detail/. Units and
-# what each may see come from the manifest that vantile_finish_targets() writes
-# (cmake/Targets.cmake). Quoted includes are looked up beside the including file first, then
+# Fails when a file includes a header it may not: a header of a layer above its own (the
+# top-level folders are layers, cmake/Targets.cmake), a header of a unit (a folder that
+# declares targets) its targets do not depend on, or a header under another module's detail/.
+# Units, their layers and what each may see come from the manifest that
+# vantile_finish_targets() writes (cmake/Targets.cmake). Quoted includes are looked up beside the including file first, then
 # from the root; angle includes from the root only; includes that resolve outside the tree
 # (system and outside libraries) are not ours to check.
 
@@ -84,6 +85,16 @@ foreach(unit ${VANTILE_UNITS})
       endif()
       if(NOT owner)
         list(APPEND problems "${file}: includes ${shown}, which no target's folder holds")
+        continue()
+      endif()
+      if(DEFINED "VANTILE_LAYER_${unit}" AND DEFINED "VANTILE_LAYER_${owner}"
+         AND VANTILE_LAYER_${owner} GREATER VANTILE_LAYER_${unit})
+        string(REGEX REPLACE "/.*" "" unit_top "${unit}")
+        string(REGEX REPLACE "/.*" "" owner_top "${owner}")
+        string(REPLACE ";" " " owners "${VANTILE_TARGETS_${owner}}")
+        string(CONCAT problem "${file}: includes ${shown} of ${owners}, in ${owner_top}/, a "
+                              "layer above ${unit_top}/")
+        list(APPEND problems "${problem}")
         continue()
       endif()
       string(LENGTH "${owner}/" prefix)

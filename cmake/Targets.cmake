@@ -25,8 +25,51 @@
 # under a module's detail/ are its own, open only to it and to the tests that link it directly.
 # vantile_finish_targets() (end of the top-level CMakeLists.txt) checks that every dependency
 # exists and writes the check's manifest.
+#
+# The top-level folders are layers, lowest first (VANTILE_LAYERS): a target may depend on, and
+# a file include, only what lives in its own layer or below, whatever DEPS say; a layer above
+# is reached through a seam that the upper layer fills in. A folder declares only its own
+# sources (or files it generates into its build folder), and a folder with targets is added
+# by the folder that holds it: the configure step stops on either, naming the file.
+
+set(VANTILE_LAYERS board engine platform profile services ui board_view play app tools bench fuzz
+                   tests)
 
 set(VANTILE_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
+
+# The layer of a source folder (absolute): the index of its top-level folder in VANTILE_LAYERS.
+function(_vantile_layer_of out dir)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  string(REGEX REPLACE "/.*" "" top "${rel}")
+  list(FIND VANTILE_LAYERS "${top}" rank)
+  if(rank LESS 0)
+    message(FATAL_ERROR "${rel}/ declares targets, but its top-level folder ${top}/ is not "
+                        "one of the layers (add it to VANTILE_LAYERS in cmake/Targets.cmake)")
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# Stops the configure step when a target of this folder builds a file of another folder, or
+# when this folder was added by a folder that does not hold it.
+function(_vantile_check_place name)
+  set(here ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH here_rel ${PROJECT_SOURCE_DIR} ${here})
+  get_directory_property(parent PARENT_DIRECTORY)
+  if(parent AND NOT here MATCHES "^${parent}/")
+    file(RELATIVE_PATH parent_rel ${PROJECT_SOURCE_DIR} ${parent})
+    message(FATAL_ERROR "${here_rel}/ is added by ${parent_rel}/CMakeLists.txt: a folder is "
+                        "added by the folder that holds it (${name})")
+  endif()
+  foreach(source ${ARGN})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${here} NORMALIZE OUTPUT_VARIABLE path)
+    if(path MATCHES "^${here}/" OR path MATCHES "^${CMAKE_CURRENT_BINARY_DIR}/")
+      continue()
+    endif()
+    file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
+    message(FATAL_ERROR "${name} (${here_rel}/) builds ${shown}, a source of another folder: "
+                        "the folder that holds it declares it")
+  endforeach()
+endfunction()
 
 function(_vantile_register name kind)
   set_property(GLOBAL APPEND PROPERTY VANTILE_TARGETS ${name})
@@ -54,6 +97,7 @@ function(vantile_add_module)
   if(arg_UNPARSED_ARGUMENTS OR NOT arg_NAME)
     message(FATAL_ERROR "vantile_add_module: unexpected ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  _vantile_check_place(${arg_NAME} ${arg_SOURCES})
   if(arg_SOURCES)
     add_library(${arg_NAME} STATIC ${arg_SOURCES})
     target_include_directories(${arg_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -78,6 +122,7 @@ function(vantile_add_program)
   if(arg_UNPARSED_ARGUMENTS OR NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "vantile_add_program: needs NAME and SOURCES (${arg_UNPARSED_ARGUMENTS})")
   endif()
+  _vantile_check_place(${arg_NAME} ${arg_SOURCES})
   add_executable(${arg_NAME} ${arg_SOURCES})
   target_include_directories(${arg_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${arg_NAME} PRIVATE ${arg_DEPS})
@@ -91,6 +136,7 @@ function(vantile_add_test)
   if(arg_UNPARSED_ARGUMENTS OR NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "vantile_add_test: needs NAME and SOURCES (${arg_UNPARSED_ARGUMENTS})")
   endif()
+  _vantile_check_place(${arg_NAME} ${arg_SOURCES})
   add_executable(${arg_NAME} ${arg_SOURCES})
   target_include_directories(${arg_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${arg_NAME} PRIVATE ${arg_DEPS} GTest::gtest GTest::gtest_main)
@@ -134,12 +180,24 @@ function(vantile_finish_targets)
   foreach(name ${targets})
     get_target_property(pub ${name} VANTILE_PUBLIC_DEPS)
     get_target_property(priv ${name} VANTILE_PRIVATE_DEPS)
+    get_target_property(unit ${name} VANTILE_UNIT)
+    _vantile_layer_of(layer ${unit})
     foreach(dep ${pub} ${priv})
       if(NOT TARGET ${dep})
         message(FATAL_ERROR "${name} depends on ${dep}, which no folder defines")
       endif()
+      get_target_property(dep_unit ${dep} VANTILE_UNIT)
+      if(NOT dep_unit)
+        continue()  # an outside library
+      endif()
+      _vantile_layer_of(dep_layer ${dep_unit})
+      if(dep_layer GREATER layer)
+        list(GET VANTILE_LAYERS ${layer} own_top)
+        list(GET VANTILE_LAYERS ${dep_layer} dep_top)
+        message(FATAL_ERROR "${name} (${own_top}/) depends on ${dep} (${dep_top}/), a layer "
+                            "above it: give ${own_top}/ a seam that ${dep_top}/ fills in")
+      endif()
     endforeach()
-    get_target_property(unit ${name} VANTILE_UNIT)
     file(RELATIVE_PATH unit ${PROJECT_SOURCE_DIR} ${unit})
     list(APPEND units ${unit})
     list(APPEND "targets_of_${unit}" ${name})
@@ -181,6 +239,8 @@ function(vantile_finish_targets)
     if(internals)
       list(REMOVE_DUPLICATES internals)
     endif()
+    _vantile_layer_of(layer ${PROJECT_SOURCE_DIR}/${unit})
+    string(APPEND manifest "set(\"VANTILE_LAYER_${unit}\" ${layer})\n")
     string(APPEND manifest "set(\"VANTILE_TARGETS_${unit}\" \"${targets_of_${unit}}\")\n")
     string(APPEND manifest "set(\"VANTILE_SEES_${unit}\" \"${sees}\")\n")
     string(APPEND manifest "set(\"VANTILE_INTERNALS_${unit}\" \"${internals}\")\n")

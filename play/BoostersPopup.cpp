@@ -10,11 +10,11 @@
 #include "play/detail/ExtraPopupParts.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
-#include "services/WatchAd.h"
 #include "ui/Audio.h"
 #include "ui/Pulsing.h"
 #include "ui/UIButton.h"
 #include "ui/UIScene.h"
+#include "ui/ads/WatchAd.h"
 
 namespace vantile {
 

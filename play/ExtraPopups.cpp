@@ -26,13 +26,12 @@ bool alreadyShown(const engine::Node& scene, const char* name) {
 
 void showQuit(GameScene& scene) {
     if (alreadyShown(scene, QuitPopup::kName)) return;
-    if (QuitPopup* popup = QuitPopup::create(&scene, Level::current, &scene))
-        popup->addToScene(&scene);
+    if (QuitPopup* popup = QuitPopup::create(&scene, Level::current)) popup->addToScene(&scene);
 }
 
 void showTooManyShuffles(GameScene& scene) {
     if (alreadyShown(scene, TooManyShufflePopup::kName)) return;
-    if (TooManyShufflePopup* popup = TooManyShufflePopup::create(&scene, Level::current, &scene))
+    if (TooManyShufflePopup* popup = TooManyShufflePopup::create(&scene, Level::current))
         popup->addToScene(&scene);
 }
 

@@ -67,7 +67,7 @@ bool GameScene::init(int level, const PlayOptions& options) {
     stars_ = {};
     shuffles_ = 0;
     praise_ = PraiseWindow{};
-    playing_ = true;
+    state_ = State::Idle;
     movesWarned_ = false;
     losses_ = 0;
 
@@ -114,7 +114,6 @@ void GameScene::initBoard() {
 }
 
 void GameScene::initEvents() {
-    celebrating_ = false;
     celebrationStart_ = 0;
     pendingActions_ = 0;
     boosterApplied_ = false;
@@ -191,8 +190,8 @@ void GameScene::cleanup() {
 void GameScene::endPlay() {
     if (playEnded_ || !rules_) return;
     playEnded_ = true;
-    if (ended_) return;  // won: reported and written when the celebration ended
-    if (lost_) {
+    if (state_ == State::Ended) return;  // won: reported and written when the celebration ended
+    if (state_ == State::Lost) {
         reportResult("lose");
         finishRecord(PlayEnd::Lost, lostAt_);
         return;
@@ -231,14 +230,13 @@ void GameScene::runSettleChain(Settle from) {
 // --- The move cycle ------------------------------------------------------------------------
 
 void GameScene::done() {
-    if (celebrating_) {
-        partyEnd();
-        return;
-    }
-    if (winWaiting_ || lost_ || ended_) return;
-    refreshGoalLabels();
+    // A lost play waits for its popup, a won one for its celebration's timer, an ended one
+    // for nothing.
+    if (state_ == State::Lost || state_ == State::WonWaiting || state_ == State::Ended) return;
+    const bool celebrating = state_ == State::Celebrating;
+    if (!celebrating) refreshGoalLabels();
     SettleFacts facts;
-    facts.celebrating = celebrating_;
+    facts.celebrating = celebrating;
     facts.goalsDone = rules_->toCollect() <= 0;
     facts.movesLeft = level_.moves;
     facts.boosterApplied = boosterApplied_;
@@ -274,9 +272,9 @@ void GameScene::done() {
 }
 
 void GameScene::lose() {
+    if (!enterState(State::Lost)) return;
     Audio::play("lose");
     ++losses_;
-    lost_ = true;
     // Input stays closed while the popup is up.
     ++pendingActions_;
     // The result and the record wait for the lose popup's way out (endPlay): moves given
@@ -286,7 +284,7 @@ void GameScene::lose() {
 }
 
 void GameScene::win() {
-    playing_ = false;
+    if (!enterState(State::WonWaiting)) return;
     movesAtWin_ = level_.moves;
     if (movesLabel_ != nullptr) {
         movesLabel_->stopAllActions();
@@ -295,12 +293,10 @@ void GameScene::win() {
     }
     Context::getInstance()->addLives(1);
     ++pendingActions_;
-    winWaiting_ = true;
     const double elapsed = engine::now() - celebrationStart_;
     auto* wait = engine::DelayTime::create(static_cast<float>(winWait(elapsed)));
     auto* go = engine::CallFunc::create([this] {
-        winWaiting_ = false;
-        celebrating_ = true;
+        enterState(State::Celebrating);
         --pendingActions_;
         if (scoreLabel_ != nullptr) {
             auto* grow = engine::Spawn::create(engine::ScaleBy::create(0.4f, 1.25f),
@@ -346,14 +342,11 @@ void GameScene::backInGame(int moves) {
     record(input);
     // Reopens the input that the lose path closed (only that: a call without a loss
     // must not open input during animations).
-    if (lost_) {
-        lost_ = false;
-        --pendingActions_;
-    }
+    if (state_ == State::Lost && enterState(State::Idle)) --pendingActions_;
 }
 
 void GameScene::homeButtonCallback() {
-    if (!playing_) return;
+    if (!playing()) return;
     record(ReplayInput{0, ReplayInputKind::Home});
     PlayPopups::showQuit(*this);
 }
@@ -368,11 +361,36 @@ void GameScene::reportResult(const std::string& result) {
 // --- State, outcome and the record -------------------------------------------------------
 
 GameScene::State GameScene::state() const {
-    if (ended_) return State::Ended;
-    if (celebrating_) return State::Celebrating;
-    if (winWaiting_) return State::WonWaiting;
-    if (lost_) return State::Lost;
-    return pendingActions_ > 0 ? State::Settling : State::Idle;
+    if (state_ == State::Idle && pendingActions_ > 0) return State::Settling;
+    return state_;
+}
+
+bool GameScene::enterState(State next) {
+    bool allowed = false;
+    switch (next) {
+        case State::Idle:
+            allowed = state_ == State::Lost;
+            break;
+        case State::Lost:
+        case State::WonWaiting:
+            allowed = state_ == State::Idle;
+            break;
+        case State::Celebrating:
+            allowed = state_ == State::WonWaiting;
+            break;
+        case State::Ended:
+            allowed = state_ == State::Celebrating;
+            break;
+        case State::Settling:
+            break;  // the count of animations says it, never the state
+    }
+    if (!allowed) {
+        engine::log(engine::LogLevel::Warn, "PLAY: level %d cannot go from state %d to %d",
+                    levelIndex_ + 1, static_cast<int>(state_), static_cast<int>(next));
+        return false;
+    }
+    state_ = next;
+    return true;
 }
 
 bool GameScene::canTakeInput(ReplayInputKind kind) const {
@@ -380,13 +398,13 @@ bool GameScene::canTakeInput(ReplayInputKind kind) const {
         case ReplayInputKind::Swap:
         case ReplayInputKind::Apply:
         case ReplayInputKind::Disarm:
-            return pendingActions_ == 0 && !celebrating_;
+            return pendingActions_ == 0 && !celebrating();
         case ReplayInputKind::Booster:
             return pendingActions_ == 0;
         case ReplayInputKind::ExtraMoves:
-            return lost_;
+            return state_ == State::Lost;
         case ReplayInputKind::Home:
-            return playing_;
+            return playing();
         case ReplayInputKind::SkipTutorial:
         case ReplayInputKind::SkipBoosterTutorial:
         case ReplayInputKind::Reward:
@@ -398,12 +416,12 @@ bool GameScene::canTakeInput(ReplayInputKind kind) const {
 ReplayOutcome GameScene::outcome() const {
     ReplayOutcome o;
     o.score = score();
-    if (!playing_) {
+    if (!playing()) {
         o.end = PlayEnd::Won;
         o.stars = getScoreStars(levelIndex_ + 1, o.score);
         o.movesLeft = movesAtWin_;
     } else {
-        o.end = lost_ ? PlayEnd::Lost : PlayEnd::Left;
+        o.end = state_ == State::Lost ? PlayEnd::Lost : PlayEnd::Left;
         o.movesLeft = level_.moves;
     }
     return o;

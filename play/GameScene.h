@@ -79,7 +79,11 @@ public:
         bool writeReplay = true;
     };
 
-    // Where a play stands.
+    // Where a play stands. The scene keeps one of these (never Settling: that is Idle with
+    // board animations running, which the count of them tells) and changes it only through
+    // enterState, which knows the ways from one to the next:
+    //   Idle -> Lost (no move left) -> Idle (moves given back)
+    //   Idle -> WonWaiting (goals met) -> Celebrating (the wait is over) -> Ended
     enum class State {
         Idle,         // input open
         Settling,     // animations running
@@ -178,8 +182,13 @@ public:
     [[nodiscard]] int movesMade() const { return movesMade_; }
     [[nodiscard]] int shuffles() const { return shuffles_; }
     [[nodiscard]] int losses() const { return losses_; }
-    [[nodiscard]] bool playing() const { return playing_; }
-    [[nodiscard]] bool celebrating() const { return celebrating_; }
+    // Until the level is won.
+    [[nodiscard]] bool playing() const { return state_ == State::Idle || state_ == State::Lost; }
+    // From the end of the win's wait on (the celebration cashes the moves in, then the win
+    // popup): input is ignored.
+    [[nodiscard]] bool celebrating() const {
+        return state_ == State::Celebrating || state_ == State::Ended;
+    }
     [[nodiscard]] double celebrationStart() const { return celebrationStart_; }
     [[nodiscard]] bool movesWarned() const { return movesWarned_; }
     [[nodiscard]] PowerUp armedBooster() const { return armedBooster_; }
@@ -198,7 +207,6 @@ public:
     [[nodiscard]] ReplayOutcome outcomeAs(PlayEnd end) const;
     [[nodiscard]] const ReplayRecorder& recorder() const { return recorder_; }
     [[nodiscard]] uint32_t engineSeed() const { return engineSeed_; }
-    [[nodiscard]] const BoardGeometry& geometry() const { return geometry_; }
     // Where a finger swaps two cells: from the centre of one to the centre of the other.
     [[nodiscard]] engine::Vec2 cellPoint(const Coords& cell) const;
 
@@ -214,7 +222,6 @@ public:
     [[nodiscard]] engine::Node* boosterBadge(int slot) const;
     [[nodiscard]] UIButton* plusButton(int slot) const;
     [[nodiscard]] engine::Node* boosterEffect() const { return boosterEffect_; }
-    [[nodiscard]] engine::Node* tutorialHand() const { return tutorialHand_; }
     [[nodiscard]] engine::Label* tutorialText() const { return tutorialText_; }
     [[nodiscard]] engine::DrawNode* tutorialPanel() const { return tutorialPanel_; }
     [[nodiscard]] engine::MenuItemLabel* tutorialSkip() const { return tutorialSkip_; }
@@ -257,6 +264,9 @@ private:
     void initKeyListener();
     void setUpTutorial();
     void runSettleChain(Settle from);
+    // The one place the play's state changes; a way the play cannot take is logged and
+    // refused. Returns whether the state is now `next`.
+    bool enterState(State next);
     void lose();
     void win();
     void startMovesPulse();
@@ -264,6 +274,22 @@ private:
     void record(ReplayInput input);
     void finishRecord(PlayEnd end, double endTime);
     // --- GameSceneHud.cpp ---
+    // What the play offers of the boosters, decided (and, for the unlock, written to the
+    // profile) before any view is built.
+    struct BoosterAccess {
+        bool wasActivated = false;     // boosters were unlocked before this play
+        bool boosterTutorial = false;  // this play unlocks them and teaches them
+        bool plusButtons = false;      // a boosters video may be offered now
+    };
+    BoosterAccess unlockBoosters(int levelNumber);
+    void initCounters();
+    void initGoals(int levelNumber);
+    void initLevelBackground();
+    void initDecorations();
+    void initMascot();
+    void initSwapTutorial();
+    void initPlusButtons();
+    void initMenu();
     void initBoosterBar(bool activated, bool boosterTutorial);
     void initBoosterTutorial();
     void showBooster(int slot, bool visible);
@@ -313,15 +339,11 @@ private:
     int movesMade_ = 0;
     bool boosterApplied_ = false;  // a booster was used since the board last settled
     int shuffles_ = 0;             // reshuffles in a row without a valid swap
-    bool celebrating_ = false;
+    State state_ = State::Idle;    // never Settling (see State)
     double celebrationStart_ = 0;  // engine time the celebration began
-    bool playing_ = true;          // until the level is won
     bool movesWarned_ = false;
     int losses_ = 0;
-    bool lost_ = false;        // the lose popup is up
-    bool winWaiting_ = false;  // done() found the win; the wait runs
-    bool ended_ = false;       // the win popup was asked for
-    int movesAtWin_ = 0;       // moves left when the goals were met
+    int movesAtWin_ = 0;  // moves left when the goals were met
     bool inSettleChain_ = false;
     PraiseWindow praise_;
 

@@ -50,14 +50,44 @@ const Config& config() {
 }  // namespace
 
 void GameScene::initUI(int levelNumber) {
+    // The profile first, the views after: the booster unlock of level 7 writes the profile,
+    // and the views only read what it decided.
+    const BoosterAccess access = unlockBoosters(levelNumber);
+
     auto* cache = engine::SpriteFrameCache::getInstance();
     for (const char* atlas : kPlayAtlases) cache->addSpriteFramesWithFile(atlas);
     // The praise words and the banner are shown centred on places of their own: their
     // frames must be fitted even when the play is the first screen after the splash.
     initSpriteFrames();
-    const Config& cfg = config();
-    const float scale = getContentScaleFactor();
 
+    initCounters();
+    initGoals(levelNumber);
+    initLevelBackground();
+    initDecorations();
+    initMascot();
+    initSwapTutorial();
+    initHomeButton();
+    if (access.plusButtons) initPlusButtons();
+    onBoosterApplied_ = [] {};
+    initBoosterBar(access.wasActivated, access.boosterTutorial);
+    initMenu();
+}
+
+GameScene::BoosterAccess GameScene::unlockBoosters(int levelNumber) {
+    Context* context = Context::getInstance();
+    BoosterAccess access;
+    access.wasActivated = context->boostersActivated;
+    if (levelNumber == kBoosterLevel && !access.wasActivated) {
+        context->activateBoosters(true);
+        access.boosterTutorial = true;
+    } else if (access.wasActivated && context->waitForAdBoostersAvailable() <= 0) {
+        access.plusButtons = true;
+    }
+    return access;
+}
+
+void GameScene::initCounters() {
+    const Config& cfg = config();
     scoreLabel_ = UILabel::create(score(), 80);
     scoreLabel_->setPosition(getFrameOffset("score_ui_txt.png"));
     addChild(scoreLabel_, cfg.movesLeftIndex);
@@ -67,8 +97,12 @@ void GameScene::initUI(int levelNumber) {
         engine::Vec2{static_cast<float>(cfg.movesLeftX), static_cast<float>(cfg.movesLeftY)});
     movesLabel_->setContentSize(engine::Size{200, 200});
     addChild(movesLabel_, cfg.movesLeftIndex);
+}
 
-    // Goals, in ascending kind order, one configured slot each.
+void GameScene::initGoals(int levelNumber) {
+    const Config& cfg = config();
+    const float scale = getContentScaleFactor();
+    // In ascending kind order, one configured slot each.
     std::size_t slot = 0;
     for (const auto& [kind, count] : level_.goals) {
         if (slot >= cfg.countIconsCoords.size() || slot >= cfg.countLabelsOffsets.size()) {
@@ -94,14 +128,20 @@ void GameScene::initUI(int levelNumber) {
         goalIcons_[kind] = icon;
         ++slot;
     }
+}
 
+void GameScene::initLevelBackground() {
     // The background of the level's planet, at full opacity.
+    const Config& cfg = config();
     auto background = cfg.backgrounds.find(level_.background);
     initBackgroundByPath(
         "backgrounds/" + (background != cfg.backgrounds.end() ? background->second : std::string()),
         255);
+}
 
-    // Decorations; three of them are the hidden score stars, four the booster badges.
+void GameScene::initDecorations() {
+    // Three of them are the hidden score stars, four the booster badges.
+    const Config& cfg = config();
     for (const auto& [frame, z] : cfg.elementsIndexes) {
         engine::Sprite* sprite = createSpriteWithOffset(frame);
         addChild(sprite, z);
@@ -113,82 +153,78 @@ void GameScene::initUI(int levelNumber) {
         for (std::size_t i = 0; i < kBoosters.size(); ++i)
             if (frame == kBoosters[i].badgeFrame) boosterBadges_[i] = sprite;
     }
+}
 
+void GameScene::initMascot() {
     // The mascot of the level, idling fifteen times before it gets bored.
     const std::string skeleton = "animations/space_" + level_.space + "_export_small";
     mascot_ = engine::SkeletonAnimation::createWithFile(skeleton + ".json", skeleton + ".atlas");
-    if (mascot_ != nullptr) {
-        const std::pair<const char*, const char*> mixes[] = {
-            {kMascotIdle, kMascotBored}, {kMascotIdle, kMascotHappy}, {kMascotBored, kMascotHappy},
-            {kMascotHappy, kMascotIdle}, {kMascotIdle, kMascotWin},   {kMascotHappy, kMascotWin},
-            {kMascotBored, kMascotWin}};
-        for (const auto& [from, to] : mixes) mascot_->setMix(from, to, 0.5f);
-        mascot_->setAnimation(0, kMascotIdle, false);
-        for (int i = 1; i < 15; ++i) mascot_->addAnimation(0, kMascotIdle, false);
-        mascot_->addAnimation(0, kMascotBored, true);
-        // The frame's offset is read as it stands (it is not fitted).
-        engine::Vec2 at = kDesignCentre;
-        if (engine::SpriteFrame* place = getSpriteFrameByName("UI_character.png"))
-            at = place->getOffsetInPixels() + kDesignCentre;
-        mascot_->setPosition(at);
-        mascot_->setAnchorPoint(engine::Vec2{0.5f, 0.0f});
-        addChild(mascot_, cfg.characterIndex);
-    }
+    if (mascot_ == nullptr) return;
+    const std::pair<const char*, const char*> mixes[] = {
+        {kMascotIdle, kMascotBored}, {kMascotIdle, kMascotHappy}, {kMascotBored, kMascotHappy},
+        {kMascotHappy, kMascotIdle}, {kMascotIdle, kMascotWin},   {kMascotHappy, kMascotWin},
+        {kMascotBored, kMascotWin}};
+    for (const auto& [from, to] : mixes) mascot_->setMix(from, to, 0.5f);
+    mascot_->setAnimation(0, kMascotIdle, false);
+    for (int i = 1; i < 15; ++i) mascot_->addAnimation(0, kMascotIdle, false);
+    mascot_->addAnimation(0, kMascotBored, true);
+    // The frame's offset is read as it stands (it is not fitted).
+    engine::Vec2 at = kDesignCentre;
+    if (engine::SpriteFrame* place = getSpriteFrameByName("UI_character.png"))
+        at = place->getOffsetInPixels() + kDesignCentre;
+    mascot_->setPosition(at);
+    mascot_->setAnchorPoint(engine::Vec2{0.5f, 0.0f});
+    addChild(mascot_, config().characterIndex);
+}
 
+void GameScene::initSwapTutorial() {
+    // The swap tutorial's skip item (it joins the menu), panel and text.
+    if (level_.tutorialMoves.empty()) return;
+    const Config& cfg = config();
+    const Lang::Item skip = Context::getInstance()->getLangItem(Lang::TutorialSkip);
+    tutorialSkip_ = engine::MenuItemLabel::create(UILabel::create(skip.text, skip.size));
+    tutorialSkip_->setPosition(kSkipPosition);
+    tutorialSkip_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
+    tutorialSkip_->setCallback([this](engine::Ref*) { skipTutorial(); });
+    tutorialPanel_ = engine::DrawNode::create(2);
+    addChild(tutorialPanel_, cfg.tutorialBlankIndex + 1);
+    tutorialText_ = UILabel::create("", 150);
+    tutorialText_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
+    addChild(tutorialText_, cfg.tutorialBlankIndex + 2);
+}
+
+void GameScene::initPlusButtons() {
+    const Config& cfg = config();
+    const float scale = getContentScaleFactor();
+    for (std::size_t i = 0; i < kBoosters.size(); ++i) {
+        // Both frames are fitted once per process (the caches keep the places); the pressed
+        // one is drawn at the released one's place.
+        const engine::Vec2 at = getFrameOffset(kBoosters[i].plusFrame);
+        ensureFitted(kBoosters[i].plusDownFrame);
+        UIButton* plus =
+            UIButton::createWithFrameNames(kBoosters[i].plusFrame, kBoosters[i].plusDownFrame);
+        plus->setPosition(at);
+        plus->setScale(scale);
+        const int index = static_cast<int>(i);
+        plus->addTouchEventListener(
+            [this, index](engine::Ref*, engine::Button::TouchEventType type) {
+                if (type == engine::Button::TouchEventType::Ended) openBoostersPopup(index);
+            });
+        addChild(plus, cfg.menuIndex + 1);
+        plusButtons_[i] = plus;
+    }
+}
+
+void GameScene::initMenu() {
+    // The booster buttons and the skip items, in one menu.
     std::vector<engine::MenuItem*> items;
-    // The swap tutorial's skip item, panel and text.
-    if (!level_.tutorialMoves.empty()) {
-        const Context* context = Context::getInstance();
-        const Lang::Item skip = context->getLangItem(Lang::TutorialSkip);
-        tutorialSkip_ = engine::MenuItemLabel::create(UILabel::create(skip.text, skip.size));
-        tutorialSkip_->setPosition(kSkipPosition);
-        tutorialSkip_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
-        tutorialSkip_->setCallback([this](engine::Ref*) { skipTutorial(); });
-        items.push_back(tutorialSkip_);
-        tutorialPanel_ = engine::DrawNode::create(2);
-        addChild(tutorialPanel_, cfg.tutorialBlankIndex + 1);
-        tutorialText_ = UILabel::create("", 150);
-        tutorialText_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
-        addChild(tutorialText_, cfg.tutorialBlankIndex + 2);
-    }
-
-    initHomeButton();
-
-    // Boosters unlock on level 7, with their tutorial; plus buttons only when an ad for
-    // boosters may be watched now.
-    Context* context = Context::getInstance();
-    const bool activated = context->boostersActivated;
-    bool boosterTutorial = false;
-    if (levelNumber == kBoosterLevel && !activated) {
-        context->activateBoosters(true);
-        boosterTutorial = true;
-    } else if (activated && context->waitForAdBoostersAvailable() <= 0) {
-        for (std::size_t i = 0; i < kBoosters.size(); ++i) {
-            // Each frame is fitted once per process (the caches keep the places).
-            const engine::Vec2 at = getFrameOffset(kBoosters[i].plusFrame);
-            getFrameOffset(kBoosters[i].plusDownFrame);
-            UIButton* plus =
-                UIButton::createWithFrameNames(kBoosters[i].plusFrame, kBoosters[i].plusDownFrame);
-            plus->setPosition(at);
-            plus->setScale(scale);
-            const int index = static_cast<int>(i);
-            plus->addTouchEventListener(
-                [this, index](engine::Ref*, engine::Button::TouchEventType type) {
-                    if (type == engine::Button::TouchEventType::Ended) openBoostersPopup(index);
-                });
-            addChild(plus, cfg.menuIndex + 1);
-            plusButtons_[i] = plus;
-        }
-    }
-    onBoosterApplied_ = [] {};
-    initBoosterBar(activated, boosterTutorial);
+    if (tutorialSkip_ != nullptr) items.push_back(tutorialSkip_);
     for (engine::MenuItemSprite* button : boosterButtons_) items.push_back(button);
     if (boosterTutorialSkip_ != nullptr) items.push_back(boosterTutorialSkip_);
-
     menu_ = engine::Menu::createWithArray(items);
     menu_->setPosition(engine::Vec2{0, 0});
     menu_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
-    addChild(menu_, cfg.menuIndex);
+    addChild(menu_, config().menuIndex);
 }
 
 void GameScene::initBoosterBar(bool activated, bool boosterTutorial) {

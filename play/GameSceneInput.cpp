@@ -65,7 +65,7 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
 }
 
 void GameScene::handleStroke(const engine::Vec2& start, const engine::Vec2& end) {
-    if (celebrating_) return;
+    if (celebrating()) return;
     if (armedBooster_ == PowerUp::None || pendingActions_ != 0) {
         std::optional<StrokeCells> cells = strokeToCells(start.x, start.y, end.x, end.y, geometry_);
         if (cells) trySwap(cells->from, cells->to);
@@ -77,7 +77,7 @@ void GameScene::handleStroke(const engine::Vec2& start, const engine::Vec2& end)
 // --- Swaps -----------------------------------------------------------------------------------
 
 bool GameScene::trySwap(const Coords& from, const Coords& to) {
-    if (celebrating_ || !board_) return false;
+    if (celebrating() || !board_) return false;
     if (!from.inside() || !to.inside() || std::abs(from.x - to.x) + std::abs(from.y - to.y) != 1)
         return false;
     SwapGate gate;
@@ -160,7 +160,7 @@ bool GameScene::skipTutorial() {
 // --- Boosters on the board ---------------------------------------------------------------------
 
 bool GameScene::applyBooster(std::optional<Coords> cell) {
-    if (celebrating_ || !board_) return false;
+    if (celebrating() || !board_) return false;
     if (armedBooster_ == PowerUp::None || pendingActions_ != 0) return false;
     if (!cell || !cell->inside()) {
         // Touched beside the board: the booster is put down, unused.
@@ -240,7 +240,7 @@ void GameScene::onKey(PlayKey key) {
     switch (action.kind) {
         case KeyAction::Kind::Swap:
             // With a booster armed, the pieces stay; the booster is applied with its key.
-            if (armedBooster_ == PowerUp::None && !celebrating_) trySwap(action.from, action.to);
+            if (armedBooster_ == PowerUp::None && !celebrating()) trySwap(action.from, action.to);
             break;
         case KeyAction::Kind::Apply:
             applyBooster(action.from);

@@ -212,10 +212,10 @@ void GameScene::partyStart() {
 }
 
 void GameScene::partyEnd() {
-    if (ended_) return;
+    if (state_ != State::Celebrating) return;
     const int m = level_.moves;
     if (m <= 0) {
-        ended_ = true;
+        enterState(State::Ended);
         reportResult("win");
         Context::getInstance()->setScore(Level::current, score());
         finishRecord(PlayEnd::Won, playTime_);

@@ -13,13 +13,13 @@
 #include "play/detail/ButtonTitles.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
-#include "services/WatchAd.h"
 #include "ui/Audio.h"
 #include "ui/LivesPopup.h"
 #include "ui/Pulsing.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UIScene.h"
+#include "ui/ads/WatchAd.h"
 
 namespace vantile {
 

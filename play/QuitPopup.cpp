@@ -21,15 +21,14 @@ constexpr float kLifeScale = 0.33f;
 
 }  // namespace
 
-QuitPopup* QuitPopup::create(engine::Node* scene, int level, GameScene* game) {
-    return createAutoreleased<QuitPopup>(scene, level, game);
+QuitPopup* QuitPopup::create(engine::Node* scene, int level) {
+    return createAutoreleased<QuitPopup>(scene, level);
 }
 
-bool QuitPopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* game) {
+bool QuitPopup::initWithScene(engine::Node* /*scene*/, int level) {
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     level_ = level;
-    game_ = game;
     setName(kName);
     popupparts::finishButton(dynamic_cast<UIButton*>(getChildByName("button_x")), "quit_close");
 

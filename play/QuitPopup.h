@@ -8,7 +8,6 @@ class Node;
 
 namespace vantile {
 
-class GameScene;
 class UIButton;
 
 // The quit popup, shown by the game scene's home button while a level is played: the
@@ -20,12 +19,12 @@ class UIButton;
 // Node names: the popup "quit_popup", its buttons "quit_to_map" and "quit_close".
 class QuitPopup : public Popup {
 public:
-    // A new popup for level index `level` over `game` (not shown: the caller adds it with
-    // addToScene). Autoreleased; null when it cannot be built.
-    static QuitPopup* create(engine::Node* scene, int level, GameScene* game);
+    // A new popup for level index `level` over the play on `scene` (not shown: the caller adds it
+    // with addToScene). Autoreleased; null when it cannot be built.
+    static QuitPopup* create(engine::Node* scene, int level);
 
     // The level's title, the map button, the mascot, the life and its "-1".
-    virtual bool initWithScene(engine::Node* scene, int level, GameScene* game);
+    virtual bool initWithScene(engine::Node* scene, int level);
     // "quit_confirmed" (level number), the in-game music stops and the map (focused on the
     // level, nothing completed) replaces the play. Nothing is reported and the life stays
     // spent.
@@ -34,21 +33,17 @@ public:
     void back() override;
 
     [[nodiscard]] int level() const { return level_; }
-    [[nodiscard]] GameScene* game() const { return game_; }
     [[nodiscard]] UIButton* toMapButton() const { return toMapButton_; }
 
     static constexpr const char* kName = "quit_popup";
 
-    bool init(engine::Node* scene, int level, GameScene* game) {
-        return initWithScene(scene, level, game);
-    }
+    bool init(engine::Node* scene, int level) { return initWithScene(scene, level); }
 
 protected:
     using Popup::init;
 
 private:
     int level_ = 0;
-    GameScene* game_ = nullptr;  // the play under the popup (it outlives the popup)
     UIButton* toMapButton_ = nullptr;
     bool closing_ = false;  // a button was answered: later presses do nothing
 };

@@ -28,7 +28,6 @@ public:
 
     // Whether finish() writes files (on by default).
     void setWriting(bool on) { writing_ = on; }
-    [[nodiscard]] bool writing() const { return writing_; }
     [[nodiscard]] bool started() const { return started_; }
     [[nodiscard]] bool finished() const { return finished_; }
     [[nodiscard]] const ReplayRecord& record() const { return record_; }

@@ -12,15 +12,14 @@
 
 namespace vantile {
 
-TooManyShufflePopup* TooManyShufflePopup::create(engine::Node* scene, int level, GameScene* game) {
-    return createAutoreleased<TooManyShufflePopup>(scene, level, game);
+TooManyShufflePopup* TooManyShufflePopup::create(engine::Node* scene, int level) {
+    return createAutoreleased<TooManyShufflePopup>(scene, level);
 }
 
-bool TooManyShufflePopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* game) {
+bool TooManyShufflePopup::initWithScene(engine::Node* /*scene*/, int level) {
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     level_ = level;
-    game_ = game;
     setName(kName);
     popupparts::finishButton(dynamic_cast<UIButton*>(getChildByName("button_x")), "shuffle_close");
     screenView("too_many_shuffle");
@@ -31,13 +30,12 @@ bool TooManyShufflePopup::initWithScene(engine::Node* /*scene*/, int level, Game
                    [this] { keepTrying(); }),
         "shuffle_keep_trying");
     if (context->getLives() < 1) {
-        secondButton_ = popupparts::finishButton(
-            initButton(Popup::Window2of2Button,
-                       context->getLangItem(Lang::TooManyShuffleNoMoreLives),
-                       [this] { noMoreLives(); }),
-            "shuffle_no_more_lives");
+        popupparts::finishButton(initButton(Popup::Window2of2Button,
+                                            context->getLangItem(Lang::TooManyShuffleNoMoreLives),
+                                            [this] { noMoreLives(); }),
+                                 "shuffle_no_more_lives");
     } else {
-        secondButton_ = popupparts::finishButton(
+        popupparts::finishButton(
             initButton(Popup::Window2of2Button, context->getLangItem(Lang::TooManyShufflePlayAgain),
                        [this] { playAgain(); }),
             "shuffle_play_again");

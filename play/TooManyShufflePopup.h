@@ -8,9 +8,6 @@ class Node;
 
 namespace vantile {
 
-class GameScene;
-class UIButton;
-
 // The too-many-shuffles popup, shown when the board of a play had to be reshuffled seven
 // times in a row: the level's mascot looking sad, "keep trying" (the play goes on; the board
 // keeps reshuffling underneath, the popup holds no input), and either "play again" (a new
@@ -21,13 +18,13 @@ class UIButton;
 // "shuffle_play_again" or "shuffle_no_more_lives", and "shuffle_close".
 class TooManyShufflePopup : public Popup {
 public:
-    // A new popup for level index `level` over `game`; the caller adds it with addToScene.
-    // Autoreleased; null when it cannot be built.
-    static TooManyShufflePopup* create(engine::Node* scene, int level, GameScene* game);
+    // A new popup for level index `level` over the play on `scene`; the caller adds it with
+    // addToScene. Autoreleased; null when it cannot be built.
+    static TooManyShufflePopup* create(engine::Node* scene, int level);
 
     // "too_many_shuffle" screen view, the level's title, the mascot, the two buttons (the
     // second chosen by the lives left now).
-    virtual bool initWithScene(engine::Node* scene, int level, GameScene* game);
+    virtual bool initWithScene(engine::Node* scene, int level);
     // The popup goes; the play goes on ("game" screen view).
     virtual void keepTrying();
     // A new play of the level replaces this one.
@@ -38,23 +35,16 @@ public:
     void back() override;
 
     [[nodiscard]] int level() const { return level_; }
-    [[nodiscard]] GameScene* game() const { return game_; }
-    // The second button (play again, or no more lives).
-    [[nodiscard]] UIButton* secondButton() const { return secondButton_; }
 
     static constexpr const char* kName = "too_many_shuffles_popup";
 
-    bool init(engine::Node* scene, int level, GameScene* game) {
-        return initWithScene(scene, level, game);
-    }
+    bool init(engine::Node* scene, int level) { return initWithScene(scene, level); }
 
 protected:
     using Popup::init;
 
 private:
     int level_ = 0;
-    GameScene* game_ = nullptr;  // the play under the popup (it outlives the popup)
-    UIButton* secondButton_ = nullptr;
     bool closing_ = false;  // a button was answered: later presses do nothing
 };
 

@@ -54,6 +54,10 @@ void WinPopup::setRateAppOpener(RateAppOpener opener) {
     rateAppOpener() = std::move(opener);
 }
 
+bool WinPopup::hasRateAppOpener() {
+    return static_cast<bool>(rateAppOpener());
+}
+
 WinPopup* WinPopup::create(engine::Node* scene, int level, int score) {
     return createAutoreleased<WinPopup>(scene, level, score);
 }

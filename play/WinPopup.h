@@ -27,6 +27,7 @@ public:
     // Installs (or, empty, removes) the opener. Without one no rate prompt is counted and
     // next goes straight on, with one log line.
     static void setRateAppOpener(RateAppOpener opener);
+    [[nodiscard]] static bool hasRateAppOpener();
 
     // The popup of the play of level index `level` that scored `score`, for the scene, not
     // shown (the caller adds it with addToScene). Counts one more level for the interstitial

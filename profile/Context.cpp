@@ -20,6 +20,7 @@
 #include "platform/Activity.h"
 #include "platform/RemoteConfig.h"
 #include "profile/Notifications.h"
+#include "profile/languages/Languages.h"
 
 namespace vantile {
 
@@ -181,7 +182,7 @@ constexpr SavedField kSavedFields[] = {
     {"collected", IntPairs{&Context::collected, "id", "count"}},
     {"scores", IntPairs{&Context::scores, "level", "score"}},
     {"achievements", Badges{&Context::achievements}},
-    {"lang", Text{&Context::lang, "en"}},
+    {"lang", Text{&Context::lang, kDefaultLanguage}},
     {"userid", Text{&Context::userid, ""}},
     {"toNotifyFullOfLives", Real{&Context::toNotifyFullOfLives, 0}},
     {"toNotifyReminder1Day", Real{&Context::toNotifyReminder1Day, 0}},
@@ -355,14 +356,10 @@ void Context::load() {
                              .callString("getDefaultLanguage", platform::Activity::kStringSig)
                              .value_or("");
     engine::log(engine::LogLevel::Info, "langugage %s", device.c_str());
-    if (intentionallySetLang == 0 && lang == "en") {
-        for (const char* code : {"de", "pt", "es", "ru", "pl", "fr"}) {
-            if (device == code) {
-                lang = device;
-                needsSave = true;
-                break;
-            }
-        }
+    if (intentionallySetLang == 0 && lang == kDefaultLanguage && device != kDefaultLanguage &&
+        findLanguage(device) != nullptr) {
+        lang = device;
+        needsSave = true;
     }
     langTable.load("lang.plist", lang);
 

@@ -217,7 +217,9 @@ public:
         item.text = buffer;
         return item;
     }
-    // "fonts/Aire.ttf" for "pl" and "ru", "fonts/dimbo.ttf" otherwise.
+    // The font of the current language's row in kLanguages (profile/languages/Languages.h):
+    // "fonts/Aire.ttf" for "pl" and "ru", "fonts/dimbo.ttf" for the others and for a code
+    // the game does not speak.
     [[nodiscard]] std::string getFont() const;
     void setLang(const std::string& code);
 

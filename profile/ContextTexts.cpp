@@ -1,5 +1,6 @@
 // Texts of the current language and the font that draws them.
 #include "profile/Context.h"
+#include "profile/languages/Languages.h"
 
 namespace vantile {
 
@@ -8,7 +9,8 @@ Lang::Item Context::getLangItem(const std::string& key) const {
 }
 
 std::string Context::getFont() const {
-    return lang == "pl" || lang == "ru" ? "fonts/Aire.ttf" : "fonts/dimbo.ttf";
+    const Language* language = findLanguage(lang);
+    return std::string(language ? language->font : kDisplayFontFile);
 }
 
 void Context::setLang(const std::string& code) {

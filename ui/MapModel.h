@@ -31,7 +31,6 @@ public:
     MapModel(int lastLevel, int levelCount);
 
     [[nodiscard]] int lastLevel() const { return lastLevel_; }
-    [[nodiscard]] int levelCount() const { return levelCount_; }
 
     // lastLevel / 6 + 1, plus one page more when lastLevel % 6 is above 2, so
     // the current level never sits at the very top of the map.

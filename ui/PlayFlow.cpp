@@ -2,14 +2,11 @@
 
 #include "profile/Context.h"
 #include "ui/SceneRoutes.h"
-#include "ui/TermsScene.h"
 
 namespace vantile {
 
 void playFromSplash() {
     if (!Context::getInstance()->isTermsAccepted()) {
-        if (!SceneRoutes::has(SceneRoute::Terms))
-            SceneRoutes::set(SceneRoute::Terms, [] { return TermsScene::createScene(); });
         SceneRoutes::replaceWith(SceneRoute::Terms);
         return;
     }

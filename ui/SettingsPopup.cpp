@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "platform/Activity.h"
 #include "profile/Context.h"
+#include "profile/languages/Languages.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
 #include "ui/StartScene.h"
@@ -178,14 +179,14 @@ void SettingsPopup::initLanguages() {
     menu->setAnchorPoint(Vec2(0.5f, 0.5f));
     menu->setPosition(Vec2(0, 0));
     flags_.clear();
-    for (const char* code : kLanguages) {
-        const std::string frame = std::string("ui_flag_") + code + ".png";
+    for (const Language& row : kLanguages) {
+        const std::string frame = flagFrame(row.code);
         Vec2 at;
         engine::Sprite* normal = createSprite(frame, at);
         engine::Sprite* pressed = createSprite(frame);
         normal->setAnchorPoint(Vec2(0.5f, 0.5f));
         pressed->setAnchorPoint(Vec2(0.5f, 0.5f));
-        const std::string language = code;
+        const std::string language(row.code);
         auto* item = engine::MenuItemSprite::create(
             normal, pressed, [this, language](engine::Ref*) { chooseLanguage(language); });
         item->setAnchorPoint(Vec2(0.5f, 0.5f));

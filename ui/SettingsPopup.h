@@ -14,15 +14,13 @@ class Sprite;
 namespace vantile {
 
 // The settings popup, over the map: three switches (music, sounds,
-// notifications), the seven language flags, the privacy policy button and the
+// notifications), one flag per language of kLanguages
+// (profile/languages/Languages.h) in its order, the privacy policy button and the
 // consent link. Every change is saved at once and reported. A new language
 // rebuilds the popup in that language at once; closing it rebuilds the map.
 // Its title opens the credits.
 class SettingsPopup : public Popup {
 public:
-    // The languages, in the order their flags are shown.
-    static constexpr const char* kLanguages[7] = {"en", "pl", "es", "pt", "de", "fr", "ru"};
-
     // A new popup for the scene (the flag has no effect); the caller adds it with
     // addToScene. Autoreleased; null when it cannot be built.
     static SettingsPopup* create(engine::Node* scene, bool unused);

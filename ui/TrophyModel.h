@@ -51,10 +51,6 @@ public:
     void load(Context& context);
 
     [[nodiscard]] const std::vector<Context::BadgeCollected>& strip() const { return strip_; }
-    [[nodiscard]] const std::vector<Context::BadgeToClaim>& toClaim() const { return toClaim_; }
-    [[nodiscard]] const std::vector<Context::BadgeInProgress>& inProgress() const {
-        return inProgress_;
-    }
     [[nodiscard]] const std::optional<Challenge>& current() const { return current_; }
 
     // "100%" for a claimable challenge, otherwise done * 100 / needed as "%d%%"

@@ -88,6 +88,10 @@ engine::Vec2 UIElement::getFrameOffset(const std::string& name) {
     return position;
 }
 
+void UIElement::ensureFitted(const std::string& name) {
+    static_cast<void>(getFrameOffset(name));
+}
+
 engine::Sprite* UIElement::createSprite(const std::string& name, engine::Vec2& position) {
     position = getFrameOffset(name);
     return createSprite(name);

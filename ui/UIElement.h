@@ -53,6 +53,9 @@ public:
     // The design-space place of a frame, from the frame cache of UICaches; fits the
     // frame on first use. A missing frame gives the design centre (not cached).
     virtual engine::Vec2 getFrameOffset(const std::string& name);
+    // Fits the frame through the same cache without asking its place: for a frame drawn
+    // at another frame's place (a button's pressed image).
+    void ensureFitted(const std::string& name);
     // Writes getFrameOffset(name) to position and returns a new sprite of the frame
     // (not placed).
     virtual engine::Sprite* createSprite(const std::string& name, engine::Vec2& position);

@@ -60,7 +60,6 @@ public:
     [[nodiscard]] engine::Sprite* wheel() const { return wheel_; }
     [[nodiscard]] UIButton* spinButton() const { return spinButton_; }
     [[nodiscard]] UIButton* watchAdButton() const { return watchAdButton_; }
-    [[nodiscard]] const std::vector<engine::Sprite*>& bulbs() const { return bulbs_; }
     [[nodiscard]] bool isAdReady() const { return adReady_; }
     // The prize of the spin on this screen ("" before the spin).
     [[nodiscard]] const std::string& prize() const { return prize_; }

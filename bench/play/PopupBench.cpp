@@ -54,13 +54,13 @@ engine::Node* show(Kind kind, GameScene* scene) {
         case None:
             return nullptr;
         case Quit:
-            if (auto* p = vantile::QuitPopup::create(scene, kLevel, scene)) {
+            if (auto* p = vantile::QuitPopup::create(scene, kLevel)) {
                 p->addToScene(scene);
                 return p;
             }
             return nullptr;
         case TooManyShuffles:
-            if (auto* p = vantile::TooManyShufflePopup::create(scene, kLevel, scene)) {
+            if (auto* p = vantile::TooManyShufflePopup::create(scene, kLevel)) {
                 p->addToScene(scene);
                 return p;
             }

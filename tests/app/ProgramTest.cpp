@@ -455,6 +455,77 @@ TEST_F(ProgramTest, AReplayOnlyGoesWithHeadlessAndASize) {
     EXPECT_NE(sized.err.find("REPLAY: refused"), std::string::npos) << sized.err;
 }
 
+// --level FILE: the file's own level from its goals popup, on a scratch profile. Level 27
+// with a move limit of 1 instead of 19: one swap that makes a match and the lose popup shows,
+// which the packaged level 27 would not do.
+const char* const kOneMoveScript = R"(wait-for goals_play 30
+wait 1
+screenshot goals
+tap-node goals_play
+swap 4 8 5 8
+wait-for lose_popup 30
+screenshot lost
+)";
+
+TEST_F(ProgramTest, ALevelFilePlaysFromItsGoalsPopupOnAScratchProfile) {
+    std::string level = readAll(std::string(VANTILE_ASSETS_DIR) + "/levels/level_027.txt");
+    ASSERT_EQ(level.rfind("1027 19 ", 0), 0u) << level;
+    level.replace(0, 8, "1027 1 ");
+    dir_.write("level_027.txt", level);
+    dir_.write("one.script", kOneMoveScript);
+    Outcome r = run(dir_, {"--level", dir_.file("level_027.txt"), "--headless", "--script",
+                           dir_.file("one.script"), "--screenshot-dir", shots()});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("\"ok\": true, \"finished\": true"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(shots() + "/goals.png"));
+    EXPECT_TRUE(std::filesystem::exists(shots() + "/lost.png"));
+    // The player's data folder was never made.
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("xdg")));
+
+    // In a window (SDL's dummy video driver), in real time: the same play.
+    Outcome window = run(dir_, {"--level", dir_.file("level_027.txt"), "--script",
+                                dir_.file("one.script"), "--screenshot-dir", shots()});
+    ASSERT_EQ(window.status, 0) << window.err << window.out;
+    EXPECT_NE(window.out.find("\"ok\": true, \"finished\": true"), std::string::npos) << window.out;
+
+    // Without a script: the goals popup and the level's first moments, in a folder it names.
+    Outcome quick = run(dir_, {"--level", dir_.file("level_027.txt"), "--headless"});
+    ASSERT_EQ(quick.status, 0) << quick.err << quick.out;
+    EXPECT_NE(quick.out.find("\"scene\": \"GameScene\""), std::string::npos) << quick.out;
+    const std::size_t at = quick.out.find("/level_goals.png");
+    ASSERT_NE(at, std::string::npos) << quick.out;
+    const std::size_t start = quick.out.rfind('"', at) + 1;
+    const std::string folder = quick.out.substr(start, at - start);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level_play.png")) << quick.out;
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("xdg")));
+}
+
+TEST_F(ProgramTest, ALevelFileNeedsAReadableFileAndNoPlayerFolder) {
+    dir_.write("level_001.txt", readAll(std::string(VANTILE_ASSETS_DIR) + "/levels/level_001.txt"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--level"}, "--level needs a value"},
+        {{"--level", dir_.file("missing.txt"), "--headless"}, "not a readable file"},
+        {{"--level", dir_.path(), "--headless"}, "not a readable file"},
+        {{"--level", dir_.file("level_001.txt"), "--data-dir", data()},
+         "--data-dir does not go with --level"},
+        {{"--headless", "--replay", "x", "--level", dir_.file("level_001.txt")},
+         "does not go with"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        Outcome r = run(dir_, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data()));
+}
+
 // In a window (SDL's dummy video driver here) the script runs in real time.
 TEST_F(ProgramTest, AScriptRunsInAWindowInRealTime) {
     dir_.write("window.script", "wait 0.3\nscreenshot window\n");

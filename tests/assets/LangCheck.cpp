@@ -454,10 +454,12 @@ std::vector<std::string> checkScripts(const LangTable& table) {
                 problems.push_back(at +
                                    ": character outside Latin-1, Latin Extended-A and Cyrillic");
             }
-            if (lang == "ru" && latin) {
-                problems.push_back(at + ": Latin letters in a Russian text");
+            const vantile::Language* language = vantile::findLanguage(lang);
+            const bool inCyrillic = language && language->script == vantile::Script::Cyrillic;
+            if (inCyrillic && latin) {
+                problems.push_back(at + ": Latin letters in a Cyrillic-script text");
             }
-            if (lang != "ru" && cyrillic) {
+            if (!inCyrillic && cyrillic) {
                 problems.push_back(at + ": Cyrillic letters in a Latin-script text");
             }
         }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "profile/languages/Languages.h"
+
 // Reading lang.plist as raw data and checking it against the rules its texts
 // must follow. The loader keeps everything it finds, wrong types included, so
 // that each check can say exactly what is wrong with which key and language.
@@ -15,8 +17,12 @@
 // list means the table passes.
 namespace langcheck {
 
-// The seven language codes of the game, in the order the settings show them.
-inline const std::vector<std::string> kLanguages = {"en", "de", "es", "fr", "pl", "pt", "ru"};
+// The language codes of the game (vantile::kLanguages), in the order the settings show them.
+inline const std::vector<std::string> kLanguages = [] {
+    std::vector<std::string> codes;
+    for (const vantile::Language& language : vantile::kLanguages) codes.emplace_back(language.code);
+    return codes;
+}();
 
 // One language's entry under a key, as found in the file.
 struct LangEntry {

@@ -45,9 +45,9 @@ std::string plistXml(const std::vector<Row>& rows) {
     return xml + "</dict>\n</plist>\n";
 }
 
-// All seven languages of one key with the same size, English text en and the
-// other languages "<lang>: text".
-std::vector<Row> sevenLanguages(const std::string& key, int size, const std::string& en) {
+// Every language of one key (langcheck::kLanguages) with the same size, English text en,
+// "Текст" in Russian and "<lang> text" in the others.
+std::vector<Row> everyLanguage(const std::string& key, int size, const std::string& en) {
     std::vector<Row> rows;
     for (const auto& lang : langcheck::kLanguages) {
         const std::string text = lang == "en" ? en : (lang == "ru" ? "Текст" : lang + " text");
@@ -80,11 +80,11 @@ bool anyContains(const std::vector<std::string>& problems, const std::string& pa
 // --- Loader --------------------------------------------------------------------
 
 TEST(LangPlistParse, ReadsKeysLanguagesSizesAndTexts) {
-    const auto table = parse(sevenLanguages("goals_play", 100, "Play!"));
+    const auto table = parse(everyLanguage("goals_play", 100, "Play!"));
     ASSERT_EQ(table.size(), 1u);
     const auto& entry = table.at("goals_play");
     ASSERT_TRUE(entry.isDict);
-    ASSERT_EQ(entry.langs.size(), 7u);
+    ASSERT_EQ(entry.langs.size(), langcheck::kLanguages.size());
     EXPECT_EQ(entry.langs.at("en").size, 100);
     EXPECT_EQ(entry.langs.at("en").text, "Play!");
     EXPECT_EQ(entry.langs.at("ru").text, "Текст");
@@ -107,7 +107,7 @@ TEST(LangPlistParse, RejectsARootThatIsNoDictionary) {
 // --- Languages and types ---------------------------------------------------------
 
 TEST(LangChecks, CompleteEntriesPass) {
-    auto rows = sevenLanguages("quit_go_to_map", 90, "Back to map");
+    auto rows = everyLanguage("quit_go_to_map", 90, "Back to map");
     EXPECT_TRUE(langcheck::checkLanguagesAndTypes(parse(rows)).empty());
 }
 
@@ -120,7 +120,7 @@ struct BrokenEntryCase {
 class LangBrokenEntry : public ::testing::TestWithParam<BrokenEntryCase> {};
 
 TEST_P(LangBrokenEntry, IsReported) {
-    auto rows = sevenLanguages("quit_go_to_map", 90, "Back to map");
+    auto rows = everyLanguage("quit_go_to_map", 90, "Back to map");
     if (GetParam().body.empty()) {
         std::erase_if(rows, [](const Row& r) { return r.lang == "pl"; });
     } else {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(LangChecks, LanguageThatIsNoDictionaryIsReported) {
-    auto xml = plistXml(sevenLanguages("rate_app_no", 72, "Not now"));
+    auto xml = plistXml(everyLanguage("rate_app_no", 72, "Not now"));
     // Turn the Portuguese dictionary into a plain string.
     const std::string from = "<key>pt</key><dict>";
     const auto at = xml.find(from);
@@ -161,7 +161,7 @@ TEST(LangChecks, LanguageThatIsNoDictionaryIsReported) {
 }
 
 TEST(LangChecks, UnknownLanguageIsReported) {
-    auto rows = sevenLanguages("rate_app_no", 72, "Not now");
+    auto rows = everyLanguage("rate_app_no", 72, "Not now");
     rows.push_back({"rate_app_no", "zh", entryBody(72, "x")});
     EXPECT_TRUE(
         anyContains(langcheck::checkLanguagesAndTypes(parse(rows)), "unknown language \"zh\""));
@@ -178,7 +178,7 @@ struct WhitespaceCase {
 class LangWhitespace : public ::testing::TestWithParam<WhitespaceCase> {};
 
 TEST_P(LangWhitespace, IsJudged) {
-    const auto table = parse(sevenLanguages("lose_play_again", 72, GetParam().text));
+    const auto table = parse(everyLanguage("lose_play_again", 72, GetParam().text));
     const auto problems = langcheck::checkWhitespace(table);
     if (GetParam().expected == nullptr) {
         EXPECT_TRUE(problems.empty()) << problems.front();
@@ -223,7 +223,7 @@ TEST(LangPrintf, ListsConversionsInOrder) {
 TEST(LangChecks, ConversionsMustMatchWhatTheCodePasses) {
     const std::map<std::string, std::vector<std::string>> formatted = {
         {"window_level_title", {"%d"}}};
-    auto good = sevenLanguages("window_level_title", 110, "Level %d");
+    auto good = everyLanguage("window_level_title", 110, "Level %d");
     for (auto& r : good) {
         if (r.lang != "en") r.body = entryBody(110, r.lang == "ru" ? "Уровень %d" : "Niveau %d");
     }
@@ -246,7 +246,7 @@ TEST(LangChecks, ConversionsMustMatchWhatTheCodePasses) {
 }
 
 TEST(LangChecks, PercentInATextThatIsNeverFormattedIsReported) {
-    auto rows = sevenLanguages("lottery_spin", 100, "Spin 100%!");
+    auto rows = everyLanguage("lottery_spin", 100, "Spin 100%!");
     EXPECT_TRUE(anyContains(langcheck::checkConversions(parse(rows), {}),
                             "lottery_spin [en]: \"%\" in a text that is never formatted"));
 }
@@ -266,7 +266,7 @@ TEST(LangUtf8, DecodesAndRejects) {
 }
 
 TEST(LangChecks, ScriptMixupsAndUncoveredCharactersAreReported) {
-    auto rows = sevenLanguages("goals_play", 100, "Play!");
+    auto rows = everyLanguage("goals_play", 100, "Play!");
     EXPECT_TRUE(langcheck::checkScripts(parse(rows)).empty());
 
     setBody(rows, "ru", entryBody(100, "Play!"));
@@ -279,14 +279,14 @@ TEST(LangChecks, ScriptMixupsAndUncoveredCharactersAreReported) {
 }
 
 TEST(LangChecks, UntranslatedTextsAreReportedUnlessAllowed) {
-    auto rows = sevenLanguages("settings_music_option", 80, "Music");
+    auto rows = everyLanguage("settings_music_option", 80, "Music");
     setBody(rows, "pt", entryBody(80, "Music"));
     const auto table = parse(rows);
     EXPECT_TRUE(anyContains(langcheck::checkTranslated(table, {}), "settings_music_option [pt]"));
     EXPECT_TRUE(langcheck::checkTranslated(table, {{"settings_music_option", "pt"}}).empty());
 
     // A text without letters is the same in every language.
-    auto number = sevenLanguages("level_button_title", 110, "%d");
+    auto number = everyLanguage("level_button_title", 110, "%d");
     for (auto& r : number) r.body = entryBody(110, "%d");
     EXPECT_TRUE(langcheck::checkTranslated(parse(number), {}).empty());
 }
@@ -294,7 +294,7 @@ TEST(LangChecks, UntranslatedTextsAreReportedUnlessAllowed) {
 // --- Sizes and fit ---------------------------------------------------------------
 
 TEST(LangChecks, ASizeFarBelowTheOthersIsReported) {
-    auto rows = sevenLanguages("settings_window_title", 110, "Settings");
+    auto rows = everyLanguage("settings_window_title", 110, "Settings");
     EXPECT_TRUE(langcheck::checkSizesConsistent(parse(rows), 0.7).empty());
     setBody(rows, "es", entryBody(80, "Ajustes"));  // 80 / 110 is above 0.7
     EXPECT_TRUE(langcheck::checkSizesConsistent(parse(rows), 0.7).empty());
@@ -325,7 +325,7 @@ TEST(LangLines, SplitAtTheTwoCharacterMarkOnly) {
 TEST(LangChecks, TextsTooWideOrWithTooManyLinesAreReported) {
     const std::map<std::string, langcheck::Place> place = {
         {"rate_app_yes", langcheck::Place{"pair popup button", 520, 2, 190}}};
-    auto rows = sevenLanguages("rate_app_yes", 72, "Rate now");
+    auto rows = everyLanguage("rate_app_yes", 72, "Rate now");
     EXPECT_TRUE(langcheck::checkFit(parse(rows), place).empty());
 
     setBody(rows, "de", entryBody(72, "Jetzt sofort im Store bewerten"));

@@ -14,12 +14,14 @@
 
 #include "LangCheck.h"
 #include "LangRules.h"
+#include "profile/languages/Languages.h"
 
 namespace {
 
-// The font file of a language, by the rule the context uses for the game font.
+// The font file of a language, from the table the context reads for the game font.
 std::string fontOf(const std::string& lang) {
-    return (lang == "pl" || lang == "ru") ? "fonts/Aire.ttf" : "fonts/dimbo.ttf";
+    const vantile::Language* language = vantile::findLanguage(lang);
+    return std::string(language ? language->font : vantile::kDisplayFontFile);
 }
 
 class FontFit : public ::testing::Test {

@@ -119,7 +119,7 @@ TEST_F(ExtraPopupsTest, TheHomeButtonShowsTheQuitPopupOnceWithTheLifeItCosts) {
     auto* quit = popup<QuitPopup>(QuitPopup::kName);
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->level(), kLevel);
-    EXPECT_EQ(quit->game(), scene());
+    EXPECT_EQ(quit->getParent(), scene());
     EXPECT_NE(harness_.findByText(ctx()->getLangItemf(Lang::WindowLevelTitle, kLevel + 1).text),
               nullptr);
     EXPECT_EQ(harness_.textOf(quit->getChildByName("life_lost")), "-1");

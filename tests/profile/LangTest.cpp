@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ProfileFixture.h"
+#include "profile/languages/Languages.h"
 
 namespace vantile {
 
@@ -266,7 +267,7 @@ TEST_F(LangTest, SetLangSwitchesTextsAndFont) {
     EXPECT_EQ(ctx()->lang, "pl");
 }
 
-// The packaged texts: every static key exists in all seven languages.
+// The packaged texts: every static key exists in every language of the table.
 TEST_F(LangTest, PackagedFileHasEveryKeyInEveryLanguage) {
     files()->resetSearchPaths();
     files()->addSearchPath(VANTILE_ASSETS_DIR, true);
@@ -314,7 +315,8 @@ TEST_F(LangTest, PackagedFileHasEveryKeyInEveryLanguage) {
                                            Lang::RateAppYes,
                                            Lang::RateAppNo};
     engine::testing::LogCapture log;
-    for (const char* code : {"en", "de", "es", "fr", "pl", "pt", "ru"}) {
+    for (const Language& language : kLanguages) {
+        const std::string code(language.code);
         Lang table;
         table.load("lang.plist", code);
         // Every translation takes the arguments of its English text.

@@ -11,9 +11,9 @@
 
 #include "AdTestSupport.h"
 #include "engine/core/Value.h"
-#include "services/WatchAd.h"
 #include "ui/UILabel.h"
 #include "ui/ads/RewardVideoScene.h"
+#include "ui/ads/WatchAd.h"
 
 namespace vantile {
 

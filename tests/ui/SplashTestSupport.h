@@ -44,6 +44,8 @@ protected:
                         platform::Activity::IntMethod([this] { return consent_.code; }));
         using vantile::SceneRoute;
         vantile::SceneRoutes::clearAll();
+        vantile::SceneRoutes::set(SceneRoute::Terms,
+                                  [] { return vantile::TermsScene::createScene(); });
         for (auto [route, name] :
              {std::pair{SceneRoute::DailyGift, "gift"}, std::pair{SceneRoute::LevelPlay, "level"},
               std::pair{SceneRoute::Map, "map"}}) {

@@ -19,6 +19,7 @@
 #include "engine/render/Menu.h"
 #include "engine/render/SpriteFrame.h"
 #include "profile/Scores.h"
+#include "profile/languages/Languages.h"
 #include "tools/screens/MapScreens.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -31,8 +32,6 @@ namespace {
 using engine::Label;
 using engine::Node;
 using engine::Size;
-
-const char* const kLanguages[] = {"en", "de", "es", "fr", "pl", "pt", "ru"};
 
 // The part of a button's picture a title may use: its rounded ends and rim stay clear.
 constexpr float kButtonWidthShare = 0.92f;
@@ -236,7 +235,8 @@ protected:
 
 TEST_F(TextFitTest, EveryTextOfTheScreensFitsInEveryLanguage) {
     std::vector<std::string> problems;
-    for (const char* language : kLanguages) {
+    for (const Language& row : kLanguages) {
+        const std::string language(row.code);
         for (const Screen& screen : kScreens) {
             engine::Scene* scene = show(language, screen.build, screen.time);
             ASSERT_NE(scene, nullptr) << screen.name;
@@ -254,7 +254,8 @@ TEST_F(TextFitTest, EveryTextOfTheScreensFitsInEveryLanguage) {
 
 TEST_F(TextFitTest, EveryBadgesTextsFitTheTrophyRoom) {
     std::vector<std::string> problems;
-    for (const char* language : kLanguages) {
+    for (const Language& row : kLanguages) {
+        const std::string language(row.code);
         int previous = 0;
         for (const Achievement& badge : achievements) {
             // Everything before this badge won and claimed: it is the challenge in progress.

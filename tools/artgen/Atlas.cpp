@@ -55,10 +55,10 @@ Frame toMockup(Frame f, const Element& e) {
     // Centre of the trimmed rectangle in design coordinates.
     double cx = boxLeft + f.sourceW / 2.0 + f.offsetX;
     double cy = boxTop - f.sourceH / 2.0 + f.offsetY;
-    f.sourceW = DESIGN_W;
-    f.sourceH = DESIGN_H;
-    f.offsetX = cx - DESIGN_W / 2.0;
-    f.offsetY = cy - DESIGN_H / 2.0;
+    f.sourceW = kDesignWidth;
+    f.sourceH = kDesignHeight;
+    f.offsetX = cx - kDesignWidth / 2.0;
+    f.offsetY = cy - kDesignHeight / 2.0;
     return f;
 }
 
@@ -146,7 +146,7 @@ plist_t atlasPlist(const std::vector<const Frame*>& frames, const std::vector<Re
 
 namespace {
 
-constexpr int GAP = 2;
+constexpr int kGap = 2;
 
 // Skyline packing: each frame goes where its top edge ends lowest (then leftmost) along
 // the current skyline of the given width.
@@ -159,13 +159,13 @@ bool packSkyline(const std::vector<const Frame*>& sorted, int width, std::vector
     rects.assign(sorted.size(), {});
     usedH = 0;
     for (size_t n = 0; n < sorted.size(); ++n) {
-        int w = sorted[n]->image.width() + GAP, h = sorted[n]->image.height() + GAP;
-        if (w - GAP > width) return false;
+        int w = sorted[n]->image.width() + kGap, h = sorted[n]->image.height() + kGap;
+        if (w - kGap > width) return false;
         int bestY = INT32_MAX, bestX = 0;
         size_t bestI = 0;
         for (size_t i = 0; i < sky.size(); ++i) {
             int x = sky[i].x;
-            if (x + w - GAP > width) break;
+            if (x + w - kGap > width) break;
             int y = 0, covered = 0;
             for (size_t j = i; j < sky.size() && covered < w; ++j) {
                 y = std::max(y, sky[j].y);
@@ -179,8 +179,8 @@ bool packSkyline(const std::vector<const Frame*>& sorted, int width, std::vector
         }
         if (bestY == INT32_MAX) return false;
         int y = bestY - h;
-        rects[n] = {bestX, y, w - GAP, h - GAP};
-        usedH = std::max(usedH, y + h - GAP);
+        rects[n] = {bestX, y, w - kGap, h - kGap};
+        usedH = std::max(usedH, y + h - kGap);
         // Raise the skyline over [bestX, bestX + w).
         std::vector<Seg> next(sky.begin(), sky.begin() + static_cast<long>(bestI));
         next.push_back({bestX, bestY, std::min(w, width - bestX)});
@@ -214,7 +214,7 @@ bool writeAtlas(const std::string& outDir, const std::string& plistPath,
     double area = 0;
     for (const Frame* f : sorted) {
         widest = std::max(widest, f->image.width());
-        area += double(f->image.width() + GAP) * (f->image.height() + GAP);
+        area += double(f->image.width() + kGap) * (f->image.height() + kGap);
     }
     // Several orders (tallest, widest, largest first) and every width: the smallest texture
     // wins. Ties keep the earlier order, so the result does not depend on timing.

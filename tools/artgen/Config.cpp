@@ -14,9 +14,12 @@ namespace {
 // Depths of the play screen, back to front: base cells, hidden relics, floor tiles (their
 // lower layers below them), pieces, blockers (their upper layers above them), the heads-up
 // display, collected items flying to the goals, explosions, tutorial overlays.
-constexpr int BASE = 1, HIDDEN = 3, BOTTOM = 10, OBJECT = 20, BLOCKER = 25, POWERUP = 1;
-constexpr int HUD = 30, STARS = 31, MENU = 40, CHARACTER = 39, MOVES = 42, ICONS = 41;
-constexpr int LABELS = 43, COLLECTED = 50, BOMB_FX = 60, LINE_FX = 61, TUTORIAL = 100;
+constexpr int kBaseDepth = 1, kHiddenDepth = 3, kBottomDepth = 10, kObjectDepth = 20,
+              kBlockerDepth = 25, kPowerUpDepth = 1;
+constexpr int kHudDepth = 30, kStarsDepth = 31, kMenuDepth = 40, kCharacterDepth = 39,
+              kMovesDepth = 42, kIconsDepth = 41;
+constexpr int kLabelsDepth = 43, kCollectedDepth = 50, kBombFxDepth = 60, kLineFxDepth = 61,
+              kTutorialDepth = 100;
 
 void setInt(plist_t d, const char* key, int64_t v) {
     plist_dict_set_item(d, key, plistInt(v));
@@ -85,30 +88,30 @@ plist_t buildConfig(const std::set<std::string>& planets) {
     plist_t el = child(ui, "elements_indexes");
     for (const char* n : {"hud_goals_panel.png", "hud_moves_panel.png", "hud_score_bar.png",
                           "hud_mascot_pad.png", "hud_booster_bar.png"})
-        setInt(el, n, HUD);
-    for (int i = 1; i <= 3; ++i) setInt(el, fmt("hud_star_%d.png", i).c_str(), STARS);
-    for (int i = 1; i <= 4; ++i) setInt(el, fmt("booster_display_%02d.png", i).c_str(), MENU);
+        setInt(el, n, kHudDepth);
+    for (int i = 1; i <= 3; ++i) setInt(el, fmt("hud_star_%d.png", i).c_str(), kStarsDepth);
+    for (int i = 1; i <= 4; ++i) setInt(el, fmt("booster_display_%02d.png", i).c_str(), kMenuDepth);
 
     plist_t items = child(ui, "items_indexes");
-    setInt(items, "base", BASE);
-    setInt(items, "collected", COLLECTED);
-    setInt(items, "powerup", POWERUP);
-    setInt(items, "object", OBJECT);
-    setInt(items, "blocker", BLOCKER);
-    setInt(items, "bottom", BOTTOM);
-    setInt(items, "hidden", HIDDEN);
+    setInt(items, "base", kBaseDepth);
+    setInt(items, "collected", kCollectedDepth);
+    setInt(items, "powerup", kPowerUpDepth);
+    setInt(items, "object", kObjectDepth);
+    setInt(items, "blocker", kBlockerDepth);
+    setInt(items, "bottom", kBottomDepth);
+    setInt(items, "hidden", kHiddenDepth);
 
     plist_t vfx = child(ui, "vfx");
     plist_t bomb = child(vfx, "bomb_explosion");
-    setInt(bomb, "index", BOMB_FX);
+    setInt(bomb, "index", kBombFxDepth);
     setReal(bomb, "duration", 0.48);
     plist_t lineFx = child(vfx, "line_explosion");
-    setInt(lineFx, "index", LINE_FX);
+    setInt(lineFx, "index", kLineFxDepth);
     setReal(lineFx, "duration", 0.36);
     plist_t ex = child(vfx, "object_explosions");
     for (const Explosion& e : explosions()) {
         plist_t d = child(ex, std::to_string(e.kind).c_str());
-        setInt(d, "index", COLLECTED);
+        setInt(d, "index", kCollectedDepth);
         setReal(d, "duration", e.duration);
         setStr(d, "frames", e.frames);
         if (e.r >= 0) {
@@ -128,32 +131,32 @@ plist_t buildConfig(const std::set<std::string>& planets) {
     const PlayLayout& L = playLayout();
     plist_t ch = child(ui, "character");
     setStr(ch, "name", "space");
-    setInt(ch, "index", CHARACTER);
+    setInt(ch, "index", kCharacterDepth);
     plist_dict_set_item(ch, "coords", xy(L.characterX, L.characterY));
     setReal(ch, "scale", 1.0);
 
     plist_t moves = child(ui, "moves_left");
     plist_dict_set_item(moves, "coords", xy(L.movesX, L.movesY));
-    setInt(moves, "index", MOVES);
+    setInt(moves, "index", kMovesDepth);
     setInt(child(moves, "font"), "size", L.movesFont);
 
     plist_t icons = child(ui, "count_icons");
     plist_t coords = plist_new_array();
     for (auto [x, y] : L.goalIcons) plist_array_append_item(coords, xy(x, y));
     plist_dict_set_item(icons, "coords", coords);
-    setInt(icons, "index", ICONS);
+    setInt(icons, "index", kIconsDepth);
 
     plist_t labels = child(ui, "count_labels");
     plist_t offsets = plist_new_array();
     for (auto [x, y] : L.goalLabelOffsets) plist_array_append_item(offsets, xy(x, y));
     plist_dict_set_item(labels, "offsets", offsets);
-    setInt(labels, "index", LABELS);
+    setInt(labels, "index", kLabelsDepth);
     setInt(child(labels, "font"), "size", L.goalLabelFont);
 
     plist_t tut = child(ui, "tutorial");
-    setInt(child(tut, "blank"), "index", TUTORIAL);
-    setInt(child(tut, "pointer"), "index", TUTORIAL + 3);
-    setInt(child(ui, "menu"), "index", MENU);
+    setInt(child(tut, "blank"), "index", kTutorialDepth);
+    setInt(child(tut, "pointer"), "index", kTutorialDepth + 3);
+    setInt(child(ui, "menu"), "index", kMenuDepth);
     setInt(child(ui, "board"), "offset_y", L.boardOffsetY);
     return root;
 }

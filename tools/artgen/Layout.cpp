@@ -1,11 +1,13 @@
 #include "tools/artgen/Layout.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "engine/core/Math.h"
+#include "profile/languages/Languages.h"
 
 namespace artgen {
 
@@ -13,9 +15,11 @@ namespace {
 
 // The play screen: the board fills x 40..1552 and y 420..1932; the heads-up display sits
 // above it and the booster bar below it.
-constexpr int BOARD_Y = 420;
-constexpr int BOOSTER_Y = 235;
-const int BOOSTER_X[4] = {306, 626, 966, 1286};  // rocket, gun, bomb, dynamite
+constexpr int kBoardY = 420;
+constexpr int kBoosterY = 235;
+const int kBoosterX[4] = {306, 626, 966, 1286};  // rocket, gun, bomb, dynamite
+// The settings popup's language flags in a row (two rows hold eight).
+constexpr int kFlagsPerRow = 4;
 
 std::vector<Element> playScreen() {
     std::vector<Element> e = {
@@ -30,15 +34,15 @@ std::vector<Element> playScreen() {
     const char* boosters[4] = {"booster_rocket.png", "booster_gun.png", "booster_bomb.png",
                                "booster_dynamite.png"};
     for (int i = 0; i < 4; ++i) {
-        double x = BOOSTER_X[i];
-        e.push_back({boosters[i], x, BOOSTER_Y, 220, 220});
+        double x = kBoosterX[i];
+        e.push_back({boosters[i], x, kBoosterY, 220, 220});
         char name[64];
         std::snprintf(name, sizeof name, "booster_display_%02d.png", i + 1);
-        e.push_back({name, x, BOOSTER_Y - 100, 150, 84});
+        e.push_back({name, x, kBoosterY - 100, 150, 84});
         std::snprintf(name, sizeof name, "button_plus_%02d.png", i + 1);
-        e.push_back({name, x + 92, BOOSTER_Y + 88, 92, 92});
+        e.push_back({name, x + 92, kBoosterY + 88, 92, 92});
         std::snprintf(name, sizeof name, "button_plus_%02d_down.png", i + 1);
-        e.push_back({name, x + 92, BOOSTER_Y + 88, 92, 92});
+        e.push_back({name, x + 92, kBoosterY + 88, 92, 92});
     }
     return e;
 }
@@ -69,12 +73,15 @@ std::vector<Element> settings() {
         e.push_back({on[i], 420, y, 150, 150});
         e.push_back({txt[i], 890, y, 700, 120});
     }
-    // Flags in display order: four on the first row, three on the second.
-    const char* codes[7] = {"en", "pl", "es", "pt", "de", "fr", "ru"};
-    for (int i = 0; i < 7; ++i) {
-        double x = i < 4 ? 436 + 240 * i : 556 + 240 * (i - 4);
-        double y = i < 4 ? 1250 : 1030;
-        e.push_back({std::string("ui_flag_") + codes[i] + ".png", x, y, 176, 120});
+    // Flags in display order, in rows of four (seven: four, then three) from the top, each
+    // row centred on the popup, 240 points from flag to flag and 220 from row to row.
+    const int count = static_cast<int>(vantile::kLanguages.size());
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kFlagsPerRow;
+        const int inRow = std::min(kFlagsPerRow, count - row * kFlagsPerRow);
+        double x = 796 - 120 * (inRow - 1) + 240 * (i % kFlagsPerRow);
+        double y = 1250 - 220 * row;
+        e.push_back({vantile::flagFrame(vantile::kLanguages[i].code), x, y, 176, 120});
     }
     return e;
 }
@@ -245,7 +252,7 @@ const Element& element(const std::string& frameName) {
 const PlayLayout& playLayout() {
     static const PlayLayout kLayout = [] {
         PlayLayout p;
-        p.boardOffsetY = BOARD_Y;
+        p.boardOffsetY = kBoardY;
         p.movesX = 796;
         p.movesY = 2592;
         p.movesFont = 140;

@@ -13,9 +13,9 @@
 
 namespace artgen {
 
-inline constexpr int DESIGN_W = 1592;
-inline constexpr int DESIGN_H = 2816;
-inline constexpr int CELL = 168;  // board cell in design points
+inline constexpr int kDesignWidth = 1592;
+inline constexpr int kDesignHeight = 2816;
+inline constexpr int kCellSize = 168;  // board cell in design points
 
 struct Element {
     std::string name;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "profile/languages/Languages.h"
+
 namespace artgen {
 
 namespace fs = std::filesystem;
@@ -108,11 +110,6 @@ std::string badgePicture(int id) {
         default:
             return "star";
     }
-}
-
-const std::vector<std::string>& languages() {
-    static const std::vector<std::string> kLanguages = {"en", "pl", "es", "pt", "de", "fr", "ru"};
-    return kLanguages;
 }
 
 const std::vector<std::string>& boosters() {
@@ -267,7 +264,7 @@ RequiredNames requiredNames(const LevelWords& words) {
     for (const char* n : {"checker_boxes.png", "music_on.png", "sounds_on.png", "notif_on.png",
                           "music_txt.png", "sounds_txt.png", "notifications_txt.png"})
         add(n);
-    for (const std::string& l : languages()) add(fmt("ui_flag_%s.png", l));
+    for (const vantile::Language& l : vantile::kLanguages) add(vantile::flagFrame(l.code));
     // Tips between levels.
     for (int n = 1; n <= 8; ++n) add(fmt("tutorial_inter_%d.png", n));
 

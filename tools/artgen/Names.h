@@ -43,9 +43,6 @@ struct Kinds {
 [[nodiscard]] const std::vector<std::string>& badgeGrades();
 [[nodiscard]] std::string badgePicture(int id);  // "water", "fruit", ...
 
-// The seven languages, in the settings popup's display order.
-[[nodiscard]] const std::vector<std::string>& languages();
-
 // The booster names, in the bar's order: rocket, gun, bomb, dynamite.
 [[nodiscard]] const std::vector<std::string>& boosters();
 

@@ -95,7 +95,7 @@ void spaceBase(cairo_t* cr, double, double h, Rgba top, Rgba mid, Rgba bottom) {
 }  // namespace
 
 Image paintMapSpace() {
-    return paintImage(DESIGN_W, DESIGN_H, [](cairo_t* cr, double w, double h) {
+    return paintImage(kDesignWidth, kDesignHeight, [](cairo_t* cr, double w, double h) {
         // Same colour at the top and the bottom edge: pages stack seamlessly.
         spaceBase(cr, w, h, hex(0x120a3a), hex(0x1c1058), hex(0x120a3a));
         Rng rng(5);
@@ -110,7 +110,7 @@ Image paintMapSpace() {
 
 Image paintPlanetBackground(const std::string& planet) {
     PlanetPalette pal = planetPalette(planet);
-    return paintImage(DESIGN_W, DESIGN_H, [pal, planet](cairo_t* cr, double w, double h) {
+    return paintImage(kDesignWidth, kDesignHeight, [pal, planet](cairo_t* cr, double w, double h) {
         spaceBase(cr, w, h, hex(0x0c0830), mix(hex(0x1c1058), pal.dark, 0.35),
                   mix(hex(0x120a3a), pal.dark, 0.7));
         starfield(cr, w, h, planet.size() * 7 + 1, 600, false);
@@ -151,7 +151,7 @@ Image paintPlanetBackground(const std::string& planet) {
 }
 
 Image paintSplash() {
-    return paintImage(DESIGN_W, DESIGN_H, [](cairo_t* cr, double w, double h) {
+    return paintImage(kDesignWidth, kDesignHeight, [](cairo_t* cr, double w, double h) {
         spaceBase(cr, w, h, hex(0x0c0830), hex(0x2a1470), hex(0x4a1a7a));
         starfield(cr, w, h, 21, 800, false);
         softBlob(cr, w * 0.3, h * 0.35, 700, 500, hex(0xff4fa8, 0.25));
@@ -168,7 +168,7 @@ Image paintSplash() {
 }
 
 Image paintCredits() {
-    return paintImage(DESIGN_W, DESIGN_H, [](cairo_t* cr, double w, double h) {
+    return paintImage(kDesignWidth, kDesignHeight, [](cairo_t* cr, double w, double h) {
         spaceBase(cr, w, h, hex(0x0c0830), hex(0x1c1058), hex(0x120a3a));
         starfield(cr, w, h, 33, 700, false);
         outlinedText(cr, "VANTILE", w / 2, h * 0.18, 240, w * 0.8, hex(0xfff27a), hex(0xff8a1f),

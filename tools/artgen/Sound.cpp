@@ -36,11 +36,11 @@ bool run(std::string cmd) {
     return rc == 0;
 }
 
-constexpr const char* RATE = "-r 44100 -c 1 -b 16";
+constexpr const char* kSampleFormat = "-r 44100 -c 1 -b 16";
 
 // One synthesised piece: "synth" arguments plus effects, into a WAV file.
 bool synth(const std::string& out, const std::string& args) {
-    return run(std::string("sox -n ") + RATE + " " + quote(out) + " " + args);
+    return run(std::string("sox -n ") + kSampleFormat + " " + quote(out) + " " + args);
 }
 
 struct Note {

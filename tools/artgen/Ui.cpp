@@ -21,11 +21,11 @@ namespace artgen {
 
 namespace {
 
-const Rgba INK = hex(0x1c0f4a);
-const Rgba GOLD = hex(0xffc83a);
-const Rgba PANEL_TOP = hex(0x4a3bb5);
-const Rgba PANEL_BOTTOM = hex(0x23195e);
-const Rgba RIM = hex(0x8fe3ff);
+const Rgba kInk = hex(0x1c0f4a);
+const Rgba kGold = hex(0xffc83a);
+const Rgba kPanelTop = hex(0x4a3bb5);
+const Rgba kPanelBottom = hex(0x23195e);
+const Rgba kRim = hex(0x8fe3ff);
 
 // A marker frame: a screen reads only its position or size, so it is drawn faintly.
 Painter marker() {
@@ -45,7 +45,7 @@ void goldStar(cairo_t* cr, double cx, double cy, double r, bool socket) {
         cairo_new_path(cr);
         return;
     }
-    glossyFill(cr, cx, cy, r, GOLD, r * 0.08);
+    glossyFill(cr, cx, cy, r, kGold, r * 0.08);
 }
 
 Painter star(bool socket) {
@@ -127,7 +127,7 @@ void iconCup(cairo_t* cr, double cx, double cy, double r) {
     cairo_curve_to(cr, cx - r * 0.2, cy + r * 0.2, cx - r * 0.45, cy + r * 0.1, cx - r * 0.45,
                    cy - r * 0.45);
     cairo_close_path(cr);
-    glossyFill(cr, cx, cy, r * 0.6, GOLD, r * 0.05);
+    glossyFill(cr, cx, cy, r * 0.6, kGold, r * 0.05);
     starPath(cr, cx, cy - r * 0.15, r * 0.16, r * 0.07, 5);
     setColor(cr, hex(0xffffff));
     cairo_fill(cr);
@@ -145,7 +145,7 @@ void miniWheel(cairo_t* cr, double cx, double cy, double r) {
     strokeKeep(cr, r * 0.08, hex(0xffffff));
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r * 0.14, 0, 2 * engine::kPi);
-    glossyFill(cr, cx, cy, r * 0.14, GOLD, r * 0.03);
+    glossyFill(cr, cx, cy, r * 0.14, kGold, r * 0.03);
 }
 
 Painter ring(Rgba c) {
@@ -157,9 +157,9 @@ Painter ring(Rgba c) {
     };
 }
 
-Painter glassPanel(double radius, Rgba top = PANEL_TOP, Rgba bottom = PANEL_BOTTOM) {
+Painter glassPanel(double radius, Rgba top = kPanelTop, Rgba bottom = kPanelBottom) {
     return [radius, top, bottom](cairo_t* cr, double w, double h) {
-        panel(cr, 12, 8, w - 24, h - 28, radius, top, bottom, RIM, 8);
+        panel(cr, 12, 8, w - 24, h - 28, radius, top, bottom, kRim, 8);
     };
 }
 
@@ -169,7 +169,7 @@ void windowBase(cairo_t* cr, double w, double h) {
     // The title ribbon sits on the top edge of the window: its box is the title's box.
     double top = self.y + self.h / 2;
     auto py = [&](double y) { return top - y; };
-    panel(cr, 20, 90, w - 40, h - 120, 70, hex(0x3b2f9a), hex(0x1b1450), RIM, 10);
+    panel(cr, 20, 90, w - 40, h - 120, 70, hex(0x3b2f9a), hex(0x1b1450), kRim, 10);
     // Constellation dots inside.
     Rng rng(9);
     for (int i = 0; i < 40; ++i) {
@@ -201,7 +201,7 @@ void windowBase(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
     for (int s = -1; s <= 1; s += 2) {
         starPath(cr, rx + s * (rw / 2 - 50), ry, 26, 11, 5);
-        setColor(cr, GOLD);
+        setColor(cr, kGold);
         cairo_fill(cr);
     }
 }
@@ -213,7 +213,7 @@ void scoreBar(cairo_t* cr, double w, double h) {
     double by = top - txt.y;
     roundedRect(cr, 20, by - 60, w - 40, 120, 60);
     fillVertical(cr, by - 60, by + 60, hex(0x2b1f78), hex(0x150e40));
-    strokeKeep(cr, 7, RIM);
+    strokeKeep(cr, 7, kRim);
     cairo_new_path(cr);
     for (int i = 1; i <= 3; ++i) {
         const Element& s = element("hud_star_" + std::to_string(i) + ".png");
@@ -221,7 +221,7 @@ void scoreBar(cairo_t* cr, double w, double h) {
         cairo_arc(cr, sx, sy, s.w * 0.56, 0, 2 * engine::kPi);
         setColor(cr, hex(0x1b1450));
         cairo_fill_preserve(cr);
-        strokeKeep(cr, 5, RIM);
+        strokeKeep(cr, 5, kRim);
         cairo_new_path(cr);
         goldStar(cr, sx, sy + 3, s.w * 0.44, true);
     }
@@ -231,7 +231,7 @@ void scoreBar(cairo_t* cr, double w, double h) {
 void goalsPanel(cairo_t* cr, double w, double h) {
     const Element& self = element("hud_goals_panel.png");
     double left = self.x - self.w / 2, top = self.y + self.h / 2;
-    panel(cr, 10, 8, w - 20, h - 26, 56, hex(0x3b2f9a, 0.92), hex(0x1b1450, 0.92), RIM, 7);
+    panel(cr, 10, 8, w - 20, h - 26, 56, hex(0x3b2f9a, 0.92), hex(0x1b1450, 0.92), kRim, 7);
     for (auto [x, y] : playLayout().goalIcons) {
         double cx = x - left, cy = top - y;
         cairo_arc(cr, cx, cy, 70, 0, 2 * engine::kPi);
@@ -246,7 +246,7 @@ void movesPanel(cairo_t* cr, double w, double h) {
     cairo_set_source_rgba(cr, 0.02, 0, 0.1, 0.5);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
-    glossyFill(cr, cx, cy, r, GOLD, 8);
+    glossyFill(cr, cx, cy, r, kGold, 8);
     cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * engine::kPi);
     fillRadial(cr, cx, cy - r * 0.3, r, hex(0x4a3bb5), hex(0x160f48));
     cairo_new_path(cr);
@@ -278,7 +278,7 @@ void boosterButton(cairo_t* cr, const std::string& booster, double w, double h) 
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * engine::kPi);
     fillRadial(cr, cx, cy - r * 0.4, r * 1.2, hex(0x6c5ce7), hex(0x251a6e));
-    strokeKeep(cr, 8, RIM);
+    strokeKeep(cr, 8, kRim);
     cairo_new_path(cr);
     drawPrizeIcon(cr, booster, cx, cy, r * 1.55);
 }
@@ -286,7 +286,7 @@ void boosterButton(cairo_t* cr, const std::string& booster, double w, double h) 
 void checkerBoxes(cairo_t* cr, double w, double h) {
     const Element& self = element("checker_boxes.png");
     double left = self.x - self.w / 2, top = self.y + self.h / 2;
-    panel(cr, 10, 8, w - 20, h - 26, 50, hex(0x2f2486, 0.9), hex(0x1a1250, 0.9), RIM, 6);
+    panel(cr, 10, 8, w - 20, h - 26, 50, hex(0x2f2486, 0.9), hex(0x1a1250, 0.9), kRim, 6);
     const char* on[3] = {"music_on.png", "sounds_on.png", "notif_on.png"};
     for (int i = 0; i < 3; ++i) {
         const Element& e = element(on[i]);
@@ -456,7 +456,7 @@ void cup(cairo_t* cr, double w, double h) {
     for (int s = -1; s <= 1; s += 2) {
         cairo_arc(cr, cx + s * w * 0.32, h * 0.28, w * 0.14, 0, 2 * engine::kPi);
         cairo_arc_negative(cr, cx + s * w * 0.32, h * 0.28, w * 0.08, 2 * engine::kPi, 0);
-        glossyFill(cr, cx + s * w * 0.32, h * 0.28, w * 0.14, GOLD, 5);
+        glossyFill(cr, cx + s * w * 0.32, h * 0.28, w * 0.14, kGold, 5);
     }
     cairo_move_to(cr, cx - w * 0.36, h * 0.1);
     cairo_line_to(cr, cx + w * 0.36, h * 0.1);
@@ -466,7 +466,7 @@ void cup(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, cx - w * 0.08, h * 0.6);
     cairo_curve_to(cr, cx - w * 0.15, h * 0.58, cx - w * 0.36, h * 0.5, cx - w * 0.36, h * 0.1);
     cairo_close_path(cr);
-    glossyFill(cr, cx, h * 0.35, w * 0.4, GOLD, 6);
+    glossyFill(cr, cx, h * 0.35, w * 0.4, kGold, 6);
     roundedRect(cr, cx - w * 0.28, h * 0.72, w * 0.56, h * 0.2, 18);
     glossyFill(cr, cx, h * 0.82, w * 0.3, hex(0x8a4a20), 5);
     starPath(cr, cx, h * 0.3, w * 0.12, w * 0.055, 5);
@@ -494,7 +494,8 @@ void ribbon(cairo_t* cr, double w, double h) {
 }
 
 void badgesDisplay(cairo_t* cr, double w, double h) {
-    panel(cr, 10, 10, w - 20, h - 30, (h - 30) / 2, hex(0x241a6a, 0.9), hex(0x120a36, 0.9), RIM, 6);
+    panel(cr, 10, 10, w - 20, h - 30, (h - 30) / 2, hex(0x241a6a, 0.9), hex(0x120a36, 0.9), kRim,
+          6);
     for (int i = 0; i < 7; ++i) {
         double x = w / 2 + (i - 3) * 199;
         cairo_arc(cr, x, h / 2 - 10, 78, 0, 2 * engine::kPi);
@@ -521,7 +522,7 @@ void boosterPack(cairo_t* cr, double w, double h) {
     strokeKeep(cr, 6, hex(0x0a2a40));
     cairo_new_path(cr);
     starPath(cr, w / 2, h * 0.68, h * 0.16, h * 0.07, 5);
-    setColor(cr, GOLD);
+    setColor(cr, kGold);
     cairo_fill(cr);
 }
 
@@ -530,13 +531,13 @@ void pathBand(cairo_t* cr, const Element& self, double w, double h) {
     std::vector<std::pair<double, double>> pts;
     // The previous page's last slot and the next page's first slot make the band continuous.
     pts.push_back({element("map_position_6.png").x - left,
-                   top - (element("map_position_6.png").y - DESIGN_H)});
+                   top - (element("map_position_6.png").y - kDesignHeight)});
     for (int s = 1; s <= 6; ++s) {
         const Element& p = element("map_position_" + std::to_string(s) + ".png");
         pts.push_back({p.x - left, top - p.y});
     }
     pts.push_back({element("map_position_1.png").x - left,
-                   top - (element("map_position_1.png").y + DESIGN_H)});
+                   top - (element("map_position_1.png").y + kDesignHeight)});
     auto curve = [&]() {
         cairo_move_to(cr, pts[0].first, pts[0].second);
         for (size_t i = 1; i < pts.size(); ++i) {
@@ -644,7 +645,7 @@ const std::map<std::string, Painter>& painters() {
             m[fmt("booster_display_%02d.png", i + 1)] = [](cairo_t* cr, double w, double h) {
                 roundedRect(cr, 6, 6, w - 12, h - 12, (h - 12) / 2);
                 fillVertical(cr, 6, h - 6, hex(0x1b1450), hex(0x0c0830));
-                strokeKeep(cr, 5, GOLD);
+                strokeKeep(cr, 5, kGold);
                 cairo_new_path(cr);
             };
             m[fmt("button_plus_%02d.png", i + 1)] = roundButton(hex(0x35d07f), false, iconPlus);
@@ -660,7 +661,7 @@ const std::map<std::string, Painter>& painters() {
             double left = self.x - self.w / 2, top = self.y + self.h / 2;
             roundedRect(cr, 20, h * 0.3, w - 40, h * 0.55, h * 0.27);
             fillVertical(cr, h * 0.3, h * 0.85, hex(0x160f48), hex(0x0c0830));
-            strokeKeep(cr, 6, RIM);
+            strokeKeep(cr, 6, kRim);
             cairo_new_path(cr);
             for (int i = 1; i <= 3; ++i) {
                 const Element& s = element("window_star_" + std::to_string(i) + ".png");
@@ -714,15 +715,15 @@ const std::map<std::string, Painter>& painters() {
         for (const char* n : {"music_on.png", "sounds_on.png", "notif_on.png"}) m[n] = switchOn();
         for (const char* n : {"music_txt.png", "sounds_txt.png", "notifications_txt.png"})
             m[n] = marker();
-        for (const std::string& l : languages())
-            m["ui_flag_" + l + ".png"] = [l](cairo_t* cr, double w, double h) {
-                drawFlag(cr, l, w, h);
+        for (const vantile::Language& l : vantile::kLanguages)
+            m[vantile::flagFrame(l.code)] = [flag = l.flag](cairo_t* cr, double w, double h) {
+                drawFlag(cr, flag, w, h);
             };
         // Map top bar.
         m["UI_map_lives.png"] = [](cairo_t* cr, double w, double h) {
             roundedRect(cr, w * 0.25, h * 0.22, w * 0.7, h * 0.56, h * 0.28);
             fillVertical(cr, h * 0.22, h * 0.78, hex(0x2b1f78), hex(0x150e40));
-            strokeKeep(cr, 6, RIM);
+            strokeKeep(cr, 6, kRim);
             cairo_new_path(cr);
             for (int i = 0; i < 3; ++i) {
                 heartPath(cr, w * (0.56 + 0.13 * i), h * 0.52, h * 0.13);
@@ -742,7 +743,7 @@ const std::map<std::string, Painter>& painters() {
         m["UI_map_settings.png"] = ring(hex(0x8fe3ff));
         m["UI_map_settings_button.png"] = roundButton(hex(0x6a5bd8), false, iconGear);
         m["UI_map_settings_button_down.png"] = roundButton(hex(0x6a5bd8), true, iconGear);
-        m["UI_map_trophy.png"] = ring(GOLD);
+        m["UI_map_trophy.png"] = ring(kGold);
         m["UI_map_trophy_button.png"] = roundButton(hex(0x2f9df0), false, iconCup);
         m["UI_map_trophy_button_down.png"] = roundButton(hex(0x2f9df0), true, iconCup);
         m["UI_map_lottery.png"] = ring(hex(0xff5fb0));
@@ -798,7 +799,7 @@ const std::map<std::string, Painter>& painters() {
                 double r = std::min(w, h) * 0.46;
                 cairo_arc(cr, w / 2, h / 2, r, 0, 2 * engine::kPi);
                 fillRadial(cr, w / 2, h / 2 - r * 0.3, r * 1.2, hex(0x6c5ce7), hex(0x1b1450));
-                strokeKeep(cr, 7, RIM);
+                strokeKeep(cr, 7, kRim);
                 cairo_new_path(cr);
                 drawBadgePicture(cr, badgePicture(id), w / 2, h / 2, r * 1.2);
             };
@@ -1107,63 +1108,67 @@ void drawPlanet(cairo_t* cr, const std::string& planet, double cx, double cy, do
     }
 }
 
-void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
+void drawFlag(cairo_t* cr, const vantile::Flag& flag, double w, double h) {
+    using vantile::FlagPattern;
     double x = 8, y = 8, fw = w - 16, fh = h - 16;
     cairo_save(cr);
     roundedRect(cr, x, y, fw, fh, 14);
     cairo_clip_preserve(cr);
     cairo_new_path(cr);
-    auto bands = [&](std::vector<uint32_t> colours, bool vertical) {
-        for (size_t i = 0; i < colours.size(); ++i) {
+    const std::size_t n = flag.colourCount;
+    auto bands = [&](bool vertical) {
+        for (std::size_t i = 0; i < n; ++i) {
             if (vertical)
-                cairo_rectangle(cr, x + fw * i / colours.size(), y, fw / colours.size() + 1, fh);
+                cairo_rectangle(cr, x + fw * i / n, y, fw / n + 1, fh);
             else
-                cairo_rectangle(cr, x, y + fh * i / colours.size(), fw, fh / colours.size() + 1);
-            setColor(cr, hex(colours[i]));
+                cairo_rectangle(cr, x, y + fh * i / n, fw, fh / n + 1);
+            setColor(cr, hex(flag.colours[i]));
             cairo_fill(cr);
         }
     };
-    if (code == "pl")
-        bands({0xffffff, 0xdc143c}, false);
-    else if (code == "de")
-        bands({0x111111, 0xdd0000, 0xffce00}, false);
-    else if (code == "fr")
-        bands({0x0055a4, 0xffffff, 0xef4135}, true);
-    else if (code == "ru")
-        bands({0xffffff, 0x0039a6, 0xd52b1e}, false);
-    else if (code == "es") {
-        bands({0xaa151b, 0xf1bf00, 0xf1bf00, 0xaa151b}, false);
-        roundedRect(cr, x + fw * 0.22, y + fh * 0.36, fw * 0.14, fh * 0.28, 4);
-        setColor(cr, hex(0xaa151b, 0.8));
-        cairo_fill(cr);
-    } else if (code == "pt") {
-        cairo_rectangle(cr, x, y, fw * 0.4, fh);
-        setColor(cr, hex(0x006600));
-        cairo_fill(cr);
-        cairo_rectangle(cr, x + fw * 0.4, y, fw * 0.6, fh);
-        setColor(cr, hex(0xff0000));
-        cairo_fill(cr);
-        cairo_arc(cr, x + fw * 0.4, y + fh / 2, fh * 0.24, 0, 2 * engine::kPi);
-        strokeKeep(cr, fh * 0.08, hex(0xffcc00));
-        cairo_new_path(cr);
-    } else {  // en: blue field, white and red crosses and diagonals
-        cairo_rectangle(cr, x, y, fw, fh);
-        setColor(cr, hex(0x012169));
-        cairo_fill(cr);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + fw, y + fh);
-        cairo_move_to(cr, x + fw, y);
-        cairo_line_to(cr, x, y + fh);
-        strokeKeep(cr, fh * 0.2, hex(0xffffff));
-        strokeKeep(cr, fh * 0.07, hex(0xc8102e));
-        cairo_new_path(cr);
-        cairo_move_to(cr, x + fw / 2, y);
-        cairo_line_to(cr, x + fw / 2, y + fh);
-        cairo_move_to(cr, x, y + fh / 2);
-        cairo_line_to(cr, x + fw, y + fh / 2);
-        strokeKeep(cr, fh * 0.32, hex(0xffffff));
-        strokeKeep(cr, fh * 0.18, hex(0xc8102e));
-        cairo_new_path(cr);
+    switch (flag.pattern) {
+        case FlagPattern::HorizontalBands:
+            bands(false);
+            break;
+        case FlagPattern::VerticalBands:
+            bands(true);
+            break;
+        case FlagPattern::BandsAndShield:
+            bands(false);
+            roundedRect(cr, x + fw * 0.22, y + fh * 0.36, fw * 0.14, fh * 0.28, 4);
+            setColor(cr, hex(flag.colours[0], 0.8));
+            cairo_fill(cr);
+            break;
+        case FlagPattern::HoistAndRing:
+            cairo_rectangle(cr, x, y, fw * 0.4, fh);
+            setColor(cr, hex(flag.colours[0]));
+            cairo_fill(cr);
+            cairo_rectangle(cr, x + fw * 0.4, y, fw * 0.6, fh);
+            setColor(cr, hex(flag.colours[1]));
+            cairo_fill(cr);
+            cairo_arc(cr, x + fw * 0.4, y + fh / 2, fh * 0.24, 0, 2 * engine::kPi);
+            strokeKeep(cr, fh * 0.08, hex(flag.colours[2]));
+            cairo_new_path(cr);
+            break;
+        case FlagPattern::CrossesOnField:
+            cairo_rectangle(cr, x, y, fw, fh);
+            setColor(cr, hex(flag.colours[0]));
+            cairo_fill(cr);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + fw, y + fh);
+            cairo_move_to(cr, x + fw, y);
+            cairo_line_to(cr, x, y + fh);
+            strokeKeep(cr, fh * 0.2, hex(flag.colours[1]));
+            strokeKeep(cr, fh * 0.07, hex(flag.colours[2]));
+            cairo_new_path(cr);
+            cairo_move_to(cr, x + fw / 2, y);
+            cairo_line_to(cr, x + fw / 2, y + fh);
+            cairo_move_to(cr, x, y + fh / 2);
+            cairo_line_to(cr, x + fw, y + fh / 2);
+            strokeKeep(cr, fh * 0.32, hex(flag.colours[1]));
+            strokeKeep(cr, fh * 0.18, hex(flag.colours[2]));
+            cairo_new_path(cr);
+            break;
     }
     // Gloss.
     cairo_rectangle(cr, x, y, fw, fh * 0.45);
@@ -1276,7 +1281,7 @@ void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h)
 }
 
 void drawTip(cairo_t* cr, int n, double w, double h) {
-    panel(cr, 10, 8, w - 20, h - 28, 50, hex(0x3b2f9a), hex(0x1b1450), RIM, 8);
+    panel(cr, 10, 8, w - 20, h - 28, 50, hex(0x3b2f9a), hex(0x1b1450), kRim, 8);
     double k = w / 900.0, cell = 110 * k, y = h * 0.48;
     auto piece = [&](int kind, double x, double yy) { drawItem(cr, kind, 1, x, yy, cell); };
     auto arrow = [&](double x0, double x1, double yy) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "profile/languages/Languages.h"
 #include "tools/artgen/Paint.h"
 
 namespace artgen {
@@ -29,8 +30,8 @@ struct PlanetPalette {
 };
 [[nodiscard]] PlanetPalette planetPalette(const std::string& planet);
 
-// A simplified flag of a language code.
-void drawFlag(cairo_t* cr, const std::string& code, double w, double h);
+// A simplified flag of a language (its row of vantile::kLanguages).
+void drawFlag(cairo_t* cr, const vantile::Flag& flag, double w, double h);
 
 // Free-standing map decorations by frame name ("map_ufo.png", ...).
 void drawMapDecoration(cairo_t* cr, const std::string& name, double w, double h);

@@ -92,7 +92,8 @@ std::vector<Frame> uiFrames(const std::vector<std::string>& names) {
             bool centred =
                 n.rfind("txt_", 0) == 0 || n == "trophy_rays.png" ||
                 (n.rfind("daily_lottery_", 0) == 0 && n.find("button") == std::string::npos &&
-                 hasElement(n) && element(n).x == DESIGN_W / 2.0 && element(n).y == DESIGN_H / 2.0);
+                 hasElement(n) && element(n).x == kDesignWidth / 2.0 &&
+                 element(n).y == kDesignHeight / 2.0);
             frames.push_back(makeUiFrame(element(n), uiPainter(n), centred));
         }
     }
@@ -127,45 +128,45 @@ Frame itemFrame(const std::string& name, int size,
 std::vector<Frame> itemsAtlas() {
     std::vector<Frame> f;
     const Kinds& k = kinds();
-    f.push_back(makeFrame("base_01.png", CELL, CELL, drawCellBase));
+    f.push_back(makeFrame("base_01.png", kCellSize, kCellSize, drawCellBase));
     f.push_back(makeFrame("arrow_down.png", 130, 130, drawArrowDown));
     for (int kind : k.pieces)
-        f.push_back(
-            itemFrame(fmt("obj_%02d.png", kind), CELL, [kind](cairo_t* cr, double w, double h) {
-                drawItem(cr, kind, 1, w / 2, h / 2, CELL);
-            }));
-    for (int kind : k.colours) {
-        f.push_back(
-            itemFrame(fmt("obj_%02d_b.png", kind), CELL, [kind](cairo_t* cr, double w, double h) {
-                drawBombPiece(cr, kind, w / 2, h / 2 + 8, CELL);
-            }));
-        f.push_back(itemFrame(fmt("obj_%02d_alien.png", kind), CELL,
+        f.push_back(itemFrame(fmt("obj_%02d.png", kind), kCellSize,
                               [kind](cairo_t* cr, double w, double h) {
-                                  drawAlienPiece(cr, kind, w / 2, h / 2 + 10, CELL);
+                                  drawItem(cr, kind, 1, w / 2, h / 2, kCellSize);
+                              }));
+    for (int kind : k.colours) {
+        f.push_back(itemFrame(fmt("obj_%02d_b.png", kind), kCellSize,
+                              [kind](cairo_t* cr, double w, double h) {
+                                  drawBombPiece(cr, kind, w / 2, h / 2 + 8, kCellSize);
+                              }));
+        f.push_back(itemFrame(fmt("obj_%02d_alien.png", kind), kCellSize,
+                              [kind](cairo_t* cr, double w, double h) {
+                                  drawAlienPiece(cr, kind, w / 2, h / 2 + 10, kCellSize);
                               }));
     }
     const std::pair<const char*, char> overlays[] = {
         {"obj_vertical.png", 'v'}, {"obj_horizontal.png", 'h'}, {"obj_cross.png", 'x'}};
     for (const auto& overlay : overlays) {
         const char dir = overlay.second;
-        f.push_back(itemFrame(overlay.first, CELL, [dir](cairo_t* cr, double w, double h) {
-            drawLineOverlay(cr, dir, w / 2, h / 2, CELL);
+        f.push_back(itemFrame(overlay.first, kCellSize, [dir](cairo_t* cr, double w, double h) {
+            drawLineOverlay(cr, dir, w / 2, h / 2, kCellSize);
         }));
     }
     auto staged = [&f](const std::map<int, int>& table, bool bottom) {
         for (const auto& entry : table) {
             // Plain copies: lambdas below capture them (clang's tools do not capture bindings).
             const int kind = entry.first, layers = entry.second;
-            f.push_back(
-                itemFrame(fmt("obj_%02d.png", kind), CELL, [kind](cairo_t* cr, double w, double h) {
-                    drawItem(cr, kind, 1, w / 2, h / 2, CELL);
-                }));
+            f.push_back(itemFrame(fmt("obj_%02d.png", kind), kCellSize,
+                                  [kind](cairo_t* cr, double w, double h) {
+                                      drawItem(cr, kind, 1, w / 2, h / 2, kCellSize);
+                                  }));
             if (layers > 1) {
                 int last = lastStage(kind, layers, bottom);
                 for (int s = 1; s <= last; ++s)
-                    f.push_back(itemFrame(fmt("obj_%02d_%02d.png", kind, s), CELL,
+                    f.push_back(itemFrame(fmt("obj_%02d_%02d.png", kind, s), kCellSize,
                                           [kind, s](cairo_t* cr, double w, double h) {
-                                              drawItem(cr, kind, s, w / 2, h / 2, CELL);
+                                              drawItem(cr, kind, s, w / 2, h / 2, kCellSize);
                                           }));
             }
         }
@@ -173,10 +174,10 @@ std::vector<Frame> itemsAtlas() {
     staged(k.blockers, false);
     staged(k.bottoms, true);
     for (int kind : k.hidden)
-        f.push_back(
-            itemFrame(fmt("obj_%02d.png", kind), 2 * CELL, [kind](cairo_t* cr, double w, double h) {
-                drawItem(cr, kind, 1, w / 2, h / 2, 2 * CELL);
-            }));
+        f.push_back(itemFrame(fmt("obj_%02d.png", kind), 2 * kCellSize,
+                              [kind](cairo_t* cr, double w, double h) {
+                                  drawItem(cr, kind, 1, w / 2, h / 2, 2 * kCellSize);
+                              }));
     for (int kind : k.goals)
         f.push_back(itemFrame(
             fmt("icon_%02d.png", kind), 150,
@@ -212,13 +213,13 @@ std::vector<Frame> vfxAtlas() {
 
 std::vector<Frame> magicAtlas() {
     std::vector<Frame> f;
-    constexpr int RAY_FRAMES = 10;
+    constexpr int kRayFrames = 10;
     // Untrimmed: the ray hangs from its left end, so its image must start there.
-    for (int i = 0; i < RAY_FRAMES; ++i) {
+    for (int i = 0; i < kRayFrames; ++i) {
         Frame fr;
         fr.name = fmt("vfx_magic_%02d.png", i);
         fr.image = paintImage(320, 64, [i](cairo_t* cr, double w, double h) {
-            drawMagicRay(cr, i, RAY_FRAMES, w, h);
+            drawMagicRay(cr, i, kRayFrames, w, h);
         });
         fr.sourceW = 320;
         fr.sourceH = 64;
@@ -323,10 +324,10 @@ void skeletonJob(const std::string& base, Skeleton sk) {
     if (options.contactDir.empty()) return;
     results.poses["pose:" + base] = renderSetupPose(sk);
     // Each animation as a row of five poses across its length.
-    constexpr int COLUMNS = 5;
+    constexpr int kColumns = 5;
     int rows = static_cast<int>(sk.animations.size());
     Image sheet = paintImage(
-        sk.width * COLUMNS, sk.height * std::max(rows, 1), [&](cairo_t* cr, double, double) {
+        sk.width * kColumns, sk.height * std::max(rows, 1), [&](cairo_t* cr, double, double) {
             cairo_set_source_rgb(cr, 0.12, 0.08, 0.3);
             cairo_paint(cr);
             int row = 0;
@@ -339,8 +340,8 @@ void skeletonJob(const std::string& base, Skeleton sk) {
                     for (const SkAlphaKey& k : sa.alpha) length = std::max(length, k.time);
                     for (const SkAttachKey& k : sa.attachment) length = std::max(length, k.time);
                 }
-                for (int c = 0; c < COLUMNS; ++c) {
-                    Image pose = renderPose(sk, name, length * c / (COLUMNS - 1));
+                for (int c = 0; c < kColumns; ++c) {
+                    Image pose = renderPose(sk, name, length * c / (kColumns - 1));
                     cairo_set_source_surface(cr, pose.surface(), c * sk.width, row * sk.height);
                     cairo_paint(cr);
                 }
@@ -575,7 +576,7 @@ void contactSheets(const LevelWords& words) {
         for (const Frame& f : frames) byName[f.name] = &f;
     std::string planet = words.planets.empty() ? "mars" : *words.planets.begin();
     for (const Mockup& m : mockups()) {
-        Image sheet = paintImage(DESIGN_W, DESIGN_H, [&](cairo_t* cr, double, double) {
+        Image sheet = paintImage(kDesignWidth, kDesignHeight, [&](cairo_t* cr, double, double) {
             std::string bg = m.name == "play" ? "bg:backgrounds/" + backgroundFile(planet)
                              : m.name == "splash"
                                  ? std::string("bg:backgrounds/splash_screen_bg.jpg")
@@ -587,7 +588,7 @@ void contactSheets(const LevelWords& words) {
             }
             auto put = [&](const Frame& f, double x, double y) {
                 cairo_set_source_surface(cr, f.image.surface(), x - f.image.width() / 2.0,
-                                         DESIGN_H - y - f.image.height() / 2.0);
+                                         kDesignHeight - y - f.image.height() / 2.0);
                 cairo_paint(cr);
             };
             if (m.name == "play") {
@@ -595,8 +596,8 @@ void contactSheets(const LevelWords& words) {
                 Rng rng(1);
                 for (int x = 0; x < 9; ++x)
                     for (int y = 0; y < 9; ++y) {
-                        double cx = 40 + x * CELL + CELL / 2,
-                               cy = playLayout().boardOffsetY + y * CELL + CELL / 2;
+                        double cx = 40 + x * kCellSize + kCellSize / 2,
+                               cy = playLayout().boardOffsetY + y * kCellSize + kCellSize / 2;
                         if (byName.count("base_01.png")) put(*byName["base_01.png"], cx, cy);
                         std::string piece = fmt("obj_%02d.png", rng.between(1, 6));
                         if (byName.count(piece)) put(*byName[piece], cx, cy);
@@ -608,8 +609,8 @@ void contactSheets(const LevelWords& words) {
             if (m.name == "settings") under = {"window_base.png", "button_x.png", "button_4.png"};
             for (const std::string& n : under)
                 if (byName.count(n))
-                    put(*byName[n], DESIGN_W / 2.0 + byName[n]->offsetX,
-                        DESIGN_H / 2.0 + byName[n]->offsetY);
+                    put(*byName[n], kDesignWidth / 2.0 + byName[n]->offsetX,
+                        kDesignHeight / 2.0 + byName[n]->offsetY);
             if (m.name == "map_page") {
                 auto p = words.planets.begin();
                 for (int s = 1; s <= 6 && !words.planets.empty(); ++s, ++p) {
@@ -626,8 +627,8 @@ void contactSheets(const LevelWords& words) {
             for (const Element& e : m.elements) {
                 auto f = byName.find(e.name);
                 if (f == byName.end()) continue;
-                put(*f->second, DESIGN_W / 2.0 + f->second->offsetX,
-                    DESIGN_H / 2.0 + f->second->offsetY);
+                put(*f->second, kDesignWidth / 2.0 + f->second->offsetX,
+                    kDesignHeight / 2.0 + f->second->offsetY);
             }
             if (m.name == "play" || m.name == "popup") {
                 const Element& at =
@@ -638,7 +639,8 @@ void contactSheets(const LevelWords& words) {
                     "_export_small");
                 if (pose != results.poses.end()) {
                     double w = pose->second.width(), h = pose->second.height();
-                    double top = m.name == "play" ? DESIGN_H - at.y - h : DESIGN_H - at.y - h / 2;
+                    double top =
+                        m.name == "play" ? kDesignHeight - at.y - h : kDesignHeight - at.y - h / 2;
                     cairo_set_source_surface(cr, pose->second.surface(), at.x - w / 2, top);
                     cairo_paint(cr);
                 }
@@ -665,7 +667,7 @@ void contactSheets(const LevelWords& words) {
     for (const auto& popup : popups) {
         const auto& name = popup.first;
         const auto& order = popup.second;
-        Image sheet = paintImage(DESIGN_W, DESIGN_H, [&](cairo_t* cr, double, double) {
+        Image sheet = paintImage(kDesignWidth, kDesignHeight, [&](cairo_t* cr, double, double) {
             if (mapBg != results.poses.end()) {
                 cairo_set_source_surface(cr, mapBg->second.surface(), 0, 0);
                 cairo_paint(cr);
@@ -674,7 +676,7 @@ void contactSheets(const LevelWords& words) {
             cairo_paint(cr);
             auto put = [&](const Frame& f, double x, double y) {
                 cairo_set_source_surface(cr, f.image.surface(), x - f.image.width() / 2.0,
-                                         DESIGN_H - y - f.image.height() / 2.0);
+                                         kDesignHeight - y - f.image.height() / 2.0);
                 cairo_paint(cr);
             };
             for (const std::string& n : order) {
@@ -695,8 +697,8 @@ void contactSheets(const LevelWords& words) {
                             put(*f->second, area.x + (i - 1) * area.w / 4, area.y + area.h / 6);
                     }
                 } else if (byName.count(n)) {
-                    put(*byName[n], DESIGN_W / 2.0 + byName[n]->offsetX,
-                        DESIGN_H / 2.0 + byName[n]->offsetY);
+                    put(*byName[n], kDesignWidth / 2.0 + byName[n]->offsetX,
+                        kDesignHeight / 2.0 + byName[n]->offsetY);
                 }
             }
         });

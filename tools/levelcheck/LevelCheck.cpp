@@ -16,7 +16,6 @@
 #include "board/BoardTools.h"
 #include "board/GenBoard.h"
 #include "board/Level.h"
-#include "engine/core/Plist.h"
 #include "tools/artgen/Names.h"
 
 namespace vantile {
@@ -32,26 +31,40 @@ public:
     explicit Report(int level) : level_(level) {}
     void add(const std::string& text) { push(false, {}, text); }
     void at(const Coords& c, const std::string& text) { push(true, c, text); }
+    // A problem of reading the text itself (see LevelProblem::reading).
+    void reading(const std::string& text) {
+        if (push(false, {}, text)) {
+            problems_.back().reading = true;
+        } else {
+            droppedReading_ = true;
+        }
+    }
     std::vector<LevelProblem> take() {
         if (dropped_ > 0) {
-            problems_.push_back(
-                {level_, false, {}, "and " + std::to_string(dropped_) + " more problems"});
+            problems_.push_back({level_,
+                                 false,
+                                 {},
+                                 "and " + std::to_string(dropped_) + " more problems",
+                                 droppedReading_});
         }
         return std::move(problems_);
     }
     [[nodiscard]] std::size_t count() const { return problems_.size() + dropped_; }
 
 private:
-    void push(bool hasCell, const Coords& c, const std::string& text) {
+    // False when the problem is only counted (past kMaxProblemsPerLevel).
+    bool push(bool hasCell, const Coords& c, const std::string& text) {
         if (static_cast<int>(problems_.size()) >= kMaxProblemsPerLevel) {
             ++dropped_;
-            return;
+            return false;
         }
         problems_.push_back({level_, hasCell, c, text});
+        return true;
     }
     int level_;
     std::vector<LevelProblem> problems_;
     int dropped_ = 0;
+    bool droppedReading_ = false;
 };
 
 // Printable form of a token for a problem line: at most 24 characters, bytes
@@ -115,13 +128,13 @@ public:
     // A number for `what`; false (reported once) when the file ended or the token is no number.
     bool number(const std::string& what, int& out) {
         if (atEnd()) {
-            if (!endReported_) report_.add("the file ends early: " + what + " is missing");
+            if (!endReported_) report_.reading("the file ends early: " + what + " is missing");
             endReported_ = true;
             return false;
         }
         const std::string_view t = take();
         if (!strictInt(t, out)) {
-            report_.add(what + " is not a whole number: " + shown(t));
+            report_.reading(what + " is not a whole number: " + shown(t));
             out = Level::readInt(t);
             return true;  // read on as the game does
         }
@@ -129,7 +142,7 @@ public:
     }
     bool word(const std::string& what, std::string& out) {
         if (atEnd()) {
-            if (!endReported_) report_.add("the file ends early: " + what + " is missing");
+            if (!endReported_) report_.reading("the file ends early: " + what + " is missing");
             endReported_ = true;
             return false;
         }
@@ -373,7 +386,7 @@ void readFile(Reader& r, Report& report, const CheckWords& words,
 
     for (int i = 0; i < 81; ++i) {
         if (r.atEnd()) {
-            report.add("the file ends early: " + std::to_string(i) + " of 81 cells");
+            report.reading("the file ends early: " + std::to_string(i) + " of 81 cells");
             r.markEnded();
             return;
         }
@@ -407,8 +420,8 @@ void readFile(Reader& r, Report& report, const CheckWords& words,
     }
     if (!r.atEnd()) {
         const std::size_t extra = r.left();
-        report.add(std::to_string(extra) + (extra == 1 ? " token" : " tokens") +
-                   " after the tutorial, from " + shown(r.take()));
+        report.reading(std::to_string(extra) + (extra == 1 ? " token" : " tokens") +
+                       " after the tutorial, from " + shown(r.take()));
     }
 }
 
@@ -599,28 +612,11 @@ std::string formatProblem(const LevelProblem& p) {
     return head + ": " + p.text;
 }
 
-bool readPlanets(const std::string& configPath, CheckWords& words) {
-    std::ifstream in(configPath, std::ios::binary);
-    if (!in) return false;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    const engine::ValueMap root = engine::plistToValueMap(bytes, configPath);
-    auto ui = root.find("ui_game");
-    if (ui == root.end()) return false;
-    const engine::ValueMap& game = ui->second.asValueMap();
-    auto backgrounds = game.find("backgrounds");
-    if (backgrounds == game.end()) return false;
-    for (const auto& [planet, file] : backgrounds->second.asValueMap())
-        words.planets.insert(planet);
-    words.planetsKnown = true;
-    return true;
-}
-
 std::vector<LevelProblem> checkLevelText(int level, const std::string& text,
                                          const CheckWords& words) {
     Report report(level);
     if (text.find('\0') != std::string::npos)
-        report.add("the file holds NUL bytes: not a text file");
+        report.reading("the file holds NUL bytes: not a text file");
     Reader reader(text, report);
     std::vector<std::string_view> grid;
     readFile(reader, report, words, grid);

@@ -11,11 +11,15 @@ namespace vantile {
 // One problem found in a level file: the level number (0 for the folder as a
 // whole), the board cell it concerns (x column from the left, y row from the
 // bottom, as the board counts them) when it concerns one, and what is wrong.
+// `reading` marks a problem of reading the text itself (cut short, a number that
+// is not whole, tokens left over, NUL bytes): such a text is no level file a
+// tool should open and write back.
 struct LevelProblem {
     int level = 0;
     bool hasCell = false;
     Coords cell;
     std::string text;
+    bool reading = false;
 };
 
 // "level 12 cell (3,4): unknown code 29 in '29/4'", "level 12: ...", or
@@ -29,8 +33,8 @@ struct CheckWords {
     std::string artDir;             // generated art folder; empty: the art files are not looked for
 };
 
-// Reads the planets of config.plist (ui_game -> backgrounds). False when the
-// file is missing or holds no such table.
+// Reads the planets of config.plist (LevelPlanets.cpp, the one part that needs the engine) (ui_game
+// -> backgrounds). False when the file is missing or holds no such table.
 bool readPlanets(const std::string& configPath, CheckWords& words);
 
 // Most problems reported for one level; a last line tells how many more there were.

@@ -8,12 +8,12 @@
 #include "engine/core/Scheduler.h"
 #include "platform/Ads.h"
 #include "platform/AdsSetting.h"
-#include "services/WatchAd.h"
 #include "ui/UILabel.h"
 #include "ui/UIScene.h"
 #include "ui/UIWindowScene.h"
 #include "ui/ads/RewardVideoScene.h"
 #include "ui/ads/UIWindowInterstitialScene.h"
+#include "ui/ads/WatchAd.h"
 
 namespace vantile::screens {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -18,12 +19,28 @@
 #include "platform/Analytics.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
+#include "profile/languages/Languages.h"
 
 namespace vantile::screens {
 
 namespace {
 
-const std::vector<std::string> kLanguages{"en", "de", "es", "fr", "pl", "pt", "ru"};
+// The codes --lang takes: the game's languages, the default first and the others in
+// alphabetical order.
+std::vector<std::string> languageCodes() {
+    std::vector<std::string> codes;
+    for (const Language& language : kLanguages) codes.emplace_back(language.code);
+    std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+        return std::pair(a != kDefaultLanguage, a) < std::pair(b != kDefaultLanguage, b);
+    });
+    return codes;
+}
+// "en, de, ..., ru" for --help and the option's error.
+std::string languageList() {
+    std::string list;
+    for (const std::string& code : languageCodes()) list += (list.empty() ? "" : ", ") + code;
+    return list;
+}
 constexpr engine::Size kDesign{1592.0f, 2816.0f};
 
 bool parseSeconds(const std::string& text, double& out) {
@@ -150,11 +167,11 @@ bool parseOptions(const std::vector<std::string>& args, GalleryOptions& options,
             options.height = h;
         } else if (arg == "--lang") {
             if (value == "all") {
-                options.languages = kLanguages;
-            } else if (std::find(kLanguages.begin(), kLanguages.end(), value) != kLanguages.end()) {
+                options.languages = languageCodes();
+            } else if (findLanguage(value) != nullptr) {
                 options.languages = {value};
             } else {
-                error = "--lang takes en, de, es, fr, pl, pt, ru or all";
+                error = "--lang takes " + languageList() + " or all";
                 return false;
             }
         } else if (arg == "--time") {
@@ -183,7 +200,8 @@ std::string usage() {
         "Builds the game's screens headless and writes one PNG each, and DIR/index.html.\n"
         "  --out DIR       folder for the pictures (default screens)\n"
         "  --size WxH      frame in pixels (default 450x796)\n"
-        "  --lang CODE     en, de, es, fr, pl, pt, ru, or all (default en)\n"
+        "  --lang CODE     " +
+        languageList() + ", or all (default " + kDefaultLanguage + ")\n" +
         "  --time SECONDS  virtual time each screen runs before its picture (default: the\n"
         "                  screen's own)\n"
         "  --only NAME     just this screen\n"

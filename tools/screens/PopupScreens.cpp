@@ -74,14 +74,13 @@ BoostersPopup* showBoosters(GameScene* scene, int slot, const char* name) {
 
 engine::Scene* quitPopup() {
     return playShowing([](GameScene* scene) {
-        if (QuitPopup* popup = QuitPopup::create(scene, kLevel, scene)) popup->addToScene(scene);
+        if (QuitPopup* popup = QuitPopup::create(scene, kLevel)) popup->addToScene(scene);
     });
 }
 
 engine::Scene* tooManyShufflesPopup() {
     return playShowing([](GameScene* scene) {
-        if (auto* popup = TooManyShufflePopup::create(scene, kLevel, scene))
-            popup->addToScene(scene);
+        if (auto* popup = TooManyShufflePopup::create(scene, kLevel)) popup->addToScene(scene);
     });
 }
 

@@ -46,6 +46,10 @@ void UIWindowInterstitialScene::setGoalsPopupOpener(GoalsPopupOpener opener) {
     goalsPopupOpener() = std::move(opener);
 }
 
+bool UIWindowInterstitialScene::hasGoalsPopupOpener() {
+    return static_cast<bool>(goalsPopupOpener());
+}
+
 engine::Scene* UIWindowInterstitialScene::createScene(int level) {
     return createAutoreleased<UIWindowInterstitialScene>(level);
 }

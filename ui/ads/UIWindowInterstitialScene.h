@@ -27,6 +27,7 @@ public:
     // Installs (or, empty, removes) the opener. Without one the scene goes on to the map
     // (SceneRoutes' Map route) instead, with one log line.
     static void setGoalsPopupOpener(GoalsPopupOpener opener);
+    [[nodiscard]] static bool hasGoalsPopupOpener();
 
     // The scene before level index `level`, autoreleased; null when init fails. The win
     // popup replaces the game scene with it.
@@ -40,7 +41,6 @@ public:
 
     [[nodiscard]] int getLevel() const { return level_; }
     [[nodiscard]] WatchAdState getWatchState() const { return watchState_; }
-    [[nodiscard]] bool isGoalsPopupShown() const { return goalsPopupShown_; }
     // The spinner's bars still on the scene (none without an ad, or once it ended).
     [[nodiscard]] int getSpinnerBarCount() const;
 

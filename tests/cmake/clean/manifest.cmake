@@ -1,11 +1,14 @@
-# core; upper depends on core; tests/core tests core.
+# core, then upper on core, then tests/core testing core, each in a layer above the last.
 set(VANTILE_UNITS "core;upper;tests/core")
+set("VANTILE_LAYER_core" 0)
 set("VANTILE_TARGETS_core" "core")
 set("VANTILE_SEES_core" "")
 set("VANTILE_INTERNALS_core" "")
+set("VANTILE_LAYER_upper" 1)
 set("VANTILE_TARGETS_upper" "upper")
 set("VANTILE_SEES_upper" "core")
 set("VANTILE_INTERNALS_upper" "")
+set("VANTILE_LAYER_tests/core" 2)
 set("VANTILE_TARGETS_tests/core" "core_tests")
 set("VANTILE_SEES_tests/core" "core")
 set("VANTILE_INTERNALS_tests/core" "core")

@@ -1,11 +1,19 @@
-# core, side; upper depends on core only.
-set(VANTILE_UNITS "core;side;upper")
+# core, side and upper in the lower layer, top above it; upper depends on core only; core
+# depends on top, which its layer forbids whatever its dependencies say.
+set(VANTILE_UNITS "core;side;upper;top")
+set("VANTILE_LAYER_core" 0)
 set("VANTILE_TARGETS_core" "core")
-set("VANTILE_SEES_core" "")
+set("VANTILE_SEES_core" "top")
 set("VANTILE_INTERNALS_core" "")
+set("VANTILE_LAYER_side" 0)
 set("VANTILE_TARGETS_side" "side")
 set("VANTILE_SEES_side" "")
 set("VANTILE_INTERNALS_side" "")
+set("VANTILE_LAYER_upper" 0)
 set("VANTILE_TARGETS_upper" "upper")
 set("VANTILE_SEES_upper" "core")
 set("VANTILE_INTERNALS_upper" "")
+set("VANTILE_LAYER_top" 1)
+set("VANTILE_TARGETS_top" "top")
+set("VANTILE_SEES_top" "")
+set("VANTILE_INTERNALS_top" "")

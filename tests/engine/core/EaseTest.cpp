@@ -43,16 +43,16 @@ double refElasticInOut(double t, double p) {
     if (t < 0) return -0.5 * std::pow(2, 10 * t) * std::sin((t - p / 4) * 2 * engine::kPi / p);
     return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * engine::kPi / p) * 0.5 + 1;
 }
-constexpr double S = 1.70158;
+constexpr double kBackOvershoot = 1.70158;
 double refBackIn(double t) {
-    return t * t * ((S + 1) * t - S);
+    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
 }
 double refBackOut(double t) {
     t -= 1;
-    return t * t * ((S + 1) * t + S) + 1;
+    return t * t * ((kBackOvershoot + 1) * t + kBackOvershoot) + 1;
 }
 double refBackInOut(double t) {
-    double s = S * 1.525;
+    double s = kBackOvershoot * 1.525;
     t *= 2;
     if (t < 1) return t * t * ((s + 1) * t - s) / 2;
     t -= 2;

@@ -143,11 +143,11 @@ TEST(MockupFrames, KeepTheirPlaceOnTheFullScreen) {
         for (const std::string& n : keysOf(fr)) {
             if (!hasElement(n)) continue;
             plist_t f = at(fr, n.c_str());
-            EXPECT_EQ(intOf(at(f, "sourceW")), DESIGN_W) << n;
-            EXPECT_EQ(intOf(at(f, "sourceH")), DESIGN_H) << n;
+            EXPECT_EQ(intOf(at(f, "sourceW")), kDesignWidth) << n;
+            EXPECT_EQ(intOf(at(f, "sourceH")), kDesignHeight) << n;
             const Element& e = element(n);
-            double cx = DESIGN_W / 2.0 + realOf(at(f, "offsetX"));
-            double cy = DESIGN_H / 2.0 + realOf(at(f, "offsetY"));
+            double cx = kDesignWidth / 2.0 + realOf(at(f, "offsetX"));
+            double cy = kDesignHeight / 2.0 + realOf(at(f, "offsetY"));
             EXPECT_NEAR(cx, e.x, e.w / 2 + 0.5) << n;
             EXPECT_NEAR(cy, e.y, e.h / 2 + 0.5) << n;
             ++checked;

@@ -139,7 +139,7 @@ TEST_F(ConfigFile, PositionsAgreeWithThePlayScreenMockup) {
                        intOf(path({"ui_game", "moves_left", "coords", "x"})),
                        intOf(path({"ui_game", "moves_left", "coords", "y"}))));
     // The board (nine rows of 168 points) sits between the booster bar and the display.
-    int64_t bottom = intOf(path({"ui_game", "board", "offset_y"})), top = bottom + 9 * CELL;
+    int64_t bottom = intOf(path({"ui_game", "board", "offset_y"})), top = bottom + 9 * kCellSize;
     const Element& bar = element("hud_booster_bar.png");
     EXPECT_GE(bottom, bar.y + bar.h / 2);
     for (const char* above : {"hud_goals_panel.png", "hud_score_bar.png", "hud_moves_panel.png"}) {

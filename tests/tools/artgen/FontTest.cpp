@@ -1,11 +1,12 @@
-// Both fonts draw every character of the seven languages: the texts of lang.plist when it
-// is there, and the full alphabets of the languages in every case.
+// Both fonts draw every character of every language of vantile::kLanguages: the texts of
+// lang.plist when it is there, and the full alphabets of the languages in every case.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "profile/languages/Languages.h"
 #include "tests/tools/artgen/TestSupport.h"
 
 namespace artgen::test {
@@ -24,23 +25,16 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
     return out;
 }
 
-const std::map<std::string, std::string>& alphabets() {
-    static const std::map<std::string, std::string> kAlphabets = {
-        {"en", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?'\"-()%/+*#&"},
-        {"de", "ÄÖÜäöüß„“"},
-        {"es", "ÁÉÍÓÚÑÜáéíóúñü¡¿"},
-        {"fr", "ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸàâæçéèêëîïôœùûüÿ«»"},
-        {"pl", "ĄĆĘŁŃÓŚŹŻąćęłńóśźż"},
-        {"pt", "ÁÂÃÀÇÉÊÍÓÔÕÚáâãàçéêíóôõú"},
-        {"ru", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя№"}};
-    return kAlphabets;
-}
+// The letters, digits and punctuation every language shares.
+constexpr const char* kSharedLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?'\"-()%/+*#&";
 
-// The languages each font serves in the game: Aire for Polish and Russian, dimbo for the
-// others.
+// The languages whose texts the game draws with the font (their rows of the table).
 std::vector<std::string> servedBy(const std::string& font) {
-    if (font == "fonts/Aire.ttf") return {"pl", "ru"};
-    return {"en", "de", "es", "fr", "pt"};
+    std::vector<std::string> codes;
+    for (const vantile::Language& language : vantile::kLanguages)
+        if (language.font == font) codes.emplace_back(language.code);
+    return codes;
 }
 
 // Every text of lang.plist in one language ("" when the file is not there yet).
@@ -72,12 +66,16 @@ protected:
     FT_Face face_ = nullptr;
 };
 
-TEST_P(FontFile, DrawsEveryLettersOfTheSevenLanguages) {
-    for (const auto& [code, letters] : alphabets())
-        EXPECT_TRUE(missing(letters).empty()) << GetParam() << " lacks letters of " << code;
+TEST_P(FontFile, DrawsEveryLetterOfEveryLanguage) {
+    EXPECT_TRUE(missing(kSharedLetters).empty()) << GetParam() << " lacks plain Latin letters";
+    for (const vantile::Language& language : vantile::kLanguages) {
+        EXPECT_TRUE(missing(std::string(language.letters)).empty())
+            << GetParam() << " lacks letters of " << language.code;
+    }
 }
 
 TEST_P(FontFile, DrawsEveryTextOfTheLanguagesItServes) {
+    ASSERT_FALSE(servedBy(GetParam()).empty()) << "no language of kLanguages uses " << GetParam();
     bool haveTexts = std::filesystem::exists(packaged("lang.plist"));
     for (const std::string& code : servedBy(GetParam())) {
         std::string texts = langTexts(code);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/testing/TempDir.h"
+#include "profile/languages/Languages.h"
 #include "tests/tools/artgen/TestSupport.h"
 #include "tools/artgen/Layout.h"
 
@@ -83,7 +84,8 @@ TEST(RequiredNames, CoverEveryStagePictureAndPressedTwin) {
         EXPECT_TRUE(f.count(std::string(b) + "_down.png")) << b;
     }
     for (int n = 1; n <= 60; ++n) EXPECT_TRUE(f.count(fmt("star_%d.png", n)));
-    for (const std::string& l : languages()) EXPECT_TRUE(f.count("ui_flag_" + l + ".png")) << l;
+    for (const vantile::Language& l : vantile::kLanguages)
+        EXPECT_TRUE(f.count("ui_flag_" + std::string(l.code) + ".png")) << l.code;
     EXPECT_TRUE(f.count("trophy_badge_05_silver.png"));
 }
 
@@ -101,9 +103,9 @@ TEST(Mockups, ElementsAreUniqueAndInsideTheScreen) {
             EXPECT_GT(e.w, 0) << e.name;
             EXPECT_GT(e.h, 0) << e.name;
             EXPECT_GE(e.x - e.w / 2, 0) << e.name;
-            EXPECT_LE(e.x + e.w / 2, DESIGN_W) << e.name;
+            EXPECT_LE(e.x + e.w / 2, kDesignWidth) << e.name;
             EXPECT_GE(e.y - e.h / 2, 0) << e.name;
-            EXPECT_LE(e.y + e.h / 2, DESIGN_H) << e.name;
+            EXPECT_LE(e.y + e.h / 2, kDesignHeight) << e.name;
         }
     EXPECT_GT(seen.size(), 150u);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/FileUtils.h"
 #include "profile/Config.h"
 #include "profile/Lang.h"
+#include "profile/languages/Languages.h"
 #include "tests/tools/artgen/TestSupport.h"
 #include "tools/artgen/Layout.h"
 
@@ -43,7 +44,8 @@ TEST_F(ProfileLoad, ConfigGivesThePlayScreenItsValues) {
 }
 
 TEST_F(ProfileLoad, EveryLanguageHasItsTexts) {
-    for (const std::string& code : languages()) {
+    for (const vantile::Language& language : vantile::kLanguages) {
+        const std::string code(language.code);
         vantile::Lang lang;
         lang.load("lang.plist", code);
         ASSERT_GT(lang.items().size(), 40u) << code;

@@ -197,6 +197,37 @@ TEST(LevelCheckText, GarbageAndCutFilesGiveLinesAndNeverCrash) {
     }
 }
 
+// Problems of reading the text are marked, so that a tool that opens level files
+// (the level editor) refuses those texts and opens the others with their faults.
+TEST(LevelCheckText, ReadingProblemsAreMarkedAndOthersAreNot) {
+    const std::string plain = level(kHead, kSpawn, kGoals, grid());
+    const struct {
+        const char* what;
+        std::string text;
+        bool reading;
+    } cases[] = {
+        {"cut in the grid", plain.substr(0, plain.size() / 2), true},
+        {"cut in the header", "1234", true},
+        {"a word for the move limit", level("1234 many robot mars", kSpawn, kGoals, grid()), true},
+        {"tokens after the tutorial", plain + "7 7\n", true},
+        {"a NUL byte", plain + std::string(1, '\0'), true},
+        {"a word for a spawn weight", level(kHead, "4 1 1 2 one 3 1 4 1", kGoals, grid()), true},
+        {"an unknown code", level(kHead, kSpawn, kGoals, grid("29", 40)), false},
+        {"no goals", level(kHead, kSpawn, "0", grid()), false},
+        {"no move limit", level("1234 0 robot mars", kSpawn, kGoals, grid()), false},
+        {"a plain level", plain, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<LevelProblem> found = checkLevelText(5, c.text, packagedWords());
+        bool reading = false;
+        for (const LevelProblem& p : found) reading = reading || p.reading;
+        EXPECT_EQ(reading, c.reading) << c.what << ": " << problemsOf(c.text);
+        if (!c.reading) {
+            EXPECT_EQ(found.empty(), std::string(c.what) == "a plain level") << c.what;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the program
 
 class LevelFolder : public ::testing::Test {

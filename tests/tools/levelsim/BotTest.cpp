@@ -29,8 +29,8 @@ constexpr const char* kTwoMoves = R"(
     1 1 2 1 ? 3 3 4 3
 )";
 
-const Candidate ONES{{2, 0}, {3, 0}};
-const Candidate THREES{{7, 0}, {8, 0}};
+const Candidate kOnes{{2, 0}, {3, 0}};
+const Candidate kThrees{{7, 0}, {8, 0}};
 
 // A level file around a grid of 81 tokens.
 std::string levelText(int moves, const std::string& spawn, const std::string& goals,
@@ -44,11 +44,11 @@ TEST(BotScore, CountsOnlyOpenGoalsAndCapsAtTheCountLeft) {
     CandidateList candidates;
     ASSERT_TRUE(f.board.getCandidates(candidates));
     ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{1, 10}}, ONES, 12345), 3);
-    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{1, 2}}, ONES, 12345), 2);
-    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{3, 10}}, ONES, 12345), 0);
-    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{3, 10}, {1, 1}}, THREES, 12345), 3);
-    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {}, THREES, 12345), 0);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{1, 10}}, kOnes, 12345), 3);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{1, 2}}, kOnes, 12345), 2);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{3, 10}}, kOnes, 12345), 0);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {{3, 10}, {1, 1}}, kThrees, 12345), 3);
+    EXPECT_EQ(Bot::scoreMove(f.board, f.level, {}, kThrees, 12345), 0);
 }
 
 TEST(BotChoice, TakesTheMoveThatAdvancesTheGoals) {
@@ -57,8 +57,8 @@ TEST(BotChoice, TakesTheMoveThatAdvancesTheGoals) {
         CandidateList candidates;
         ASSERT_TRUE(f.board.getCandidates(candidates));
         Bot bot(seed);
-        EXPECT_EQ(bot.choose(f.board, f.level, {{3, 5}}, candidates), THREES) << seed;
-        EXPECT_EQ(bot.choose(f.board, f.level, {{1, 5}}, candidates), ONES) << seed;
+        EXPECT_EQ(bot.choose(f.board, f.level, {{3, 5}}, candidates), kThrees) << seed;
+        EXPECT_EQ(bot.choose(f.board, f.level, {{1, 5}}, candidates), kOnes) << seed;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "services/WatchAd.h"
+#include "ui/ads/WatchAd.h"
 
 #include <utility>
 

@@ -1,0 +1,3 @@
+int ads() {
+    return 3;
+}
