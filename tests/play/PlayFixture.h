@@ -17,7 +17,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/testing/FreshWorld.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
@@ -25,8 +25,8 @@
 #include "play/PlayRoutes.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
+#include "tests/world/ScreensWorld.h"
 #include "ui/ScreenRoutes.h"
-#include "ui/UICaches.h"
 
 namespace playtest {
 
@@ -86,6 +86,7 @@ protected:
     [[nodiscard]] static std::vector<std::string> sentNames();
     [[nodiscard]] static int sentCount(const std::string& name);
 
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     engine::testing::Harness harness_{kFrameSize, kDesignSize};
     engine::testing::TempDir dir_{"vantile-play"};
     PopupCalls popups_;
@@ -96,7 +97,6 @@ protected:
 
 private:
     engine::RefPtr<vantile::GameScene> scene_;
-    std::vector<vantile::Level> savedLevels_;
 };
 
 // A level file text: header, spawn weights (kind weight ...), goals (kind count ...), nine
