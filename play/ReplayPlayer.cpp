@@ -30,9 +30,9 @@ namespace {
 // The routes of a replayed play: every popup is taken and shows nothing, and no screen is
 // reached. Constant, and as long-lived as the scene that may still run after the replay.
 const PlayRoutes& silentRoutes() {
-    static const ScreenRoutes screens;
-    static const PlayRoutes routes = [] {
-        PlayRoutes p(screens);
+    static const ScreenRoutes kScreens;
+    static const PlayRoutes kRoutes = [] {
+        PlayRoutes p(kScreens);
         p.lose = [](GameScene&) {};
         p.win = [](GameScene&, int, int) {};
         p.quit = [](GameScene&) {};
@@ -40,7 +40,7 @@ const PlayRoutes& silentRoutes() {
         p.boosters = [](GameScene&, int, std::function<void()>) {};
         return p;
     }();
-    return routes;
+    return kRoutes;
 }
 
 bool inject(GameScene& scene, const ReplayInput& input) {

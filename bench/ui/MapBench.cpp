@@ -42,8 +42,8 @@ namespace {
 
 // The screens take no route.
 const ScreenRoutes& noRoutes() {
-    static const ScreenRoutes routes;
-    return routes;
+    static const ScreenRoutes kRoutes;
+    return kRoutes;
 }
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -40,8 +40,8 @@ namespace {
 
 // The screens take no route.
 const vantile::ScreenRoutes& noRoutes() {
-    static const vantile::ScreenRoutes routes;
-    return routes;
+    static const vantile::ScreenRoutes kRoutes;
+    return kRoutes;
 }
 
 using vantile::IntroScene;

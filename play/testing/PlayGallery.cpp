@@ -24,9 +24,9 @@ constexpr int kGalleryLevel = 7;  // level 8: a full board, two kinds of goal
 
 // The gallery's plays take no route: a popup a picture asks for shows nothing.
 const PlayRoutes& noRoutes() {
-    static const ScreenRoutes screens;
-    static const PlayRoutes routes(screens);
-    return routes;
+    static const ScreenRoutes kScreens;
+    static const PlayRoutes kRoutes(kScreens);
+    return kRoutes;
 }
 
 GameScene* galleryScene(int index, bool boosters) {

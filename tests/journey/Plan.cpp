@@ -46,9 +46,9 @@ namespace {
 
 // The plays take no route: a popup they ask for shows nothing.
 const vantile::PlayRoutes& noRoutes() {
-    static const vantile::ScreenRoutes screens;
-    static const vantile::PlayRoutes routes(screens);
-    return routes;
+    static const vantile::ScreenRoutes kScreens;
+    static const vantile::PlayRoutes kRoutes(kScreens);
+    return kRoutes;
 }
 
 using vantile::Candidate;

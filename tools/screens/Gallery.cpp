@@ -25,8 +25,8 @@
 namespace vantile::screens {
 
 const Routes& galleryRoutes() {
-    static const Routes routes;
-    return routes;
+    static const Routes kRoutes;
+    return kRoutes;
 }
 
 namespace {
