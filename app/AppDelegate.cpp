@@ -29,9 +29,9 @@ namespace {
 
 constexpr const char* kNotificationsKey = "app.notifications";
 
-// A named services setting that is missing or cannot be read keeps the defaults; the
-// setting's reader stays silent for a missing file (the usual case of the data folder's),
-// so the one line is said here.
+// A named services setting that is missing keeps the defaults; the setting's reader stays
+// silent for a missing file (the usual case of the data folder's), so the one line is said
+// here. One that cannot be read (a folder, a pipe, a device, too long) the reader reports.
 void checkServicesFile(const std::string& named, const std::string& writable) {
     namespace fs = std::filesystem;
     const std::string path =
@@ -41,9 +41,6 @@ void checkServicesFile(const std::string& named, const std::string& writable) {
     if (!exists && !named.empty()) {
         engine::log(engine::LogLevel::Warn, "APP: services setting %s not found, defaults used",
                     path.c_str());
-    } else if (exists && (fs::is_directory(path, ec) || access(path.c_str(), R_OK) != 0)) {
-        engine::log(engine::LogLevel::Warn,
-                    "APP: services setting %s cannot be read, defaults used", path.c_str());
     }
 }
 

@@ -26,7 +26,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    // Appends (or, with front, prepends) a folder to the search paths.
+    // Appends (or, with front, prepends) a folder to the search paths; a relative folder is
+    // taken from the working folder and kept as an absolute path.
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -55,14 +56,31 @@ public:
     // given, receives the errno of a Failed read (0 otherwise).
     ReadStatus readFile(const std::string& filename, std::vector<uint8_t>& out, size_t maxBytes,
                         int* error = nullptr) const;
+    // The same, as text.
+    ReadStatus readText(const std::string& filename, std::string& out, size_t maxBytes,
+                        int* error = nullptr) const;
+    // The first maxBytes bytes of a regular file (all of a shorter one), for a look at a
+    // header: a longer file is not refused.
+    ReadStatus readStart(const std::string& filename, std::vector<uint8_t>& out, size_t maxBytes,
+                         int* error = nullptr) const;
+    // A short English reason for a read that was not Ok ("not a regular file", "longer than
+    // 1048576 bytes", "Permission denied"), for the caller's log line or message.
+    [[nodiscard]] static std::string describe(ReadStatus status, int error, size_t maxBytes);
 
-    // Whole file as text / bytes; empty (and one log line) when missing or unreadable.
+    // The limit of every whole-file read that names none (assets, their property lists, fonts,
+    // sounds, images): bigger than any file the game ships, small enough to hold in memory.
+    static constexpr size_t kMaxAssetBytes = size_t{64} << 20;
+
+    // Whole file as text / bytes, read as readFile does with kMaxAssetBytes; empty (and one log
+    // line) when missing, unreadable, not a regular file or too large.
     [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
     [[nodiscard]] std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     // Size in bytes, or -1 when missing.
     [[nodiscard]] int64_t getFileSize(const std::string& filename) const;
     // Lower-case hex MD5 digest of the file's bytes, "" when it cannot be read.
     [[nodiscard]] std::string getFileMD5(const std::string& filename) const;
+    // The same digest of bytes already read.
+    [[nodiscard]] static std::string md5Of(const void* data, size_t size);
 
     // The name of the program's own folder in the user's data directory. A plain folder name:
     // one with '/' or "..", or "." alone, is refused with one log line (the old name stays).

@@ -47,8 +47,9 @@ std::string withSlash(std::string path) {
 
 // Reads a whole file of at most maxBytes. Non-blocking open, so that a pipe in the file's place
 // cannot hang the game; the size is checked before and while reading (the file may grow).
+// With onlyStart, a longer file is not refused: its first maxBytes bytes are kept.
 FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>& out,
-                                  size_t maxBytes, int& error) {
+                                  size_t maxBytes, int& error, bool onlyStart = false) {
     using Status = FileUtils::ReadStatus;
     out.clear();
     error = 0;
@@ -67,9 +68,9 @@ FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>&
         return finish(Status::Failed);
     }
     if (!S_ISREG(st.st_mode)) return finish(Status::NotAFile);
-    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes)
+    if (st.st_size < 0 || (!onlyStart && static_cast<uint64_t>(st.st_size) > maxBytes))
         return finish(Status::TooLarge);
-    out.reserve(static_cast<size_t>(st.st_size));
+    out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -80,6 +81,10 @@ FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>&
             return finish(Status::Failed);
         }
         if (n == 0) break;
+        if (onlyStart && static_cast<size_t>(n) >= maxBytes - out.size()) {
+            out.insert(out.end(), buffer, buffer + (maxBytes - out.size()));
+            break;
+        }
         if (static_cast<size_t>(n) > maxBytes - out.size()) {
             out.clear();
             return finish(Status::TooLarge);
@@ -89,9 +94,15 @@ FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>&
     return finish(Status::Ok);
 }
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
+// A whole file of at most kMaxAssetBytes; false (and one log line naming why) otherwise.
+bool readWhole(const std::string& path, std::vector<uint8_t>& out, const char* tag,
+               const std::string& name) {
     int error = 0;
-    return readLimited(path, out, SIZE_MAX, error) == FileUtils::ReadStatus::Ok;
+    const FileUtils::ReadStatus status = readLimited(path, out, FileUtils::kMaxAssetBytes, error);
+    if (status == FileUtils::ReadStatus::Ok) return true;
+    log(LogLevel::Warn, "%s: cannot read %s: %s", tag, name.c_str(),
+        FileUtils::describe(status, error, FileUtils::kMaxAssetBytes).c_str());
+    return false;
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
@@ -162,13 +173,20 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, in
     return true;
 }
 
+// The system's temporary folder, "/tmp" when it cannot be told.
+std::string temporaryFolder() {
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : folder.string();
+}
+
 std::string defaultWritablePath(const std::string& name) {
     assert(!name.empty() &&
            "FileUtils: no data folder name: pass ApplicationOptions::dataFolderName (or call "
            "setDataFolderName / setWritablePath) before the first write");
     if (name.empty()) {
         static bool reported = false;
-        const std::string fallback = withSlash(fs::temp_directory_path().string() + "/unnamed");
+        const std::string fallback = withSlash(temporaryFolder() + "/unnamed");
         if (!reported)
             log(LogLevel::Error, "FILES: no data folder name, using %s", fallback.c_str());
         reported = true;
@@ -178,7 +196,7 @@ std::string defaultWritablePath(const std::string& name) {
     if (xdg && *xdg == '/') return withSlash(std::string(xdg) + "/" + name);
     const char* home = std::getenv("HOME");
     if (home && *home) return withSlash(std::string(home) + "/.local/share/" + name);
-    return withSlash(fs::temp_directory_path().string() + "/" + name);
+    return withSlash(temporaryFolder() + "/" + name);
 }
 
 }  // namespace
@@ -212,7 +230,11 @@ void FileUtils::resetSearchPaths() {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (path.empty()) return;
-    std::string p = withSlash(path);
+    // Made absolute now, so that a found file's path is the same wherever it is used later
+    // (a relative folder would be resolved against the search paths once more).
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    std::string p = withSlash(ec ? path : absolute.lexically_normal().string());
     auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
     if (existing != searchPaths_.end()) {
         if (!front) return;
@@ -266,10 +288,11 @@ std::string FileUtils::readTarget(const std::string& filename) const {
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::vector<uint8_t> data;
     std::string path = readTarget(filename);
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "FILES: cannot read %s", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "FILES", filename)) return {};
     return data;
 }
 
@@ -288,6 +311,42 @@ FileUtils::ReadStatus FileUtils::readFile(const std::string& filename, std::vect
     return status;
 }
 
+FileUtils::ReadStatus FileUtils::readText(const std::string& filename, std::string& out,
+                                          size_t maxBytes, int* error) const {
+    std::vector<uint8_t> bytes;
+    const ReadStatus status = readFile(filename, bytes, maxBytes, error);
+    out.assign(bytes.begin(), bytes.end());
+    return status;
+}
+
+FileUtils::ReadStatus FileUtils::readStart(const std::string& filename, std::vector<uint8_t>& out,
+                                           size_t maxBytes, int* error) const {
+    int code = 0;
+    ReadStatus status = ReadStatus::Missing;
+    out.clear();
+    const std::string path =
+        !filename.empty() && filename.front() == '/' ? filename : readTarget(filename);
+    if (!path.empty()) status = readLimited(path, out, maxBytes, code, true);
+    if (error != nullptr) *error = code;
+    return status;
+}
+
+std::string FileUtils::describe(ReadStatus status, int error, size_t maxBytes) {
+    switch (status) {
+        case ReadStatus::Ok:
+            return "read";
+        case ReadStatus::Missing:
+            return "no such file";
+        case ReadStatus::NotAFile:
+            return "not a regular file";
+        case ReadStatus::TooLarge:
+            return "longer than " + std::to_string(maxBytes) + " bytes";
+        case ReadStatus::Failed:
+            break;
+    }
+    return error != 0 ? std::strerror(error) : "cannot be read";
+}
+
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::vector<uint8_t> data = getDataFromFile(filename);
     return std::string(data.begin(), data.end());
@@ -303,13 +362,18 @@ int64_t FileUtils::getFileSize(const std::string& filename) const {
 std::string FileUtils::getFileMD5(const std::string& filename) const {
     std::string path = readTarget(filename);
     std::vector<uint8_t> data;
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "FILES: cannot read %s for its digest", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "FILES", filename)) return {};
+    return md5Of(data.data(), data.size());
+}
+
+std::string FileUtils::md5Of(const void* data, size_t size) {
     MD5_CTX context;
     MD5Init(&context);
-    MD5Update(&context, data.data(), data.size());
+    MD5Update(&context, static_cast<const uint8_t*>(data), size);
     uint8_t digest[MD5_DIGEST_LENGTH];
     MD5Final(digest, &context);
     static const char* hex = "0123456789abcdef";
@@ -369,20 +433,22 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
     std::string path = readTarget(filename);
     std::vector<uint8_t> data;
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "PLIST: %s is missing", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "PLIST", filename)) return {};
     return plistToValueMap(data, filename);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
     std::string path = readTarget(filename);
     std::vector<uint8_t> data;
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "PLIST: %s is missing", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "PLIST", filename)) return {};
     return plistToValueVector(data, filename);
 }
 
