@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/SignalStack.h"
 #include "platform/detail/Log.h"
 
 extern char** environ;
@@ -71,7 +72,7 @@ std::string findProgram(const std::string& name) {
 bool spawnDetached(const std::vector<std::string>& argv) {
     pid_t pid = start(argv);
     if (pid < 0) return false;
-    std::thread([pid] { waitFor(pid); }).detach();
+    engine::startThread([pid] { waitFor(pid); }).detach();
     return true;
 }
 
