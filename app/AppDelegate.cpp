@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -94,6 +95,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
         contentScaleFactorForFrameHeight(director->getFrameSize().height));
     steps_.push_back(LaunchStep::ContentScale);
 
+    // What writes cut short by a crash or a power cut left behind in the data folders.
+    for (const char* sub : {"", "replays", "crashes"})
+        (void)engine::FileUtils::getInstance()->removeStaleTemporaries(setup_.writablePath + sub);
+
     // The services object: activity, analytics, remote configuration.
     checkServicesFile(setup_.servicesFile, setup_.writablePath);
     services_ = std::make_unique<platform::DesktopServices>(
@@ -153,8 +158,7 @@ void AppDelegate::startCrashReporting() {
     }
     if (!crash_->initialize(library)) return;
     const std::string folder = setup_.writablePath + "crashes";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    (void)engine::FileUtils::getInstance()->createDirectory(folder);
     crash_->set("directory", folder);
     crash_->set("version", VANTILE_VERSION);
     // Every log line also goes to the crash library, which keeps the last ones for a report.

@@ -12,6 +12,8 @@
 // Every write is atomic: the data goes to a temporary file in the same folder, is flushed
 // to disk, renamed over the target, and the folder is flushed; a crash leaves either the
 // old or the new file. A failed step returns false and leaves the old file untouched.
+// The files object ignores SIGXFSZ for the process: past a file-size limit a write fails
+// (EFBIG) and takes the failed-write path, as on a full disk.
 
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +113,14 @@ public:
     bool writeValueMapToFile(const ValueMap& map, const std::string& path,
                              int* error = nullptr) const;
     bool writeValueVectorToFile(const ValueVector& vector, const std::string& path) const;
+
+    // Removes the temporaries that writes cut short by a crash or a power cut left in a folder
+    // (full path): the atomic writes' ".<name>.tmp-XXXXXX", and "<prefix>XXXXXX" for each
+    // prefix given (another writer's). Only regular files untouched for minAgeSeconds go, so
+    // that a write running now in another process keeps its file. How many went.
+    int removeStaleTemporaries(const std::string& folder,
+                               const std::vector<std::string>& prefixes = {},
+                               double minAgeSeconds = 60.0) const;
 
     // Renames a file (full paths, or relative to the writable folder); true on success.
     bool renameFile(const std::string& oldPath, const std::string& newPath) const;

@@ -3,6 +3,7 @@
 // looked at, asset folders named relatively or without the game's files. The start either goes
 // on with the defaults or stops with its documented status and one message; never a hang, never
 // an abort.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,6 +167,41 @@ TEST(StartUp, AssetsNamedRelativelyAreFoundAndAnEmptyFolderIsRefused) {
     EXPECT_EQ(empty.status, 1) << empty.err;
     EXPECT_EQ(linesWith(empty.err, "does not hold the game's files"), 1) << empty.err;
     EXPECT_EQ(linesWith(empty.err, "vantile:"), 1) << empty.err;
+}
+
+// Under a file-size limit (ulimit -f, SIGXFSZ not ignored, as a user's shell leaves it) the
+// first file past it is a screenshot: its write fails, the script fails at that line with one
+// message, the game ends normally and leaves no cut temporary. Temporaries that earlier runs
+// left in the data folder, its replays and the screenshot folder are removed at start.
+TEST(StartUp, AFileSizeLimitFailsTheWriteNotTheGameAndOldTemporariesGo) {
+    engine::testing::TempDir dir("vantile-start");
+    dir.write("shot.script", "wait-for splash_play_button 40\nscreenshot splash.png\nquit\n");
+    const std::string data = dir.file("data");
+    const std::string shots = dir.file("shots");
+    const std::vector<std::string> stale = {data + "/.context.plist.tmp-Ab12Cd",
+                                            data + "/replays/.x.replay.tmp-Ef34Gh",
+                                            shots + "/.screenshot-Ij56Kl"};
+    const std::string recent = data + "/.context.plist.tmp-Mn78Op";  // another run's, now
+    for (const std::string& path : stale) {
+        fs::create_directories(fs::path(path).parent_path());
+        dir.write(fs::relative(path, dir.path()).string(), "cut sh");
+        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    }
+    dir.write(fs::relative(recent, dir.path()).string(), "being written");
+
+    const ProgramOutcome r = runProgram(dir,
+                                        {"--headless", "--data-dir", data, "--screenshot-dir",
+                                         shots, "--script", dir.file("shot.script")},
+                                        {.fileSizeLimit = 64 * 1024});
+    EXPECT_EQ(r.signal, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(linesWith(r.err, "cannot write " + shots + "/splash.png"), 1) << r.err;
+    for (const std::string& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(recent)) << "a temporary in use may be another run's";
+    for (const auto& entry : fs::directory_iterator(shots))
+        EXPECT_EQ(entry.path().filename().string().rfind(".screenshot-", 0), std::string::npos)
+            << "left behind: " << entry.path();
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <md5.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,16 +118,20 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// Temporary files of earlier writes of this target that were cut short by a crash.
+// Temporary files of earlier writes of this target that were cut short by a crash; one written
+// in the last minute may be another running copy's write, and stays.
 void removeStaleTemporaries(const std::string& folder, const std::string& filename,
                             const std::string& justUsed) {
     std::string prefix = "." + filename + ".tmp-";
+    const time_t oldest = ::time(nullptr) - 60;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat st {};
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-            entry.path().string() != justUsed)
-            ::unlink(entry.path().c_str());
+            it->path().string() != justUsed && ::lstat(it->path().c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_mtime <= oldest)
+            ::unlink(it->path().c_str());
     }
 }
 
@@ -207,6 +213,9 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() {
+    // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which every writer
+    // handles as a full disk, instead of the signal ending the game without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
     resetSearchPaths();
 }
 
@@ -466,6 +475,36 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::str
     std::string xml;
     if (!valueToPlistXml(Value(vector), xml)) return false;
     return writeStringToFile(xml, path);
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& folder,
+                                      const std::vector<std::string>& prefixes,
+                                      double minAgeSeconds) const {
+    constexpr size_t kUnique = 6;  // the XXXXXX of mkstemp
+    auto matches = [&](const std::string& name) {
+        if (name.size() <= kUnique || name.front() != '.') return false;
+        const std::string head = name.substr(0, name.size() - kUnique);
+        if (head.size() > 5 && head.compare(head.size() - 5, 5, ".tmp-") == 0) return true;
+        return std::find(prefixes.begin(), prefixes.end(), head) != prefixes.end();
+    };
+    const auto now = std::chrono::system_clock::now();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!matches(name)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const double age =
+            std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(st.st_mtime))
+                .count();
+        if (age < minAgeSeconds) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        log(LogLevel::Info, "FILES: removed %d temporary file%s left in %s by an earlier run",
+            removed, removed == 1 ? "" : "s", folder.c_str());
+    return removed;
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
