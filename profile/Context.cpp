@@ -397,8 +397,23 @@ bool Context::update() {
     if (run_.savesBlocked) return false;  // load() said why
     ++run_.saves;
     int error = 0;
+    std::string xml;
+    if (!engine::valueToPlistXml(Value(toValueMap()), xml)) {
+        error = EINVAL;
+    } else if (xml.size() > kMaxFileBytes) {
+        // The next start would refuse it and begin anew: the last good file stays.
+        if (!run_.saveTooLarge) {
+            engine::log(engine::LogLevel::Error,
+                        "PROFILE: not saving %s: it would be %zu bytes, more than the %zu a start "
+                        "reads; the last saved profile is kept",
+                        kFileName, xml.size(), kMaxFileBytes);
+        }
+        run_.saveTooLarge = true;
+        return false;
+    }
+    run_.saveTooLarge = false;
     const bool ok =
-        engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), filePath(), &error);
+        error == 0 && engine::FileUtils::getInstance()->writeStringToFile(xml, filePath(), &error);
     if (!ok && !run_.saveFailing) {
         // A full disk fails every save from here on: one line, not one per change.
         engine::log(engine::LogLevel::Warn,
