@@ -8,6 +8,7 @@
 // record, 1 it does not, 2 the file was refused.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,12 +102,16 @@ bool loadScript(const std::string& file, const std::string& dataFolder, vantile:
 bool prepareDataFolder(const std::string& folder) {
     // Only the error_code forms: a path that cannot even be looked at (a loop of links, a name
     // too long, a parent that may not be entered) is a folder the game cannot use, not a crash.
-    std::error_code made, looked;
-    std::filesystem::create_directories(folder, made);
+    // Made through the engine, which flushes each new folder into its parent.
+    errno = 0;
+    const bool made = engine::FileUtils::getInstance()->createDirectory(folder);
+    const int madeErrno = errno;
+    std::error_code looked;
     const bool isFolder = std::filesystem::is_directory(folder, looked);
-    if (!isFolder || access(folder.c_str(), W_OK | X_OK) != 0) {
-        const std::error_code& ec = made ? made : looked;
-        const std::string why = ec ? ec.message() : !isFolder ? "" : std::strerror(errno);
+    if (!made || !isFolder || access(folder.c_str(), W_OK | X_OK) != 0) {
+        const std::string why = looked      ? looked.message()
+                                : !isFolder ? std::strerror(madeErrno != 0 ? madeErrno : ENOTDIR)
+                                            : std::strerror(errno);
         std::fprintf(stderr, "vantile: cannot create or write the data folder %s%s%s\n",
                      folder.c_str(), why.empty() ? "" : ": ", why.c_str());
         return false;

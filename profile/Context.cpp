@@ -4,10 +4,13 @@
 // interstitials in ContextRemote.cpp, notifications in ContextNotify.cpp.
 #include "profile/Context.h"
 
+#include <sys/stat.h>
+
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <variant>
 
@@ -412,6 +415,19 @@ bool Context::update() {
         return false;
     }
     run_.saveTooLarge = false;
+    if (!run_.linkSaid) {
+        const std::string path = filePath();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            const std::string target = std::filesystem::read_symlink(path, ec).string();
+            engine::log(engine::LogLevel::Warn,
+                        "PROFILE: %s is a link (to %s); saving puts the profile itself in its "
+                        "place, the file it points to is left as it was",
+                        kFileName, ec ? "?" : target.c_str());
+            run_.linkSaid = true;
+        }
+    }
     const bool ok =
         error == 0 && engine::FileUtils::getInstance()->writeStringToFile(xml, filePath(), &error);
     if (!ok && !run_.saveFailing) {

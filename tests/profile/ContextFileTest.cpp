@@ -611,6 +611,27 @@ TEST_F(ContextFileTest, AProfileTheNextStartCouldNotReadIsNotSaved) {
     EXPECT_EQ(capture.count("kept as"), 0) << "not moved aside";
 }
 
+// A profile that is a link to a file elsewhere is read through it; the first save puts the
+// profile itself in the link's place (the file it pointed to stays) and says so once.
+TEST_F(ContextFileTest, ALinkedProfileIsReplacedByAFileAndTheLogSaysSoOnce) {
+    engine::testing::TempDir elsewhere("vantile-linked");
+    const std::string target = elsewhere.file("real.plist");
+    std::ofstream(target, std::ios::binary) << fixture("context_every_field.plist");
+    const std::string before = elsewhere.read("real.plist");
+    std::filesystem::create_symlink(target, path(Context::kFileName));
+    engine::testing::LogCapture capture;
+    ctx()->load();
+    ctx()->lives = 1;
+    EXPECT_TRUE(ctx()->update());
+    ctx()->lives = 2;
+    EXPECT_TRUE(ctx()->update());
+    EXPECT_EQ(capture.count("is a link (to " + target + ")"), 1)
+        << ::testing::PrintToString(capture.lines());
+    EXPECT_FALSE(std::filesystem::is_symlink(path(Context::kFileName)));
+    EXPECT_EQ(saved().at("lives").asInt(), 2);
+    EXPECT_EQ(elsewhere.read("real.plist"), before);
+}
+
 // --- An independent reader and writer: Python's plistlib --------------------
 
 int runPython(const std::string& script, const std::vector<std::string>& args) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/FileOps.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
 
@@ -109,7 +110,7 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& out, const char* t
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = fileOps().write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
@@ -131,7 +132,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& filena
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
             it->path().string() != justUsed && ::lstat(it->path().c_str(), &st) == 0 &&
             S_ISREG(st.st_mode) && st.st_mtime <= oldest)
-            ::unlink(it->path().c_str());
+            fileOps().unlink(it->path().c_str());
     }
 }
 
@@ -143,7 +144,8 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, in
     std::string pattern = folder + "/." + path.filename().string() + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    FileOps& ops = fileOps();
+    int fd = ops.makeTemporary(name.data(), O_CLOEXEC);
     if (fd < 0) {
         if (error != nullptr)
             *error = errno;
@@ -152,15 +154,17 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, in
                 std::strerror(errno));
         return false;
     }
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
+    // Data flushed before the rename, the folder after it: whenever the power goes, the name
+    // holds the old file or the whole new one.
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ops.flush(fd) == 0;
     int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(name.data(), target.c_str()) != 0) {
+    if (ops.close(fd) != 0) ok = false;
+    if (ok && ops.rename(name.data(), target.c_str()) != 0) {
         savedErrno = errno;
         ok = false;
     }
     if (!ok) {
-        ::unlink(name.data());
+        ops.unlink(name.data());
         if (error != nullptr)
             *error = savedErrno;
         else
@@ -169,13 +173,9 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, in
         return false;
     }
     removeStaleTemporaries(folder, path.filename().string(), name.data());
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        // The new name is in place; a failed folder flush only weakens durability.
-        if (::fsync(dirFd) != 0)
-            log(LogLevel::Warn, "FILES: flushing folder %s failed", folder.c_str());
-        ::close(dirFd);
-    }
+    // The new name is in place; a failed folder flush only weakens durability.
+    if (ops.flushFolder(folder.c_str()) != 0)
+        log(LogLevel::Warn, "FILES: flushing folder %s failed", folder.c_str());
     return true;
 }
 
@@ -285,8 +285,21 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 bool FileUtils::createDirectory(const std::string& path) const {
     if (path.empty()) return false;
+    // One folder at a time, each made durable in its parent: a power cut after the first
+    // save must not take the folder, and so the save, away.
     std::error_code ec;
-    fs::create_directories(path, ec);
+    const fs::path full = fs::absolute(path, ec).lexically_normal();
+    if (ec) return false;
+    fs::path made;
+    for (const fs::path& part : full) {
+        if (part.empty()) continue;
+        const fs::path parent = made.empty() ? fs::path("/") : made;
+        made /= part;
+        if (made == "/" || isDirectoryExist(made.string())) continue;
+        if (fileOps().makeFolder(made.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (fileOps().flushFolder(parent.c_str()) != 0)
+            log(LogLevel::Warn, "FILES: flushing folder %s failed", parent.c_str());
+    }
     return isDirectoryExist(path);
 }
 
@@ -499,7 +512,7 @@ int FileUtils::removeStaleTemporaries(const std::string& folder,
             std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(st.st_mtime))
                 .count();
         if (age < minAgeSeconds) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
+        if (fileOps().unlink(it->path().c_str()) == 0) ++removed;
     }
     if (removed > 0)
         log(LogLevel::Info, "FILES: removed %d temporary file%s left in %s by an earlier run",
@@ -511,7 +524,7 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
     std::string from = writeTarget(oldPath);
     std::string to = writeTarget(newPath);
     if (from.empty() || to.empty()) return false;
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (fileOps().rename(from.c_str(), to.c_str()) != 0) {
         log(LogLevel::Warn, "FILES: cannot rename %s: %s", from.c_str(), std::strerror(errno));
         return false;
     }
@@ -521,7 +534,7 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
 bool FileUtils::removeFile(const std::string& path) const {
     std::string target = writeTarget(path);
     if (target.empty()) return false;
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
+    if (fileOps().unlink(target.c_str()) != 0 && errno != ENOENT) {
         log(LogLevel::Warn, "FILES: cannot remove %s: %s", target.c_str(), std::strerror(errno));
         return false;
     }
