@@ -10,6 +10,13 @@
 #                    [ENV <VAR=value>...] [ASSETS])
 #       A GoogleTest executable whose tests ctest runs one by one. ASSETS: the tests read the
 #       generated assets, so the generator runs first.
+#   vantile_tests_run(<target>...)
+#       ctest runs these programs itself (an add_test(COMMAND <program>) of the folder, or a
+#       script that uses what they build): vantile-tests builds them.
+#
+# vantile-tests builds what ctest needs and nothing more: every test and fuzz target (and what
+# each depends on) and the programs named by vantile_tests_run(). The sanitizer builds of
+# scripts/test build it instead of everything.
 #
 # Headers are included by their path from the repository root ("engine/core/Node.h"). A folder
 # that declares targets is one unit for the include check (cmake/CheckIncludes.cmake), run by
@@ -79,6 +86,10 @@ function(_vantile_executable_defaults name)
     set_source_files_properties(${VANTILE_SANITIZER_DEFAULTS} TARGET_DIRECTORY ${name}
       PROPERTIES INCLUDE_DIRECTORIES ${VANTILE_SANITIZER_GENERATED})
   endif()
+endfunction()
+
+function(vantile_tests_run)
+  set_property(GLOBAL APPEND PROPERTY VANTILE_TEST_PROGRAMS ${ARGN})
 endfunction()
 
 function(vantile_add_module)
@@ -236,6 +247,18 @@ function(vantile_finish_targets)
   endforeach()
   set(manifest_file ${PROJECT_BINARY_DIR}/include_check_manifest.cmake)
   file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest}" @ONLY)
+
+  add_custom_target(vantile-tests)
+  foreach(name ${targets})
+    get_target_property(kind ${name} VANTILE_KIND)
+    if(kind STREQUAL "test")
+      add_dependencies(vantile-tests ${name})
+    endif()
+  endforeach()
+  get_property(programs GLOBAL PROPERTY VANTILE_TEST_PROGRAMS)
+  if(programs)
+    add_dependencies(vantile-tests ${programs})
+  endif()
 
   add_custom_target(vantile-include-check ALL
     COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DMANIFEST=${manifest_file}

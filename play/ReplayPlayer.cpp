@@ -113,7 +113,7 @@ public:
         std::error_code ec;
         std::string pattern =
             (std::filesystem::temp_directory_path(ec) / "vantile-replay-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+        if (!ec && ::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
         files->setWritablePath(folder_.empty() ? writable_ : folder_);
     }
     ~Sandbox() {

@@ -11,6 +11,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
+#include "engine/testing/TempDir.h"
 #include "profile/Context.h"
 #include "profile/Scores.h"
 
@@ -19,9 +20,8 @@ namespace {
 
 // NOLINTNEXTLINE(readability-identifier-naming): Google Benchmark's BM_ naming
 void BM_ContextUpdate(benchmark::State& state) {
-    char tmpl[] = "/tmp/vantile-bench-profile-XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
-    engine::FileUtils::getInstance()->setWritablePath(dir);
+    const engine::testing::TempDir dir("vantile-bench-profile");
+    engine::FileUtils::getInstance()->setWritablePath(dir.path());
     engine::VirtualClock clock(1'700'000'000.0);
     engine::setClock(&clock);
     engine::setLogToStderr(false);
@@ -47,7 +47,6 @@ void BM_ContextUpdate(benchmark::State& state) {
     engine::setClock(nullptr);
     engine::setLogToStderr(true);
     engine::FileUtils::getInstance()->setWritablePath("");
-    std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_ContextUpdate)->Unit(benchmark::kMicrosecond);

@@ -26,6 +26,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Ads.h"
 #include "platform/AdsSetting.h"
 #include "profile/Context.h"
@@ -57,9 +58,7 @@ public:
         engine::setLogLevel(engine::LogLevel::Warn);
         engine::setLogToStderr(false);
         engine::setClock(&clock_);
-        char tmpl[] = "/tmp/vantile-bench-ads-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
         Context* context = Context::getInstance();
         context->reset();
         context->musicOn = false;
@@ -83,7 +82,6 @@ public:
         service_.reset();
         UIWindowInterstitialScene::setGoalsPopupOpener(nullptr);
         engine::setClock(nullptr);
-        std::filesystem::remove_all(dir_);
     }
     // One frame: the clock, the service, the director (drawn when a backend is given).
     void frame(engine::HeadlessBackend* backend) {
@@ -98,7 +96,7 @@ public:
 
 private:
     engine::VirtualClock clock_;
-    std::string dir_;
+    engine::testing::TempDir dir_{"vantile-bench-ads"};
     std::unique_ptr<platform::AdService> service_;
 };
 

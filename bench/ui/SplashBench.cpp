@@ -26,6 +26,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempDir.h"
 #include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "profile/Config.h"
@@ -94,8 +95,8 @@ struct Screen {
 };
 
 void BM_SplashFirstFrame(benchmark::State& state) {
-    char folder[] = "/tmp/vantile-bench-ui-XXXXXX";
-    prepareWorld(mkdtemp(folder));
+    const engine::testing::TempDir folder("vantile-bench-ui");
+    prepareWorld(folder.path());
     for (auto _ : state) {
         state.PauseTiming();
         forgetEverything();
@@ -117,8 +118,8 @@ BENCHMARK(BM_SplashFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_SplashToPlayButton(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
     const bool keepDecoded = state.range(1) != 0;
-    char folder[] = "/tmp/vantile-bench-ui-XXXXXX";
-    prepareWorld(mkdtemp(folder));
+    const engine::testing::TempDir folder("vantile-bench-ui");
+    prepareWorld(folder.path());
     double virtualSeconds = 0, frames = 0, textureBytes = 0, peak = 0;
     if (keepDecoded) {
         // Decodes everything once, untimed.

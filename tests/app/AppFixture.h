@@ -10,12 +10,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/testing/FreshWorld.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 #include "platform/Activity.h"
 #include "platform/RemoteConfig.h"
 #include "profile/Context.h"
+#include "tests/world/ScreensWorld.h"
 #include "ui/IntroScene.h"
 
 namespace vantile {
@@ -29,7 +31,6 @@ protected:
         engine::AudioEngine::end();
         engine::AudioEngine::setNoDeviceForTesting(true);
         engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-        Context::getInstance()->reset();
         harness_ = std::make_unique<engine::testing::Harness>(engine::Size(796, 1408),
                                                               kDesignResolutionSize);
     }
@@ -39,9 +40,6 @@ protected:
         harness_.reset();
         engine::AudioEngine::end();
         engine::AudioEngine::setNoDeviceForTesting(false);
-        engine::FileUtils::getInstance()->setWritablePath("");
-        Context::getInstance()->reset();
-        platform::Activity::instance().clear();
     }
 
     // Writes the services setting into the data folder.
@@ -73,6 +71,7 @@ protected:
         FAIL() << "the splash never showed its play button";
     }
 
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     engine::testing::LogCapture log_;
     engine::testing::TempDir dir_{"vantile-app"};
     CrashReporting crash_;

@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +27,36 @@ struct Outcome {
     std::string out;
     std::string err;
 };
+
+// Whether an X server answers on this local socket name (a leading '@' is Linux's abstract
+// namespace, where X servers listen beside the socket file).
+bool answers(const std::string& name) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= sizeof address.sun_path) return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    if (name[0] == '@') address.sun_path[0] = '\0';
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// A local X display that no server holds now: no lock file, and nothing answers on its
+// socket, either as a file or in the abstract namespace.
+std::string freeDisplay() {
+    for (int number = 4242; number < 4242 + 1000; ++number) {
+        const std::string digits = std::to_string(number);
+        const std::string socket = std::string("/tmp/.X11-unix/X").append(digits);
+        if (std::filesystem::exists(std::string("/tmp/.X").append(digits).append("-lock")))
+            continue;
+        if (answers(socket) || answers(std::string("@").append(socket))) continue;
+        return std::string(":").append(digits);
+    }
+    return "";
+}
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -508,7 +542,10 @@ TEST_F(ProgramTest, AScriptRunsInAWindowInRealTime) {
 // Without a display the window cannot open: the program says so and ends with status 3
 // (SDL's invisible fallback windows do not count).
 TEST_F(ProgramTest, WithoutADisplayTheWindowModeSaysSoAndEnds) {
-    Outcome r = run(dir_, {"--data-dir", data()}, "DISPLAY=:4242");
+    const std::string display = freeDisplay();
+    ASSERT_FALSE(display.empty()) << "every display from :4242 on is taken";
+    const std::string videoDriver = "DISPLAY=" + display;
+    Outcome r = run(dir_, {"--data-dir", data()}, videoDriver.c_str());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("vantile: no window could be opened"), std::string::npos) << r.err;
 }

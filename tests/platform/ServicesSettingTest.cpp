@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Nesting far beyond any setting, closed properly (so the text is valid JSON) under the two
 // sections that are kept as JSON text: writing them back recursed once per level and overflowed
-// the stack. The document is refused with one line; the shared repros are fed too when present.
+// the stack. The document is refused with one line; the two repros found so are fed too.
 std::string nested(const std::string& head, size_t levels, const std::string& tail) {
     return head + std::string(levels, '[') + std::string(levels, ']') + tail;
 }
@@ -131,10 +131,10 @@ std::vector<DeepCase> deepCases() {
         {"JustBeyond", nested(R"({"ads": {"a": )", 127, "}}")},
     };
     for (const char* name : {"services_deep_ads.json", "services_deep_values.json"}) {
-        std::ifstream in(std::string(VANTILE_SHARED_REPROS) + "/" + name, std::ios::binary);
+        std::ifstream in(std::string(VANTILE_TEST_FIXTURES) + "/repros/" + name, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        if (!text.str().empty()) cases.push_back({name, text.str()});
+        cases.push_back({name, text.str()});
     }
     return cases;
 }

@@ -23,24 +23,15 @@ void PlayTest::SetUp() {
     engine::setLogToStderr(false);
     engine::Director::getInstance()->setContentScaleFactor(kScale);
     engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    vantile::UICaches::get().reset();
-    platform::Activity::instance().clear();
-    platform::Analytics::instance().setOutputFile("");
-    platform::Analytics::instance().clearSent();
     vantile::Config::load("config.plist");
     Context* context = Context::getInstance();
-    context->reset();
     context->load();
     // No sound device is needed.
     context->soundOn = false;
     context->musicOn = false;
-    if (!Level::loaded()) {
-        vantile::EngineLevelFiles files;
-        Level::loadAll(files, -1);
-    }
+    vantile::EngineLevelFiles files;
+    Level::loadAll(files, -1);
     ASSERT_GE(Level::list.size(), 12u) << "the packaged levels are missing";
-    savedLevels_ = Level::list;
 
     vantile::PlayPopups::clear();
     vantile::PlayPopups& p = vantile::PlayPopups::get();
@@ -62,11 +53,6 @@ void PlayTest::TearDown() {
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
     vantile::PlayPopups::clear();
-    Level::list = savedLevels_;
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    vantile::UICaches::get().reset();
-    engine::FileUtils::getInstance()->setWritablePath("");
-    engine::setLogToStderr(true);
 }
 
 GameScene* PlayTest::start(int index, const GameScene::PlayOptions& options) {

@@ -17,7 +17,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/testing/FreshWorld.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
@@ -25,7 +25,7 @@
 #include "play/PlayPopups.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
-#include "ui/UICaches.h"
+#include "tests/world/ScreensWorld.h"
 
 namespace playtest {
 
@@ -85,13 +85,13 @@ protected:
     [[nodiscard]] static std::vector<std::string> sentNames();
     [[nodiscard]] static int sentCount(const std::string& name);
 
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     engine::testing::Harness harness_{kFrameSize, kDesignSize};
     engine::testing::TempDir dir_{"vantile-play"};
     PopupCalls popups_;
 
 private:
     engine::RefPtr<vantile::GameScene> scene_;
-    std::vector<vantile::Level> savedLevels_;
 };
 
 // A level file text: header, spawn weights (kind weight ...), goals (kind count ...), nine

@@ -13,12 +13,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/FreshWorld.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
 #include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "platform/RemoteConfig.h"
 #include "profile/Context.h"
+#include "tests/world/ProfileWorld.h"
 
 namespace vantile {
 
@@ -40,22 +42,8 @@ protected:
         files()->addSearchPath(std::string(VANTILE_PROFILE_FIXTURES), true);
         engine::setClock(&clock_);
         engine::setLogToStderr(false);
-        ctx()->reset();
-        platform::Activity::instance().clear();
-        platform::Analytics::instance().clearSent();
-        platform::Analytics::instance().setOutputFile("");
         installActivity();
         setLevels(12);
-        globalRemoteConfig = nullptr;
-    }
-
-    void TearDown() override {
-        platform::Activity::instance().clear();
-        engine::setClock(nullptr);
-        engine::setLogToStderr(true);
-        files()->setWritablePath("");
-        files()->resetSearchPaths();
-        vantile::Level::list.clear();
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -106,6 +94,7 @@ protected:
         return out;
     }
 
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     engine::testing::TempDir temp_{"vantile-profile"};
     std::string dir_;
     engine::VirtualClock clock_{1'700'000'000.0};

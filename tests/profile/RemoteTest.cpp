@@ -79,7 +79,6 @@ TEST_F(RemoteTest, PolicyLogsTheAppliedValues) {
 // nothing and saves nothing.
 TEST_F(RemoteTest, JsonCorpus) {
     const std::filesystem::path corpus = std::string(VANTILE_CORPORA_DIR) + "/json";
-    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
     int files = 0, rejected = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);

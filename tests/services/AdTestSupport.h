@@ -21,6 +21,7 @@
 #include "engine/render/SdlTexture.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/testing/FreshWorld.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
@@ -29,7 +30,7 @@
 #include "platform/AdsSetting.h"
 #include "platform/Analytics.h"
 #include "profile/Context.h"
-#include "ui/UICaches.h"
+#include "tests/world/UiWorld.h"
 #include "ui/UIScene.h"
 
 namespace adtest {
@@ -44,12 +45,7 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setWritablePath(dir_.path());
         files->setSearchPaths({dir_.path()});
-        forgetFrames();
-        platform::Activity::instance().clear();
-        platform::Analytics::instance().setOutputFile("");
-        platform::Analytics::instance().clearSent();
         vantile::Context* context = vantile::Context::getInstance();
-        context->reset();
         context->soundOn = false;
         context->musicOn = false;
         // The UI frames of the two ad scenes, at places of their own.
@@ -62,13 +58,7 @@ protected:
         harness_.runScene(base_);
     }
 
-    void TearDown() override {
-        stopAds();
-        forgetFrames();
-        platform::Activity::instance().clear();
-        engine::FileUtils::getInstance()->setWritablePath("");
-        engine::FileUtils::getInstance()->resetSearchPaths();
-    }
+    void TearDown() override { stopAds(); }
 
     // Back to the screen the ad scenes came over, without an advertising service; the
     // scenes (and the ad objects they own) go before the service they use.
@@ -130,6 +120,7 @@ protected:
 
     engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
 
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     engine::testing::Harness harness_{kFrameSize, kDesignSize};
     engine::testing::TempDir dir_{"vantile-ads"};
     engine::testing::LogCapture log_;
@@ -138,10 +129,6 @@ protected:
     engine::RefPtr<vantile::UIScene> base_;  // the screen the ad scenes come over
 
 private:
-    static void forgetFrames() {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        vantile::UICaches::get().reset();
-    }
     void addFrame(const std::string& name, engine::Vec2 offset) {
         if (!texture_) {
             std::vector<uint8_t> pixels(64 * 64 * 4, 220);

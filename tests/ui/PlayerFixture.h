@@ -10,10 +10,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/testing/FreshWorld.h"
 #include "engine/testing/TempDir.h"
 #include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "profile/Context.h"
+#include "tests/world/ProfileWorld.h"
 
 namespace vantile::testing {
 
@@ -88,27 +90,12 @@ protected:
         files()->setWritablePath(temp_.path());
         engine::setClock(&clock_);
         engine::setLogToStderr(false);
-        platform::Activity::instance().clear();
         platform::Activity::instance().define(
             "getDefaultLanguage", platform::Activity::kStringSig,
             platform::Activity::StringMethod([] { return std::string("en"); }));
-        platform::Analytics::instance().setOutputFile("");
-        platform::Analytics::instance().clearSent();
         setLevels(12);
-        ctx()->reset();
         ctx()->load();
         platform::Analytics::instance().clearSent();
-    }
-
-    void TearDown() override {
-        platform::Activity::instance().clear();
-        platform::Analytics::instance().clearSent();
-        ctx()->reset();
-        Level::list.clear();
-        Level::current = 0;
-        engine::setClock(nullptr);
-        engine::setLogToStderr(true);
-        files()->setWritablePath("");
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -122,6 +109,7 @@ protected:
     [[nodiscard]] static std::vector<std::string> events() { return eventNames(); }
     [[nodiscard]] static std::vector<std::string> screenViews() { return screenViewNames(); }
 
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     ScopedTimeZone zone_{"UTC"};
     engine::testing::TempDir temp_{"vantile-ui"};
     engine::VirtualClock clock_{kNoon};

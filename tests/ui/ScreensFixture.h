@@ -22,6 +22,7 @@
 #include "engine/render/Button.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
+#include "tests/world/UiWorld.h"
 #include "ui/Audio.h"
 #include "ui/MapRoutes.h"
 #include "ui/Popup.h"
@@ -55,8 +56,6 @@ protected:
         engine::setClock(&harness_.clock());
         engine::Director::getInstance()->setContentScaleFactor(kScale);
         files()->setWritablePath(temp_.path());
-        forgetFrames();
-        platform::Activity::instance().clear();
         auto& activity = platform::Activity::instance();
         activity.define("getDefaultLanguage", platform::Activity::kStringSig,
                         platform::Activity::StringMethod([] { return std::string("en"); }));
@@ -66,16 +65,12 @@ protected:
                 method, platform::Activity::kVoidSig,
                 platform::Activity::VoidMethod([this, method] { calls_.push_back(method); }));
         }
-        platform::Analytics::instance().setOutputFile("");
-        platform::Analytics::instance().clearSent();
         setLevels(12);
-        ctx()->reset();
         ctx()->load();
         // No sound unless a test asks for it; notifications are the profile's business.
         ctx()->musicOn = false;
         ctx()->soundOn = false;
         ctx()->notifOn = false;
-        Audio::reset();
         engine::setRandomSeed(11);
         SceneRoutes::clearAll();
         MapRoutes::setGoalsPopup([this](engine::Node*, int level) {
@@ -91,31 +86,15 @@ protected:
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::getInstance().clear();
         engine::AudioEngine::end();
-        Audio::reset();
-        forgetFrames();
         SceneRoutes::clearAll();
         MapRoutes::setGoalsPopup(nullptr);
         RewardedVideo::setHook(RewardedVideo::Purpose::Lives, nullptr);
         RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, nullptr);
-        platform::Activity::instance().clear();
-        platform::Analytics::instance().clearSent();
-        ctx()->reset();
-        Level::list.clear();
-        Level::current = 0;
-        engine::setClock(nullptr);
-        files()->setWritablePath("");
-        engine::setLogToStderr(true);
     }
 
     [[nodiscard]] engine::VirtualClock& clock() { return harness_.clock(); }
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
     static Context* ctx() { return Context::getInstance(); }
-
-    // Every fitted frame and cached place forgotten: the atlases load afresh.
-    static void forgetFrames() {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        UICaches::get().reset();
-    }
 
     // The profile as saved on disk.
     [[nodiscard]] engine::ValueMap saved() const {
@@ -166,6 +145,7 @@ protected:
     }
 
     static constexpr float kScale = 0.5f;
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     ScopedTimeZone zone_{"UTC"};
     engine::testing::Harness harness_{{450, 796}, {1592, 2816}};
     engine::testing::TempDir temp_{"vantile-screens"};

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Sprite.h"
 #include "platform/RemoteConfig.h"
+#include "tests/world/ScreensWorld.h"
 #include "ui/Audio.h"
 #include "ui/IntroScene.h"
 #include "ui/SceneRoutes.h"
@@ -31,8 +32,6 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        vantile::IntroScene::resetLoading();
-        globalRemoteConfig = nullptr;
         auto& activity = platform::Activity::instance();
         activity.define("checkedConsent", platform::Activity::kBoolSig,
                         platform::Activity::BoolMethod([this] {
@@ -60,11 +59,7 @@ protected:
     }
     void TearDown() override {
         vantile::SceneRoutes::clearAll();
-        vantile::IntroScene::resetLoading();
-        vantile::Level::list.clear();
-        globalRemoteConfig = nullptr;
         engine::AudioEngine::end();
-        vantile::Audio::reset();
         UiTest::TearDown();
     }
 

@@ -19,12 +19,12 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/testing/FreshWorld.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
-#include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "profile/Context.h"
-#include "ui/UICaches.h"
+#include "tests/world/UiWorld.h"
 
 namespace uitest {
 
@@ -38,27 +38,9 @@ protected:
         engine::setLogToStderr(false);
         engine::Director::getInstance()->setContentScaleFactor(kScale);
         engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-        forgetFrames();
-        platform::Activity::instance().clear();
-        platform::Analytics::instance().setOutputFile("");
-        platform::Analytics::instance().clearSent();
-        vantile::Context::getInstance()->reset();
         // No sound device is needed: the button sound is off unless a test wants it.
         vantile::Context::getInstance()->soundOn = false;
         vantile::Context::getInstance()->musicOn = false;
-    }
-    void TearDown() override {
-        engine::AutoreleasePool::getInstance().clear();
-        forgetFrames();
-        platform::Activity::instance().clear();
-        engine::FileUtils::getInstance()->setWritablePath("");
-        engine::FileUtils::getInstance()->resetSearchPaths();
-        engine::setLogToStderr(true);
-    }
-
-    static void forgetFrames() {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        vantile::UICaches::get().reset();
     }
 
     // A frame of the test texture: rect pixels (at the top-left of the texture), offset of
@@ -80,6 +62,7 @@ protected:
         return names;
     }
 
+    engine::testing::FreshWorld world_;  // first: made before and undone after the rest
     engine::testing::Harness harness_{kFrameSize, kDesignSize};
     engine::testing::TempDir dir_{"vantile-ui"};
 

@@ -226,9 +226,9 @@ std::vector<Shot> runGallery(const GalleryOptions& options) {
     }
     // The profile the screens read and write lives in a folder of this run only, never
     // in the player's.
-    char pattern[] = "/tmp/vantile-screens-XXXXXX";
-    const char* work = mkdtemp(pattern);
-    if (!work) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string work = (base / "vantile-screens-XXXXXX").string();
+    if (ec || mkdtemp(work.data()) == nullptr) {
         std::fprintf(stderr, "vantile-screens: no temporary folder\n");
         return shots;
     }

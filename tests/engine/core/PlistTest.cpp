@@ -246,7 +246,6 @@ TEST_F(PlistTest, DeepNestingIsRefusedNotOverflowed) {
 
 TEST_F(PlistTest, EveryCorpusFileLoadsOrIsRejectedWithoutCrashing) {
     std::string folder = std::string(VANTILE_CORPORA_DIR) + "/plist";
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
     int files_seen = 0, loaded = 0;
     engine::testing::LogCapture capture;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

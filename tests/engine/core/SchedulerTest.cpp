@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempDir.h"
 #include "engine/testing/TestScreen.h"
 
 namespace {
@@ -188,8 +189,8 @@ TEST(Log, LevelsHookAndFile) {
     ASSERT_EQ(capture.lines().size(), 2u);
     EXPECT_EQ(capture.lines()[0], "TEST: shown 2");
     EXPECT_EQ(capture.lines()[1], "TEST: plain info");
-    std::string path = "/tmp/vantile-core-log-test.txt";
-    std::remove(path.c_str());
+    engine::testing::TempDir dir("vantile-core-log");
+    const std::string path = dir.file("log.txt");
     ASSERT_TRUE(engine::setLogFile(path));
     engine::log(engine::LogLevel::Warn, "TEST: to file");
     engine::setLogFile("");
@@ -198,7 +199,6 @@ TEST(Log, LevelsHookAndFile) {
     char line[64] = {};
     ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
     std::fclose(f);
-    std::remove(path.c_str());
     EXPECT_STREQ(line, "TEST: to file\n");
 }
 

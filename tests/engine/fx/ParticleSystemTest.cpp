@@ -168,8 +168,7 @@ TEST_F(ParticleTest, AMissingImageIsReportedOncePerName) {
 }
 
 TEST_F(ParticleTest, SurvivesThePlistCorpus) {
-    std::filesystem::path dir = std::filesystem::path(VANTILE_SHARED_DIR) / "corpora" / "plist";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+    std::filesystem::path dir = std::filesystem::path(VANTILE_CORPORA_DIR) / "plist";
     int made = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         ParticleSystem* system = ParticleSystem::create(entry.path().string());

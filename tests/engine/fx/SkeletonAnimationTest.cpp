@@ -105,8 +105,7 @@ TEST_F(SkeletonNodeTest, MissingOrBrokenFilesGiveNullAndOneLine) {
 }
 
 TEST_F(SkeletonNodeTest, TheJsonCorpusAsSkeletonFilesNeverCrashes) {
-    fs::path corpus = fs::path(VANTILE_SHARED_DIR) / "corpora" / "json";
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
+    fs::path corpus = fs::path(VANTILE_CORPORA_DIR) / "json";
     for (const auto& entry : fs::directory_iterator(corpus))
         EXPECT_EQ(SkeletonAnimation::createWithFile(entry.path().string(), path("mascot.atlas")),
                   nullptr)

@@ -119,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SkeletonData, SurvivesEveryFileOfTheJsonCorpus) {
-    std::filesystem::path dir = std::filesystem::path(VANTILE_SHARED_DIR) / "corpora" / "json";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+    std::filesystem::path dir = std::filesystem::path(VANTILE_CORPORA_DIR) / "json";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -232,8 +232,7 @@ TEST_F(AtlasTest, HugeCoordinateOfTheReproIsSkipped) {
 }
 
 TEST_F(AtlasTest, SurvivesEveryCorpusFile) {
-    std::filesystem::path corpus = std::filesystem::path(VANTILE_SHARED_DIR) / "corpora" / "plist";
-    if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    std::filesystem::path corpus = std::filesystem::path(VANTILE_CORPORA_DIR) / "plist";
     engine::testing::LogCapture quiet;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
