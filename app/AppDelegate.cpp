@@ -133,7 +133,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                        kNotificationInterval, false, kNotificationsKey);
     steps_.push_back(LaunchStep::Notifications);
 
-    engine::Scene* first = setup_.levelFile ? createLevelFileScene() : createFirstScene();
+    engine::Scene* first =
+        setup_.levelFile ? createLevelFileScene(routes_) : createFirstScene(routes_);
     if (first == nullptr) {
         engine::log(engine::LogLevel::Error, "APP: the first scene could not be built");
         return false;

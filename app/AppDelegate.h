@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FirstScene.h"
 #include "app/Screen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,9 @@ public:
     [[nodiscard]] CrashReporting& crashReporting() const { return *crash_; }
 
 private:
+    // The routes between the screens, built once before the first screen; every scene keeps
+    // a reference into them, so they live as long as the program.
+    Routes routes_;
     void startCrashReporting();
     void deliverNotifications();
 

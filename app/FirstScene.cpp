@@ -8,18 +8,13 @@
 #include "engine/core/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "play/ExtraPopups.h"
+#include "play/GameScene.h"
 #include "play/LevelPopups.h"
-#include "play/PlayPopups.h"
-#include "play/PlayWiring.h"
-#include "play/WinPopup.h"
 #include "ui/Audio.h"
 #include "ui/IntroScene.h"
-#include "ui/MapRoutes.h"
-#include "ui/RewardedVideo.h"
-#include "ui/SceneRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/TermsScene.h"
-#include "ui/ads/UIWindowInterstitialScene.h"
+#include "ui/UIWindowGiftScene.h"
 #include "ui/ads/WatchAd.h"
 
 namespace vantile {
@@ -67,44 +62,64 @@ int numberOfName(const std::string& file) {
 
 }  // namespace
 
-void wireRoutes() {
-    // The start screens: the terms, the first level, the map and the daily gift.
-    SceneRoutes::set(SceneRoute::Terms, [] { return TermsScene::createScene(); });
-    registerPlayRoutes();
-    MapRoutes::registerSceneRoutes();
-    // The goals popup on the map and after the scene between levels, the win and lose
-    // popups of a play, the rate-app popup after a win.
-    registerLevelPopups();
-    // The quit, too-many-shuffles and boosters popups of a play.
-    registerPlayExtraPopups();
-    // The rewarded videos of the map's screens.
-    RewardedVideo::setHook(RewardedVideo::Purpose::Lives, watchAdLives);
-    RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, watchAdLottery);
+Routes::Routes() {
+    wireRoutes(*this);
 }
 
-std::vector<RouteState> routeStates() {
-    const PlayPopups& play = PlayPopups::get();
+void wireRoutes(Routes& routes) {
+    ScreenRoutes& screens = routes.screens;
+    PlayRoutes& play = routes.play;
+    // The start screens: the terms, the daily gift, the first level and the map (centred on
+    // the last unlocked level).
+    screens.terms = [&screens] { return TermsScene::createScene(screens); };
+    screens.dailyGift = [&screens] { return UIWindowGiftScene::createScene(screens); };
+    screens.levelPlay = [&play] { return GameScene::createScene(play, 0); };
+    screens.map = [&screens] { return StartScene::createScene(screens, -1, -1); };
+    // The goals popup on the map and after the scene between levels.
+    screens.mapGoalsPopup = [&play](engine::Node* map, int level) {
+        return mapGoalsPopup(play, map, level);
+    };
+    screens.betweenLevelsGoalsPopup = [&play](engine::Scene* scene, int level) {
+        showBetweenLevelsGoalsPopup(play, scene, level);
+    };
+    // The rewarded videos of the map's screens.
+    screens.livesVideo = watchAdLives;
+    screens.lotteryVideo = watchAdLottery;
+    // The win and lose popups of a play, its quit, too-many-shuffles and boosters popups,
+    // and the rate-app popup after a win.
+    play.win = showWinPopup;
+    play.lose = showLosePopup;
+    play.quit = showQuitPopup;
+    play.tooManyShuffles = showTooManyShufflesPopup;
+    play.boosters = showBoostersPopup;
+    play.rateApp = [&play](engine::Node* scene, int level) {
+        showRateAppPopup(play, scene, level);
+    };
+}
+
+std::vector<RouteState> routeStates(const Routes& routes) {
+    const ScreenRoutes& screens = routes.screens;
+    const PlayRoutes& play = routes.play;
     return {
-        {"terms", SceneRoutes::has(SceneRoute::Terms)},
-        {"daily gift", SceneRoutes::has(SceneRoute::DailyGift)},
-        {"level play", SceneRoutes::has(SceneRoute::LevelPlay)},
-        {"map", SceneRoutes::has(SceneRoute::Map)},
-        {"map: goals popup", MapRoutes::hasGoalsPopup()},
-        {"map: lives video", RewardedVideo::hasHook(RewardedVideo::Purpose::Lives)},
-        {"map: lottery video", RewardedVideo::hasHook(RewardedVideo::Purpose::Lottery)},
-        {"between levels: goals popup", UIWindowInterstitialScene::hasGoalsPopupOpener()},
+        {"terms", static_cast<bool>(screens.terms)},
+        {"daily gift", static_cast<bool>(screens.dailyGift)},
+        {"level play", static_cast<bool>(screens.levelPlay)},
+        {"map", static_cast<bool>(screens.map)},
+        {"map: goals popup", static_cast<bool>(screens.mapGoalsPopup)},
+        {"map: lives video", static_cast<bool>(screens.livesVideo)},
+        {"map: lottery video", static_cast<bool>(screens.lotteryVideo)},
+        {"between levels: goals popup", static_cast<bool>(screens.betweenLevelsGoalsPopup)},
         {"play: win popup", static_cast<bool>(play.win)},
         {"play: lose popup", static_cast<bool>(play.lose)},
         {"play: quit popup", static_cast<bool>(play.quit)},
         {"play: too-many-shuffles popup", static_cast<bool>(play.tooManyShuffles)},
         {"play: boosters popup", static_cast<bool>(play.boosters)},
-        {"win popup: rate-app popup", WinPopup::hasRateAppOpener()},
+        {"win popup: rate-app popup", static_cast<bool>(play.rateApp)},
     };
 }
 
-engine::Scene* createFirstScene() {
-    wireRoutes();
-    return IntroScene::createScene();
+engine::Scene* createFirstScene(const Routes& routes) {
+    return IntroScene::createScene(routes.screens);
 }
 
 bool loadLevelFile(const std::string& file, std::string& error) {
@@ -136,16 +151,15 @@ bool loadLevelFile(const std::string& file, std::string& error) {
     return true;
 }
 
-engine::Scene* createLevelFileScene() {
-    wireRoutes();
+engine::Scene* createLevelFileScene(const Routes& routes) {
     // What the splash loads while its bar grows; the map and the play screen expect it.
     for (const char* atlas : IntroScene::kPreloadList) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     }
     Audio::preload();
-    StartScene* map = StartScene::createScene(gLevelFileIndex, -1);
+    StartScene* map = StartScene::createScene(routes.screens, gLevelFileIndex, -1);
     if (map == nullptr) return nullptr;
-    (void)MapRoutes::openGoalsPopup(map, gLevelFileIndex);
+    (void)routes.screens.openMapGoalsPopup(map, gLevelFileIndex);
     return map;
 }
 

@@ -217,7 +217,9 @@ int main(int argc, char** argv) {
             "  the script language; --headless --replay FILE plays a recorded play\n"
             "  again and checks its outcome; --level FILE plays that level file from its\n"
             "  goals popup on a scratch profile (headless: a screenshot of the popup and\n"
-            "  of the level, unless --script says otherwise)\n");
+            "  of the level, unless --script says otherwise); the manual page vantile(6)\n"
+            "  (man 6 vantile) tells the options, the keys, where the data lives and the\n"
+            "  exit statuses\n");
         return 0;
     }
     if (cl.version) {

@@ -13,6 +13,7 @@
 //   boosters              booster, boosters
 #include "board/Board.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <iterator>
@@ -32,10 +33,10 @@ constexpr uint64_t kModulus = 2147483647;  // 2^31 - 1
 constexpr uint64_t kMultiplier = 48271;
 
 inline int idx(int x, int y) {
-    return x * 9 + y;
+    return x * kBoardSide + y;
 }
 inline bool inside(int x, int y) {
-    return x >= 0 && x < 9 && y >= 0 && y < 9;
+    return x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide;
 }
 
 }  // namespace
@@ -45,8 +46,8 @@ Board::~Board() {
 }
 
 void Board::clearItems() {
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             Cell& cell = cells[x][y];
             if (Object* o = std::exchange(cell.object, nullptr)) o->removed();
             if (Blocker* b = std::exchange(cell.blocker, nullptr)) b->removed();
@@ -133,8 +134,8 @@ void Board::enableCell(const Coords&, const Level::Field&) {}
 
 void Board::fill(const Level& level) {
     seed(level.seed);
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             const Level::Field& f = level.cells[x][y];
             if (!f.enabled) continue;
             Coords c{x, y};
@@ -237,19 +238,11 @@ struct MatchShape {
     std::array<Coords, 5> cells;
 };
 
-// One phase of the scan, in priority order: every anchor from (0, 0) to
-// (lastX, lastY), x outer and y inner, tries the phase's shapes in table
-// order. A phase is skipped unless the board's longest column run is at least
-// minColumn, its longest row run at least minRow and, when square is set, it
-// holds a 2 by 2 block.
+// One phase of the scan, in priority order: every anchor, x outer and y
+// inner, tries the phase's shapes in table order.
 struct MatchPhase {
     std::size_t first;  // index of its first shape in kMatchShapes
     std::size_t count;  // number of its shapes
-    int lastX;
-    int lastY;
-    int minColumn;
-    int minRow;
-    bool square;
 };
 
 constexpr PowerUp kType = PowerUp::Type;
@@ -284,37 +277,98 @@ constexpr MatchShape kMatchShapes[] = {
 };
 
 constexpr MatchPhase kMatchPhases[] = {
-    // first count lastX lastY needs: column row square
-    {0, 1, 8, 4, 5, 0, false},   // 1. five in a column
-    {1, 1, 4, 8, 0, 5, false},   // 2. five in a row
-    {2, 4, 6, 6, 3, 3, false},   // 3. L shapes
-    {6, 4, 6, 6, 3, 3, false},   // 4. T shapes
-    {10, 1, 8, 5, 4, 0, false},  // 5. four in a column
-    {11, 1, 5, 8, 0, 4, false},  // 6. four in a row
-    {12, 1, 7, 7, 0, 0, true},   // 7. 2 by 2 blocks
-    {13, 1, 8, 6, 3, 0, false},  // 8. three in a column
-    {14, 1, 6, 8, 0, 3, false},  // 9. three in a row
+    // first, count
+    {0, 1},   // 1. five in a column
+    {1, 1},   // 2. five in a row
+    {2, 4},   // 3. L shapes
+    {6, 4},   // 4. T shapes
+    {10, 1},  // 5. four in a column
+    {11, 1},  // 6. four in a row
+    {12, 1},  // 7. 2 by 2 blocks
+    {13, 1},  // 8. three in a column
+    {14, 1},  // 9. three in a row
 };
 
-// Every shape belongs to exactly one phase, in order; at every anchor of its
-// phase each cell of a shape lies on the board; a target is one of its cells.
+// What match() looks for first to find a shape: a straight run (a column or a
+// row of `size` cells from the anchor up or right), a 2 by 2 block from the
+// anchor, or any other figure, which is found cell by cell.
+enum class ShapeForm { Column, Row, Square, Other };
+
+constexpr bool shapeHolds(const MatchShape& shape, const Coords& c) {
+    for (int i = 0; i < shape.size; ++i) {
+        if (shape.cells[i] == c) return true;
+    }
+    return false;
+}
+
+// Whether the shape holds every cell of the w by h rectangle at (x, y).
+constexpr bool shapeCovers(const MatchShape& shape, int x, int y, int w, int h) {
+    for (int dx = 0; dx < w; ++dx) {
+        for (int dy = 0; dy < h; ++dy) {
+            if (!shapeHolds(shape, {x + dx, y + dy})) return false;
+        }
+    }
+    return true;
+}
+
+constexpr ShapeForm formOf(const MatchShape& shape) {
+    if (shapeCovers(shape, 0, 0, 1, shape.size)) return ShapeForm::Column;
+    if (shapeCovers(shape, 0, 0, shape.size, 1)) return ShapeForm::Row;
+    if (shape.size == 4 && shapeCovers(shape, 0, 0, 2, 2)) return ShapeForm::Square;
+    return ShapeForm::Other;
+}
+
+// Whether the shape holds a column of three and a row of three (somewhere
+// within it), and whether it holds one of them or a 2 by 2 block.
+constexpr bool holdsColumnAndRow(const MatchShape& shape) {
+    bool column = false;
+    bool row = false;
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
+            column = column || shapeCovers(shape, x, y, 1, 3);
+            row = row || shapeCovers(shape, x, y, 3, 1);
+        }
+    }
+    return column && row;
+}
+constexpr bool holdsRunOrBlock(const MatchShape& shape) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
+            if (shapeCovers(shape, x, y, 1, 3) || shapeCovers(shape, x, y, 3, 1) ||
+                shapeCovers(shape, x, y, 2, 2)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every shape belongs to exactly one phase, in order; its cells are distinct,
+// lie up and right of the anchor on a board, and hold its target; straight
+// runs are three to five long; every other figure holds a column and a row of
+// three (match() looks for those only where both exist), and every shape a
+// run of three or a block (a kind without one is passed over).
 constexpr bool tableIsSound() {
     std::size_t next = 0;
     for (const MatchPhase& p : kMatchPhases) {
         if (p.first != next || p.count < 1) return false;
         next += p.count;
-        for (std::size_t s = p.first; s < p.first + p.count; ++s) {
-            const MatchShape& shape = kMatchShapes[s];
-            bool targetInShape = false;
-            for (int i = 0; i < shape.size; ++i) {
-                const Coords& c = shape.cells[i];
-                if (c.x < 0 || c.y < 0 || p.lastX + c.x > 8 || p.lastY + c.y > 8) return false;
-                targetInShape = targetInShape || c == shape.target;
-            }
-            if (!targetInShape) return false;
-        }
     }
-    return next == std::size(kMatchShapes);
+    if (next != std::size(kMatchShapes)) return false;
+    for (const MatchShape& shape : kMatchShapes) {
+        if (shape.size < 3 || shape.size > 5) return false;
+        for (int i = 0; i < shape.size; ++i) {
+            const Coords& c = shape.cells[i];
+            if (c.x < 0 || c.y < 0 || c.x >= kBoardSide || c.y >= kBoardSide) return false;
+            for (int j = 0; j < i; ++j) {
+                if (shape.cells[j] == c) return false;
+            }
+        }
+        if (!shapeHolds(shape, shape.target) || !holdsRunOrBlock(shape)) return false;
+        const ShapeForm form = formOf(shape);
+        if (form == ShapeForm::Other && !holdsColumnAndRow(shape)) return false;
+    }
+    return true;
 }
 static_assert(tableIsSound(), "kMatchPhases and kMatchShapes do not fit together");
 
@@ -326,6 +380,116 @@ constexpr void forEachIndex(F&& f) {
         (f(std::integral_constant<std::size_t, I>{}), ...);
     }
     (std::make_index_sequence<N>{});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the candidate patterns
+
+namespace {
+
+// A swap is a move candidate when one of its two pieces, in the cell it
+// arrives at, completes a line of three or a 2 by 2 block of its kind that
+// does not use the cell it leaves (or when the two pieces smash). For a piece
+// arriving at (0, 0) from (1, 0), these are the other cells of every such
+// line and block; the three other cases (the piece at (0, 0) moving right,
+// and the two pieces of a vertical swap) are the same patterns mirrored and
+// turned by patternCell. The bit boards and checkCandidateX/Y both read them.
+struct CandidatePattern {
+    int size;  // cells used, 2 or 3
+    std::array<Coords, 3> cells;
+};
+
+constexpr CandidatePattern kCandidatePatterns[] = {
+    {2, {{{-2, 0}, {-1, 0}}}},            // a row ending at the cell
+    {2, {{{0, -2}, {0, -1}}}},            // a column ending at the cell
+    {2, {{{0, -1}, {0, 1}}}},             // a column through the cell
+    {2, {{{0, 1}, {0, 2}}}},              // a column starting at the cell
+    {3, {{{-1, 0}, {-1, -1}, {0, -1}}}},  // a block to the lower left
+    {3, {{{-1, 1}, {0, 1}, {-1, 0}}}},    // a block to the upper left
+};
+
+// The two cells of a swap: (0, 0) and its neighbour (1, 0) along x, (0, 1) along y.
+enum class Axis { X, Y };
+// The piece a pattern moves: the neighbour into (0, 0), or the piece at
+// (0, 0) into the neighbour's cell.
+enum class Mover { Second, First };
+constexpr Mover kMovers[] = {Mover::Second, Mover::First};
+
+constexpr Coords neighbourOf(Axis axis) {
+    return axis == Axis::X ? Coords{1, 0} : Coords{0, 1};
+}
+
+// The cell the moving piece leaves.
+constexpr Coords moverCell(Axis axis, Mover mover) {
+    return mover == Mover::Second ? neighbourOf(axis) : Coords{0, 0};
+}
+
+// Cell c of a pattern (written for the neighbour moving along x) for this
+// axis and mover, relative to (0, 0).
+constexpr Coords patternCell(Axis axis, Mover mover, const Coords& c) {
+    const Coords along = mover == Mover::Second ? c : Coords{1 - c.x, c.y};
+    return axis == Axis::X ? along : Coords{along.y, along.x};
+}
+
+// The table holds every line of three and every 2 by 2 block through (0, 0)
+// that leaves (1, 0) out, each once, as its cells other than (0, 0).
+constexpr bool candidatePatternsAreComplete() {
+    struct Figure {
+        Coords from;  // its lowest, leftmost cell
+        int width;
+        int height;
+    };
+    // Every line of three and 2 by 2 block that holds (0, 0).
+    std::array<Figure, 10> figures{};
+    int n = 0;
+    for (int d = -2; d <= 0; ++d) {
+        figures[n++] = {{d, 0}, 3, 1};
+        figures[n++] = {{0, d}, 1, 3};
+    }
+    for (int dx = -1; dx <= 0; ++dx) {
+        for (int dy = -1; dy <= 0; ++dy) figures[n++] = {{dx, dy}, 2, 2};
+    }
+    int used = 0;
+    for (const Figure& f : figures) {
+        auto within = [&](const Coords& c) {
+            return c.x >= f.from.x && c.x < f.from.x + f.width && c.y >= f.from.y &&
+                   c.y < f.from.y + f.height;
+        };
+        if (within({1, 0})) continue;
+        // The figure's cells other than (0, 0) are exactly one pattern.
+        int matching = 0;
+        for (const CandidatePattern& p : kCandidatePatterns) {
+            bool all = p.size == f.width * f.height - 1;
+            for (int i = 0; i < p.size; ++i) {
+                const Coords& c = p.cells[i];
+                all = all && within(c) && !(c == Coords{0, 0});
+                for (int j = 0; j < i; ++j) all = all && !(p.cells[j] == c);
+            }
+            matching += all ? 1 : 0;
+        }
+        if (matching != 1) return false;
+        ++used;
+    }
+    return used == static_cast<int>(std::size(kCandidatePatterns));
+}
+static_assert(candidatePatternsAreComplete(),
+              "kCandidatePatterns is not every line and block through a cell, each once");
+
+// The largest offset any pattern reaches from (0, 0), over every axis and mover.
+constexpr int candidateReach() {
+    int reach = 0;
+    for (Axis axis : {Axis::X, Axis::Y}) {
+        for (Mover mover : kMovers) {
+            for (const CandidatePattern& p : kCandidatePatterns) {
+                for (int i = 0; i < p.size; ++i) {
+                    const Coords c = patternCell(axis, mover, p.cells[i]);
+                    reach = std::max({reach, c.x, -c.x, c.y, -c.y});
+                }
+            }
+        }
+    }
+    return reach;
 }
 
 }  // namespace
@@ -342,18 +506,19 @@ namespace {
 // 4), so no range checks are needed. Bits rise with x outer and y inner: the
 // order in which the rules visit cells.
 __extension__ using Bits = unsigned __int128;
-constexpr int kStride = 13;
+constexpr int kStride = kBoardSide + 4;
+static_assert(kStride * kBoardSide <= 128, "a board of cells does not fit its bit board");
 
 constexpr int bitOf(int x, int y) {
     return x * kStride + y;
 }
 
-// The bit of every cell, by x * 9 + y.
-constexpr std::array<Bits, 81> kCellBit = [] {
-    std::array<Bits, 81> out{};
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y)
-            out[static_cast<std::size_t>(x * 9 + y)] = Bits{1} << bitOf(x, y);
+// The bit of every cell, by x * kBoardSide + y.
+constexpr std::array<Bits, kBoardCells> kCellBit = [] {
+    std::array<Bits, kBoardCells> out{};
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y)
+            out[static_cast<std::size_t>(x * kBoardSide + y)] = Bits{1} << bitOf(x, y);
     }
     return out;
 }();
@@ -380,7 +545,7 @@ int lowestBit(Bits m) {
 // rare larger (or negative) kinds by a search.
 constexpr int kTableKinds = 64;
 // Most distinct matchable kinds a board can hold (one per cell).
-constexpr int kMaxKinds = 81;
+constexpr int kMaxKinds = kBoardCells;
 
 // One read of every cell for a scan. A matchable piece without a blocker is
 // what the scans call keyed (the rules' isSameType asks exactly that of each
@@ -407,7 +572,7 @@ struct CellBits {
 
 // Columns 0 to 4 lie in the low 64 bits of a board, 5 to 8 in the high ones.
 constexpr int kLowColumns = 5;
-static_assert(bitOf(kLowColumns - 1, 8) < 64 && bitOf(kLowColumns, 0) >= 64);
+static_assert(bitOf(kLowColumns - 1, kBoardSide - 1) < 64 && bitOf(kLowColumns, 0) >= 64);
 
 // Reads every cell once; the collection row is asked only when Below is set.
 // Each half of the board is gathered in 64-bit words and joined at the end.
@@ -424,9 +589,9 @@ void readCells(const Board& board, CellBits& out) {
     auto readHalf = [&](auto half) {
         constexpr int kHalf = half;
         constexpr int kFirst = kHalf == 0 ? 0 : kLowColumns;
-        constexpr int kEnd = kHalf == 0 ? kLowColumns : 9;
+        constexpr int kEnd = kHalf == 0 ? kLowColumns : kBoardSide;
         for (int x = kFirst; x < kEnd; ++x) {
-            for (int y = 0; y < 9; ++y) {
+            for (int y = 0; y < kBoardSide; ++y) {
                 const Board::Cell& cell = board.cells[x][y];
                 const Object* o = cell.object;
                 if (o == nullptr) continue;
@@ -483,7 +648,7 @@ constexpr bool shapesFitTheGaps() {
         bool onAnchorRow = false;
         for (int i = 0; i < shape.size; ++i) {
             const Coords& c = shape.cells[i];
-            if (c.y < 0 || c.y > kStride - 9) return false;
+            if (c.y < 0 || c.y > kStride - kBoardSide) return false;
             onAnchorRow = onAnchorRow || c.y == 0;
         }
         if (!onAnchorRow) return false;
@@ -502,31 +667,29 @@ Bits shapeAnchors(Bits k) {
     return m;
 }
 
-// The swaps with the right (x) and upper (y) neighbour that line up cells of
-// one kind; the patterns are those of checkCandidateX/Y.
-void kindCandidates(Bits k, Bits& xs, Bits& ys) {
-    // Right neighbour B moves into A's cell, or A moves into B's.
-    const Bits xb =
-        from<1, 0>(k) & ((from<-2, 0>(k) & from<-1, 0>(k)) | (from<0, -2>(k) & from<0, -1>(k)) |
-                         (from<0, -1>(k) & from<0, 1>(k)) | (from<0, 1>(k) & from<0, 2>(k)) |
-                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
-                         (from<-1, 1>(k) & from<0, 1>(k) & from<-1, 0>(k)));
-    const Bits xa = k & ((from<2, 0>(k) & from<3, 0>(k)) | (from<1, -2>(k) & from<1, -1>(k)) |
-                         (from<1, -1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<1, 2>(k)) |
-                         (from<2, 0>(k) & from<1, -1>(k) & from<2, -1>(k)) |
-                         (from<1, 1>(k) & from<2, 1>(k) & from<2, 0>(k)));
-    // Upper neighbour B moves into A's cell, or A moves into B's.
-    const Bits yb =
-        from<0, 1>(k) & ((from<0, -2>(k) & from<0, -1>(k)) | (from<-2, 0>(k) & from<-1, 0>(k)) |
-                         (from<-1, 0>(k) & from<1, 0>(k)) | (from<1, 0>(k) & from<2, 0>(k)) |
-                         (from<-1, 0>(k) & from<-1, -1>(k) & from<0, -1>(k)) |
-                         (from<1, 0>(k) & from<0, -1>(k) & from<1, -1>(k)));
-    const Bits ya = k & ((from<0, 2>(k) & from<0, 3>(k)) | (from<-2, 1>(k) & from<-1, 1>(k)) |
-                         (from<-1, 1>(k) & from<1, 1>(k)) | (from<1, 1>(k) & from<2, 1>(k)) |
-                         (from<-1, 2>(k) & from<0, 2>(k) & from<-1, 1>(k)) |
-                         (from<0, 2>(k) & from<1, 2>(k) & from<1, 1>(k)));
-    xs |= xb | xa;
-    ys |= yb | ya;
+// Bit (x, y) set where swapping (x, y) with its neighbour along the axis lines
+// up cells of the kind whose cells are k: a pattern of kCandidatePatterns.
+template <Axis A>
+Bits axisCandidates(Bits k) {
+    static_assert(candidateReach() <= kStride - kBoardSide,
+                  "a candidate pattern reaches further than the gap between columns");
+    Bits out = 0;
+    forEachIndex<std::size(kMovers)>([&](auto m) {
+        constexpr Mover kMover = kMovers[m];
+        constexpr Coords kFrom = moverCell(A, kMover);
+        Bits any = 0;
+        forEachIndex<std::size(kCandidatePatterns)>([&](auto p) {
+            constexpr const CandidatePattern& kPattern = kCandidatePatterns[p];
+            Bits all = ~Bits{0};
+            forEachIndex<static_cast<std::size_t>(kPattern.size)>([&](auto c) {
+                constexpr Coords kCell = patternCell(A, kMover, kPattern.cells[c]);
+                all &= from<kCell.x, kCell.y>(k);
+            });
+            any |= all;
+        });
+        out |= from<kFrom.x, kFrom.y>(k) & any;
+    });
+    return out;
 }
 
 // Every candidate of the board as two bit boards: bit (x, y) of xs when
@@ -540,7 +703,10 @@ void candidateBits(const Board& board, Bits& xs, Bits& ys) {
     const Bits magic = cells.magic;
     xs = keyed & from<1, 0>(keyed) & ((powered & from<1, 0>(powered)) | magic | from<1, 0>(magic));
     ys = keyed & from<0, 1>(keyed) & ((powered & from<0, 1>(powered)) | magic | from<0, 1>(magic));
-    cells.forEachKind([&](Bits k) { kindCandidates(k, xs, ys); });
+    cells.forEachKind([&](Bits k) {
+        xs |= axisCandidates<Axis::X>(k);
+        ys |= axisCandidates<Axis::Y>(k);
+    });
     xs &= cells.open & from<1, 0>(cells.open);
     ys &= cells.open & from<0, 1>(cells.open);
 }
@@ -551,8 +717,8 @@ void candidateBits(const Board& board, Bits& xs, Bits& ys) {
 
 void Board::refreshKeys() {
     // Padding cells keep key 0 and power-up None from construction.
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             const Cell& cell = cells[x][y];
             const Object* o = cell.object;
             int k = key(x, y);
@@ -562,15 +728,6 @@ void Board::refreshKeys() {
             powers_[k] = o != nullptr ? static_cast<char>(o->powerUp) : PowerUp::None;
         }
     }
-}
-
-bool Board::same3(int a, int b, int c) const {
-    uint64_t k = keys_[a];
-    return k != 0 && keys_[b] == k && keys_[c] == k;
-}
-
-bool Board::same4(int a, int b, int c, int d) const {
-    return same3(a, b, c) && keys_[d] == keys_[a];
 }
 
 bool Board::smashKeys(int a, int b) const {
@@ -615,16 +772,32 @@ bool Board::match() {
         if ((column3 | row3 | square) == 0) return;
         const Bits column4 = column3 & from<0, 3>(k);
         const Bits row4 = row3 & from<3, 0>(k);
-        anchors[0] |= column4 & from<0, 4>(k);  // five in a column
-        anchors[1] |= row4 & from<4, 0>(k);     // five in a row
-        if (column3 != 0 && row3 != 0) {
-            forEachIndex<8>([&](auto i) { anchors[2 + i] |= shapeAnchors<2 + i>(k); });
-        }
-        anchors[10] |= column4;
-        anchors[11] |= row4;
-        anchors[12] |= square;
-        anchors[13] |= column3;
-        anchors[14] |= row3;
+        // A straight run of n from its anchor, for n from 3 to 5.
+        auto column = [&](auto n) {
+            if constexpr (n == 3) return column3;
+            if constexpr (n == 4) return column4;
+            if constexpr (n == 5) return column4 & from<0, 4>(k);
+        };
+        auto row = [&](auto n) {
+            if constexpr (n == 3) return row3;
+            if constexpr (n == 4) return row4;
+            if constexpr (n == 5) return row4 & from<4, 0>(k);
+        };
+        const bool crossing = column3 != 0 && row3 != 0;
+        forEachIndex<std::size(kMatchShapes)>([&](auto s) {
+            constexpr const MatchShape& kShape = kMatchShapes[s];
+            constexpr ShapeForm kForm = formOf(kShape);
+            constexpr std::integral_constant<int, kShape.size> kSize{};
+            if constexpr (kForm == ShapeForm::Column) {
+                anchors[s] |= column(kSize);
+            } else if constexpr (kForm == ShapeForm::Row) {
+                anchors[s] |= row(kSize);
+            } else if constexpr (kForm == ShapeForm::Square) {
+                anchors[s] |= square;
+            } else if (crossing) {
+                anchors[s] |= shapeAnchors<s>(k);
+            }
+        });
     });
     Bits found = cells.below;
     for (const Bits& a : anchors) found |= a;
@@ -709,8 +882,8 @@ void Board::crackAdjacent(Map& map, const Coords& c) {
 void Board::magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given) {
     int kind = cells[other.x][other.y].object->kind;
     std::vector<Coords> targets;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             Cell& cell = cells[x][y];
             if (cell.object == nullptr || cell.blocker != nullptr || cell.object->kind != kind) {
                 continue;
@@ -746,8 +919,8 @@ bool Board::smash(const Coords& a, const Coords& b) {
         if (pb == PowerUp::Type) {
             // Two magic pieces: every piece without a blocker is hit; nothing fires.
             ob->setUnbreakable(false);
-            for (int x = 0; x < 9; ++x) {
-                for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < kBoardSide; ++x) {
+                for (int y = 0; y < kBoardSide; ++y) {
                     if (cells[x][y].object && !cells[x][y].blocker) map.marks[idx(x, y)] = 2;
                 }
             }
@@ -816,19 +989,19 @@ bool Board::explode(Map& map, const Coords& c) {
     switch (p) {
         case PowerUp::Veritical:
             explodeLineVertical(c);
-            for (int y = 0; y < 9; ++y) {
+            for (int y = 0; y < kBoardSide; ++y) {
                 if (y != c.y) hit(c.x, y);
             }
             break;
         case PowerUp::Horizontal:
             explodeLineHorizontal(c);
-            for (int x = 0; x < 9; ++x) {
+            for (int x = 0; x < kBoardSide; ++x) {
                 if (x != c.x) hit(x, c.y);
             }
             break;
         case PowerUp::Cross:
             explodeLineCross(c);
-            for (int i = 0; i < 9; ++i) {
+            for (int i = 0; i < kBoardSide; ++i) {
                 if (i == c.x) continue;
                 hit(i, c.x + c.y - i);
                 hit(i, c.y - c.x + i);
@@ -852,15 +1025,15 @@ bool Board::explode(Map& map) {
     bool fired = true;
     while (fired) {
         fired = false;
-        for (int x = 0; x < 9; ++x) {
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < kBoardSide; ++x) {
+            for (int y = 0; y < kBoardSide; ++y) {
                 if (map.marks[idx(x, y)] == 1 && explode(map, {x, y})) fired = true;
             }
         }
     }
     bool hole = false;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             if (map.marks[idx(x, y)] == 0) continue;
             Cell& cell = cells[x][y];
             if (cell.blocker != nullptr) {
@@ -912,7 +1085,7 @@ constexpr uint8_t kFedStraight = 2;
 constexpr uint8_t kSupplyUnknown = 0xff;  // not worked out yet
 
 // Bit 9 of a column: the spawn row above the board, which always has a piece to give.
-constexpr uint32_t kSpawnBit = 1U << 9;
+constexpr uint32_t kSpawnBit = 1U << kBoardSide;
 
 }  // namespace
 
@@ -928,19 +1101,24 @@ struct Board::FallPlan {
     // The cells as read, per column x with bit y: the cell exists, holds a
     // blocker, holds an object. A hole (where a piece can arrive) is a cell
     // that exists and holds neither.
-    std::array<uint32_t, 9> enabled;
-    std::array<uint32_t, 9> blocked;
-    std::array<uint32_t, 9> occupied;
+    std::array<uint32_t, kBoardSide> enabled;
+    std::array<uint32_t, kBoardSide> blocked;
+    std::array<uint32_t, kBoardSide> occupied;
     // Whether a piece can leave a cell in this step, per column (bit 9 the
     // spawn row): free holds a piece with no blocker over it that has not
     // moved; arrived a piece that moved in during this step and moves no
     // further. A cell in neither has nothing that can move.
-    std::array<uint32_t, 9> free;
-    std::array<uint32_t, 9> arrived;
-    std::array<std::array<uint8_t, 9>, 9> supply;  // kFed..., kUnreachable or kSupplyUnknown
-    std::array<Move, 90> moves;
+    std::array<uint32_t, kBoardSide> free;
+    std::array<uint32_t, kBoardSide> arrived;
+    std::array<std::array<uint8_t, kBoardSide>, kBoardSide>
+        supply;  // kFed..., kUnreachable or kSupplyUnknown
+    // Every move ends in a different cell of the board (a cell a piece
+    // arrives at takes no second piece in the same step), so a step holds at
+    // most one move per cell.
+    std::array<Move, kBoardCells> moves;
     int moveCount = 0;
-    std::array<uint8_t, 81> falling;  // x * 9 + y of the pieces falling at the start, scan order
+    std::array<uint8_t, kBoardCells>
+        falling;  // x * kBoardSide + y of the pieces falling at the start, scan order
     int fallingCount = 0;
 };
 
@@ -958,14 +1136,14 @@ void Board::planFall(FallPlan& plan) {
     // board without holes only lands the pieces that are still falling.
     // Per row, bit x: the cells a piece may arrive at in this step, at first
     // the holes; a cell a piece leaves joins its row when that piece moves.
-    std::array<uint32_t, 9> open{};
+    std::array<uint32_t, kBoardSide> open{};
     uint32_t holes = 0;
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < kBoardSide; ++x) {
         uint32_t e = 0;
         uint32_t b = 0;
         uint32_t h = 0;
         uint32_t f = 0;  // falling pieces, gathered as bits: which ones fall is hard to guess
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; y < kBoardSide; ++y) {
             const Cell& cell = cells[x][y];
             const Object* o = cell.object;
             const uint32_t bit = 1U << y;
@@ -993,7 +1171,7 @@ void Board::planFall(FallPlan& plan) {
     const auto& occupied = plan.occupied;
     auto& free = plan.free;
     auto& arrived = plan.arrived;
-    auto has = [](const std::array<uint32_t, 9>& column, int x, int y) {
+    auto has = [](const std::array<uint32_t, kBoardSide>& column, int x, int y) {
         return ((column[x] >> y) & 1U) != 0;
     };
     // Supply is only consulted for holes that cannot be fed straight, so it is
@@ -1008,13 +1186,14 @@ void Board::planFall(FallPlan& plan) {
         uint8_t s = kUnreachable;
         if (!has(enabled, x, y) || has(blocked, x, y)) {
             s = kUnreachable;
-        } else if (y == 8) {
+        } else if (y == kBoardSide - 1) {
             s = kFedStraight;
         } else if (heldFree(x, y + 1) && !has(occupied, x, y)) {
             s = kFedStraight;
         } else if (self(self, x, y + 1) != kUnreachable) {
             s = kFedStraight;
-        } else if (x < 8 && (self(self, x + 1, y + 1) != kUnreachable || heldFree(x + 1, y + 1))) {
+        } else if (x < kBoardSide - 1 &&
+                   (self(self, x + 1, y + 1) != kUnreachable || heldFree(x + 1, y + 1))) {
             s = kFedDiagonally;
         } else if (x > 0 && (self(self, x - 1, y + 1) != kUnreachable || heldFree(x - 1, y + 1))) {
             s = kFedDiagonally;
@@ -1030,14 +1209,14 @@ void Board::planFall(FallPlan& plan) {
     // same pass; every piece moves at most one cell. Within a row the open
     // cells go from left to right: exactly the enabled, unblocked cells that
     // hold nothing that could still move.
-    for (int y = 0; y < 9; ++y) {
+    for (int y = 0; y < kBoardSide; ++y) {
         for (uint32_t row = open[y]; row != 0; row &= row - 1) {
             const int x = std::countr_zero(row);
             int sx = -1;
             if (has(free, x, y + 1)) {
                 sx = x;
             } else if (supplyOf(supplyOf, x, y) == kFedDiagonally) {
-                if (x < 8 && has(free, x + 1, y + 1) && stuckBelow(x + 1, y)) {
+                if (x < kBoardSide - 1 && has(free, x + 1, y + 1) && stuckBelow(x + 1, y)) {
                     sx = x + 1;
                 } else if (x > 0 && has(free, x - 1, y + 1) && stuckBelow(x - 1, y)) {
                     sx = x - 1;
@@ -1049,8 +1228,10 @@ void Board::planFall(FallPlan& plan) {
             arrived[x] |= 1U << y;
             free[sx] &= ~(1U << sy);
             arrived[sx] &= ~(1U << sy);
-            if (sy < 9) open[sy] |= 1U << sx;
-            Object* piece = sy == 9 ? randomObject({sx, 9}, PowerUp::None) : cells[sx][sy].object;
+            if (sy < kBoardSide) open[sy] |= 1U << sx;
+            Object* piece = sy == kBoardSide ? randomObject({sx, kBoardSide}, PowerUp::None)
+                                             : cells[sx][sy].object;
+            assert(plan.moveCount < kBoardCells && "planFall: two moves end in one cell");
             plan.moves[plan.moveCount++] =
                 FallPlan::Move{static_cast<int8_t>(sx), static_cast<int8_t>(sy),
                                static_cast<int8_t>(x), static_cast<int8_t>(y), piece};
@@ -1062,7 +1243,7 @@ bool Board::applyFall(const FallPlan& plan) {
     // Sources are cleared before destinations are set: a cell can be both.
     for (int i = 0; i < plan.moveCount; ++i) {
         const FallPlan::Move& m = plan.moves[i];
-        if (m.sy < 9) cells[m.sx][m.sy].object = nullptr;
+        if (m.sy < kBoardSide) cells[m.sx][m.sy].object = nullptr;
     }
     for (int i = 0; i < plan.moveCount; ++i) {
         const FallPlan::Move& m = plan.moves[i];
@@ -1089,8 +1270,8 @@ bool Board::landFall(const FallPlan& plan) {
     // holds a piece that arrived.
     bool landed = false;
     for (int i = 0; i < plan.fallingCount; ++i) {
-        const int x = plan.falling[i] / 9;
-        const int y = plan.falling[i] % 9;
+        const int x = plan.falling[i] / kBoardSide;
+        const int y = plan.falling[i] % kBoardSide;
         Object* o = cells[x][y].object;
         if (o != nullptr && ((plan.arrived[x] >> y) & 1U) == 0 && o->falling) {
             o->endFall();
@@ -1104,10 +1285,10 @@ bool Board::landFall(const FallPlan& plan) {
 
 bool Board::walk() {
     if (walked) return false;
-    std::array<bool, 81> visited{};
+    std::array<bool, kBoardCells> visited{};
     bool any = false;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             if (visited[idx(x, y)]) continue;
             Cell& cell = cells[x][y];
             if (cell.blocker != nullptr || cell.object == nullptr || !cell.object->isWalkable()) {
@@ -1149,12 +1330,12 @@ bool Board::walk() {
 
 bool Board::grow() {
     if (grown) return false;
-    std::array<bool, 81> candidate{};
+    std::array<bool, kBoardCells> candidate{};
     int count = 0;
     int kind = 0;
     bool destroys = false;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             const Cell& cell = cells[x][y];
             if (cell.blocker == nullptr || !cell.blocker->isGrowable()) continue;
             kind = cell.blocker->kind;
@@ -1174,10 +1355,10 @@ bool Board::grow() {
     if (count > 0) {
         int pick = static_cast<int>(rand() % static_cast<uint32_t>(count));
         int at = 0;
-        for (; at < 81; ++at) {
+        for (; at < kBoardCells; ++at) {
             if (candidate[at] && pick-- == 0) break;
         }
-        Coords t{at / 9, at % 9};
+        Coords t{at / kBoardSide, at % kBoardSide};
         Cell& cell = cells[t.x][t.y];
         cell.blocker = withBlocker(t, kind, 1, true, destroys);
         if (destroys && cell.object != nullptr) {
@@ -1205,78 +1386,41 @@ bool Board::isSmashable(const Coords& a, const Coords& b) {
            pb == PowerUp::Type;
 }
 
-// The patterns split in two: those where B (the right or upper piece) moves
-// into A's cell and those where A moves into B's. Each of the first kind holds
-// a cell next to A's cell (other than B's) that must match B, each of the
-// second a cell next to B's that must match A; when no such neighbour matches,
-// that whole half is false and is skipped.
-bool Board::candX(int x, int y) const {
-    if (smashKeys(key(x, y), key(x + 1, y))) return true;
-    const uint64_t a = keys_[key(x, y)];
-    const uint64_t b = keys_[key(x + 1, y)];
-    if (b != 0 &&
-        (keys_[key(x - 1, y)] == b || keys_[key(x, y - 1)] == b || keys_[key(x, y + 1)] == b)) {
-        if (same3(key(x - 2, y), key(x - 1, y), key(x + 1, y)) ||
-            same3(key(x, y - 2), key(x, y - 1), key(x + 1, y)) ||
-            same3(key(x, y - 1), key(x + 1, y), key(x, y + 1)) ||
-            same3(key(x + 1, y), key(x, y + 1), key(x, y + 2)) ||
-            same4(key(x - 1, y), key(x + 1, y), key(x - 1, y - 1), key(x, y - 1)) ||
-            same4(key(x - 1, y + 1), key(x, y + 1), key(x - 1, y), key(x + 1, y))) {
-            return true;
+bool Board::keyedCandidate(int x, int y, bool alongY) const {
+    static_assert(candidateReach() <= kPad, "a candidate pattern reaches past the key padding");
+    const Axis axis = alongY ? Axis::Y : Axis::X;
+    const Coords n = neighbourOf(axis);
+    if (smashKeys(key(x, y), key(x + n.x, y + n.y))) return true;
+    for (Mover mover : kMovers) {
+        const Coords m = moverCell(axis, mover);
+        const uint64_t k = keys_[key(x + m.x, y + m.y)];
+        if (k == 0) continue;
+        for (const CandidatePattern& p : kCandidatePatterns) {
+            bool all = true;
+            for (int i = 0; i < p.size && all; ++i) {
+                const Coords c = patternCell(axis, mover, p.cells[i]);
+                all = keys_[key(x + c.x, y + c.y)] == k;
+            }
+            if (all) return true;
         }
-    }
-    if (a != 0 && (keys_[key(x + 2, y)] == a || keys_[key(x + 1, y - 1)] == a ||
-                   keys_[key(x + 1, y + 1)] == a)) {
-        return same3(key(x, y), key(x + 2, y), key(x + 3, y)) ||
-               same3(key(x + 1, y - 2), key(x + 1, y - 1), key(x, y)) ||
-               same3(key(x + 1, y - 1), key(x, y), key(x + 1, y + 1)) ||
-               same3(key(x, y), key(x + 1, y + 1), key(x + 1, y + 2)) ||
-               same4(key(x, y), key(x + 2, y), key(x + 1, y - 1), key(x + 2, y - 1)) ||
-               same4(key(x + 1, y + 1), key(x + 2, y + 1), key(x, y), key(x + 2, y));
     }
     return false;
 }
 
-bool Board::candY(int x, int y) const {
-    if (smashKeys(key(x, y), key(x, y + 1))) return true;
-    const uint64_t a = keys_[key(x, y)];
-    const uint64_t b = keys_[key(x, y + 1)];
-    if (b != 0 &&
-        (keys_[key(x, y - 1)] == b || keys_[key(x - 1, y)] == b || keys_[key(x + 1, y)] == b)) {
-        if (same3(key(x, y - 2), key(x, y - 1), key(x, y + 1)) ||
-            same3(key(x - 2, y), key(x - 1, y), key(x, y + 1)) ||
-            same3(key(x - 1, y), key(x, y + 1), key(x + 1, y)) ||
-            same3(key(x, y + 1), key(x + 1, y), key(x + 2, y)) ||
-            same4(key(x - 1, y), key(x, y + 1), key(x - 1, y - 1), key(x, y - 1)) ||
-            same4(key(x, y + 1), key(x + 1, y), key(x, y - 1), key(x + 1, y - 1))) {
-            return true;
-        }
-    }
-    if (a != 0 && (keys_[key(x, y + 2)] == a || keys_[key(x - 1, y + 1)] == a ||
-                   keys_[key(x + 1, y + 1)] == a)) {
-        return same3(key(x, y), key(x, y + 2), key(x, y + 3)) ||
-               same3(key(x - 2, y + 1), key(x - 1, y + 1), key(x, y)) ||
-               same3(key(x - 1, y + 1), key(x, y), key(x + 1, y + 1)) ||
-               same3(key(x, y), key(x + 1, y + 1), key(x + 2, y + 1)) ||
-               same4(key(x - 1, y + 2), key(x, y + 2), key(x - 1, y + 1), key(x, y)) ||
-               same4(key(x, y + 2), key(x + 1, y + 2), key(x, y), key(x + 1, y + 1));
-    }
-    return false;
-}
-
-// Every pattern of the X test contains a cell of column x or x + 1 in row y,
-// and one beside it further out, so outside 0..7 by 0..8 nothing can hold;
-// inside, the keys read the same answers as isSameType and isSmashable.
+// Every pattern holds the moving piece, which must be on the board, and a
+// neighbour of a swap outside 0..kBoardSide - 1 is off it: outside those
+// ranges nothing can hold; inside, the keys read the same answers as
+// isSameType and isSmashable.
 bool Board::checkCandidateX(int x, int y) {
-    if (x < 0 || x > 7 || y < 0 || y > 8) return false;
+    if (x < 0 || x >= kBoardSide - 1 || y < 0 || y >= kBoardSide) return false;
     refreshKeys();
-    return candX(x, y);
+    return keyedCandidate(x, y, false);
 }
 
 bool Board::checkCandidateY(int x, int y) {
-    if (x < 0 || x > 8 || y < 0 || y > 7) return false;
+    if (x < 0 || x >= kBoardSide || y < 0 || y >= kBoardSide - 1) return false;
     refreshKeys();
-    return candY(x, y);
+    return keyedCandidate(x, y, true);
 }
 
 bool Board::getCandidates(CandidateList& out) {
@@ -1304,11 +1448,11 @@ bool hasCandidate(Board& board) {
 }
 
 bool Board::shuffle() {
-    std::array<Coords, 81> from;
-    std::array<Coords, 81> to;
+    std::array<Coords, kBoardCells> from;
+    std::array<Coords, kBoardCells> to;
     int n = 0;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             const Cell& cell = cells[x][y];
             if (cell.object && !cell.blocker && cell.object->isShufflable()) {
                 from[n] = {x, y};
@@ -1322,7 +1466,7 @@ bool Board::shuffle() {
         int r = static_cast<int>(rand() % static_cast<uint32_t>(n));
         std::swap(to[l], to[r]);
     }
-    std::array<Object*, 81> moving;
+    std::array<Object*, kBoardCells> moving;
     for (int l = 0; l < n; ++l) {
         moving[l] = cells[from[l].x][from[l].y].object;
         moving[l]->shuffle(to[l]);
@@ -1349,11 +1493,11 @@ void markBooster(BoardT& board, Board::Map& map, const Coords& c, PowerUp p) {
     switch (p) {
         case PowerUp::Veritical:
             board.explodeLineVertical(c);
-            for (int y = 0; y < 9; ++y) hit(c.x, y);
+            for (int y = 0; y < kBoardSide; ++y) hit(c.x, y);
             break;
         case PowerUp::Horizontal:
             board.explodeLineHorizontal(c);
-            for (int x = 0; x < 9; ++x) hit(x, c.y);
+            for (int x = 0; x < kBoardSide; ++x) hit(x, c.y);
             break;
         case PowerUp::Bomb:
             board.explodeBomb(c);

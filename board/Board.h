@@ -39,14 +39,14 @@ public:
 
     // The per-move work sheet: a mark per cell (0 untouched, 1 hit and not yet
     // fired, 2 hit and done) and the power-up to be born in each cell, both
-    // indexed x * 9 + y.
+    // indexed x * kBoardSide + y.
     struct Map {
-        std::array<int32_t, 81> marks{};
-        std::array<PowerUp, 81> powerUps{};
+        std::array<int32_t, kBoardCells> marks{};
+        std::array<PowerUp, kBoardCells> powerUps{};
 
-        int32_t& mark(const Coords& c) { return marks[c.x * 9 + c.y]; }
-        [[nodiscard]] int32_t mark(const Coords& c) const { return marks[c.x * 9 + c.y]; }
-        PowerUp& powerUp(const Coords& c) { return powerUps[c.x * 9 + c.y]; }
+        int32_t& mark(const Coords& c) { return marks[c.x * kBoardSide + c.y]; }
+        [[nodiscard]] int32_t mark(const Coords& c) const { return marks[c.x * kBoardSide + c.y]; }
+        PowerUp& powerUp(const Coords& c) { return powerUps[c.x * kBoardSide + c.y]; }
     };
 
     // What a level cell asks the concrete board to build. The values are the
@@ -76,10 +76,10 @@ public:
         int stage = 0;
     };
 
-    std::array<std::array<Cell, 9>, 9> cells{};  // indexed [x][y]
-    uint64_t state = 1;                          // random engine state
-    bool walked = false;                         // walk() acted since the last swap
-    bool grown = false;                          // grow() acted since the last swap
+    std::array<std::array<Cell, kBoardSide>, kBoardSide> cells{};  // indexed [x][y]
+    uint64_t state = 1;                                            // random engine state
+    bool walked = false;  // walk() acted since the last swap
+    bool grown = false;   // grow() acted since the last swap
 
     Board() = default;
     Board(const Board&) = delete;
@@ -193,12 +193,12 @@ public:
     Cell& at(const Coords& c) { return at(c.x, c.y); }
     [[nodiscard]] const Cell& at(const Coords& c) const { return at(c.x, c.y); }
     Cell& at(int x, int y) {
-        assert(x >= 0 && x < 9 && y >= 0 && y < 9 &&
+        assert(x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide &&
                "Board::at: cell outside the board; range-check coordinates (Coords::inside) first");
         return cells[x][y];
     }
     [[nodiscard]] const Cell& at(int x, int y) const {
-        assert(x >= 0 && x < 9 && y >= 0 && y < 9 &&
+        assert(x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide &&
                "Board::at: cell outside the board; range-check coordinates (Coords::inside) first");
         return cells[x][y];
     }
@@ -216,14 +216,12 @@ private:
     // and the object's power-up. Three cells of padding on every side make the
     // pattern offsets safe without range checks.
     static constexpr int kPad = 3;
-    static constexpr int kPadded = 9 + 2 * kPad;
+    static constexpr int kPadded = kBoardSide + 2 * kPad;
     static constexpr int key(int x, int y) { return (x + kPad) * kPadded + (y + kPad); }
     void refreshKeys();
-    bool same3(int a, int b, int c) const;
-    bool same4(int a, int b, int c, int d) const;
     bool smashKeys(int a, int b) const;
-    bool candX(int x, int y) const;
-    bool candY(int x, int y) const;
+    // The patterns of checkCandidateX (alongY false) or checkCandidateY at (x, y) on the keys.
+    bool keyedCandidate(int x, int y, bool alongY) const;
     // The shape step of match() for a shape found at anchor, its target and n
     // cells given relative to the anchor: as sameType after its test.
     void applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& target,

@@ -9,8 +9,8 @@ void copyBoard(const Board& from, GenBoard& to) {
     to.setRandom(from.getRandom());
     // Live hidden items met so far and their headless copies.
     std::vector<std::pair<const Hidden*, Hidden*>> shared;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             const Board::Cell& src = from.cells[x][y];
             if (!src.enabled) continue;
             Board::Cell& dst = to.cells[x][y];
@@ -63,9 +63,9 @@ void copyBoard(const Board& from, GenBoard& to) {
 std::string printBoard(const Board& board, const Coords& a, const Coords& b) {
     std::string out;
     char buf[32];
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < kBoardSide; ++x) {
         out += "--";
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; y < kBoardSide; ++y) {
             const Board::Cell& cell = board.cells[x][y];
             if (!cell.enabled) {
                 out += "           ";
@@ -104,27 +104,44 @@ std::string printBoard(const Board& board, const Coords& a, const Coords& b) {
     return out;
 }
 
+bool runSettleOperation(Board& board, SettleOperation step) {
+    switch (step) {
+        case SettleOperation::Down:
+            return board.down();
+        case SettleOperation::Match:
+            return board.match();
+        case SettleOperation::Walk:
+            return board.walk();
+        case SettleOperation::Grow:
+            return board.grow();
+    }
+    return false;
+}
+
 SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidates,
                     int maxShuffles) {
     SettleReport report;
     candidates.clear();
     int left = maxShuffles;
+    report.rounds = 1;
+    std::size_t at = 0;
     for (;;) {
-        ++report.rounds;
-        while (board.down()) ++report.falls;
-        while (board.match()) {
-            ++report.matches;
-            while (board.down()) ++report.falls;
-            if (report.matches > kSettleMaxMatches) {
+        if (at < kSettleSteps) {
+            const SettleRule& rule = kSettleOrder[at];
+            if (rule.step == SettleOperation::Match && report.matches > kSettleMaxMatches) {
                 report.endless = true;
                 return report;
             }
-        }
-        if (board.walk()) {
-            ++report.walks;
+            const bool acted = runSettleOperation(board, rule.step);
+            if (acted) {
+                if (rule.step == SettleOperation::Down) ++report.falls;
+                if (rule.step == SettleOperation::Match) ++report.matches;
+                if (rule.step == SettleOperation::Walk) ++report.walks;
+                if (rule.then == SettleRule::Then::NewRound) ++report.rounds;
+            }
+            at = nextSettleIndex(at, acted);
             continue;
         }
-        if (board.grow()) continue;  // grow() never reports a change; kept for the rule's shape
         if (!searchCandidates) return report;
         report.searched = true;
         if (board.getCandidates(candidates)) return report;
@@ -135,6 +152,8 @@ SettleReport settle(Board& board, bool searchCandidates, CandidateList& candidat
             return report;
         }
         --left;
+        ++report.rounds;
+        at = 0;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,53 @@ std::string printBoard(const Board& board, const Coords& a, const Coords& b);
 // building the list.
 bool hasCandidate(Board& board);
 
+// The order in which a board settles after a move, read by both settle loops:
+// the headless one (settle below) and the animated one of the game board
+// (settleChain in board_view). The steps run in table order; a step that
+// changed the board is followed by what its `then` says, one that did not by
+// the next step. After the last step the board has settled.
+enum class SettleOperation { Down, Match, Walk, Grow };
+struct SettleRule {
+    enum class Then {
+        Restart,   // back to the first step (falls until still; a cascade)
+        NewRound,  // back to the first step in a new round of the loop
+        GoOn,      // on to the next step all the same
+    };
+    SettleOperation step;
+    Then then;
+};
+inline constexpr SettleRule kSettleOrder[] = {
+    {SettleOperation::Down, SettleRule::Then::Restart},
+    {SettleOperation::Match, SettleRule::Then::Restart},
+    {SettleOperation::Walk, SettleRule::Then::NewRound},
+    {SettleOperation::Grow, SettleRule::Then::GoOn},
+};
+inline constexpr std::size_t kSettleSteps = std::size(kSettleOrder);
+
+// The index of a step in kSettleOrder.
+constexpr std::size_t settleIndexOf(SettleOperation step) {
+    for (std::size_t i = 0; i < kSettleSteps; ++i) {
+        if (kSettleOrder[i].step == step) return i;
+    }
+    return kSettleSteps;
+}
+static_assert(settleIndexOf(SettleOperation::Down) == 0 &&
+                  settleIndexOf(SettleOperation::Match) == 1 &&
+                  settleIndexOf(SettleOperation::Walk) < kSettleSteps &&
+                  settleIndexOf(SettleOperation::Grow) < kSettleSteps,
+              "kSettleOrder starts with the falls, then the matches, and holds every step");
+
+// The step after step `index` of kSettleOrder (kSettleSteps when settled).
+constexpr std::size_t nextSettleIndex(std::size_t index, bool acted) {
+    return acted && kSettleOrder[index].then != SettleRule::Then::GoOn ? 0 : index + 1;
+}
+
+// Runs one step on the board; its result.
+bool runSettleOperation(Board& board, SettleOperation step);
+
 // What one settle run did.
 struct SettleReport {
-    int rounds = 0;         // passes of the loop (down, match, walk, grow)
+    int rounds = 0;         // passes of the loop: the first, after a walk, after a shuffle
     int falls = 0;          // down() calls that returned true
     int matches = 0;        // match() calls that returned true (cascades)
     int walks = 0;          // walk() calls that returned true
@@ -48,8 +94,9 @@ struct SettleReport {
 // boards stay far below this.
 inline constexpr int kSettleMaxMatches = 1000;
 
-// Settles a board the way the move look-ahead does: down until still, match
-// (with downs) until still, walk or grow start another round; then, unless
+// Settles a board the way the move look-ahead does, by kSettleOrder: down
+// until still, match (with downs) until still, a walk starts another round,
+// growth never does; then, unless
 // searchCandidates is false, the candidate list is computed into `candidates`
 // and an empty list shuffles the board, at most maxShuffles times (the last
 // shuffle ends the run as stuck, leaving the list empty; at least one shuffle

@@ -271,8 +271,8 @@ void Level::init(const std::string& text, const std::string& hash_) {
     }
 
     std::vector<int> groups;
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = kBoardSide - 1; y >= 0; --y) {
+        for (int x = 0; x < kBoardSide; ++x) {
             Field& f = cells[x][y];
             if (!in.next(word)) {
                 f.enabled = true;  // a missing token leaves the cell enabled and empty
@@ -307,16 +307,16 @@ void Level::init(const std::string& text, const std::string& hash_) {
 
 std::pair<int, int> Level::enableSize() const {
     int maxX = -1;
-    int minY = 9;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    int minY = kBoardSide;
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             if (!cells[x][y].enabled) continue;
             if (x > maxX) maxX = x;
             if (y < minY) minY = y;
         }
     }
     if (maxX < 0) return {0, 0};
-    return {maxX + 1, 9 - minY};
+    return {maxX + 1, kBoardSide - minY};
 }
 
 int Level::toCollect() const {
@@ -347,8 +347,8 @@ std::string Level::str(bool /*unused*/) const {
     };
     dumpMap(colors);
     dumpMap(goals);
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = kBoardSide - 1; y >= 0; --y) {
+        for (int x = 0; x < kBoardSide; ++x) {
             const Field& f = cells[x][y];
             if (!f.enabled) {
                 out += ". ";

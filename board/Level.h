@@ -62,7 +62,7 @@ public:
         bool operator==(const TutorialMove&) const = default;
     };
 
-    using Cells = std::array<std::array<Field, 9>, 9>;  // indexed [x][y]
+    using Cells = std::array<std::array<Field, kBoardSide>, kBoardSide>;  // indexed [x][y]
 
     int32_t seed = 0;                                          // seed of the board's random engine
     int32_t moves = 0;                                         // move limit

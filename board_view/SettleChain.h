@@ -12,12 +12,13 @@ namespace vantile {
 inline constexpr int kSettleChainMaxSteps = 10000;
 
 // The settle chain the scene runs when its count of running animations returns to zero:
-// from `from`, down, then match, then walk, then grow, each tried only while the ones
-// before it started no animation. `busy` answers whether animations are running (the
-// scene's count above zero) and is asked after every operation, so an operation that
-// started animations ends the run even when its result says nothing happened (a match
-// that only cracked a blocker). An operation that changed the board without starting an
-// animation starts the chain again from down, as the headless settle loop does.
+// from `from`, the steps of kSettleOrder (BoardTools.h; down, then match, then walk, then
+// grow), each tried only while the ones before it started no animation. `busy` answers whether
+// animations are running (the scene's count above zero) and is asked after every operation, so an
+// operation that started animations ends the run even when its result says nothing happened (a
+// match that only cracked a blocker). An operation that changed the board without starting an
+// animation goes on as kSettleOrder says (again from down, except after growth), as the
+// headless settle loop does.
 //
 // Returns true when the chain ran to its end: the board has settled and the scene goes on
 // with its own done step. Returns false when animations are running (their end resumes

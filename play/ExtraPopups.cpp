@@ -8,7 +8,6 @@
 #include "play/Boosters.h"
 #include "play/BoostersPopup.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
 #include "play/QuitPopup.h"
 #include "play/RateAppPopup.h"
 #include "play/TooManyShufflePopup.h"
@@ -24,18 +23,22 @@ bool alreadyShown(const engine::Node& scene, const char* name) {
     return true;
 }
 
-void showQuit(GameScene& scene) {
-    if (alreadyShown(scene, QuitPopup::kName)) return;
-    if (QuitPopup* popup = QuitPopup::create(&scene, Level::current)) popup->addToScene(&scene);
-}
+}  // namespace
 
-void showTooManyShuffles(GameScene& scene) {
-    if (alreadyShown(scene, TooManyShufflePopup::kName)) return;
-    if (TooManyShufflePopup* popup = TooManyShufflePopup::create(&scene, Level::current))
+void showQuitPopup(GameScene& scene) {
+    if (alreadyShown(scene, QuitPopup::kName)) return;
+    if (QuitPopup* popup = QuitPopup::create(&scene, scene.routes(), Level::current))
         popup->addToScene(&scene);
 }
 
-void showBoosters(GameScene& scene, int slot, std::function<void()> reward) {
+void showTooManyShufflesPopup(GameScene& scene) {
+    if (alreadyShown(scene, TooManyShufflePopup::kName)) return;
+    if (TooManyShufflePopup* popup =
+            TooManyShufflePopup::create(&scene, scene.routes(), Level::current))
+        popup->addToScene(&scene);
+}
+
+void showBoostersPopup(GameScene& scene, int slot, std::function<void()> reward) {
     if (alreadyShown(scene, BoostersPopup::kName)) return;
     const std::string name =
         slot >= 0 && slot < static_cast<int>(kBoosters.size()) ? kBoosters[slot].name : "";
@@ -43,18 +46,10 @@ void showBoosters(GameScene& scene, int slot, std::function<void()> reward) {
         popup->addToScene(&scene);
 }
 
-}  // namespace
-
-void registerPlayExtraPopups() {
-    PlayPopups& popups = PlayPopups::get();
-    popups.quit = showQuit;
-    popups.tooManyShuffles = showTooManyShuffles;
-    popups.boosters = showBoosters;
-}
-
-void showRateAppPopup(engine::Node* scene, int level) {
+void showRateAppPopup(const PlayRoutes& routes, engine::Node* scene, int level) {
     if (scene == nullptr) return;
-    if (RateAppPopup* popup = RateAppPopup::create(scene, level, 0)) popup->addToScene(scene);
+    if (RateAppPopup* popup = RateAppPopup::create(scene, routes, level, 0))
+        popup->addToScene(scene);
 }
 
 }  // namespace vantile

@@ -1,6 +1,9 @@
 #pragma once
-// The quit, too-many-shuffles and boosters popups of a play, put into the play's table of
-// popups (PlayPopups.h), and the rate-app popup the win popup opens.
+// The quit, too-many-shuffles and boosters popups of a play, as its routes show them
+// (PlayRoutes.h), and the rate-app popup the win popup opens. A popup of a kind already shown
+// on the scene is not shown twice (a second home key, a second run of shuffles).
+
+#include <functional>
 
 namespace engine {
 class Node;
@@ -8,11 +11,16 @@ class Node;
 
 namespace vantile {
 
-// Fills PlayPopups::get().quit, .tooManyShuffles and .boosters. A popup of a kind already
-// shown on the scene is not shown twice (a second home key, a second run of shuffles).
-void registerPlayExtraPopups();
+class GameScene;
+struct PlayRoutes;
 
-// Shows the rate-app popup over `scene` after level index `level` was won.
-void showRateAppPopup(engine::Node* scene, int level);
+void showQuitPopup(GameScene& scene);
+void showTooManyShufflesPopup(GameScene& scene);
+// The boosters popup of booster slot `slot`; `reward` grants the booster.
+void showBoostersPopup(GameScene& scene, int slot, std::function<void()> reward);
+
+// Shows the rate-app popup over `scene` after level index `level` was won; its buttons lead
+// on with `routes`.
+void showRateAppPopup(const PlayRoutes& routes, engine::Node* scene, int level);
 
 }  // namespace vantile

@@ -16,7 +16,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/DrawNode.h"
 #include "play/Boosters.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "profile/Scores.h"
@@ -27,12 +27,12 @@
 
 namespace vantile {
 
-GameScene* GameScene::createScene(int level) {
-    return createScene(level, PlayOptions{});
+GameScene* GameScene::createScene(const PlayRoutes& routes, int level) {
+    return createScene(routes, level, PlayOptions{});
 }
 
-GameScene* GameScene::createScene(int level, const PlayOptions& options) {
-    return createAutoreleased<GameScene>(level, options);
+GameScene* GameScene::createScene(const PlayRoutes& routes, int level, const PlayOptions& options) {
+    return createAutoreleased<GameScene>(routes, level, options);
 }
 
 GameScene::~GameScene() {
@@ -43,8 +43,9 @@ GameScene::~GameScene() {
     board_.reset();
 }
 
-bool GameScene::init(int level, const PlayOptions& options) {
+bool GameScene::init(const PlayRoutes& routes, int level, const PlayOptions& options) {
     if (!engine::Scene::init()) return false;
+    routes_ = &routes;
     if (Level::list.empty()) {
         engine::log(engine::LogLevel::Error, "PLAY: no level files loaded; cannot play level %d",
                     level + 1);
@@ -249,7 +250,7 @@ void GameScene::done() {
     const SettleDecision d = decideSettle(facts);
     switch (d.step) {
         case SettleStep::Reshuffle:
-            if (d.tooManyShuffles) PlayPopups::showTooManyShuffles(*this);
+            if (d.tooManyShuffles) routes_->showTooManyShuffles(*this);
             shuffles_ = d.shufflesAfter;
             if (d.startMovesPulse) startMovesPulse();
             board_->shuffle();
@@ -280,7 +281,7 @@ void GameScene::lose() {
     // The result and the record wait for the lose popup's way out (endPlay): moves given
     // back after a video carry the same play on.
     lostAt_ = playTime_;
-    PlayPopups::showLose(*this);
+    routes_->showLose(*this);
 }
 
 void GameScene::win() {
@@ -348,7 +349,7 @@ void GameScene::backInGame(int moves) {
 void GameScene::homeButtonCallback() {
     if (!playing()) return;
     record(ReplayInput{0, ReplayInputKind::Home});
-    PlayPopups::showQuit(*this);
+    routes_->showQuit(*this);
 }
 
 void GameScene::reportResult(const std::string& result) {

@@ -18,7 +18,7 @@
 //   GameSceneParty.cpp     goals and score (collect, bumbScore, praise) and the celebration
 //   GameSceneTutorial.cpp  the swap and booster tutorials and the hint
 //
-// The popups of a level come through PlayPopups (PlayPopups.h).
+// The popups of a level come through the play routes the scene is made with (PlayRoutes.h).
 
 #include <array>
 #include <cstdint>
@@ -65,6 +65,8 @@ class Touch;
 
 namespace vantile {
 
+struct PlayRoutes;
+
 class GameBoard;
 class UIButton;
 class UILabel;
@@ -96,13 +98,17 @@ public:
     // The scene of level index `level` (0-based; an index past the list plays the level at
     // index modulo the count, while Level::current keeps the index), autoreleased; null
     // when the scene cannot be set up.
-    static GameScene* createScene(int level);
-    static GameScene* createScene(int level, const PlayOptions& options);
+    // The scene keeps `routes` (which outlive it) for its popups and the scenes it leads to.
+    static GameScene* createScene(const PlayRoutes& routes, int level);
+    static GameScene* createScene(const PlayRoutes& routes, int level, const PlayOptions& options);
 
     ~GameScene() override;
 
+    // The routes of the play: its popups take them from here.
+    [[nodiscard]] const PlayRoutes& routes() const { return *routes_; }
+
     // --- Set-up (called by createScene, in this order) ------------------------------------
-    virtual bool init(int level, const PlayOptions& options);
+    virtual bool init(const PlayRoutes& routes, int level, const PlayOptions& options);
     // The heads-up display and booster bar (GameSceneHud.cpp), for the 1-based level number.
     virtual void initUI(int levelNumber);
     // The board and the first list of valid swaps.
@@ -257,6 +263,7 @@ protected:
     void cleanup() override;
 
 private:
+    const PlayRoutes* routes_ = nullptr;  // the program's (or a test's), set first by init
     friend class GameSceneTestAccess;
 
     // --- GameScene.cpp ---

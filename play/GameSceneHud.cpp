@@ -20,7 +20,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "play/Boosters.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
@@ -341,7 +341,7 @@ void GameScene::callBoosterApplied() {
 }
 
 void GameScene::openBoostersPopup(int slot) {
-    PlayPopups::showBoosters(*this, slot, [this, slot] { grantBooster(slot); });
+    routes_->showBoosters(*this, slot, [this, slot] { grantBooster(slot); });
 }
 
 bool GameScene::grantBooster(int slot) {

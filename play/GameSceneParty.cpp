@@ -17,7 +17,7 @@
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/Sprite.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "ui/Audio.h"
@@ -221,7 +221,7 @@ void GameScene::partyEnd() {
         finishRecord(PlayEnd::Won, playTime_);
         runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                            engine::CallFunc::create([this] {
-                                               PlayPopups::showWin(*this, Level::current, score());
+                                               routes_->showWin(*this, Level::current, score());
                                            })));
         return;
     }

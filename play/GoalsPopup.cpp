@@ -11,12 +11,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "play/GameScene.h"
+#include "play/PlayRoutes.h"
 #include "play/detail/ButtonTitles.h"
 #include "profile/Context.h"
 #include "profile/Scores.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
 #include "ui/Pulsing.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -36,11 +38,14 @@ const char* const kStarFrames[3] = {"window_star_1.png", "window_star_2.png", "w
 
 }  // namespace
 
-GoalsPopup* GoalsPopup::create(engine::Node* scene, int level, bool fromInterstitial) {
-    return createAutoreleased<GoalsPopup>(scene, level, fromInterstitial);
+GoalsPopup* GoalsPopup::create(engine::Node* scene, const PlayRoutes& routes, int level,
+                               bool fromInterstitial) {
+    return createAutoreleased<GoalsPopup>(scene, routes, level, fromInterstitial);
 }
 
-bool GoalsPopup::initWithScene(engine::Node* /*scene*/, int level, bool fromInterstitial) {
+bool GoalsPopup::initWithScene(engine::Node* /*scene*/, const PlayRoutes& routes, int level,
+                               bool fromInterstitial) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     setName("goals_popup");
@@ -126,7 +131,7 @@ void GoalsPopup::initGoals() {
 void GoalsPopup::play() {
     if (leaving_) return;
     Audio::stopStartMusic();
-    GameScene* game = GameScene::createScene(level_);
+    GameScene* game = GameScene::createScene(*routes_, level_);
     if (game == nullptr) {
         engine::log(engine::LogLevel::Warn, "PLAY: level %d cannot be started; staying here",
                     level_ + 1);
@@ -141,7 +146,7 @@ void GoalsPopup::back() {
     if (leaving_) return;
     logEvent("goals_go_to_map", level_ + 1);
     if (fromInterstitial_) {
-        StartScene* map = StartScene::createScene(level_, level_);
+        StartScene* map = StartScene::createScene(routes_->screens, level_, level_);
         if (map == nullptr) {
             engine::log(engine::LogLevel::Warn, "PLAY: the map cannot be built; staying here");
             return;

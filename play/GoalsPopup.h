@@ -11,6 +11,8 @@ class Node;
 
 namespace vantile {
 
+struct PlayRoutes;
+
 // The goals popup of a level, over the map (a tapped level) or over the scene between two
 // levels: the level's number in the title, the best score and its stars, the goals of the
 // level (an icon and a count each) and the play button, which starts the level. Its close
@@ -25,10 +27,12 @@ public:
     // The popup of level index `level` (0-based) for the scene, not shown: the caller adds it
     // with addToScene. `fromInterstitial` tells where its close button leads. Autoreleased;
     // null when it cannot be built.
-    static GoalsPopup* create(engine::Node* scene, int level, bool fromInterstitial);
+    static GoalsPopup* create(engine::Node* scene, const PlayRoutes& routes, int level,
+                              bool fromInterstitial);
 
     // The title, the large area, the score part, the goals part and the play button.
-    virtual bool initWithScene(engine::Node* scene, int level, bool fromInterstitial);
+    virtual bool initWithScene(engine::Node* scene, const PlayRoutes& routes, int level,
+                               bool fromInterstitial);
     // The best score of the level in its frame and, once the level was won, its stars.
     virtual void initScore();
     // One icon and one count per goal, in ascending kind order, across the content area.
@@ -49,8 +53,8 @@ public:
                                                         float width);
 
     // What createAutoreleased calls.
-    bool init(engine::Node* scene, int level, bool fromInterstitial) {
-        return initWithScene(scene, level, fromInterstitial);
+    bool init(engine::Node* scene, const PlayRoutes& routes, int level, bool fromInterstitial) {
+        return initWithScene(scene, routes, level, fromInterstitial);
     }
 
     static constexpr float kScoreSize = 150.0f;
@@ -60,9 +64,10 @@ protected:
     using Popup::init;
 
 private:
-    int level_ = -1;                 // 0-based level index; -1 until set
-    bool fromInterstitial_ = false;  // opened by the scene between two levels
-    bool leaving_ = false;           // a button has chosen where to go
+    const PlayRoutes* routes_ = nullptr;  // the play's
+    int level_ = -1;                      // 0-based level index; -1 until set
+    bool fromInterstitial_ = false;       // opened by the scene between two levels
+    bool leaving_ = false;                // a button has chosen where to go
 };
 
 }  // namespace vantile

@@ -1,33 +1,30 @@
 #include "play/LevelPopups.h"
 
 #include "engine/core/Scene.h"
-#include "play/ExtraPopups.h"
 #include "play/GameScene.h"
 #include "play/GoalsPopup.h"
 #include "play/LosePopup.h"
-#include "play/PlayPopups.h"
 #include "play/WinPopup.h"
-#include "ui/MapRoutes.h"
-#include "ui/ads/UIWindowInterstitialScene.h"
 
 namespace vantile {
 
-void registerLevelPopups() {
-    MapRoutes::setGoalsPopup([](engine::Node* scene, int level) -> Popup* {
-        return GoalsPopup::create(scene, level, false);
-    });
-    UIWindowInterstitialScene::setGoalsPopupOpener([](engine::Scene* scene, int level) {
-        if (GoalsPopup* popup = GoalsPopup::create(scene, level, true)) popup->addToScene(scene);
-    });
-    PlayPopups& popups = PlayPopups::get();
-    popups.win = [](GameScene& scene, int level, int score) {
-        if (WinPopup* popup = WinPopup::create(&scene, level, score)) popup->addToScene(&scene);
-    };
-    popups.lose = [](GameScene& scene) {
-        if (LosePopup* popup = LosePopup::create(&scene, scene.levelIndex(), &scene))
-            popup->addToScene(&scene);
-    };
-    WinPopup::setRateAppOpener(showRateAppPopup);
+Popup* mapGoalsPopup(const PlayRoutes& routes, engine::Node* map, int level) {
+    return GoalsPopup::create(map, routes, level, false);
+}
+
+void showBetweenLevelsGoalsPopup(const PlayRoutes& routes, engine::Scene* scene, int level) {
+    if (GoalsPopup* popup = GoalsPopup::create(scene, routes, level, true))
+        popup->addToScene(scene);
+}
+
+void showWinPopup(GameScene& scene, int level, int score) {
+    if (WinPopup* popup = WinPopup::create(&scene, scene.routes(), level, score))
+        popup->addToScene(&scene);
+}
+
+void showLosePopup(GameScene& scene) {
+    if (LosePopup* popup = LosePopup::create(&scene, scene.routes(), scene.levelIndex(), &scene))
+        popup->addToScene(&scene);
 }
 
 }  // namespace vantile

@@ -10,12 +10,14 @@
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/Sprite.h"
 #include "play/GameScene.h"
+#include "play/PlayRoutes.h"
 #include "play/detail/ButtonTitles.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
 #include "ui/LivesPopup.h"
 #include "ui/Pulsing.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UIScene.h"
@@ -31,11 +33,14 @@ constexpr float kPulse = 1.05f;
 
 }  // namespace
 
-LosePopup* LosePopup::create(engine::Node* scene, int level, GameScene* game) {
-    return createAutoreleased<LosePopup>(scene, level, game);
+LosePopup* LosePopup::create(engine::Node* scene, const PlayRoutes& routes, int level,
+                             GameScene* game) {
+    return createAutoreleased<LosePopup>(scene, routes, level, game);
 }
 
-bool LosePopup::initWithScene(engine::Node* /*scene*/, int level, GameScene* game) {
+bool LosePopup::initWithScene(engine::Node* /*scene*/, const PlayRoutes& routes, int level,
+                              GameScene* game) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     setName("lose_popup");
@@ -138,7 +143,7 @@ void LosePopup::playAgain() {
     logEvent("lose_go_again", level_ + 1);
     // The lost play ends (its result and record) before the next one starts.
     if (game_ != nullptr) game_->endPlay();
-    GameScene* again = GameScene::createScene(level_);
+    GameScene* again = GameScene::createScene(*routes_, level_);
     if (again == nullptr) {
         engine::log(engine::LogLevel::Warn, "PLAY: level %d cannot be started again", level_ + 1);
         return;
@@ -148,7 +153,7 @@ void LosePopup::playAgain() {
 }
 
 StartScene* LosePopup::leaveForMap() {
-    StartScene* map = StartScene::createScene(level_, -1);
+    StartScene* map = StartScene::createScene(routes_->screens, level_, -1);
     if (map == nullptr) {
         engine::log(engine::LogLevel::Warn, "PLAY: the map cannot be built; staying here");
         return nullptr;
@@ -165,7 +170,7 @@ void LosePopup::noLives() {
     logEvent("lose_no_lives", level_ + 1);
     // Without a life the next stop is the lives popup, over the map.
     if (StartScene* map = leaveForMap()) {
-        if (LivesPopup* lives = LivesPopup::create(map)) lives->addToScene(map);
+        if (LivesPopup* lives = LivesPopup::create(map, routes_->screens)) lives->addToScene(map);
     }
 }
 

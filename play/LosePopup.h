@@ -8,6 +8,8 @@ class Node;
 
 namespace vantile {
 
+struct PlayRoutes;
+
 class GameScene;
 class StartScene;
 class UIButton;
@@ -33,11 +35,13 @@ class LosePopup : public Popup {
 public:
     // The popup for the scene, level index `level` and the play it was lost in, not shown
     // (the caller adds it with addToScene). Autoreleased; null when it cannot be built.
-    static LosePopup* create(engine::Node* scene, int level, GameScene* game);
+    static LosePopup* create(engine::Node* scene, const PlayRoutes& routes, int level,
+                             GameScene* game);
 
     // The title, the large area, the mascot, the offer and the second button, and the
     // screen view of the second button ("lose_play_again" or "lose_no_more_lives").
-    virtual bool initWithScene(engine::Node* scene, int level, GameScene* game);
+    virtual bool initWithScene(engine::Node* scene, const PlayRoutes& routes, int level,
+                               GameScene* game);
     // The mascot and its shadow.
     virtual void initContent();
     // "lose_go_to_ad" and the rewarded video for moves; its answer decides (see above).
@@ -61,14 +65,15 @@ public:
     static constexpr int kExtraMoves = 7;
 
     // What createAutoreleased calls.
-    bool init(engine::Node* scene, int level, GameScene* game) {
-        return initWithScene(scene, level, game);
+    bool init(engine::Node* scene, const PlayRoutes& routes, int level, GameScene* game) {
+        return initWithScene(scene, routes, level, game);
     }
 
 protected:
     using Popup::init;
 
 private:
+    const PlayRoutes* routes_ = nullptr;  // the play's
     // The video flow's answer (once per attempt).
     void videoDone(bool watched, double startedAt);
     // Stops the in-game music and replaces the running scene by the map of the level.

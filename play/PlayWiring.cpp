@@ -3,13 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "play/GameScene.h"
-#include "ui/SceneRoutes.h"
 
 namespace vantile {
-
-void registerPlayRoutes() {
-    SceneRoutes::set(SceneRoute::LevelPlay, [] { return GameScene::createScene(0); });
-}
 
 GameScene* runningGameScene() {
     return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());

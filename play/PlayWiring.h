@@ -1,6 +1,6 @@
 #pragma once
-// What the program wires to level play: the start screens' route into level 1, the game
-// scene running now (for scripted swaps and keys), and the names of the keys of keyboard play.
+// What the program reaches level play through: the game scene running now (for scripted swaps and
+// keys), and the names of the keys of keyboard play.
 //
 // A scripted swap of two cells is a finger stroke from GameScene::cellPoint(a) to
 // GameScene::cellPoint(b) on the running game scene; a key press goes to GameScene::onKey.
@@ -13,9 +13,6 @@
 namespace vantile {
 
 class GameScene;
-
-// Registers SceneRoute::LevelPlay (level 1, index 0) with the scene routes.
-void registerPlayRoutes();
 
 // The director's running scene when it is a game scene, else null.
 [[nodiscard]] GameScene* runningGameScene();

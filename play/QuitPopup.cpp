@@ -2,10 +2,12 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
+#include "play/PlayRoutes.h"
 #include "play/detail/ExtraPopupParts.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -21,11 +23,12 @@ constexpr float kLifeScale = 0.33f;
 
 }  // namespace
 
-QuitPopup* QuitPopup::create(engine::Node* scene, int level) {
-    return createAutoreleased<QuitPopup>(scene, level);
+QuitPopup* QuitPopup::create(engine::Node* scene, const PlayRoutes& routes, int level) {
+    return createAutoreleased<QuitPopup>(scene, routes, level);
 }
 
-bool QuitPopup::initWithScene(engine::Node* /*scene*/, int level) {
+bool QuitPopup::initWithScene(engine::Node* /*scene*/, const PlayRoutes& routes, int level) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     level_ = level;
@@ -56,7 +59,7 @@ void QuitPopup::toMap() {
     if (closing_) return;
     logEvent("quit_confirmed", level_ + 1);
     Audio::stopGameMusic();
-    StartScene* map = StartScene::createScene(level_, -1);
+    StartScene* map = StartScene::createScene(routes_->screens, level_, -1);
     if (map == nullptr) return;  // the map logged why; the popup stays
     closing_ = true;
     engine::Director::getInstance()->replaceScene(map);

@@ -8,6 +8,8 @@ class Node;
 
 namespace vantile {
 
+struct PlayRoutes;
+
 class UIButton;
 
 // The quit popup, shown by the game scene's home button while a level is played: the
@@ -21,10 +23,10 @@ class QuitPopup : public Popup {
 public:
     // A new popup for level index `level` over the play on `scene` (not shown: the caller adds it
     // with addToScene). Autoreleased; null when it cannot be built.
-    static QuitPopup* create(engine::Node* scene, int level);
+    static QuitPopup* create(engine::Node* scene, const PlayRoutes& routes, int level);
 
     // The level's title, the map button, the mascot, the life and its "-1".
-    virtual bool initWithScene(engine::Node* scene, int level);
+    virtual bool initWithScene(engine::Node* scene, const PlayRoutes& routes, int level);
     // "quit_confirmed" (level number), the in-game music stops and the map (focused on the
     // level, nothing completed) replaces the play. Nothing is reported and the life stays
     // spent.
@@ -37,12 +39,15 @@ public:
 
     static constexpr const char* kName = "quit_popup";
 
-    bool init(engine::Node* scene, int level) { return initWithScene(scene, level); }
+    bool init(engine::Node* scene, const PlayRoutes& routes, int level) {
+        return initWithScene(scene, routes, level);
+    }
 
 protected:
     using Popup::init;
 
 private:
+    const PlayRoutes* routes_ = nullptr;  // the play's
     int level_ = 0;
     UIButton* toMapButton_ = nullptr;
     bool closing_ = false;  // a button was answered: later presses do nothing

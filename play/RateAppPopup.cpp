@@ -7,10 +7,12 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "platform/Activity.h"
+#include "play/PlayRoutes.h"
 #include "play/detail/ExtraPopupParts.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -27,11 +29,14 @@ constexpr float kQuestionRise = 350.0f;
 
 }  // namespace
 
-RateAppPopup* RateAppPopup::create(engine::Node* scene, int level, int unused) {
-    return createAutoreleased<RateAppPopup>(scene, level, unused);
+RateAppPopup* RateAppPopup::create(engine::Node* scene, const PlayRoutes& routes, int level,
+                                   int unused) {
+    return createAutoreleased<RateAppPopup>(scene, routes, level, unused);
 }
 
-bool RateAppPopup::initWithScene(engine::Node* /*scene*/, int level, int /*unused*/) {
+bool RateAppPopup::initWithScene(engine::Node* /*scene*/, const PlayRoutes& routes, int level,
+                                 int /*unused*/) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     level_ = level;
@@ -75,8 +80,8 @@ void RateAppPopup::goOn() {
     Audio::stopGameMusic();
     const int next = level_ + 1;
     engine::Scene* scene = next < static_cast<int>(Level::list.size())
-                               ? UIWindowInterstitialScene::createScene(next)
-                               : StartScene::createScene(next, level_);
+                               ? UIWindowInterstitialScene::createScene(routes_->screens, next)
+                               : StartScene::createScene(routes_->screens, next, level_);
     if (scene == nullptr) return;  // logged by the scene; the popup stays
     closing_ = true;
     engine::Director::getInstance()->replaceScene(scene);
@@ -85,7 +90,7 @@ void RateAppPopup::goOn() {
 void RateAppPopup::back() {
     if (closing_) return;
     Audio::stopGameMusic();
-    StartScene* map = StartScene::createScene(level_ + 1, level_);
+    StartScene* map = StartScene::createScene(routes_->screens, level_ + 1, level_);
     if (map == nullptr) return;
     closing_ = true;
     engine::Director::getInstance()->replaceScene(map);

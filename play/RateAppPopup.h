@@ -8,6 +8,8 @@ class Node;
 
 namespace vantile {
 
+struct PlayRoutes;
+
 class UIButton;
 
 // The rate-app popup, shown by the win popup's next button after some won levels: it asks
@@ -24,10 +26,12 @@ class RateAppPopup : public Popup {
 public:
     // A new popup after level index `level` was won (`unused` has no effect). The caller adds
     // it with addToScene. Autoreleased; null when it cannot be built.
-    static RateAppPopup* create(engine::Node* scene, int level, int unused);
+    static RateAppPopup* create(engine::Node* scene, const PlayRoutes& routes, int level,
+                                int unused);
 
     // "rate_app" screen view, the level's title, the question, the two buttons.
-    virtual bool initWithScene(engine::Node* scene, int level, int unused);
+    virtual bool initWithScene(engine::Node* scene, const PlayRoutes& routes, int level,
+                               int unused);
     // "rate_app_yes", the activity's "rateApp", then on to the next level.
     virtual void yes();
     // "rate_app_no", then on to the next level.
@@ -41,14 +45,15 @@ public:
     // The activity's method that opens the store page, and its signature.
     static constexpr const char* kRateMethod = "rateApp";
 
-    bool init(engine::Node* scene, int level, int unused) {
-        return initWithScene(scene, level, unused);
+    bool init(engine::Node* scene, const PlayRoutes& routes, int level, int unused) {
+        return initWithScene(scene, routes, level, unused);
     }
 
 protected:
     using Popup::init;
 
 private:
+    const PlayRoutes* routes_ = nullptr;  // the play's
     // The in-game music stops and the scene before the next level replaces the running
     // scene (the map after the last level).
     void goOn();

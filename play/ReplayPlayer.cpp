@@ -16,24 +16,31 @@
 #include "engine/core/Ref.h"
 #include "play/Boosters.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "play/ReplayStore.h"
 #include "profile/Context.h"
 #include "ui/EngineLevelFiles.h"
+#include "ui/ScreenRoutes.h"
 
 namespace vantile {
 
 namespace {
 
 // Quiet popups for a replay: nothing is shown, nothing leaves the scene.
-PlayPopups silentPopups() {
-    PlayPopups p;
-    p.lose = [](GameScene&) {};
-    p.win = [](GameScene&, int, int) {};
-    p.quit = [](GameScene&) {};
-    p.tooManyShuffles = [](GameScene&) {};
-    p.boosters = [](GameScene&, int, std::function<void()>) {};
-    return p;
+// The routes of a replayed play: every popup is taken and shows nothing, and no screen is
+// reached. Constant, and as long-lived as the scene that may still run after the replay.
+const PlayRoutes& silentRoutes() {
+    static const ScreenRoutes screens;
+    static const PlayRoutes routes = [] {
+        PlayRoutes p(screens);
+        p.lose = [](GameScene&) {};
+        p.win = [](GameScene&, int, int) {};
+        p.quit = [](GameScene&) {};
+        p.tooManyShuffles = [](GameScene&) {};
+        p.boosters = [](GameScene&, int, std::function<void()>) {};
+        return p;
+    }();
+    return routes;
 }
 
 bool inject(GameScene& scene, const ReplayInput& input) {
@@ -147,8 +154,6 @@ ReplayResult ReplayPlayer::play(const ReplayRecord& record, engine::VirtualClock
     engine::Director* director = engine::Director::getInstance();
     engine::Renderer* renderer = director->getRenderer();
     director->setRenderer(nullptr);
-    PlayPopups saved = PlayPopups::get();
-    PlayPopups::get() = silentPopups();
 
     // The booster stock the play started with.
     Context* context = Context::getInstance();
@@ -159,7 +164,8 @@ ReplayResult ReplayPlayer::play(const ReplayRecord& record, engine::VirtualClock
     GameScene::PlayOptions options;
     options.engineSeed = record.engineSeed;
     options.writeReplay = false;
-    engine::RefPtr<GameScene> scene = GameScene::createScene(record.level - 1, options);
+    engine::RefPtr<GameScene> scene =
+        GameScene::createScene(silentRoutes(), record.level - 1, options);
     if (scene) {
         result.played = true;
         if (director->getRunningScene() != nullptr)
@@ -200,7 +206,6 @@ ReplayResult ReplayPlayer::play(const ReplayRecord& record, engine::VirtualClock
             result.outcome = scene->outcomeAs(PlayEnd::Left);
         result.playSeconds = scene->playTime();
     }
-    PlayPopups::get() = std::move(saved);
     director->setRenderer(renderer);
     return result;
 }

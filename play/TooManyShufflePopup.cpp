@@ -2,21 +2,26 @@
 
 #include "engine/core/Director.h"
 #include "play/GameScene.h"
+#include "play/PlayRoutes.h"
 #include "play/detail/ExtraPopupParts.h"
 #include "profile/Context.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UIScene.h"
 
 namespace vantile {
 
-TooManyShufflePopup* TooManyShufflePopup::create(engine::Node* scene, int level) {
-    return createAutoreleased<TooManyShufflePopup>(scene, level);
+TooManyShufflePopup* TooManyShufflePopup::create(engine::Node* scene, const PlayRoutes& routes,
+                                                 int level) {
+    return createAutoreleased<TooManyShufflePopup>(scene, routes, level);
 }
 
-bool TooManyShufflePopup::initWithScene(engine::Node* /*scene*/, int level) {
+bool TooManyShufflePopup::initWithScene(engine::Node* /*scene*/, const PlayRoutes& routes,
+                                        int level) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     level_ = level;
@@ -52,7 +57,7 @@ void TooManyShufflePopup::keepTrying() {
 
 void TooManyShufflePopup::playAgain() {
     if (closing_) return;
-    GameScene* again = GameScene::createScene(level_);
+    GameScene* again = GameScene::createScene(*routes_, level_);
     if (again == nullptr) return;  // the scene logged why; the popup stays
     closing_ = true;
     engine::Director::getInstance()->replaceScene(again);
@@ -61,7 +66,7 @@ void TooManyShufflePopup::playAgain() {
 void TooManyShufflePopup::noMoreLives() {
     if (closing_) return;
     Audio::stopGameMusic();
-    StartScene* map = StartScene::createScene(level_, -1);
+    StartScene* map = StartScene::createScene(routes_->screens, level_, -1);
     if (map == nullptr) return;  // the map logged why; the popup stays
     closing_ = true;
     engine::Director::getInstance()->replaceScene(map);

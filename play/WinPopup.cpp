@@ -10,12 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/Sprite.h"
+#include "play/PlayRoutes.h"
 #include "play/detail/ButtonTitles.h"
 #include "profile/Context.h"
 #include "profile/Scores.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
 #include "ui/Pulsing.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -36,11 +38,6 @@ constexpr float kStarStep = 0.6f;  // seconds between two stars
 const char* const kStarFrames[3] = {"window_star_1.png", "window_star_2.png", "window_star_3.png"};
 const char* const kStarSounds[3] = {"star1", "star2", "star3"};
 
-WinPopup::RateAppOpener& rateAppOpener() {
-    static WinPopup::RateAppOpener opener;
-    return opener;
-}
-
 // The level of the list an index plays (an index past the list wraps round), or null.
 const Level* levelOf(int index) {
     const int count = static_cast<int>(Level::list.size());
@@ -50,19 +47,12 @@ const Level* levelOf(int index) {
 
 }  // namespace
 
-void WinPopup::setRateAppOpener(RateAppOpener opener) {
-    rateAppOpener() = std::move(opener);
+WinPopup* WinPopup::create(engine::Node* scene, const PlayRoutes& routes, int level, int score) {
+    return createAutoreleased<WinPopup>(scene, routes, level, score);
 }
 
-bool WinPopup::hasRateAppOpener() {
-    return static_cast<bool>(rateAppOpener());
-}
-
-WinPopup* WinPopup::create(engine::Node* scene, int level, int score) {
-    return createAutoreleased<WinPopup>(scene, level, score);
-}
-
-bool WinPopup::initWithScene(engine::Node* scene, int level, int score) {
+bool WinPopup::initWithScene(engine::Node* scene, const PlayRoutes& routes, int level, int score) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItemf(Lang::WindowLevelTitle, level + 1))) return false;
     setName("win_popup");
@@ -157,13 +147,12 @@ void WinPopup::next() {
     Context* context = Context::getInstance();
     const int threshold = rateThreshold(level_);
     if (context->rated < threshold) {
-        const RateAppOpener opener = rateAppOpener();
-        if (opener) {
+        if (routes_->rateApp) {
             leaving_ = true;
             ++context->rated;
             context->update();
             removeFromScene();
-            opener(scene_, level_);
+            routes_->rateApp(scene_, level_);
             return;
         }
         engine::log(engine::LogLevel::Warn, "PLAY: no rate-app popup yet after level %d",
@@ -171,8 +160,8 @@ void WinPopup::next() {
     }
     const int next = level_ + 1;
     engine::Scene* scene = next < static_cast<int>(Level::list.size())
-                               ? UIWindowInterstitialScene::createScene(next)
-                               : StartScene::createScene(next, level_);
+                               ? UIWindowInterstitialScene::createScene(routes_->screens, next)
+                               : StartScene::createScene(routes_->screens, next, level_);
     if (scene == nullptr) {
         engine::log(engine::LogLevel::Warn, "PLAY: the way to level %d cannot be built", next + 1);
         return;
@@ -185,7 +174,7 @@ void WinPopup::next() {
 void WinPopup::back() {
     if (leaving_) return;
     logEvent("win_go_to_map", level_ + 1);
-    StartScene* map = StartScene::createScene(level_ + 1, level_);
+    StartScene* map = StartScene::createScene(routes_->screens, level_ + 1, level_);
     if (map == nullptr) {
         engine::log(engine::LogLevel::Warn, "PLAY: the map cannot be built; staying here");
         return;

@@ -10,6 +10,8 @@ class Node;
 
 namespace vantile {
 
+struct PlayRoutes;
+
 // The win popup, shown by the game scene when its celebration is over (the result and the
 // best score are stored by then): the level's number in the title, the level's mascot
 // happy over its shadow, the stars of the play coming in one after the other with their
@@ -21,21 +23,13 @@ namespace vantile {
 // the mascot "win_mascot", the stars "win_star_1".."win_star_3", the score "win_score".
 class WinPopup : public Popup {
 public:
-    // Shows the rate-app popup for level index `level` over the scene that showed the win
-    // popup. Filled in by the program's wiring (the rate-app popup lives elsewhere).
-    using RateAppOpener = std::function<void(engine::Node* scene, int level)>;
-    // Installs (or, empty, removes) the opener. Without one no rate prompt is counted and
-    // next goes straight on, with one log line.
-    static void setRateAppOpener(RateAppOpener opener);
-    [[nodiscard]] static bool hasRateAppOpener();
-
     // The popup of the play of level index `level` that scored `score`, for the scene, not
     // shown (the caller adds it with addToScene). Counts one more level for the interstitial
     // policy. Autoreleased; null when it cannot be built.
-    static WinPopup* create(engine::Node* scene, int level, int score);
+    static WinPopup* create(engine::Node* scene, const PlayRoutes& routes, int level, int score);
 
     // The title, the interstitial count, the large area, the next button and the content.
-    virtual bool initWithScene(engine::Node* scene, int level, int score);
+    virtual bool initWithScene(engine::Node* scene, const PlayRoutes& routes, int level, int score);
     // The mascot and its shadow, the star frame, the stars and the score.
     virtual void initContent();
     // "win_play_next"; the rate-app popup after the levels that ask for it, else the scene
@@ -52,8 +46,8 @@ public:
     [[nodiscard]] static int rateThreshold(int level);
 
     // What createAutoreleased calls.
-    bool init(engine::Node* scene, int level, int score) {
-        return initWithScene(scene, level, score);
+    bool init(engine::Node* scene, const PlayRoutes& routes, int level, int score) {
+        return initWithScene(scene, routes, level, score);
     }
 
     static constexpr float kScoreSize = 150.0f;
@@ -62,6 +56,7 @@ protected:
     using Popup::init;
 
 private:
+    const PlayRoutes* routes_ = nullptr;  // the play's
     // The star of index i (0..2) coming in after `delay` seconds with its sound.
     void addStar(int i, float delay);
 

@@ -43,8 +43,8 @@ const char* const IntroScene::kPreloadList[19] = {"ui/window_1-0.plist",
                                                   "ui/tutorials-0.plist",
                                                   "ui/tutorials-1.plist"};
 
-IntroScene* IntroScene::createScene() {
-    return createAutoreleased<IntroScene>();
+IntroScene* IntroScene::createScene(const ScreenRoutes& routes) {
+    return createAutoreleased<IntroScene>(routes);
 }
 
 int IntroScene::preloadIndex() {
@@ -56,8 +56,9 @@ void IntroScene::resetLoading() {
     Level::resetLoaded();
 }
 
-bool IntroScene::init() {
+bool IntroScene::init(const ScreenRoutes& routes) {
     if (!UIWindowScene::init()) return false;
+    routes_ = &routes;
     if (!Level::loaded()) {
         EngineLevelFiles files;
         Level::loadAll(files, -1);
@@ -143,9 +144,10 @@ void IntroScene::showButton() {
     button->setTitle(Context::getInstance()->getLangItem(Lang::SplashScreenStart),
                      getContentScaleFactor());
     // Only the release does anything, and the play button makes no sound.
-    button->addTouchEventListener([](engine::Ref*, engine::Button::TouchEventType type) {
-        if (type == engine::Button::TouchEventType::Ended) playFromSplash();
-    });
+    button->addTouchEventListener(
+        [routes = routes_](engine::Ref*, engine::Button::TouchEventType type) {
+            if (type == engine::Button::TouchEventType::Ended) playFromSplash(*routes);
+        });
     button->setName(kPlayButtonName);
     addChild(button, 100);
 }
@@ -153,7 +155,7 @@ void IntroScene::showButton() {
 void IntroScene::button1of2Callback() {}
 
 void IntroScene::button2of2Callback() {
-    playAfterTerms();
+    playAfterTerms(*routes_);
 }
 
 }  // namespace vantile

@@ -9,6 +9,8 @@ class Sprite;
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 // The splash: the first scene of the game. On the first splash of the process it
 // reads every level file into Level::list and sets Level::current to the last
 // unlocked level; it preloads the music, then loads the nineteen atlases of the
@@ -22,9 +24,10 @@ namespace vantile {
 class IntroScene : public UIWindowScene {
 public:
     // A new splash, autoreleased; null when it cannot be built.
-    static IntroScene* createScene();
+    static IntroScene* createScene(const ScreenRoutes& routes);
 
-    bool init() override;
+    bool init(const ScreenRoutes& routes);
+    using UIWindowScene::init;
     // One loading step: polls remote configuration and consent, loads the next
     // atlas, and either grows the bar and comes back in 0.1 s or, with everything
     // loaded and ready, reports consent and moves on to the play button.
@@ -59,9 +62,10 @@ private:
     // Loading is over: the bar fills, the container fades and goes, the button shows.
     void finishLoading();
 
-    engine::Sprite* bar_ = nullptr;    // child of the container
-    engine::Node* loading_ = nullptr;  // the bar and its frame; a child of the scene
-    float barFullScale_ = 1.0f;        // the bar's scale when created (the content scale)
+    const ScreenRoutes* routes_ = nullptr;  // the program's, for the play button
+    engine::Sprite* bar_ = nullptr;         // child of the container
+    engine::Node* loading_ = nullptr;       // the bar and its frame; a child of the scene
+    float barFullScale_ = 1.0f;             // the bar's scale when created (the content scale)
 };
 
 }  // namespace vantile

@@ -13,8 +13,8 @@
 #include "services/Analytics.h"
 #include "ui/Audio.h"
 #include "ui/Pulsing.h"
-#include "ui/RewardedVideo.h"
 #include "ui/Rewards.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UIButton.h"
 #include "ui/UIScene.h"
 #include "ui/detail/ScreenParts.h"
@@ -31,11 +31,12 @@ constexpr int kWaitTag = 0x11fe;  // the repeated cool-down display
 
 }  // namespace
 
-LivesPopup* LivesPopup::create(engine::Node* scene) {
-    return createAutoreleased<LivesPopup>(scene);
+LivesPopup* LivesPopup::create(engine::Node* scene, const ScreenRoutes& routes) {
+    return createAutoreleased<LivesPopup>(scene, routes);
 }
 
-bool LivesPopup::initWithScene(engine::Node* /*scene*/) {
+bool LivesPopup::initWithScene(engine::Node* /*scene*/, const ScreenRoutes& routes) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     const Lang::Item title =
         context->getLangItemf(Lang::LivesWindowTitle, std::max(context->getLives(), 0));
@@ -102,7 +103,7 @@ void LivesPopup::watchAd() {
     // The popup stays alive until the video has answered, even if it is
     // closed meanwhile: a watched video always gives its life.
     const engine::RefPtr<LivesPopup> self = this;
-    RewardedVideo::show(RewardedVideo::Purpose::Lives, [self, start](bool watched) {
+    routes_->showVideo(RewardedVideo::Purpose::Lives, [self, start](bool watched) {
         engine::log("watched = %d", watched ? 1 : 0);
         Audio::playStartMusic();
         if (!watched) return;

@@ -8,6 +8,8 @@ class Node;
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 class UIButton;
 
 // The lives popup, over the map: how many lives the player has (in its title),
@@ -20,11 +22,11 @@ class LivesPopup : public Popup {
 public:
     // A new popup for the scene (not shown: the caller adds it with
     // addToScene). Autoreleased; null when it cannot be built.
-    static LivesPopup* create(engine::Node* scene);
+    static LivesPopup* create(engine::Node* scene, const ScreenRoutes& routes);
 
     // The title with the lives, the watch-video and close buttons, the large
     // area, the creature and the cool-down display.
-    virtual bool initWithScene(engine::Node* scene);
+    virtual bool initWithScene(engine::Node* scene, const ScreenRoutes& routes);
     // The creature and its shadow.
     virtual void initContent();
     // Shows the watch-video title and pulses, or counts the cool-down down
@@ -40,7 +42,9 @@ public:
     [[nodiscard]] UIButton* watchAdButton() const;
 
     // What createAutoreleased calls.
-    bool init(engine::Node* scene) { return initWithScene(scene); }
+    bool init(engine::Node* scene, const ScreenRoutes& routes) {
+        return initWithScene(scene, routes);
+    }
 
 protected:
     using Popup::init;
@@ -49,6 +53,7 @@ private:
     // The reward of a watched video: one life, and the life shown over rays.
     void rewardLife();
 
+    const ScreenRoutes* routes_ = nullptr;  // the map's, for the video
     bool adReady_ = false;
     bool closing_ = false;
 };

@@ -1,26 +1,26 @@
 #include "ui/PlayFlow.h"
 
 #include "profile/Context.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 
 namespace vantile {
 
-void playFromSplash() {
+void playFromSplash(const ScreenRoutes& routes) {
     if (!Context::getInstance()->isTermsAccepted()) {
-        SceneRoutes::replaceWith(SceneRoute::Terms);
+        routes.replaceWith(SceneRoute::Terms);
         return;
     }
-    playAfterTerms();
+    playAfterTerms(routes);
 }
 
-void playAfterTerms() {
+void playAfterTerms(const ScreenRoutes& routes) {
     Context* context = Context::getInstance();
     if (context->boostersActivated && context->isAvailableDailyGift()) {
-        SceneRoutes::replaceWith(SceneRoute::DailyGift);
+        routes.replaceWith(SceneRoute::DailyGift);
     } else if (context->getLastLevel() <= 0) {
-        SceneRoutes::replaceWith(SceneRoute::LevelPlay);
+        routes.replaceWith(SceneRoute::LevelPlay);
     } else {
-        SceneRoutes::replaceWith(SceneRoute::Map);
+        routes.replaceWith(SceneRoute::Map);
     }
 }
 

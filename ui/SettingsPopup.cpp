@@ -50,11 +50,13 @@ struct SettingsPopup::SwitchRow {
     bool music;  // the map music follows the switch
 };
 
-SettingsPopup* SettingsPopup::create(engine::Node* scene, bool unused) {
-    return createAutoreleased<SettingsPopup>(scene, unused);
+SettingsPopup* SettingsPopup::create(engine::Node* scene, const ScreenRoutes& routes, bool unused) {
+    return createAutoreleased<SettingsPopup>(scene, routes, unused);
 }
 
-bool SettingsPopup::initWithScene(engine::Node* scene, bool /*unused*/) {
+bool SettingsPopup::initWithScene(engine::Node* scene, const ScreenRoutes& routes,
+                                  bool /*unused*/) {
+    routes_ = &routes;
     Context* context = Context::getInstance();
     if (!Popup::init(context->getLangItem(Lang::SettingsWindowTitle))) return false;
     scene_ = scene;
@@ -206,7 +208,8 @@ void SettingsPopup::chooseLanguage(const std::string& code) {
     // This popup slides out while a new one, in the new language, comes in.
     const engine::RefPtr<SettingsPopup> self = this;
     removeFromScene();
-    if (SettingsPopup* fresh = SettingsPopup::create(scene, false)) fresh->addToScene(scene);
+    if (SettingsPopup* fresh = SettingsPopup::create(scene, *routes_, false))
+        fresh->addToScene(scene);
 }
 
 void SettingsPopup::back() {
@@ -214,7 +217,7 @@ void SettingsPopup::back() {
         removeFromScene();
         return;
     }
-    if (StartScene* map = StartScene::createScene(Level::current, -1))
+    if (StartScene* map = StartScene::createScene(*routes_, Level::current, -1))
         engine::Director::getInstance()->replaceScene(map);
 }
 

@@ -13,6 +13,8 @@ class Sprite;
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 // The settings popup, over the map: three switches (music, sounds,
 // notifications), one flag per language of kLanguages
 // (profile/languages/Languages.h) in its order, the privacy policy button and the
@@ -23,9 +25,9 @@ class SettingsPopup : public Popup {
 public:
     // A new popup for the scene (the flag has no effect); the caller adds it with
     // addToScene. Autoreleased; null when it cannot be built.
-    static SettingsPopup* create(engine::Node* scene, bool unused);
+    static SettingsPopup* create(engine::Node* scene, const ScreenRoutes& routes, bool unused);
 
-    virtual bool initWithScene(engine::Node* scene, bool unused);
+    virtual bool initWithScene(engine::Node* scene, const ScreenRoutes& routes, bool unused);
     // The switches' panel and the three switches.
     virtual void initCheckboxes();
     // The flags; the flag of the current language is drawn half as large again.
@@ -40,7 +42,9 @@ public:
     [[nodiscard]] const std::vector<engine::MenuItemSprite*>& flags() const { return flags_; }
     [[nodiscard]] engine::Node* scene() const { return scene_; }
 
-    bool init(engine::Node* scene, bool unused) { return initWithScene(scene, unused); }
+    bool init(engine::Node* scene, const ScreenRoutes& routes, bool unused) {
+        return initWithScene(scene, routes, unused);
+    }
 
 protected:
     using Popup::init;
@@ -54,6 +58,7 @@ private:
     void chooseLanguage(const std::string& code);
 
     engine::Node* scene_ = nullptr;  // the scene the popup is shown on (it outlives the popup)
+    const ScreenRoutes* routes_ = nullptr;  // the map's, for the map it rebuilds
     bool rebuildMap_ = false;
     std::vector<engine::MenuItemSprite*> flags_;
     engine::Node* switches_ = nullptr;  // the menu of the three switches

@@ -29,8 +29,8 @@
 #include "services/Analytics.h"
 #include "ui/Audio.h"
 #include "ui/LivesPopup.h"
-#include "ui/MapRoutes.h"
 #include "ui/Rewards.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UILabel.h"
 #include "ui/UIScene.h"
@@ -138,12 +138,13 @@ float cometHeight(int page) {
 
 // --- Creation -------------------------------------------------------------------------
 
-StartScene* StartScene::createScene(int focus, int completed) {
-    return createAutoreleased<StartScene>(focus, completed);
+StartScene* StartScene::createScene(const ScreenRoutes& routes, int focus, int completed) {
+    return createAutoreleased<StartScene>(routes, focus, completed);
 }
 
-bool StartScene::init(int focus, int completed) {
+bool StartScene::init(const ScreenRoutes& routes, int focus, int completed) {
     if (!UIWindowScene::init()) return false;
+    routes_ = &routes;
     Context* context = Context::getInstance();
     context->notifyFullOfLives();
     context->notifyReminder1Day();
@@ -202,7 +203,7 @@ engine::MenuItemSprite* StartScene::addTopButton(const char* decoration, const s
 
 void StartScene::initUILives() {
     addTopButton("UI_map_lives.png", "UI_map_lives_button.png", false, [this] {
-        if (LivesPopup* popup = LivesPopup::create(this)) popup->addToScene(this);
+        if (LivesPopup* popup = LivesPopup::create(this, *routes_)) popup->addToScene(this);
     });
     livesLabel_ = UILabel::create(0, kLivesTextSize);
     livesLabel_->setPosition(getFrameOffset("UI_lives_txt.png"));
@@ -235,7 +236,8 @@ void StartScene::refreshLives() {
 
 void StartScene::initUISettings() {
     addTopButton("UI_map_settings.png", "UI_map_settings_button.png", false, [this] {
-        if (SettingsPopup* popup = SettingsPopup::create(this, false)) popup->addToScene(this);
+        if (SettingsPopup* popup = SettingsPopup::create(this, *routes_, false))
+            popup->addToScene(this);
     });
 }
 
@@ -255,8 +257,8 @@ void StartScene::initUILottery() {
     Context* context = Context::getInstance();
     if (!context->boostersActivated) return;
     if (Rewards::isLotteryDue(*context)) addHint(kLotteryHintAt);
-    addTopButton("UI_map_lottery.png", "UI_map_lottery_button.png", true, [] {
-        if (auto* scene = UIWindowLotteryScene::createScene())
+    addTopButton("UI_map_lottery.png", "UI_map_lottery_button.png", true, [routes = routes_] {
+        if (auto* scene = UIWindowLotteryScene::createScene(*routes))
             engine::Director::getInstance()->pushScene(scene);
     });
     char name[32];
@@ -594,10 +596,10 @@ void StartScene::addLevelStars(engine::MenuItemSprite* item, int level, bool ani
 
 void StartScene::openLevel(int level) {
     if (Context::getInstance()->getLives() < 1) {
-        if (LivesPopup* popup = LivesPopup::create(this)) popup->addToScene(this);
+        if (LivesPopup* popup = LivesPopup::create(this, *routes_)) popup->addToScene(this);
         return;
     }
-    MapRoutes::openGoalsPopup(this, level);
+    routes_->openMapGoalsPopup(this, level);
 }
 
 }  // namespace vantile

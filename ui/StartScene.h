@@ -17,6 +17,8 @@ class ScrollView;
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 class UILabel;
 
 // The level map, the game's home: a vertically scrolling space map of four
@@ -37,11 +39,13 @@ public:
     // A new map centred on `focus` (-1: the last unlocked level) whose
     // `completed` level's stars animate in (-1: none). Autoreleased; null when
     // it cannot be built. The caller replaces the running scene with it.
-    static StartScene* createScene(int focus, int completed);
+    static StartScene* createScene(const ScreenRoutes& routes, int focus, int completed);
 
     // Schedules the three notifications, sends the "map" screen view, starts the
     // map music, loads the atlases, builds the fixed buttons and the map.
-    virtual bool init(int focus, int completed);
+    virtual bool init(const ScreenRoutes& routes, int focus, int completed);
+    // The routes the map takes and hands on (the scenes and popups it opens keep them).
+    [[nodiscard]] const ScreenRoutes& routes() const { return *routes_; }
     // The four fixed buttons.
     virtual void initUI();
     virtual void initUIBase() {}
@@ -85,6 +89,7 @@ protected:
     using UIWindowScene::init;
 
 private:
+    const ScreenRoutes* routes_ = nullptr;  // the program's (or a test's), set first by init
     // Sets the lives count and the time to the next life (run every second).
     void refreshLives();
     // Opens a tapped level: its goals popup, or the lives popup without lives.

@@ -10,12 +10,13 @@
 
 namespace vantile {
 
-TermsScene* TermsScene::createScene() {
-    return createAutoreleased<TermsScene>();
+TermsScene* TermsScene::createScene(const ScreenRoutes& routes) {
+    return createAutoreleased<TermsScene>(routes);
 }
 
-bool TermsScene::init() {
+bool TermsScene::init(const ScreenRoutes& routes) {
     if (!UIWindowScene::init()) return false;
+    routes_ = &routes;
     initBackground();
 
     UILabel* notice = UILabel::create(kNotice, 100);
@@ -46,7 +47,7 @@ bool TermsScene::init() {
 void TermsScene::buttonMiddleCallback() {
     logEvent("privacy_accepted");
     Context::getInstance()->acceptTerms();
-    playAfterTerms();
+    playAfterTerms(*routes_);
 }
 
 }  // namespace vantile

@@ -4,6 +4,8 @@
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 // The privacy terms: the notice, an underlined link to the full policy (through
 // the activity's "toPrivacyPolicy") and an "ACCEPT" button. Shown after the splash
 // on every start until the player accepts; accepting is saved in the profile and
@@ -13,9 +15,10 @@ namespace vantile {
 class TermsScene : public UIWindowScene {
 public:
     // A new terms screen, autoreleased; null when it cannot be built.
-    static TermsScene* createScene();
+    static TermsScene* createScene(const ScreenRoutes& routes);
 
-    bool init() override;
+    bool init(const ScreenRoutes& routes);
+    using UIWindowScene::init;
     // Accept: the event, the saved acceptance, and on.
     void buttonMiddleCallback() override;
 
@@ -27,6 +30,9 @@ public:
     static constexpr float kNoticeMargin = 60.0f;
     // The name of the link's menu item.
     static constexpr const char* kLinkName = "privacy_link";
+
+private:
+    const ScreenRoutes* routes_ = nullptr;  // the program's, for what follows
 };
 
 }  // namespace vantile

@@ -29,12 +29,13 @@ constexpr int kPrizeZ = 4;
 
 }  // namespace
 
-UIWindowGiftScene* UIWindowGiftScene::createScene() {
-    return createAutoreleased<UIWindowGiftScene>();
+UIWindowGiftScene* UIWindowGiftScene::createScene(const ScreenRoutes& routes) {
+    return createAutoreleased<UIWindowGiftScene>(routes);
 }
 
-bool UIWindowGiftScene::init() {
+bool UIWindowGiftScene::init(const ScreenRoutes& routes) {
     if (!UIWindowScene::init()) return false;
+    routes_ = &routes;
     initSpriteFrames();
     if (auto* confetti = engine::ParticleSystem::create("vfx/vfx_confetti.plist")) {
         confetti->setPosition(kDesignCentre);
@@ -107,7 +108,7 @@ void UIWindowGiftScene::open() {
 }
 
 void UIWindowGiftScene::buttonMiddleCallback() {
-    if (StartScene* map = StartScene::createScene(-1, -1))
+    if (StartScene* map = StartScene::createScene(*routes_, -1, -1))
         engine::Director::getInstance()->replaceScene(map);
 }
 

@@ -10,6 +10,8 @@ class Node;
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 // The daily gift, shown by the splash once a day when boosters are activated:
 // confetti, a gift box that grows in, and on the first tap after that the box
 // opens to one life (three times in four) or three lives, credited and recorded
@@ -21,11 +23,12 @@ class UIWindowGiftScene : public UIWindowScene {
 public:
     // A new gift scene, autoreleased (null when it cannot be built); the caller
     // replaces the running scene with it.
-    static UIWindowGiftScene* createScene();
+    static UIWindowGiftScene* createScene(const ScreenRoutes& routes);
 
     // Confetti, the "gift" screen view, the box and its intro, the touch that
     // opens it, the map picture behind.
-    bool init() override;
+    bool init(const ScreenRoutes& routes);
+    using UIWindowScene::init;
     // Replaces the running scene with a new map centred on the last level.
     void buttonMiddleCallback() override;
 
@@ -40,6 +43,7 @@ public:
     void open();
 
 private:
+    const ScreenRoutes* routes_ = nullptr;  // the program's, for the map after the gift
     bool busy_ = true;
     bool opened_ = false;
     std::string prize_;

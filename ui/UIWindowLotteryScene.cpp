@@ -16,8 +16,8 @@
 #include "services/Analytics.h"
 #include "ui/Audio.h"
 #include "ui/Pulsing.h"
-#include "ui/RewardedVideo.h"
 #include "ui/Rewards.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UIButton.h"
 #include "ui/detail/ScreenParts.h"
 
@@ -32,12 +32,13 @@ constexpr float kSpinSeconds = 5.0f;
 
 }  // namespace
 
-UIWindowLotteryScene* UIWindowLotteryScene::createScene() {
-    return createAutoreleased<UIWindowLotteryScene>();
+UIWindowLotteryScene* UIWindowLotteryScene::createScene(const ScreenRoutes& routes) {
+    return createAutoreleased<UIWindowLotteryScene>(routes);
 }
 
-bool UIWindowLotteryScene::init() {
+bool UIWindowLotteryScene::init(const ScreenRoutes& routes) {
     if (!UIWindowScene::init()) return false;
+    routes_ = &routes;
     initSpriteFrames();
     screenView("lottery");
     initBackground();
@@ -200,7 +201,7 @@ void UIWindowLotteryScene::startWatchAd() {
     Context::getInstance()->adLotteryWatched();
     const double start = engine::now();
     const engine::RefPtr<UIWindowLotteryScene> self = this;
-    RewardedVideo::show(RewardedVideo::Purpose::Lottery, [self, start](bool watched) {
+    routes_->showVideo(RewardedVideo::Purpose::Lottery, [self, start](bool watched) {
         engine::log("watched = %d", watched ? 1 : 0);
         Audio::playStartMusic();
         const double elapsed = engine::now() - start;

@@ -15,6 +15,8 @@ class SkeletonAnimation;
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 class UIButton;
 
 // The daily prize wheel, pushed over the map. Once a day the wheel spins for
@@ -30,11 +32,12 @@ class UIButton;
 class UIWindowLotteryScene : public UIWindowScene {
 public:
     // A new wheel, autoreleased; the map pushes it.
-    static UIWindowLotteryScene* createScene();
+    static UIWindowLotteryScene* createScene(const ScreenRoutes& routes);
 
     // The "lottery" screen view, the map picture, the wheel, the idle bulbs,
     // the mascot, the spin and watch-video buttons, the home button.
-    bool init() override;
+    bool init(const ScreenRoutes& routes);
+    using UIWindowScene::init;
     // The sign, the wheel and the wheel's back.
     virtual void initWheel();
     // The twelve bulbs: blinking together (idle), or chasing round the wheel.
@@ -67,6 +70,7 @@ public:
     [[nodiscard]] int spinAngle() const { return angle_; }
 
 private:
+    const ScreenRoutes* routes_ = nullptr;  // the map's, for the video
     void leave();
 
     bool spinTapped_ = false;

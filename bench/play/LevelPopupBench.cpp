@@ -19,13 +19,21 @@
 #include "play/GameScene.h"
 #include "play/GoalsPopup.h"
 #include "play/LosePopup.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "play/WinPopup.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "ui/EngineLevelFiles.h"
+#include "ui/ScreenRoutes.h"
 
 namespace {
+
+// The plays take no route: a popup they ask for shows nothing.
+const vantile::PlayRoutes& noRoutes() {
+    static const vantile::ScreenRoutes screens;
+    static const vantile::PlayRoutes routes(screens);
+    return routes;
+}
 
 using vantile::GameScene;
 
@@ -34,7 +42,7 @@ constexpr engine::Size kDesign{1592, 2816};
 constexpr int kLevel = 7;
 
 struct World : benchplay::BenchWorld {
-    World() : BenchWorld("vantile-bench-popups") { vantile::PlayPopups::clear(); }
+    World() : BenchWorld("vantile-bench-popups") {}
 };
 
 World& world() {
@@ -45,11 +53,11 @@ World& world() {
 vantile::Popup* makePopup(int kind, GameScene* scene) {
     switch (kind) {
         case 0:
-            return vantile::GoalsPopup::create(scene, kLevel, false);
+            return vantile::GoalsPopup::create(scene, noRoutes(), kLevel, false);
         case 1:
-            return vantile::WinPopup::create(scene, kLevel, 97);
+            return vantile::WinPopup::create(scene, noRoutes(), kLevel, 97);
         default:
-            return vantile::LosePopup::create(scene, kLevel, scene);
+            return vantile::LosePopup::create(scene, noRoutes(), kLevel, scene);
     }
 }
 
@@ -63,7 +71,7 @@ void BM_OpenPopup(benchmark::State& state) {
     engine::testing::Harness harness(kFrame, kDesign);
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
-    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel);
+    engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), kLevel);
     harness.runScene(scene);
     harness.advance(0.5);
     for (auto _ : state) {
@@ -86,7 +94,7 @@ void BM_PopupFrames(benchmark::State& state) {
     engine::testing::Harness harness(kFrame, kDesign);
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
-    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel);
+    engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), kLevel);
     harness.runScene(scene);
     harness.advance(0.5);
     makePopup(kind, scene.get())->addToScene(scene.get());

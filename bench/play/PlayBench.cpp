@@ -28,15 +28,23 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "play/ReplayPlayer.h"
 #include "play/ReplayStore.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "tools/levelsim/Bot.h"
 #include "ui/EngineLevelFiles.h"
+#include "ui/ScreenRoutes.h"
 
 namespace {
+
+// The plays take no route: a popup they ask for shows nothing.
+const vantile::PlayRoutes& noRoutes() {
+    static const vantile::ScreenRoutes screens;
+    static const vantile::PlayRoutes routes(screens);
+    return routes;
+}
 
 using vantile::GameScene;
 
@@ -84,7 +92,7 @@ void BM_CreateToFirstFrame(benchmark::State& state) {
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
     for (auto _ : state) {
-        GameScene* scene = GameScene::createScene(index);
+        GameScene* scene = GameScene::createScene(noRoutes(), index);
         harness.runScene(scene);  // the first frame's update
         backend.renderFrame();    // and its picture
         benchmark::DoNotOptimize(scene);
@@ -102,11 +110,10 @@ void BM_CelebrationFrames(benchmark::State& state) {
         engine::testing::Harness harness(kFrame, kDesign);
         engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
         engine::HeadlessBackend backend(450, 796);
-        vantile::PlayPopups::clear();
         GameScene::PlayOptions options;
         options.engineSeed = 7;
         options.writeReplay = false;
-        engine::RefPtr<GameScene> scene = GameScene::createScene(7, options);
+        engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), 7, options);
         harness.runScene(scene);
         harness.advance(0.2);
         while (scene->rules()->toCollect() > 0)
@@ -141,8 +148,7 @@ void BM_RestFrames(benchmark::State& state) {
     engine::testing::Harness harness(kFrame, kDesign);
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
-    vantile::PlayPopups::clear();
-    engine::RefPtr<GameScene> scene = GameScene::createScene(7);
+    engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), 7);
     harness.runScene(scene);
     for (auto _ : state) {
         harness.step();
@@ -154,10 +160,9 @@ BENCHMARK(BM_RestFrames)->Unit(benchmark::kMillisecond)->Iterations(200);
 // Records one whole play of level 1 (the tutorial's swap, then the look-ahead's moves).
 std::string recordLevelOne() {
     engine::testing::Harness harness(kFrame, kDesign);
-    vantile::PlayPopups::clear();
     GameScene::PlayOptions options;
     options.engineSeed = 11;
-    engine::RefPtr<GameScene> scene = GameScene::createScene(0, options);
+    engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), 0, options);
     harness.runScene(scene);
     auto settle = [&] {
         for (int i = 0; i < 6000; ++i) {

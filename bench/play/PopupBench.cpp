@@ -18,15 +18,23 @@
 #include "play/BoostersPopup.h"
 #include "play/ExtraPopups.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "play/QuitPopup.h"
 #include "play/RateAppPopup.h"
 #include "play/TooManyShufflePopup.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "ui/EngineLevelFiles.h"
+#include "ui/ScreenRoutes.h"
 
 namespace {
+
+// The plays take no route: a popup they ask for shows nothing.
+const vantile::PlayRoutes& noRoutes() {
+    static const vantile::ScreenRoutes screens;
+    static const vantile::PlayRoutes routes(screens);
+    return routes;
+}
 
 using vantile::GameScene;
 
@@ -54,13 +62,13 @@ engine::Node* show(Kind kind, GameScene* scene) {
         case None:
             return nullptr;
         case Quit:
-            if (auto* p = vantile::QuitPopup::create(scene, kLevel)) {
+            if (auto* p = vantile::QuitPopup::create(scene, noRoutes(), kLevel)) {
                 p->addToScene(scene);
                 return p;
             }
             return nullptr;
         case TooManyShuffles:
-            if (auto* p = vantile::TooManyShufflePopup::create(scene, kLevel)) {
+            if (auto* p = vantile::TooManyShufflePopup::create(scene, noRoutes(), kLevel)) {
                 p->addToScene(scene);
                 return p;
             }
@@ -76,7 +84,7 @@ engine::Node* show(Kind kind, GameScene* scene) {
             }
             return nullptr;
         case RateApp:
-            vantile::showRateAppPopup(scene, 8);
+            vantile::showRateAppPopup(noRoutes(), scene, 8);
             return scene->getChildByName(vantile::RateAppPopup::kName);
     }
     return nullptr;
@@ -106,11 +114,10 @@ void BM_OpenPopup(benchmark::State& state) {
     engine::testing::Harness harness(kFrame, kDesign);
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
-    vantile::PlayPopups::clear();
     GameScene::PlayOptions options;
     options.engineSeed = 7;
     options.writeReplay = false;
-    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel, options);
+    engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), kLevel, options);
     harness.runScene(scene);
     harness.advance(1.0);
     for (auto _ : state) {
@@ -137,11 +144,10 @@ void BM_PlayFrames(benchmark::State& state) {
     engine::testing::Harness harness(kFrame, kDesign);
     engine::Director::getInstance()->setContentScaleFactor(1024.0f / 2816.0f);
     engine::HeadlessBackend backend(450, 796);
-    vantile::PlayPopups::clear();
     GameScene::PlayOptions options;
     options.engineSeed = 7;
     options.writeReplay = false;
-    engine::RefPtr<GameScene> scene = GameScene::createScene(kLevel, options);
+    engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), kLevel, options);
     harness.runScene(scene);
     harness.advance(1.0);
     show(kind, scene);

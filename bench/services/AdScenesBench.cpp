@@ -30,6 +30,7 @@
 #include "platform/Ads.h"
 #include "platform/AdsSetting.h"
 #include "profile/Context.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UILabel.h"
 #include "ui/UIWindowScene.h"
 #include "ui/ads/RewardVideoScene.h"
@@ -72,7 +73,7 @@ public:
         service_ = std::make_unique<platform::AdService>(platform::AdsSetting::fromJson(adsJson),
                                                          engine::now());
         globalAdService = service_.get();
-        UIWindowInterstitialScene::setGoalsPopupOpener([](engine::Scene*, int) {});
+        routes_.betweenLevelsGoalsPopup = [](engine::Scene*, int) {};
     }
     ~World() {
         engine::Director* director = engine::Director::getInstance();
@@ -80,7 +81,6 @@ public:
         director->reset();
         globalAdService = nullptr;
         service_.reset();
-        UIWindowInterstitialScene::setGoalsPopupOpener(nullptr);
         engine::setClock(nullptr);
     }
     // One frame: the clock, the service, the director (drawn when a backend is given).
@@ -93,11 +93,14 @@ public:
         if (backend != nullptr) backend->endFrame();
     }
     platform::AdService& service() { return *service_; }
+    // The scene between levels opens a goals popup that shows nothing.
+    [[nodiscard]] const ScreenRoutes& routes() const { return routes_; }
 
 private:
     engine::VirtualClock clock_;
     engine::testing::TempDir dir_{"vantile-bench-ads"};
     std::unique_ptr<platform::AdService> service_;
+    ScreenRoutes routes_;
 };
 
 class IdleScreen : public UIWindowScene {
@@ -114,7 +117,7 @@ public:
     }
 };
 
-engine::Scene* buildScene(int kind) {
+engine::Scene* buildScene(const World& world, int kind) {
     switch (kind) {
         case 0:
             return createAutoreleased<IdleScreen>();
@@ -122,9 +125,9 @@ engine::Scene* buildScene(int kind) {
             return RewardVideoScene::create(
                 globalAdService->setting().adUnitId(platform::AdPurpose::Moves), [](bool) {});
         case 2:
-            return UIWindowInterstitialScene::createScene(20);
+            return UIWindowInterstitialScene::createScene(world.routes(), 20);
         default:
-            return UIWindowInterstitialScene::createScene(17);
+            return UIWindowInterstitialScene::createScene(world.routes(), 17);
     }
 }
 
@@ -135,7 +138,8 @@ void BM_AdSceneFrame(benchmark::State& state) {
     const bool draw = state.range(1) != 0;
     engine::HeadlessBackend backend(kWidth, kHeight);
     engine::HeadlessBackend* drawing = draw ? &backend : nullptr;
-    engine::Director::getInstance()->runWithScene(buildScene(static_cast<int>(state.range(0))));
+    engine::Director::getInstance()->runWithScene(
+        buildScene(world, static_cast<int>(state.range(0))));
     for (int i = 0; i < 120; ++i) world.frame(drawing);  // textures, texts, the first polls
     for (auto _ : state) world.frame(drawing);
     if (draw) {

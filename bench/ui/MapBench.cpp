@@ -31,6 +31,7 @@
 #include "platform/Activity.h"
 #include "profile/Context.h"
 #include "ui/Rewards.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UIWindowLotteryScene.h"
@@ -38,6 +39,12 @@
 namespace vantile {
 
 namespace {
+
+// The screens take no route.
+const ScreenRoutes& noRoutes() {
+    static const ScreenRoutes routes;
+    return routes;
+}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -108,10 +115,10 @@ void BM_BuildMap(benchmark::State& state) {
     Player player(levels, levels);
     Screen screen;
     // The atlases and pictures are loaded by the first map of the process.
-    { const engine::RefPtr<StartScene> warm = StartScene::createScene(-1, -1); }
+    { const engine::RefPtr<StartScene> warm = StartScene::createScene(noRoutes(), -1, -1); }
     engine::AutoreleasePool::getInstance().clear();
     for (auto _ : state) {
-        const engine::RefPtr<StartScene> map = StartScene::createScene(-1, -1);
+        const engine::RefPtr<StartScene> map = StartScene::createScene(noRoutes(), -1, -1);
         benchmark::DoNotOptimize(map.get());
         state.PauseTiming();
         engine::AutoreleasePool::getInstance().clear();
@@ -128,11 +135,11 @@ void BM_MapFirstFrame(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     Player player(levels, levels);
     Screen screen;
-    screen.director->runWithScene(StartScene::createScene(-1, -1));
+    screen.director->runWithScene(StartScene::createScene(noRoutes(), -1, -1));
     screen.frame();
     for (auto _ : state) {
         state.PauseTiming();
-        screen.director->replaceScene(StartScene::createScene(-1, -1));
+        screen.director->replaceScene(StartScene::createScene(noRoutes(), -1, -1));
         state.ResumeTiming();
         screen.frame();
     }
@@ -143,7 +150,7 @@ void BM_ScrollMapFast(benchmark::State& state) {
     Player player(202, 201);
     Screen screen;
     engine::setRandomSeed(3);
-    screen.director->runWithScene(StartScene::createScene(-1, -1));
+    screen.director->runWithScene(StartScene::createScene(noRoutes(), -1, -1));
     auto* map = dynamic_cast<StartScene*>(screen.director->getRunningScene());
     engine::ScrollView* view = map->scrollView();
     for (int i = 0; i < 60; ++i) screen.frame();  // textures decoded, labels rasterised
@@ -184,7 +191,7 @@ void BM_WheelSpinFrame(benchmark::State& state) {
             screen.director->reset();
             screen.director->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
             screen.director->setFrameSize(450, 796);
-            screen.director->runWithScene(UIWindowLotteryScene::createScene());
+            screen.director->runWithScene(UIWindowLotteryScene::createScene(noRoutes()));
             wheel = dynamic_cast<UIWindowLotteryScene*>(screen.director->getRunningScene());
             screen.frame();
             wheel->startSpin();

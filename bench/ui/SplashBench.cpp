@@ -33,9 +33,16 @@
 #include "profile/Context.h"
 #include "ui/Audio.h"
 #include "ui/IntroScene.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UICaches.h"
 
 namespace {
+
+// The screens take no route.
+const vantile::ScreenRoutes& noRoutes() {
+    static const vantile::ScreenRoutes routes;
+    return routes;
+}
 
 using vantile::IntroScene;
 
@@ -102,7 +109,7 @@ void BM_SplashFirstFrame(benchmark::State& state) {
         forgetEverything();
         auto screen = std::make_unique<Screen>();
         state.ResumeTiming();
-        IntroScene* splash = IntroScene::createScene();
+        IntroScene* splash = IntroScene::createScene(noRoutes());
         screen->harness.runScene(splash);
         screen->backend.renderFrame();
         benchmark::DoNotOptimize(splash);
@@ -125,7 +132,7 @@ void BM_SplashToPlayButton(benchmark::State& state) {
         // Decodes everything once, untimed.
         forgetEverything();
         Screen screen;
-        screen.harness.runScene(IntroScene::createScene());
+        screen.harness.runScene(IntroScene::createScene(noRoutes()));
         screen.harness.advance(3.0);
     }
     for (auto _ : state) {
@@ -133,7 +140,7 @@ void BM_SplashToPlayButton(benchmark::State& state) {
         forgetEverything(keepDecoded);
         auto screen = std::make_unique<Screen>();
         state.ResumeTiming();
-        IntroScene* splash = IntroScene::createScene();
+        IntroScene* splash = IntroScene::createScene(noRoutes());
         screen->harness.runScene(splash);
         int steps = 1;
         while (!screen->harness.findByName(IntroScene::kPlayButtonName) && steps < 600) {

@@ -73,8 +73,8 @@ std::string layered(int kind, int layers) {
 
 std::string dumpBoard(const Board& board) {
     std::string out;
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = kBoardSide - 1; y >= 0; --y) {
+        for (int x = 0; x < kBoardSide; ++x) {
             const Board::Cell& cell = board.cells[x][y];
             std::string token;
             if (!cell.enabled) {
@@ -106,7 +106,7 @@ std::string dumpBoard(const Board& board) {
                 if (token.empty()) token.push_back('_');
             }
             out += token;
-            out += x < 8 ? " " : "\n";
+            out += x < kBoardSide - 1 ? " " : "\n";
         }
     }
     return out;

@@ -10,16 +10,24 @@
 #include "engine/render/HeadlessBackend.h"
 #include "engine/testing/Harness.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "ui/EngineLevelFiles.h"
+#include "ui/ScreenRoutes.h"
 
 namespace vantile {
 
 namespace {
 
 constexpr int kGalleryLevel = 7;  // level 8: a full board, two kinds of goal
+
+// The gallery's plays take no route: a popup a picture asks for shows nothing.
+const PlayRoutes& noRoutes() {
+    static const ScreenRoutes screens;
+    static const PlayRoutes routes(screens);
+    return routes;
+}
 
 GameScene* galleryScene(int index, bool boosters) {
     if (Config::get() == nullptr) Config::load("config.plist");
@@ -31,7 +39,7 @@ GameScene* galleryScene(int index, bool boosters) {
     GameScene::PlayOptions options;
     options.engineSeed = 20240601;
     options.writeReplay = false;
-    return GameScene::createScene(index, options);
+    return GameScene::createScene(noRoutes(), index, options);
 }
 
 // Every goal item collected at once, as a cascade would.
@@ -112,7 +120,6 @@ std::vector<std::string> writePlayGallery(const std::string& dir, int width, int
         context->soundOn = false;
         context->musicOn = false;
         engine::setRandomSeed(20240601);
-        PlayPopups::clear();
         engine::Scene* scene = screen.build();
         if (scene == nullptr) continue;
         harness.runScene(scene);

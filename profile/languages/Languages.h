@@ -122,12 +122,19 @@ namespace detail {
     }
     return true;
 }
+// Whether a row has this code. A bool, not findLanguage's pointer: comparing the address of a
+// table row with nullptr is not a constant expression under the sanitizers' instrumentation.
+[[nodiscard]] constexpr bool hasRow(std::string_view code) {
+    for (const Language& language : kLanguages)
+        if (language.code == code) return true;
+    return false;
+}
 }  // namespace detail
 
 static_assert(detail::rowsAreSound(),
               "kLanguages: each row needs a new two-letter lower-case code, a name, one of the "
               "two font files and as many flag colours as its pattern draws");
-static_assert(findLanguage(kDefaultLanguage) != nullptr,
+static_assert(detail::hasRow(kDefaultLanguage),
               "kLanguages: the default language must be one of the rows");
 
 }  // namespace vantile

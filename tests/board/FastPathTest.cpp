@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "BoardTestUtil.h"
 #include "board/BoardTools.h"
@@ -32,47 +33,57 @@ std::string randomGrid(std::mt19937& gen) {
     return g;
 }
 
+// Whether the piece at `from`, moved into its neighbour `to`, completes there a
+// line of three or a 2 by 2 block of its kind that leaves `from` out: the rule,
+// tried figure by figure with isSameType.
+bool completesAt(Board& b, const Coords& from, const Coords& to) {
+    struct Figure {
+        int x, y, width, height;  // lowest, leftmost cell and size
+    };
+    std::vector<Figure> figures;
+    for (int d = -2; d <= 0; ++d) {
+        figures.push_back({to.x + d, to.y, 3, 1});
+        figures.push_back({to.x, to.y + d, 1, 3});
+    }
+    for (int dx = -1; dx <= 0; ++dx)
+        for (int dy = -1; dy <= 0; ++dy) figures.push_back({to.x + dx, to.y + dy, 2, 2});
+    for (const Figure& f : figures) {
+        std::vector<Coords> others;
+        bool usesFrom = false;
+        for (int x = f.x; x < f.x + f.width; ++x) {
+            for (int y = f.y; y < f.y + f.height; ++y) {
+                const Coords c{x, y};
+                usesFrom = usesFrom || c == from;
+                if (!(c == to)) others.push_back(c);
+            }
+        }
+        if (usesFrom) continue;
+        const bool same = others.size() == 2 ? b.isSameType(from, others[0], others[1])
+                                             : b.isSameType(from, others[0], others[1], others[2]);
+        if (same) return true;
+    }
+    return false;
+}
+
+// Swapping a with its neighbour b smashes, or either piece completes a figure.
+bool referencePair(Board& b, const Coords& first, const Coords& second) {
+    return b.isSmashable(first, second) || completesAt(b, second, first) ||
+           completesAt(b, first, second);
+}
+
 CandidateList referenceCandidates(Board& b) {
     CandidateList out;
     auto open = [&](int x, int y) {
         const Board::Cell& c = b.cells[x][y];
         return c.enabled && !c.blocker && c.object;
     };
-    auto X = [&](int x, int y) {
-        return b.isSmashable({x, y}, {x + 1, y}) ||
-               b.isSameType({x - 2, y}, {x - 1, y}, {x + 1, y}) ||
-               b.isSameType({x, y}, {x + 2, y}, {x + 3, y}) ||
-               b.isSameType({x, y - 2}, {x, y - 1}, {x + 1, y}) ||
-               b.isSameType({x, y - 1}, {x + 1, y}, {x, y + 1}) ||
-               b.isSameType({x + 1, y}, {x, y + 1}, {x, y + 2}) ||
-               b.isSameType({x + 1, y - 2}, {x + 1, y - 1}, {x, y}) ||
-               b.isSameType({x + 1, y - 1}, {x, y}, {x + 1, y + 1}) ||
-               b.isSameType({x, y}, {x + 1, y + 1}, {x + 1, y + 2}) ||
-               b.isSameType({x - 1, y}, {x + 1, y}, {x - 1, y - 1}, {x, y - 1}) ||
-               b.isSameType({x - 1, y + 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}) ||
-               b.isSameType({x, y}, {x + 2, y}, {x + 1, y - 1}, {x + 2, y - 1}) ||
-               b.isSameType({x + 1, y + 1}, {x + 2, y + 1}, {x, y}, {x + 2, y});
-    };
-    auto Y = [&](int x, int y) {
-        return b.isSmashable({x, y}, {x, y + 1}) ||
-               b.isSameType({x, y - 2}, {x, y - 1}, {x, y + 1}) ||
-               b.isSameType({x, y}, {x, y + 2}, {x, y + 3}) ||
-               b.isSameType({x - 2, y}, {x - 1, y}, {x, y + 1}) ||
-               b.isSameType({x - 1, y}, {x, y + 1}, {x + 1, y}) ||
-               b.isSameType({x, y + 1}, {x + 1, y}, {x + 2, y}) ||
-               b.isSameType({x - 2, y + 1}, {x - 1, y + 1}, {x, y}) ||
-               b.isSameType({x - 1, y + 1}, {x, y}, {x + 1, y + 1}) ||
-               b.isSameType({x, y}, {x + 1, y + 1}, {x + 2, y + 1}) ||
-               b.isSameType({x - 1, y}, {x, y + 1}, {x - 1, y - 1}, {x, y - 1}) ||
-               b.isSameType({x, y + 1}, {x + 1, y}, {x, y - 1}, {x + 1, y - 1}) ||
-               b.isSameType({x - 1, y + 2}, {x, y + 2}, {x - 1, y + 1}, {x, y}) ||
-               b.isSameType({x, y + 2}, {x + 1, y + 2}, {x, y}, {x + 1, y + 1});
-    };
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) {
             if (!open(x, y)) continue;
-            if (x < 8 && open(x + 1, y) && X(x, y)) out.push_back({{x, y}, {x + 1, y}});
-            if (y < 8 && open(x, y + 1) && Y(x, y)) out.push_back({{x, y}, {x, y + 1}});
+            if (x < kBoardSide - 1 && open(x + 1, y) && referencePair(b, {x, y}, {x + 1, y}))
+                out.push_back({{x, y}, {x + 1, y}});
+            if (y < kBoardSide - 1 && open(x, y + 1) && referencePair(b, {x, y}, {x, y + 1}))
+                out.push_back({{x, y}, {x, y + 1}});
         }
     }
     return out;
@@ -280,9 +291,23 @@ TEST(FastPath, CandidatesEqualThePlainRules) {
         CandidateList fast;
         f.board.getCandidates(fast);
         ASSERT_EQ(fast, referenceCandidates(f.board)) << f.dump();
-        for (auto [a, b] : fast) {
-            bool x = a.y == b.y;
-            ASSERT_TRUE(x ? f.board.checkCandidateX(a.x, a.y) : f.board.checkCandidateY(a.x, a.y));
+        // The single-pair checks answer as the rule both ways, at every pair
+        // of the board (whether or not both cells could be swapped).
+        for (int x = 0; x < kBoardSide; ++x) {
+            for (int y = 0; y < kBoardSide; ++y) {
+                if (x < kBoardSide - 1) {
+                    ASSERT_EQ(f.board.checkCandidateX(x, y),
+                              referencePair(f.board, {x, y}, {x + 1, y}))
+                        << x << "," << y << "\n"
+                        << f.dump();
+                }
+                if (y < kBoardSide - 1) {
+                    ASSERT_EQ(f.board.checkCandidateY(x, y),
+                              referencePair(f.board, {x, y}, {x, y + 1}))
+                        << x << "," << y << "\n"
+                        << f.dump();
+                }
+            }
         }
     }
 }

@@ -5,8 +5,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
 
 #include "ViewFixture.h"
+#include "board/BoardTools.h"
 #include "board/GenBoard.h"
 #include "board_view/SettleChain.h"
 #include "engine/core/FileUtils.h"
@@ -228,6 +233,43 @@ TEST(SettleChain, ABoardThatNeverStopsChangingIsGivenUpWithOneLine) {
     EXPECT_TRUE(settleChain(board, BoardScene::Settle::FromDown, [] { return false; }));
     EXPECT_EQ(static_cast<int>(board.calls.size()), kSettleChainMaxSteps);
     EXPECT_EQ(log.count("BOARD_VIEW:"), 1);
+}
+
+// The headless settle loop (settle, the look-ahead's) and the animated chain read one
+// order. Driven by the same scripts, with no animation ever starting, both make the same
+// calls in the same order; a change to either loop alone breaks this.
+TEST(SettleChain, RunsTheStepsOfTheHeadlessSettleLoop) {
+    std::mt19937 gen(29);
+    const std::string ops[] = {"down", "match", "walk", "grow"};
+    int restarts = 0;
+    for (int i = 0; i < 200; ++i) {
+        // Each operation acts on a few of its calls, chosen at random; every script ends
+        // (a call beyond the chosen ones does nothing).
+        std::map<std::string, std::set<int>> acts;
+        for (const std::string& op : ops) {
+            acts[op];
+            for (int n = 0; n < 3; ++n) {
+                if (gen() % 2 == 0) acts[op].insert(static_cast<int>(gen() % 6));
+            }
+        }
+        auto scriptOf = [acts] {
+            auto seen = std::make_shared<std::map<std::string, int>>();
+            return [acts, seen](const std::string& op, int) {
+                const int nth = (*seen)[op]++;
+                return ScriptedBoard::Step{acts.at(op).count(nth) > 0, false};
+            };
+        };
+        ScriptedBoard headless;
+        headless.script = scriptOf();
+        CandidateList none;
+        settle(headless, false, none);
+        ScriptedBoard animated;
+        animated.script = scriptOf();
+        EXPECT_TRUE(settleChain(animated, BoardScene::Settle::FromDown, [] { return false; }));
+        ASSERT_EQ(animated.calls, headless.calls) << "script " << i;
+        restarts += static_cast<int>(headless.calls.size()) > 4 ? 1 : 0;
+    }
+    EXPECT_GT(restarts, 100);  // the scripts really made the loops go round
 }
 
 }  // namespace vantile::viewtest

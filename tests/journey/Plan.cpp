@@ -34,14 +34,22 @@
 #include "platform/Activity.h"
 #include "platform/Analytics.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "tools/levelsim/Bot.h"
 #include "ui/EngineLevelFiles.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UICaches.h"
 
 namespace {
+
+// The plays take no route: a popup they ask for shows nothing.
+const vantile::PlayRoutes& noRoutes() {
+    static const vantile::ScreenRoutes screens;
+    static const vantile::PlayRoutes routes(screens);
+    return routes;
+}
 
 using vantile::Candidate;
 using vantile::Coords;
@@ -113,10 +121,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "journey-plan: no level %d\n", number);
         return 2;
     }
-    vantile::PlayPopups::clear();
     vantile::Level::current = number - 1;
 
-    engine::RefPtr<GameScene> scene = GameScene::createScene(number - 1);
+    engine::RefPtr<GameScene> scene = GameScene::createScene(noRoutes(), number - 1);
     if (!scene) return 1;
     h.runScene(scene);
     settle(h, *scene);

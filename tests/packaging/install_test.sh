@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a clean temporary prefix, plays the bundled journey headless with the
 # installed program (no asset variable, a fresh HOME), then moves the prefix and plays again:
-# the program must read its files from the prefix it runs from.
+# the program must read its files from the prefix it runs from. Checks the manual page, the
+# AppStream file, the copyright file, the changelog and the desktop entry (common.sh).
 set -euo pipefail
 build=$1
+source=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantile-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
@@ -22,30 +24,11 @@ done
 [ ! -e "$work/prefix/share/vantile/artgen" ] || fail "the generator's notes are installed"
 head -c 8 "$work/prefix/share/icons/hicolor/256x256/apps/vantile.png" | grep -q PNG ||
   fail "the icon is not a PNG"
-if command -v desktop-file-validate > /dev/null; then
-  desktop-file-validate "$work/prefix/share/applications/vantile.desktop" ||
-    fail "the desktop entry is not valid"
-fi
-
-# Plays the journey with the program at $1; its folders checked against $2.
-play() {
-  local program=$1 share=$2 name=$3
-  env -i PATH=/usr/bin:/bin HOME="$work/home-$name" SDL_VIDEODRIVER=dummy \
-    SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-    "$program" --headless --seed 1 > "$work/$name.out" 2> "$work/$name.err" ||
-    fail "$name: status $? ($(tail -3 "$work/$name.err"))"
-  grep -q '"ok": true, "finished": true' "$work/$name.out" || fail "$name: $(cat "$work/$name.out")"
-  grep -qx "ASSETS: reading the game's files from $share/" "$work/$name.err" ||
-    fail "$name: files not read from $share: $(grep ASSETS "$work/$name.err")"
-  local prefix
-  prefix=$(dirname "$(dirname "$share")")
-  grep -qF "CRASH: crash reporting on ($prefix/lib/vantile/libvantile-crash.so)" \
-    "$work/$name.err" || fail "$name: crash library not found: $(grep CRASH "$work/$name.err")"
-  [ -s "$work/home-$name/.local/share/vantile/context.plist" ] ||
-    fail "$name: no profile in the user's data folder"
-  [ -s "$work/home-$name/.local/share/vantile/screenshots/map_after.png" ] ||
-    fail "$name: no screenshots in the user's data folder"
-}
+[ ! -e "$work/prefix/games" ] || fail "the plain install has a games/ folder (only the package has)"
+[ ! -e "$work/prefix/share/lintian" ] || fail "the plain install has the package's lintian override"
+# shellcheck source=common.sh
+. "$source/tests/packaging/common.sh"
+check_documents "$work/prefix" "$work/prefix/bin/vantile"
 
 play "$work/prefix/bin/vantile" "$work/prefix/share/vantile" installed
 mv "$work/prefix" "$work/moved"

@@ -40,7 +40,9 @@ class ExtraPopupsTest : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        registerPlayExtraPopups();
+        routes_.quit = showQuitPopup;
+        routes_.tooManyShuffles = showTooManyShufflesPopup;
+        routes_.boosters = showBoostersPopup;
     }
     void TearDown() override {
         if (service_) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
@@ -196,7 +198,7 @@ TEST_P(ShuffleRoutes, OfferTheSecondButtonByTheLivesLeft) {
     start(kLevel);
     ASSERT_TRUE(settle());
     const engine::RefPtr<GameScene> play = scene();
-    PlayPopups::showTooManyShuffles(*play);  // what the seventh reshuffle in a row does
+    routes_.showTooManyShuffles(*play);  // what the seventh reshuffle in a row does
     harness_.advance(1.0);
     auto* shuffles = popup<TooManyShufflePopup>(TooManyShufflePopup::kName);
     ASSERT_NE(shuffles, nullptr);
@@ -206,7 +208,7 @@ TEST_P(ShuffleRoutes, OfferTheSecondButtonByTheLivesLeft) {
     EXPECT_EQ(mascot->getCurrentAnimationName(0), "lose");
     EXPECT_EQ(harness_.findByName(c.missing), nullptr);
     // Another run of reshuffles while it is up does not stack a second one.
-    PlayPopups::showTooManyShuffles(*play);
+    routes_.showTooManyShuffles(*play);
     EXPECT_EQ(harness_.findAllByName(TooManyShufflePopup::kName).size(), 1u);
 
     platform::Analytics::instance().clearSent();
@@ -332,7 +334,7 @@ TEST_F(BoostersPopupTest, EachPlusButtonOpensThePopupOfItsBooster) {
         EXPECT_EQ(buttonText(p), ctx()->getLangItem(Lang::BoostersWatchAd).text);
         EXPECT_TRUE(p->isVideoReady());
         // A second tap on a plus button while it is up does not stack another.
-        PlayPopups::showBoosters(*scene(), c.slot, [] {});
+        routes_.showBoosters(*scene(), c.slot, [] {});
         EXPECT_EQ(harness_.findAllByName(BoostersPopup::kName).size(), 1u);
         const engine::RefPtr<BoostersPopup> keep = p;
         tapNamed("boosters_close");
@@ -341,7 +343,7 @@ TEST_F(BoostersPopupTest, EachPlusButtonOpensThePopupOfItsBooster) {
         EXPECT_EQ(screenViews().back(), "game");
     }
     // An unknown slot gets the general title.
-    PlayPopups::showBoosters(*scene(), 9, [] {});
+    routes_.showBoosters(*scene(), 9, [] {});
     BoostersPopup* other = popup<BoostersPopup>(BoostersPopup::kName);
     ASSERT_NE(other, nullptr);
     EXPECT_NE(harness_.findByText(ctx()->getLangItem(Lang::BoostersWindowTitle).text, other),
@@ -484,7 +486,7 @@ TEST_F(BoostersPopupTest, TheCountdownTextOfTheFirstSecond) {
     startPlay();
     ctx()->adBoostersCount = Context::kAdBoostersPerWindow;
     ctx()->adBoostersAfter = engine::now() + 125.5;
-    PlayPopups::showBoosters(*scene(), 0, [] {});
+    routes_.showBoosters(*scene(), 0, [] {});
     BoostersPopup* p = popup<BoostersPopup>(BoostersPopup::kName);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(buttonText(p), "02m 05s");
@@ -516,7 +518,7 @@ TEST_P(RateAppRoutes, AnswerWithoutALevelNumberAndGoOn) {
     ctx()->rated = 1;
     start(kLevel);
     ASSERT_TRUE(settle());
-    showRateAppPopup(scene(), level);
+    showRateAppPopup(routes_, scene(), level);
     harness_.advance(1.0);
     auto* rate = popup<RateAppPopup>(RateAppPopup::kName);
     ASSERT_NE(rate, nullptr);

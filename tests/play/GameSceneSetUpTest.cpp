@@ -12,7 +12,7 @@
 #include "play/PlayWiring.h"
 #include "profile/Scores.h"
 #include "tests/play/PlayFixture.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 
@@ -93,7 +93,7 @@ TEST_F(GameSceneSetUpTest, AnIndexPastTheListPlaysItsLevelModuloTheCount) {
 TEST_F(GameSceneSetUpTest, WithoutLevelsThereIsNoScene) {
     Level::list.clear();
     engine::testing::LogCapture capture;
-    EXPECT_EQ(GameScene::createScene(0), nullptr);
+    EXPECT_EQ(GameScene::createScene(routes_, 0), nullptr);
     EXPECT_EQ(capture.count("PLAY:"), 1);
 }
 
@@ -163,17 +163,16 @@ TEST_F(GameSceneSetUpTest, AfterUnlockingThePlusButtonsShowWhileABoostersAdMayBe
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(scene()->plusButton(slot), nullptr);
 }
 
-TEST_F(GameSceneSetUpTest, TheStartScreensRouteLeadsIntoLevelOneAndKeysHaveNames) {
-    vantile::SceneRoutes::clearAll();
-    vantile::registerPlayRoutes();
+TEST_F(GameSceneSetUpTest, APlayReachedByARouteIsTheRunningGameSceneAndKeysHaveNames) {
+    screens_.levelPlay = [this] { return GameScene::createScene(routes_, 0); };
     harness_.runScene(engine::Scene::create());
     EXPECT_EQ(vantile::runningGameScene(), nullptr);
-    ASSERT_TRUE(vantile::SceneRoutes::replaceWith(vantile::SceneRoute::LevelPlay));
+    ASSERT_TRUE(screens_.replaceWith(vantile::SceneRoute::LevelPlay));
     harness_.step();
     GameScene* play = vantile::runningGameScene();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->levelIndex(), 0);
-    vantile::SceneRoutes::clearAll();
+    EXPECT_EQ(&play->routes(), &routes_);
 
     EXPECT_EQ(vantile::playKeyNamed("left"), vantile::PlayKey::Left);
     EXPECT_EQ(vantile::playKeyNamed("space"), vantile::PlayKey::Pick);

@@ -28,9 +28,9 @@ class GoalsPopupTest : public LevelPopupTest {
 protected:
     // The map, with the goals popup of the level opened as a tapped level opens it.
     GoalsPopup* openOnMap(int level) {
-        map_ = StartScene::createScene(-1, -1);
+        map_ = StartScene::createScene(screens_, -1, -1);
         harness_.runScene(map_);
-        if (!vantile::MapRoutes::openGoalsPopup(map_, level)) return nullptr;
+        if (!screens_.openMapGoalsPopup(map_, level)) return nullptr;
         harness_.advance(1.0);
         return harness_.findByType<GoalsPopup>();
     }
@@ -187,7 +187,7 @@ class GoalsAfterInterstitial : public GoalsPopupTest,
                                public ::testing::WithParamInterface<InterstitialCase> {};
 
 TEST_P(GoalsAfterInterstitial, LeadsIntoTheLevelOrToANewMap) {
-    harness_.runScene(vantile::UIWindowInterstitialScene::createScene(5));
+    harness_.runScene(vantile::UIWindowInterstitialScene::createScene(screens_, 5));
     harness_.advance(2.9);
     EXPECT_EQ(harness_.findByType<GoalsPopup>(), nullptr) << "not before three seconds";
     harness_.advance(1.2);

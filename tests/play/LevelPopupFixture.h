@@ -1,6 +1,6 @@
 #pragma once
 // What the level popups' tests share: the game scene's fixture (PlayFixture.h) with the real
-// popups registered instead of the counting ones, a rate-app opener that records its calls,
+// popups on its routes instead of the counting ones, a rate-app route that records its calls,
 // the advertising stand-in with the outcomes of the test (its time follows the engine's
 // clock every frame, as the program's overlay moves it), and helpers that lose or win a play
 // through the real scene and read the analytics sent.
@@ -19,7 +19,6 @@
 #include "play/LosePopup.h"
 #include "play/WinPopup.h"
 #include "tests/play/PlayFixture.h"
-#include "ui/MapRoutes.h"
 #include "ui/ads/UIWindowInterstitialScene.h"
 
 namespace playtest {
@@ -31,20 +30,25 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         if (HasFatalFailure()) return;
-        vantile::registerLevelPopups();
-        vantile::WinPopup::setRateAppOpener([this](engine::Node* scene, int level) {
+        // The level popups as the program wires them, with a rate-app popup that records.
+        screens_.mapGoalsPopup = [this](engine::Node* map, int level) {
+            return vantile::mapGoalsPopup(routes_, map, level);
+        };
+        screens_.betweenLevelsGoalsPopup = [this](engine::Scene* scene, int level) {
+            vantile::showBetweenLevelsGoalsPopup(routes_, scene, level);
+        };
+        routes_.win = vantile::showWinPopup;
+        routes_.lose = vantile::showLosePopup;
+        routes_.rateApp = [this](engine::Node* scene, int level) {
             rateAppLevels_.push_back(level);
             rateAppScene_ = scene;
-        });
+        };
         // No interstitial ad between levels unless a test asks for one.
         ctx()->interstitialLevelLimit = 1000000;
     }
 
     void TearDown() override {
         stopAds();
-        vantile::MapRoutes::setGoalsPopup({});
-        vantile::UIWindowInterstitialScene::setGoalsPopupOpener({});
-        vantile::WinPopup::setRateAppOpener({});
         PlayTest::TearDown();
     }
 

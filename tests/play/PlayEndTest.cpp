@@ -41,7 +41,9 @@ protected:
     void SetUp() override {
         LevelPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        vantile::registerPlayExtraPopups();
+        routes_.quit = vantile::showQuitPopup;
+        routes_.tooManyShuffles = vantile::showTooManyShufflesPopup;
+        routes_.boosters = vantile::showBoostersPopup;
     }
 
     // A hard play of level 8 (two moves, goals out of reach) with boosters unlocked, the

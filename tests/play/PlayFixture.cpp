@@ -33,8 +33,7 @@ void PlayTest::SetUp() {
     Level::loadAll(files, -1);
     ASSERT_GE(Level::list.size(), 12u) << "the packaged levels are missing";
 
-    vantile::PlayPopups::clear();
-    vantile::PlayPopups& p = vantile::PlayPopups::get();
+    vantile::PlayRoutes& p = routes_;
     p.lose = [this](GameScene&) { ++popups_.lose; };
     p.win = [this](GameScene&, int, int score) {
         ++popups_.win;
@@ -52,11 +51,10 @@ void PlayTest::TearDown() {
     scene_ = nullptr;
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
-    vantile::PlayPopups::clear();
 }
 
 GameScene* PlayTest::start(int index, const GameScene::PlayOptions& options) {
-    scene_ = GameScene::createScene(index, options);
+    scene_ = GameScene::createScene(routes_, index, options);
     if (scene_) harness_.runScene(scene_);
     return scene_;
 }

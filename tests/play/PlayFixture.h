@@ -22,10 +22,11 @@
 #include "engine/testing/TempDir.h"
 #include "platform/Analytics.h"
 #include "play/GameScene.h"
-#include "play/PlayPopups.h"
+#include "play/PlayRoutes.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
 #include "tests/world/ScreensWorld.h"
+#include "ui/ScreenRoutes.h"
 
 namespace playtest {
 
@@ -89,6 +90,10 @@ protected:
     engine::testing::Harness harness_{kFrameSize, kDesignSize};
     engine::testing::TempDir dir_{"vantile-play"};
     PopupCalls popups_;
+    // The routes the fixture's plays take: the popups only count their calls, and no screen
+    // is reached unless a test fills one.
+    vantile::ScreenRoutes screens_;
+    vantile::PlayRoutes routes_{screens_};
 
 private:
     engine::RefPtr<vantile::GameScene> scene_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "play/ExtraPopups.h"
 #include "profile/Scores.h"
 #include "tests/play/LevelPopupFixture.h"
 #include "ui/StartScene.h"
@@ -74,7 +75,7 @@ class WinPopupStars : public WinPopupTest, public ::testing::WithParamInterface<
 TEST_P(WinPopupStars, ComeInOneAfterTheOther) {
     GameScene* play = start(10);
     ASSERT_NE(play, nullptr);
-    WinPopup* popup = WinPopup::create(play, 10, GetParam().score);
+    WinPopup* popup = WinPopup::create(play, routes_, 10, GetParam().score);
     ASSERT_NE(popup, nullptr);
     popup->addToScene(play);
     auto opacityOf = [popup](int star) {
@@ -123,11 +124,11 @@ TEST_P(WinPopupNext, LeadsOnOrAsksForTheRateAppPopupOncePerThreshold) {
     if (c.level >= static_cast<int>(Level::list.size())) GTEST_SKIP() << "too few levels";
     const bool last = c.expected == Next::Map;
     if (last) Level::list.resize(static_cast<std::size_t>(c.level) + 1);
-    if (!c.opener) vantile::WinPopup::setRateAppOpener({});
+    if (!c.opener) routes_.rateApp = nullptr;
     ctx()->rated = c.rated;
     GameScene* play = start(c.level);
     ASSERT_NE(play, nullptr);
-    WinPopup* popup = WinPopup::create(play, c.level, 100);
+    WinPopup* popup = WinPopup::create(play, routes_, c.level, 100);
     ASSERT_NE(popup, nullptr);
     const engine::RefPtr<WinPopup> keep = popup;  // to look at it after it went
     popup->addToScene(play);
@@ -175,15 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NextCase{"last_level", 11, 0, true, Next::Map, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// With the program's own wiring (no test opener), winning level 9 for the first time brings up
-// the real rate-app popup over the play, and its "no" goes on to the scene before level 10.
-TEST_F(WinPopupTest, TheProgramsWiringOpensTheRealRateAppPopup) {
+// With the real rate-app popup on the route (no recording one), winning level 9 for the first
+// time brings it up over the play, and its "no" goes on to the scene before level 10.
+TEST_F(WinPopupTest, TheRealRateAppPopupOpensOverThePlay) {
     if (Level::list.size() < 10) GTEST_SKIP() << "too few levels";
-    vantile::registerLevelPopups();
+    routes_.rateApp = [this](engine::Node* scene, int level) {
+        vantile::showRateAppPopup(routes_, scene, level);
+    };
     ctx()->rated = 0;
     GameScene* play = start(8);
     ASSERT_NE(play, nullptr);
-    WinPopup* popup = WinPopup::create(play, 8, 100);
+    WinPopup* popup = WinPopup::create(play, routes_, 8, 100);
     ASSERT_NE(popup, nullptr);
     popup->addToScene(play);
     harness_.advance(1.0);
@@ -201,7 +204,7 @@ TEST_F(WinPopupTest, TheProgramsWiringOpensTheRealRateAppPopup) {
 TEST_F(WinPopupTest, TheCloseButtonLeadsToTheMapOfTheNextLevel) {
     GameScene* play = start(6);
     ASSERT_NE(play, nullptr);
-    WinPopup* popup = WinPopup::create(play, 6, 80);
+    WinPopup* popup = WinPopup::create(play, routes_, 6, 80);
     ASSERT_NE(popup, nullptr);
     const engine::RefPtr<WinPopup> keep = popup;
     popup->addToScene(play);

@@ -13,7 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/render/Sprite.h"
 #include "services/InterstitialAd.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/ads/UIWindowInterstitialScene.h"
 
 namespace vantile {
@@ -29,21 +29,16 @@ class InterstitialTest : public adtest::AdTest {
 protected:
     void SetUp() override {
         AdTest::SetUp();
-        UIWindowInterstitialScene::setGoalsPopupOpener([this](engine::Scene* scene, int level) {
+        routes_.betweenLevelsGoalsPopup = [this](engine::Scene* scene, int level) {
             opened_.push_back({level, engine::now() - started_, scene});
-        });
-    }
-    void TearDown() override {
-        UIWindowInterstitialScene::setGoalsPopupOpener(nullptr);
-        SceneRoutes::clearAll();
-        AdTest::TearDown();
+        };
     }
 
     // Replaces the running scene with the scene before level index `level`.
     UIWindowInterstitialScene* between(int level) {
         started_ = engine::now();
-        auto* scene =
-            dynamic_cast<UIWindowInterstitialScene*>(UIWindowInterstitialScene::createScene(level));
+        auto* scene = dynamic_cast<UIWindowInterstitialScene*>(
+            UIWindowInterstitialScene::createScene(routes_, level));
         EXPECT_NE(scene, nullptr);
         engine::Director::getInstance()->replaceScene(scene);
         return scene;
@@ -74,6 +69,8 @@ protected:
         double at;  // seconds after the scene started
         engine::Scene* scene;
     };
+    // The scene's routes: the goals popup records its opening, no map unless a test fills it.
+    ScreenRoutes routes_;
     std::vector<Opened> opened_;
     double started_ = 0.0;
 };
@@ -285,12 +282,12 @@ TEST_F(InterstitialTest, EachLevelShowsItsTip) {
 }
 
 TEST_F(InterstitialTest, WithoutAGoalsPopupTheSceneGoesOnToTheMap) {
-    UIWindowInterstitialScene::setGoalsPopupOpener(nullptr);
+    routes_.betweenLevelsGoalsPopup = nullptr;
     engine::Scene* map = nullptr;
-    SceneRoutes::set(SceneRoute::Map, [&map] {
+    routes_.map = [&map] {
         map = createAutoreleased<UIScene>();
         return map;
-    });
+    };
     between(17);
     harness_.advance(3.2);
     ASSERT_NE(map, nullptr);

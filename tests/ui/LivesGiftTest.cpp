@@ -21,9 +21,9 @@ namespace {
 class LivesPopupTest : public testing::ScreensTest {
 protected:
     LivesPopup* openPopup() {
-        map_ = StartScene::createScene(-1, -1);
+        map_ = StartScene::createScene(routes_, -1, -1);
         harness_.runScene(map_);
-        LivesPopup* popup = LivesPopup::create(map_);
+        LivesPopup* popup = LivesPopup::create(map_, routes_);
         EXPECT_NE(popup, nullptr);
         popup->addToScene(map_);
         harness_.advance(1.0);  // down and settled
@@ -106,10 +106,10 @@ TEST_F(LivesPopupTest, AnUnwatchedVideoGivesNothingAndTheCountdownGoesOn) {
 }
 
 TEST_F(LivesPopupTest, TheCoolDownAtItsBoundaries) {
-    map_ = StartScene::createScene(-1, -1);
+    map_ = StartScene::createScene(routes_, -1, -1);
     harness_.runScene(map_);
     ctx()->adLivesAfter = engine::now() + 61;
-    LivesPopup* popup = LivesPopup::create(map_);
+    LivesPopup* popup = LivesPopup::create(map_, routes_);
     popup->addToScene(map_);
     EXPECT_EQ(titleOf(popup->watchAdButton()), "01m 01s");
     EXPECT_FALSE(popup->isAdReady());
@@ -142,7 +142,7 @@ TEST_F(LivesPopupTest, TheSecondButtonAndTheCloseButtonGoBackToTheMap) {
 class GiftTest : public testing::ScreensTest {
 protected:
     UIWindowGiftScene* openGift() {
-        UIWindowGiftScene* gift = UIWindowGiftScene::createScene();
+        UIWindowGiftScene* gift = UIWindowGiftScene::createScene(routes_);
         harness_.runScene(gift);
         return gift;
     }

@@ -38,11 +38,11 @@ protected:
         ctx()->lastLivesUpdated = kNoon;
         ctx()->boostersActivated = true;
         // The wheel is pushed over a map, as the map's button does.
-        map_ = StartScene::createScene(-1, -1);
+        map_ = StartScene::createScene(routes_, -1, -1);
         harness_.runScene(map_);
     }
     UIWindowLotteryScene* openWheel() {
-        UIWindowLotteryScene* wheel = UIWindowLotteryScene::createScene();
+        UIWindowLotteryScene* wheel = UIWindowLotteryScene::createScene(routes_);
         engine::Director::getInstance()->pushScene(wheel);
         harness_.step();
         return wheel;

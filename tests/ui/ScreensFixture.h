@@ -24,10 +24,8 @@
 #include "engine/testing/Harness.h"
 #include "tests/world/UiWorld.h"
 #include "ui/Audio.h"
-#include "ui/MapRoutes.h"
 #include "ui/Popup.h"
-#include "ui/RewardedVideo.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/UICaches.h"
 #include "ui/UIScene.h"
 
@@ -72,13 +70,10 @@ protected:
         ctx()->soundOn = false;
         ctx()->notifOn = false;
         engine::setRandomSeed(11);
-        SceneRoutes::clearAll();
-        MapRoutes::setGoalsPopup([this](engine::Node*, int level) {
+        routes_.mapGoalsPopup = [this](engine::Node*, int level) {
             goalsOpened_.push_back(level);
             return createAutoreleased<GoalsStandIn>(level);
-        });
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lives, nullptr);
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, nullptr);
+        };
         platform::Analytics::instance().clearSent();
     }
 
@@ -86,10 +81,6 @@ protected:
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::getInstance().clear();
         engine::AudioEngine::end();
-        SceneRoutes::clearAll();
-        MapRoutes::setGoalsPopup(nullptr);
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lives, nullptr);
-        RewardedVideo::setHook(RewardedVideo::Purpose::Lottery, nullptr);
     }
 
     [[nodiscard]] engine::VirtualClock& clock() { return harness_.clock(); }
@@ -130,12 +121,14 @@ protected:
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
 
-    // A rewarded video that the test answers: the hook keeps the callback.
+    // A rewarded video that the test answers: the route keeps the callback.
     void holdVideos(RewardedVideo::Purpose purpose) {
-        RewardedVideo::setHook(purpose, [this](RewardedVideo::Done done) {
+        RewardedVideo::Hook hold = [this](RewardedVideo::Done done) {
             ++videosShown_;
             pendingVideo_ = std::move(done);
-        });
+        };
+        (purpose == RewardedVideo::Purpose::Lives ? routes_.livesVideo : routes_.lotteryVideo) =
+            std::move(hold);
     }
     void answerVideo(bool watched) {
         ASSERT_TRUE(pendingVideo_) << "no video is waiting for an answer";
@@ -149,6 +142,9 @@ protected:
     ScopedTimeZone zone_{"UTC"};
     engine::testing::Harness harness_{{450, 796}, {1592, 2816}};
     engine::testing::TempDir temp_{"vantile-screens"};
+    // The routes the screens take: the map's goals popup is a stand-in that records the
+    // level, no video flow unless a test holds one, no scene route unless a test fills one.
+    ScreenRoutes routes_;
     std::vector<int> goalsOpened_;
     std::vector<std::string> calls_;  // activity methods called
     int videosShown_ = 0;

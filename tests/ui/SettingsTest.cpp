@@ -26,9 +26,9 @@ namespace {
 class SettingsTest : public testing::ScreensTest {
 protected:
     SettingsPopup* openSettings() {
-        map_ = StartScene::createScene(-1, -1);
+        map_ = StartScene::createScene(routes_, -1, -1);
         harness_.runScene(map_);
-        SettingsPopup* popup = SettingsPopup::create(map_, false);
+        SettingsPopup* popup = SettingsPopup::create(map_, routes_, false);
         EXPECT_NE(popup, nullptr);
         popup->addToScene(map_);
         harness_.advance(1.0);
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, TheMusicSwitchStopsAndStartsTheMapMusic) {
     harness_.tapNode(hit);
     EXPECT_NE(Audio::startMusicID, -1);
     const int id = Audio::startMusicID;
-    StartScene::createScene(-1, -1);
+    StartScene::createScene(routes_, -1, -1);
     EXPECT_EQ(Audio::startMusicID, id) << "one map music at a time";
 }
 

@@ -212,17 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Splash, ARouteWithoutItsSceneStaysOnTheSplash) {
     Context::getInstance()->acceptTerms();
     Context::getInstance()->scores[0] = 500;
-    SceneRoutes::clear(SceneRoute::Map);
+    routes_.map = nullptr;
     engine::testing::LogCapture log;
     playFromANewSplash();
     EXPECT_EQ(running(), "splash");
     EXPECT_EQ(log.count("ROUTES: no scene for the map yet"), 1);
     // The button still works once the map is there.
-    SceneRoutes::set(SceneRoute::Map, [] {
+    routes_.map = [] {
         auto* scene = createAutoreleased<UIScene>();
         scene->setName("map");
-        return scene;
-    });
+        return static_cast<engine::Scene*>(scene);
+    };
     harness_.tapNode(playButton());
     harness_.step();
     EXPECT_EQ(running(), "map");

@@ -14,7 +14,7 @@
 #include "tests/world/ScreensWorld.h"
 #include "ui/Audio.h"
 #include "ui/IntroScene.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 #include "ui/TermsScene.h"
 #include "ui/UIScene.h"
 
@@ -42,23 +42,20 @@ protected:
                         platform::Activity::BoolMethod([this] { return consent_.ads; }));
         activity.define("consentErrorCode", platform::Activity::kIntSig,
                         platform::Activity::IntMethod([this] { return consent_.code; }));
-        using vantile::SceneRoute;
-        vantile::SceneRoutes::clearAll();
-        vantile::SceneRoutes::set(SceneRoute::Terms,
-                                  [] { return vantile::TermsScene::createScene(); });
-        for (auto [route, name] :
-             {std::pair{SceneRoute::DailyGift, "gift"}, std::pair{SceneRoute::LevelPlay, "level"},
-              std::pair{SceneRoute::Map, "map"}}) {
-            const std::string marker = name;
-            vantile::SceneRoutes::set(route, [marker] {
+        routes_.terms = [this] { return vantile::TermsScene::createScene(routes_); };
+        auto marked = [](const char* name) {
+            return [marker = std::string(name)] {
                 auto* scene = vantile::createAutoreleased<vantile::UIScene>();
                 scene->setName(marker);
-                return scene;
-            });
-        }
+                return static_cast<engine::Scene*>(scene);
+            };
+        };
+        routes_.dailyGift = marked("gift");
+        routes_.levelPlay = marked("level");
+        routes_.map = marked("map");
     }
     void TearDown() override {
-        vantile::SceneRoutes::clearAll();
+        globalRemoteConfig = nullptr;
         engine::AudioEngine::end();
         UiTest::TearDown();
     }
@@ -69,7 +66,7 @@ protected:
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     }
     vantile::IntroScene* startSplash() {
-        vantile::IntroScene* splash = vantile::IntroScene::createScene();
+        vantile::IntroScene* splash = vantile::IntroScene::createScene(routes_);
         harness_.runScene(splash);
         return splash;
     }
@@ -98,6 +95,8 @@ protected:
     }
 
     Consent consent_;
+    // The splash's routes: the real terms screen, and marked stand-ins for the other three.
+    vantile::ScreenRoutes routes_;
 };
 
 }  // namespace uitest

@@ -34,7 +34,7 @@ class StartSceneTest : public testing::ScreensTest {
 protected:
     static constexpr double kFrame = 1.0 / 60;
     StartScene* showMap(int focus = -1, int completed = -1) {
-        StartScene* map = StartScene::createScene(focus, completed);
+        StartScene* map = StartScene::createScene(routes_, focus, completed);
         EXPECT_NE(map, nullptr);
         harness_.runScene(map);
         return map;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Lives, LevelTap,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StartSceneTest, ALevelTapWithoutAGoalsPopupStaysOnTheMap) {
-    MapRoutes::setGoalsPopup(nullptr);
+    routes_.mapGoalsPopup = nullptr;
     StartScene* map = showMap();
     engine::testing::LogCapture log;
     harness_.tapNode(map->levelItems()[0]);
@@ -323,17 +323,6 @@ TEST_F(StartSceneTest, TheMapOfAllLevelsDecoratesOnlyWhatIsNearTheScreen) {
     // The first level's button is on screen now and takes a tap.
     harness_.tapNode(map->levelItems()[0]);
     EXPECT_EQ(goalsOpened_, std::vector<int>{0});
-}
-
-TEST_F(StartSceneTest, TheStartScreensReachTheMapAndTheGiftThroughTheirRoutes) {
-    MapRoutes::registerSceneRoutes();
-    ASSERT_TRUE(SceneRoutes::replaceWith(SceneRoute::DailyGift));
-    harness_.step();
-    EXPECT_NE(running<UIWindowGiftScene>(), nullptr);
-    ASSERT_TRUE(SceneRoutes::replaceWith(SceneRoute::Map));
-    harness_.step();
-    ASSERT_NE(running<StartScene>(), nullptr);
-    EXPECT_EQ(running<StartScene>()->model().lastLevel(), 0);
 }
 
 TEST_F(StartSceneTest, EveryVisitSchedulesTheNotifications) {

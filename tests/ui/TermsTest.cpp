@@ -21,7 +21,7 @@ protected:
     // The terms as the game shows them: after the splash loaded its atlases.
     TermsScene* showTerms() {
         loadSplashAtlases();
-        TermsScene* terms = TermsScene::createScene();
+        TermsScene* terms = TermsScene::createScene(routes_);
         harness_.runScene(terms);
         return terms;
     }

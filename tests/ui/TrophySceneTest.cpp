@@ -27,7 +27,7 @@ protected:
         ctx()->boosters = {{"rocket", 3}, {"gun", 3}, {"bomb", 0}, {"dynamite", 9}};
     }
     UIWindowTrophyScene* openRoom() {
-        map_ = StartScene::createScene(-1, -1);
+        map_ = StartScene::createScene(routes_, -1, -1);
         harness_.runScene(map_);
         UIWindowTrophyScene* room = UIWindowTrophyScene::createScene();
         engine::Director::getInstance()->pushScene(room);

@@ -3,11 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "app/FirstScene.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "platform/Ads.h"
 #include "platform/AdsSetting.h"
+#include "tools/screens/Gallery.h"
 #include "ui/UILabel.h"
 #include "ui/UIScene.h"
 #include "ui/UIWindowScene.h"
@@ -74,7 +76,7 @@ private:
 
 engine::Scene* interstitial(const std::string& adsJson, int level) {
     startAds(adsJson);
-    return UIWindowInterstitialScene::createScene(level);
+    return UIWindowInterstitialScene::createScene(galleryRoutes().screens, level);
 }
 
 }  // namespace

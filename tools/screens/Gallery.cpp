@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/FirstScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,11 @@
 #include "profile/languages/Languages.h"
 
 namespace vantile::screens {
+
+const Routes& galleryRoutes() {
+    static const Routes routes;
+    return routes;
+}
 
 namespace {
 

@@ -10,7 +10,14 @@ namespace engine {
 class Scene;
 }
 
+namespace vantile {
+struct Routes;
+}
+
 namespace vantile::screens {
+
+// The program's routes, wired as the program wires them, that the gallery's scenes take.
+const Routes& galleryRoutes();
 
 // What one run of the gallery is asked for.
 struct GalleryOptions {

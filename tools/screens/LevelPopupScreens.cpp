@@ -1,15 +1,16 @@
 #include "tools/screens/LevelPopupScreens.h"
 
+#include "app/FirstScene.h"
 #include "board/Level.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "play/GameScene.h"
 #include "play/GoalsPopup.h"
-#include "play/LevelPopups.h"
 #include "play/LosePopup.h"
 #include "play/WinPopup.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
+#include "tools/screens/Gallery.h"
 #include "ui/EngineLevelFiles.h"
 #include "ui/StartScene.h"
 #include "ui/ads/UIWindowInterstitialScene.h"
@@ -28,7 +29,6 @@ void preparePlay() {
         EngineLevelFiles files;
         Level::loadAll(files, -1);
     }
-    registerLevelPopups();
 }
 
 // A play of level 8 that repeats (its own seed, no replay written); `moves` replaces the
@@ -42,7 +42,7 @@ GameScene* galleryPlay(int moves = -1) {
     GameScene::PlayOptions options;
     options.engineSeed = 20240601;
     options.writeReplay = false;
-    GameScene* scene = GameScene::createScene(kLevel, options);
+    GameScene* scene = GameScene::createScene(galleryRoutes().play, kLevel, options);
     level.moves = saved;
     return scene;
 }
@@ -51,7 +51,8 @@ engine::Scene* winWith(int score) {
     GameScene* play = galleryPlay();
     if (play == nullptr) return nullptr;
     Context::getInstance()->scores[kLevel] = score;
-    if (WinPopup* popup = WinPopup::create(play, kLevel, score)) popup->addToScene(play);
+    if (WinPopup* popup = WinPopup::create(play, galleryRoutes().play, kLevel, score))
+        popup->addToScene(play);
     return play;
 }
 
@@ -65,9 +66,10 @@ engine::Scene* goalsPopup() {
     Context* context = Context::getInstance();
     for (int i = 0; i < kLevel; ++i) context->scores[i] = 100;
     context->scores[kLevel] = 80;
-    StartScene* map = StartScene::createScene(kLevel, -1);
+    StartScene* map = StartScene::createScene(galleryRoutes().screens, kLevel, -1);
     if (map == nullptr) return nullptr;
-    if (GoalsPopup* popup = GoalsPopup::create(map, kLevel, false)) popup->addToScene(map);
+    if (GoalsPopup* popup = GoalsPopup::create(map, galleryRoutes().play, kLevel, false))
+        popup->addToScene(map);
     return map;
 }
 
@@ -77,7 +79,7 @@ engine::Scene* goalsPopupBetweenLevels() {
     for (int i = 0; i < 5; ++i) context->scores[i] = 100;
     // No interstitial ad is due: the tip alone, then the goals popup.
     context->interstitialLevelLimit = 1000000;
-    return UIWindowInterstitialScene::createScene(5);
+    return UIWindowInterstitialScene::createScene(galleryRoutes().screens, 5);
 }
 
 engine::Scene* winPopupOneStar() {

@@ -3,10 +3,12 @@
 #include <functional>
 #include <vector>
 
+#include "app/FirstScene.h"
 #include "board/Level.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Clock.h"
 #include "profile/Context.h"
+#include "tools/screens/Gallery.h"
 #include "ui/EngineLevelFiles.h"
 #include "ui/LivesPopup.h"
 #include "ui/SettingsPopup.h"
@@ -56,14 +58,14 @@ engine::Scene* after(engine::Scene* scene, float delay, std::function<void()> ca
 
 engine::Scene* mapStart() {
     useLevels(12);
-    return StartScene::createScene(-1, -1);
+    return StartScene::createScene(galleryRoutes().screens, -1, -1);
 }
 
 engine::Scene* mapMiddle() {
     useLevels(202);
     win(100, 700);
     Context::getInstance()->activateBoosters(true);
-    return StartScene::createScene(-1, -1);
+    return StartScene::createScene(galleryRoutes().screens, -1, -1);
 }
 
 engine::Scene* mapTop() {
@@ -71,27 +73,27 @@ engine::Scene* mapTop() {
     win(202, 2100);
     Context::getInstance()->activateBoosters(true);
     Context::getInstance()->dailyLotteryClaimed();
-    return StartScene::createScene(-1, -1);
+    return StartScene::createScene(galleryRoutes().screens, -1, -1);
 }
 
 engine::Scene* mapLevelWon() {
     useLevels(12);
     win(5, 48);
-    return StartScene::createScene(5, 4);
+    return StartScene::createScene(galleryRoutes().screens, 5, 4);
 }
 
 engine::Scene* lotteryFreeSpin() {
-    return UIWindowLotteryScene::createScene();
+    return UIWindowLotteryScene::createScene(galleryRoutes().screens);
 }
 
 engine::Scene* lotteryPrize() {
-    UIWindowLotteryScene* wheel = UIWindowLotteryScene::createScene();
+    UIWindowLotteryScene* wheel = UIWindowLotteryScene::createScene(galleryRoutes().screens);
     return after(wheel, 0.2f, [wheel] { wheel->startSpin(); });
 }
 
 engine::Scene* lotteryWatchAd() {
     Context::getInstance()->dailyLotteryClaimed();
-    return UIWindowLotteryScene::createScene();
+    return UIWindowLotteryScene::createScene(galleryRoutes().screens);
 }
 
 engine::Scene* lotteryCooldown() {
@@ -99,7 +101,7 @@ engine::Scene* lotteryCooldown() {
     context->dailyLotteryClaimed();
     context->adLotteryWatched();
     context->adLotteryAfter = engine::now() + 754;
-    return UIWindowLotteryScene::createScene();
+    return UIWindowLotteryScene::createScene(galleryRoutes().screens);
 }
 
 engine::Scene* trophyClaim() {
@@ -131,8 +133,9 @@ engine::Scene* livesPopup() {
     win(3, 500);
     Context::getInstance()->lives = 2;
     Context::getInstance()->lastLivesUpdated = engine::now() - 170;
-    StartScene* map = StartScene::createScene(-1, -1);
-    if (LivesPopup* popup = LivesPopup::create(map)) popup->addToScene(map);
+    StartScene* map = StartScene::createScene(galleryRoutes().screens, -1, -1);
+    if (LivesPopup* popup = LivesPopup::create(map, galleryRoutes().screens))
+        popup->addToScene(map);
     return map;
 }
 
@@ -144,25 +147,27 @@ engine::Scene* livesPopupEmpty() {
     context->lastLivesUpdated = engine::now() - 45;
     context->adLivesWatched();
     context->adLivesAfter = engine::now() + 1321;
-    StartScene* map = StartScene::createScene(-1, -1);
-    if (LivesPopup* popup = LivesPopup::create(map)) popup->addToScene(map);
+    StartScene* map = StartScene::createScene(galleryRoutes().screens, -1, -1);
+    if (LivesPopup* popup = LivesPopup::create(map, galleryRoutes().screens))
+        popup->addToScene(map);
     return map;
 }
 
 engine::Scene* giftWaiting() {
-    return UIWindowGiftScene::createScene();
+    return UIWindowGiftScene::createScene(galleryRoutes().screens);
 }
 
 engine::Scene* giftOpened() {
-    UIWindowGiftScene* gift = UIWindowGiftScene::createScene();
+    UIWindowGiftScene* gift = UIWindowGiftScene::createScene(galleryRoutes().screens);
     return after(gift, 0.6f, [gift] { gift->open(); });
 }
 
 engine::Scene* settingsPopup() {
     useLevels(12);
     win(3, 500);
-    StartScene* map = StartScene::createScene(-1, -1);
-    if (SettingsPopup* popup = SettingsPopup::create(map, false)) popup->addToScene(map);
+    StartScene* map = StartScene::createScene(galleryRoutes().screens, -1, -1);
+    if (SettingsPopup* popup = SettingsPopup::create(map, galleryRoutes().screens, false))
+        popup->addToScene(map);
     return map;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FirstScene.h"
 #include "board/Level.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -17,6 +18,7 @@
 #include "play/TooManyShufflePopup.h"
 #include "profile/Config.h"
 #include "profile/Context.h"
+#include "tools/screens/Gallery.h"
 #include "ui/EngineLevelFiles.h"
 
 namespace vantile::screens {
@@ -36,7 +38,7 @@ GameScene* playShowing(std::function<void(GameScene*)> show) {
     GameScene::PlayOptions options;
     options.engineSeed = 20240601;
     options.writeReplay = false;
-    GameScene* scene = GameScene::createScene(kLevel, options);
+    GameScene* scene = GameScene::createScene(galleryRoutes().play, kLevel, options);
     if (scene == nullptr) return nullptr;
     scene->scheduleOnce([scene, show](float) { show(scene); }, 0.2f, "gallery");
     return scene;
@@ -74,13 +76,15 @@ BoostersPopup* showBoosters(GameScene* scene, int slot, const char* name) {
 
 engine::Scene* quitPopup() {
     return playShowing([](GameScene* scene) {
-        if (QuitPopup* popup = QuitPopup::create(scene, kLevel)) popup->addToScene(scene);
+        if (QuitPopup* popup = QuitPopup::create(scene, galleryRoutes().play, kLevel))
+            popup->addToScene(scene);
     });
 }
 
 engine::Scene* tooManyShufflesPopup() {
     return playShowing([](GameScene* scene) {
-        if (auto* popup = TooManyShufflePopup::create(scene, kLevel)) popup->addToScene(scene);
+        if (auto* popup = TooManyShufflePopup::create(scene, galleryRoutes().play, kLevel))
+            popup->addToScene(scene);
     });
 }
 
@@ -114,7 +118,7 @@ engine::Scene* boostersPopupReward() {
 }
 
 engine::Scene* rateAppPopup() {
-    return playShowing([](GameScene* scene) { showRateAppPopup(scene, 8); });
+    return playShowing([](GameScene* scene) { showRateAppPopup(galleryRoutes().play, scene, 8); });
 }
 
 }  // namespace vantile::screens

@@ -1,5 +1,6 @@
 // The screens of the gallery, one line each: a later screen joins by adding its line here
 // (and its target to the tool's dependencies in CMakeLists.txt).
+#include "app/FirstScene.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "platform/Activity.h"
 #include "play/testing/PlayGallery.h"
@@ -20,7 +21,7 @@ namespace {
 // Each splash starts its loading from the beginning.
 engine::Scene* freshSplash() {
     IntroScene::resetLoading();
-    return IntroScene::createScene();
+    return IntroScene::createScene(galleryRoutes().screens);
 }
 
 // A consent process that never finishes.
@@ -34,7 +35,7 @@ engine::Scene* splashWaitingForConsent() {
 engine::Scene* termsAfterTheSplash() {
     for (const char* atlas : IntroScene::kPreloadList)
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
-    return TermsScene::createScene();
+    return TermsScene::createScene(galleryRoutes().screens);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "profile/Context.h"
 #include "services/Analytics.h"
 #include "ui/Audio.h"
-#include "ui/SceneRoutes.h"
+#include "ui/ScreenRoutes.h"
 
 namespace vantile {
 
@@ -27,11 +27,6 @@ constexpr int kTips = 8;
 constexpr uint8_t kBarRestOpacity = 31;
 constexpr const char* kTipAtlases[] = {"ui/tutorials-0.plist", "ui/tutorials-1.plist"};
 
-UIWindowInterstitialScene::GoalsPopupOpener& goalsPopupOpener() {
-    static UIWindowInterstitialScene::GoalsPopupOpener opener;
-    return opener;
-}
-
 // One bar of the spinner: brightens at once, fades out over 0.4 s, rests 0.8 s.
 engine::RepeatForever* barPulse() {
     return engine::RepeatForever::create(engine::Sequence::create(
@@ -42,20 +37,13 @@ engine::RepeatForever* barPulse() {
 
 }  // namespace
 
-void UIWindowInterstitialScene::setGoalsPopupOpener(GoalsPopupOpener opener) {
-    goalsPopupOpener() = std::move(opener);
+engine::Scene* UIWindowInterstitialScene::createScene(const ScreenRoutes& routes, int level) {
+    return createAutoreleased<UIWindowInterstitialScene>(routes, level);
 }
 
-bool UIWindowInterstitialScene::hasGoalsPopupOpener() {
-    return static_cast<bool>(goalsPopupOpener());
-}
-
-engine::Scene* UIWindowInterstitialScene::createScene(int level) {
-    return createAutoreleased<UIWindowInterstitialScene>(level);
-}
-
-bool UIWindowInterstitialScene::init(int level) {
+bool UIWindowInterstitialScene::init(const ScreenRoutes& routes, int level) {
     if (!UIWindowScene::init()) return false;
+    routes_ = &routes;
     level_ = level;
     started_ = engine::now();
     watchState_ = WatchAdState::InProgress;
@@ -136,15 +124,14 @@ void UIWindowInterstitialScene::poll() {
 }
 
 void UIWindowInterstitialScene::openGoalsPopup() {
-    const GoalsPopupOpener opener = goalsPopupOpener();
-    if (opener) {
-        opener(this, level_);
+    if (routes_->betweenLevelsGoalsPopup) {
+        routes_->betweenLevelsGoalsPopup(this, level_);
         return;
     }
     engine::log(engine::LogLevel::Warn, "ADS: no goals popup for level %d; going to the map",
                 level_ + 1);
     unschedule(kPollKey);
-    SceneRoutes::replaceWith(SceneRoute::Map);
+    routes_->replaceWith(SceneRoute::Map);
 }
 
 }  // namespace vantile

@@ -13,6 +13,8 @@ class Scene;
 
 namespace vantile {
 
+struct ScreenRoutes;
+
 // The scene between a won level and the next one: a tip picture and, when the interstitial
 // policy says one is due (Context::checkInterstitial), a spinner while an interstitial
 // advertisement plays. At least three seconds after it appeared, and once the ad has
@@ -21,22 +23,16 @@ namespace vantile {
 // scene.
 class UIWindowInterstitialScene : public UIWindowScene {
 public:
-    // Opens the goals popup of a level index over the scene (the level's popups register it
-    // at start-up).
-    using GoalsPopupOpener = std::function<void(engine::Scene* scene, int level)>;
-    // Installs (or, empty, removes) the opener. Without one the scene goes on to the map
-    // (SceneRoutes' Map route) instead, with one log line.
-    static void setGoalsPopupOpener(GoalsPopupOpener opener);
-    [[nodiscard]] static bool hasGoalsPopupOpener();
-
     // The scene before level index `level`, autoreleased; null when init fails. The win
-    // popup replaces the game scene with it.
-    static engine::Scene* createScene(int level);
+    // popup replaces the game scene with it. The goals popup opens through the routes'
+    // betweenLevelsGoalsPopup; without it the scene goes on to the map (the Map route)
+    // instead, with one log line.
+    static engine::Scene* createScene(const ScreenRoutes& routes, int level);
 
     // The background "map/map.jpg" at opacity 180, the tip "tutorial_inter_<n % 8 + 1>.png",
     // then the ad and its spinner when one is due (else the "edu" tip alone), and the poll
     // every 0.1 s.
-    virtual bool init(int level);
+    virtual bool init(const ScreenRoutes& routes, int level);
     using UIWindowScene::init;
 
     [[nodiscard]] int getLevel() const { return level_; }
@@ -60,8 +56,9 @@ private:
     void addSpinner();
     void openGoalsPopup();
 
-    int level_ = 0;         // index of the next level
-    double started_ = 0.0;  // seconds since the epoch
+    const ScreenRoutes* routes_ = nullptr;  // the program's (or a test's)
+    int level_ = 0;                         // index of the next level
+    double started_ = 0.0;                  // seconds since the epoch
     WatchAdState watchState_ = WatchAdState::InProgress;
     bool goalsPopupShown_ = false;
     std::function<WatchAdState()> pollAd_;  // empty when no ad is shown

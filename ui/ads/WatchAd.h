@@ -12,9 +12,8 @@ namespace vantile {
 // ad in its callback whatever the result, and so on). While a rewarded video is on screen a
 // second request is answered false at once. Main thread.
 //
-// The signature is the map's rewarded-video hook (RewardedVideo::Hook), so start-up can
-// install them as they are: RewardedVideo::setHook(RewardedVideo::Purpose::Lives,
-// watchAdLives).
+// The signature is the map's rewarded-video route (RewardedVideo::Hook), so start-up puts
+// them on the screens' routes as they are (ScreenRoutes::livesVideo = watchAdLives).
 using WatchAdCallback = std::function<void(bool rewarded)>;
 
 // One life (lives popup).
