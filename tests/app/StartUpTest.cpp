@@ -75,6 +75,31 @@ TEST(StartUp, APipeOrADeviceInPlaceOfASettingFileStartsOnTheDefaults) {
     }
 }
 
+// A pipe or /dev/zero named by --script, --level or --replay: refused at once, status 2.
+TEST(StartUp, APipeOrADeviceNamedAsAnInputFileIsRefused) {
+    struct Case {
+        const char* option;
+        const char* says;
+    };
+    const Case cases[] = {{"--script", "not a readable file"},
+                          {"--level", "not a readable file"},
+                          {"--replay", "cannot read the file"}};
+    for (const Case& c : cases) {
+        for (const bool device : {false, true}) {
+            SCOPED_TRACE(std::string(c.option) + (device ? " /dev/zero" : " a pipe"));
+            engine::testing::TempDir dir("vantile-start");
+            const std::string path = device ? std::string("/dev/zero") : dir.file("input");
+            if (!device) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            }
+            const ProgramOutcome r = runWatched(dir, {"--headless", c.option, path});
+            EXPECT_EQ(r.signal, 0) << r.err;
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_EQ(linesWith(r.err, c.says), 1) << r.err;
+        }
+    }
+}
+
 // A data folder that cannot be inspected, named or found through $XDG_DATA_HOME: status 1 and
 // the one message, before anything is written.
 TEST(StartUp, ADataFolderThatCannotBeLookedAtStopsWithStatusOne) {
