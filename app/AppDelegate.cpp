@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -29,9 +30,9 @@ namespace {
 
 constexpr const char* kNotificationsKey = "app.notifications";
 
-// A named services setting that is missing or cannot be read keeps the defaults; the
-// setting's reader stays silent for a missing file (the usual case of the data folder's),
-// so the one line is said here.
+// A named services setting that is missing keeps the defaults; the setting's reader stays
+// silent for a missing file (the usual case of the data folder's), so the one line is said
+// here. One that cannot be read (a folder, a pipe, a device, too long) the reader reports.
 void checkServicesFile(const std::string& named, const std::string& writable) {
     namespace fs = std::filesystem;
     const std::string path =
@@ -41,9 +42,6 @@ void checkServicesFile(const std::string& named, const std::string& writable) {
     if (!exists && !named.empty()) {
         engine::log(engine::LogLevel::Warn, "APP: services setting %s not found, defaults used",
                     path.c_str());
-    } else if (exists && (fs::is_directory(path, ec) || access(path.c_str(), R_OK) != 0)) {
-        engine::log(engine::LogLevel::Warn,
-                    "APP: services setting %s cannot be read, defaults used", path.c_str());
     }
 }
 
@@ -96,6 +94,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(
         contentScaleFactorForFrameHeight(director->getFrameSize().height));
     steps_.push_back(LaunchStep::ContentScale);
+
+    // What writes cut short by a crash or a power cut left behind in the data folders.
+    for (const char* sub : {"", "replays", "crashes"})
+        (void)engine::FileUtils::getInstance()->removeStaleTemporaries(setup_.writablePath + sub);
 
     // The services object: activity, analytics, remote configuration.
     checkServicesFile(setup_.servicesFile, setup_.writablePath);
@@ -157,8 +159,7 @@ void AppDelegate::startCrashReporting() {
     }
     if (!crash_->initialize(library)) return;
     const std::string folder = setup_.writablePath + "crashes";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    (void)engine::FileUtils::getInstance()->createDirectory(folder);
     crash_->set("directory", folder);
     crash_->set("version", VANTILE_VERSION);
     // Every log line also goes to the crash library, which keeps the last ones for a report.

@@ -64,6 +64,14 @@ bool Assets::isPicture(const std::string& name) {
     return false;
 }
 
+bool Assets::hasManifest(const std::string& folder) {
+    std::error_code ec;
+    const std::string manifest = fs::absolute(fs::path(folder) / kManifestName, ec).string();
+    std::vector<uint8_t> bytes;
+    return !ec && engine::FileUtils::getInstance()->readFile(manifest, bytes, kMaxManifestBytes) ==
+                      engine::FileUtils::ReadStatus::Ok;
+}
+
 AssetDamage Assets::check(const std::vector<std::string>& folders) {
     AssetDamage damage;
     auto* files = engine::FileUtils::getInstance();

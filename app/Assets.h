@@ -41,6 +41,9 @@ public:
     // VANTILE_ASSET_PATH; otherwise the paths stay as the engine set them.
     static void choose(const std::string& folder);
 
+    // Whether the folder holds a readable manifest (a built or installed copy of the game's
+    // files does).
+    static bool hasManifest(const std::string& folder);
     // Checks the pictures listed by the manifests of these folders.
     static AssetDamage check(const std::vector<std::string>& folders);
     // Whether the name is a picture the game cannot do without.

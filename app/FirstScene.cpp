@@ -1,8 +1,6 @@
 #include "app/FirstScene.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "board/Level.h"
@@ -126,25 +124,27 @@ engine::Scene* createFirstScene(const Routes& routes) {
 
 bool loadLevelFile(const std::string& file, std::string& error) {
     namespace fs = std::filesystem;
+    using engine::FileUtils;
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        error = "level " + file + ": not a readable file";
-        return false;
-    }
-    if (fs::file_size(file, ec) > kMaxLevelFileBytes) {
-        error = "level " + file + ": longer than a megabyte";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (!in) {
-        error = "level " + file + ": cannot be read";
-        return false;
-    }
     const std::string absolute = fs::absolute(file, ec).string();
+    std::string text;
+    int code = 0;
+    switch (FileUtils::getInstance()->readText(absolute, text, kMaxLevelFileBytes, &code)) {
+        case FileUtils::ReadStatus::Ok:
+            break;
+        case FileUtils::ReadStatus::Missing:
+        case FileUtils::ReadStatus::NotAFile:
+            error = "level " + file + ": not a readable file";
+            return false;
+        case FileUtils::ReadStatus::TooLarge:
+            error = "level " + file + ": longer than a megabyte";
+            return false;
+        case FileUtils::ReadStatus::Failed:
+            error = "level " + file + ": cannot be read";
+            return false;
+    }
     const int number = numberOfName(file);
-    OneLevelFile files(all.str(), engine::FileUtils::getInstance()->getFileMD5(absolute), number);
+    OneLevelFile files(text, FileUtils::md5Of(text.data(), text.size()), number);
     Level::resetLoaded();
     (void)Level::loadAll(files, 0);
     gLevelFileIndex = number - 1;

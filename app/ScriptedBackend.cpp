@@ -18,6 +18,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -30,6 +31,8 @@
 namespace vantile {
 namespace {
 
+// A screenshot is written under this prefix and a unique ending, then renamed.
+constexpr const char* kShotPrefix = ".screenshot-";
 using Phase = engine::Director::TouchPhase;
 constexpr int kTouchId = 0;
 
@@ -81,7 +84,10 @@ ScriptedBackend::ScriptedBackend(Script script, engine::SdlBackend* window,
       window_(window),
       headless_(headless),
       folder_(std::move(folder)),
-      started_(started) {}
+      started_(started) {
+    // Pictures cut short by an earlier run that ended while writing one.
+    (void)engine::FileUtils::getInstance()->removeStaleTemporaries(folder_, {kShotPrefix});
+}
 
 engine::Backend& ScriptedBackend::inner() const {
     if (window_ != nullptr) return *window_;
@@ -328,7 +334,8 @@ bool ScriptedBackend::prepareScreenshot(const ScriptCommand& c, std::string& tem
     }
     // The name is a plain file name (checked), so the picture lands inside the folder.
     shotFinal_ = (std::filesystem::path(folder_) / c.name).string();
-    std::string pattern = (std::filesystem::path(folder_) / ".screenshot-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::path(folder_) / (std::string(kShotPrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         reason = "cannot write into " + folder_ + ": " + std::strerror(errno);

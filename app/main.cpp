@@ -8,12 +8,12 @@
 // record, 1 it does not, 2 the file was refused.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -70,24 +70,24 @@ bool loadScript(const std::string& file, const std::string& dataFolder, vantile:
     if (file.empty()) {
         text = vantile::bundledScriptFor(dataFolder.c_str());
     } else {
+        using engine::FileUtils;
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
-            std::fprintf(stderr, "vantile: script %s: not a readable file\n", file.c_str());
-            return false;
+        const std::string path = std::filesystem::absolute(file, ec).string();
+        switch (FileUtils::getInstance()->readText(path, text, vantile::Script::kMaxBytes)) {
+            case FileUtils::ReadStatus::Ok:
+                break;
+            case FileUtils::ReadStatus::Missing:
+            case FileUtils::ReadStatus::NotAFile:
+                std::fprintf(stderr, "vantile: script %s: not a readable file\n", file.c_str());
+                return false;
+            case FileUtils::ReadStatus::TooLarge:
+                std::fprintf(stderr, "vantile: script %s: longer than %zu bytes\n", file.c_str(),
+                             vantile::Script::kMaxBytes);
+                return false;
+            case FileUtils::ReadStatus::Failed:
+                std::fprintf(stderr, "vantile: script %s: cannot be read\n", file.c_str());
+                return false;
         }
-        if (std::filesystem::file_size(file, ec) > vantile::Script::kMaxBytes) {
-            std::fprintf(stderr, "vantile: script %s: longer than %zu bytes\n", file.c_str(),
-                         vantile::Script::kMaxBytes);
-            return false;
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        if (!in) {
-            std::fprintf(stderr, "vantile: script %s: cannot be read\n", file.c_str());
-            return false;
-        }
-        text = all.str();
     }
     script = vantile::Script::parse(text);
     for (const vantile::ScriptError& e : script.errors) {
@@ -100,11 +100,20 @@ bool loadScript(const std::string& file, const std::string& dataFolder, vantile:
 // Makes sure the data folder exists and can be written; the game does not play without a
 // place to save.
 bool prepareDataFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder) || access(folder.c_str(), W_OK | X_OK) != 0) {
+    // Only the error_code forms: a path that cannot even be looked at (a loop of links, a name
+    // too long, a parent that may not be entered) is a folder the game cannot use, not a crash.
+    // Made through the engine, which flushes each new folder into its parent.
+    errno = 0;
+    const bool made = engine::FileUtils::getInstance()->createDirectory(folder);
+    const int madeErrno = errno;
+    std::error_code looked;
+    const bool isFolder = std::filesystem::is_directory(folder, looked);
+    if (!made || !isFolder || access(folder.c_str(), W_OK | X_OK) != 0) {
+        const std::string why = looked      ? looked.message()
+                                : !isFolder ? std::strerror(madeErrno != 0 ? madeErrno : ENOTDIR)
+                                            : std::strerror(errno);
         std::fprintf(stderr, "vantile: cannot create or write the data folder %s%s%s\n",
-                     folder.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
+                     folder.c_str(), why.empty() ? "" : ": ", why.c_str());
         return false;
     }
     return true;
@@ -228,7 +237,8 @@ int main(int argc, char** argv) {
         return rc;
     }
 
-    if (!cl.assetsDir.empty() && !std::filesystem::is_directory(cl.assetsDir)) {
+    std::error_code assetsLooked;
+    if (!cl.assetsDir.empty() && !std::filesystem::is_directory(cl.assetsDir, assetsLooked)) {
         return usageError("--assets " + cl.assetsDir.substr(0, 200) + " is not a folder");
     }
 
@@ -286,6 +296,13 @@ int main(int argc, char** argv) {
     files->setWritablePath(writable);
 
     vantile::Assets::choose(cl.assetsDir);
+    if (!cl.assetsDir.empty() && !vantile::Assets::hasManifest(cl.assetsDir)) {
+        // Without its manifest nothing could be checked, and the game would open on a screen
+        // without a single picture.
+        std::fprintf(stderr, "vantile: --assets %s does not hold the game's files (no %s there)\n",
+                     cl.assetsDir.substr(0, 200).c_str(), vantile::Assets::kManifestName);
+        return kExitFailed;
+    }
     const vantile::AssetDamage damage = vantile::Assets::check(files->getSearchPaths());
     if (damage.count > 0) {
         std::fprintf(stderr,

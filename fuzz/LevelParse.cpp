@@ -5,9 +5,18 @@
 #include <string>
 
 #include "board/Level.h"
+#include "engine/core/FileUtils.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietEngine();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // Through the file, as the packaged levels and --level are read.
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(
+        fuzz::writeScratch("level_001.txt", data, size));
     vantile::Level level(text, "0123456789abcdef0123456789abcdef");
     (void)level.enableSize();
     (void)level.toCollect();

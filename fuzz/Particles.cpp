@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleConfig.h"
@@ -17,8 +18,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const engine::ValueMap map =
-        engine::plistToValueMap(std::vector<uint8_t>(data, data + size), "p");
+    // Through the file, as a particle system reads it.
+    const engine::ValueMap map = engine::FileUtils::getInstance()->getValueMapFromFile(
+        fuzz::writeScratch("particles.plist", data, size));
     const engine::ParticleConfig config = engine::ParticleConfig::fromValueMap(map);
     if (config.maxParticles < 1 || config.maxParticles > 10000 || !(config.lifespan > 0.0f) ||
         !std::isfinite(config.effectiveEmissionRate()))

@@ -12,6 +12,7 @@
 #include "board/Level.h"
 #include "fuzz/FuzzSupport.h"
 #include "play/Replay.h"
+#include "play/ReplayStore.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // Through the file, as --replay reads it.
     vantile::ReplayRecord record;
-    const vantile::ReplayReadResult read = vantile::readReplayText(text, record);
+    const vantile::ReplayReadResult read =
+        vantile::loadReplayFile(fuzz::writeScratch("play.replay", data, size), record);
     if (!read.ok()) {
         if (read.reason.empty()) fuzz::fail("a refusal without a reason");
         return 0;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/Screen.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/KeyCode.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -160,7 +161,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // Through the file, as the program reads --script.
+    std::string text;
+    if (engine::FileUtils::getInstance()->readText(fuzz::writeScratch("input.script", data, size),
+                                                   text, Script::kMaxBytes) !=
+        engine::FileUtils::ReadStatus::Ok)
+        return 0;
     const Script script = Script::parse(text);
     checkErrors(script);
     checkCommands(script);

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using platform::ServicesSetting;
+    // Through the file, as the program reads it (the bounded reader, then the parser).
     const ServicesSetting setting =
-        ServicesSetting::fromJson(std::string_view(reinterpret_cast<const char*>(data), size));
+        ServicesSetting::load(fuzz::writeScratch("services.json", data, size));
     for (double delay : {setting.remote.init.delay, setting.remote.fetch.delay}) {
         if (!(delay >= 0.0 && delay <= ServicesSetting::kMaxDelay))
             fuzz::fail("a request delay escaped its range");

@@ -8,13 +8,22 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FileUtils.h"
 #include "engine/fx/AnimationState.h"
 #include "engine/fx/SkeletonData.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietEngine();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    std::unique_ptr<engine::SkeletonData> skeleton =
-        engine::SkeletonData::parse(std::string(reinterpret_cast<const char*>(data), size), error);
+    // Through the file, as a skeleton node reads it.
+    const std::string path = fuzz::writeScratch("skeleton.json", data, size);
+    std::unique_ptr<engine::SkeletonData> skeleton = engine::SkeletonData::parse(
+        engine::FileUtils::getInstance()->getStringFromFile(path), error);
     if (!skeleton) return 0;
     engine::Skeleton pose(*skeleton);
     engine::AnimationState state(*skeleton);

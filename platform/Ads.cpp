@@ -1,5 +1,6 @@
 #include "platform/Ads.h"
 
+#include "engine/core/SignalStack.h"
 #include "platform/detail/Log.h"
 
 platform::AdService* globalAdService = nullptr;
@@ -210,7 +211,7 @@ InterstitialAd::InterstitialAd(std::string adUnitId, AdService* service)
 // --- AdService -----------------------------------------------------------------------------
 
 AdService::AdService(AdsSetting setting, double now) : setting_(std::move(setting)), now_(now) {
-    worker_ = std::thread([this] { workerLoop(); });
+    worker_ = engine::startThread([this] { workerLoop(); });
 }
 
 AdService::~AdService() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -26,6 +27,7 @@ Analytics& Analytics::instance() {
 void Analytics::setOutputFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     outputFile_ = path;
+    startChecked_ = false;
 }
 
 std::string Analytics::outputFile() const {
@@ -68,10 +70,33 @@ void Analytics::logEvent(const std::string& name, const std::vector<Param>& para
     std::lock_guard lock(mutex_);
     sent_.push_back(std::move(event));
     if (outputFile_.empty()) return;
-    int fd = ::open(outputFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open(outputFile_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         detail::logWarn("ANALYTICS: cannot open %s", outputFile_.c_str());
         return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kMaxFileBytes)) {
+        // Kept bounded: the full file becomes the one older file, a new one starts.
+        ::close(fd);
+        const std::string older = outputFile_ + ".1";
+        if (::rename(outputFile_.c_str(), older.c_str()) != 0)
+            detail::logWarn("ANALYTICS: cannot move %s aside", outputFile_.c_str());
+        fd = ::open(outputFile_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            detail::logWarn("ANALYTICS: cannot open %s", outputFile_.c_str());
+            return;
+        }
+        st = {};
+        startChecked_ = true;
+    }
+    if (!startChecked_) {
+        // An earlier run may have ended in the middle of a line (a power cut): this run's first
+        // line starts on a line of its own, so that every whole line stays one JSON object.
+        char last = '\n';
+        if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+            line.insert(line.begin(), '\n');
+        startChecked_ = true;
     }
     line.push_back('\n');
     // One write per line with O_APPEND keeps lines whole.

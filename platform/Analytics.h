@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -12,6 +13,9 @@ namespace platform {
 // one JSON line ({"event": name, "params": {...}}, parameters in the order
 // sent) to the output file, written to the log at debug level, and kept in
 // memory so that tests can read what was sent. Nothing is queued or retried.
+// The first line after setOutputFile starts on a new line when the file ends in the middle
+// of one (a run cut short); a file of kMaxFileBytes or more becomes "<file>.1" (replacing
+// the one before) and a new file is started.
 class Analytics {
 public:
     using ParamValue = std::variant<int64_t, double, std::string>;
@@ -30,6 +34,7 @@ public:
     };
 
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
 
     static Analytics& instance();
 
@@ -52,6 +57,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::string outputFile_;
+    bool startChecked_ = false;  // the file's last line was looked at since setOutputFile
     std::vector<Event> sent_;
 };
 

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/FileUtils.h"
 #include "platform/Spawn.h"
@@ -169,7 +167,8 @@ void DesktopActivity::save() const {
     text.push_back('\n');
     // The engine's atomic write: an unguessable temporary name created exclusively beside the
     // file, flushed and closed with their errors checked, then renamed over it.
-    const std::string path = std::filesystem::absolute(filePath()).string();
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(filePath(), ec).string();
     if (!engine::FileUtils::getInstance()->writeStringToFile(text, path)) {
         detail::logWarn("PLATFORM: cannot write %s", path.c_str());
     }
@@ -177,11 +176,18 @@ void DesktopActivity::save() const {
 
 std::vector<DesktopActivity::Notification> DesktopActivity::readFile(const std::string& path) {
     std::vector<Notification> out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return out;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
+    using engine::FileUtils;
+    std::error_code ec;
+    std::string s;
+    int error = 0;
+    const FileUtils::ReadStatus status = FileUtils::getInstance()->readText(
+        std::filesystem::absolute(path, ec).string(), s, kMaxFileBytes, &error);
+    if (status == FileUtils::ReadStatus::Missing) return out;
+    if (status != FileUtils::ReadStatus::Ok) {
+        detail::logWarn("PLATFORM: %s cannot be read (%s), no pending notifications", path.c_str(),
+                        FileUtils::describe(status, error, kMaxFileBytes).c_str());
+        return out;
+    }
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(s.data(), s.size());
     if (doc.HasParseError() || !doc.IsObject()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
 
     // Pending notifications, in the order they were scheduled.
     [[nodiscard]] const std::vector<Notification>& pending() const { return pending_; }
+    // The longest notifications file read; a longer one (or a pipe, a device, a folder in its
+    // place) gives no pending notifications.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
     // Reads the pending notifications of a notifications file (tests, tools).
     [[nodiscard]] static std::vector<Notification> readFile(const std::string& path);
 

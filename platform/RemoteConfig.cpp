@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/SignalStack.h"
+
 namespace platform {
 
 FutureStatus Future::status() const {
@@ -84,7 +86,7 @@ Future RemoteConfig::start(const ServicesSetting::Request& request, bool activat
     auto delay = std::chrono::duration<double>(seconds);
     std::lock_guard lock(mutex_);
     ++running_;
-    workers_.emplace_back([this, state, error, activates, delay] {
+    workers_.push_back(engine::startThread([this, state, error, activates, delay] {
         {
             std::unique_lock wait(mutex_);
             cv_.wait_for(wait, delay, [this] { return stopping_; });
@@ -95,7 +97,7 @@ Future RemoteConfig::start(const ServicesSetting::Request& request, bool activat
             }
         }
         complete(state, error, activates);
-    });
+    }));
     return Future{state};
 }
 

@@ -4,11 +4,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "platform/detail/Log.h"
 
 namespace platform {
@@ -167,12 +168,20 @@ ServicesSetting ServicesSetting::fromJson(std::string_view text, bool* ok) {
 }
 
 ServicesSetting ServicesSetting::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ServicesSetting{};
-    std::ostringstream text;
-    text << in.rdbuf();
+    using engine::FileUtils;
+    std::error_code ec;
+    std::string text;
+    int error = 0;
+    const FileUtils::ReadStatus status = FileUtils::getInstance()->readText(
+        std::filesystem::absolute(path, ec).string(), text, kMaxFileBytes, &error);
+    if (status == FileUtils::ReadStatus::Missing) return ServicesSetting{};
+    if (status != FileUtils::ReadStatus::Ok) {
+        detail::logWarn("PLATFORM: %s cannot be read (%s), defaults used", path.c_str(),
+                        FileUtils::describe(status, error, kMaxFileBytes).c_str());
+        return ServicesSetting{};
+    }
     bool ok = false;
-    ServicesSetting setting = fromJson(text.str(), &ok);
+    ServicesSetting setting = fromJson(text, &ok);
     if (!ok) {
         detail::logWarn(
             "PLATFORM: %s is not a JSON object (or nests deeper than %zu levels), defaults used",

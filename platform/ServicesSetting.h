@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct ServicesSetting {
     // Longest request delay, seconds: a longer one is taken as this (one log line). The wait of
     // the remote-configuration stand-in cannot overflow with it.
     static constexpr double kMaxDelay = 86400.0;
+    // The longest services file read; a longer one (or a pipe, a device, a folder in its
+    // place) is refused and the defaults are used.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     struct Consent {
         bool checked = true;        // "checkedConsent": the consent process has finished

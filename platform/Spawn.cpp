@@ -1,5 +1,6 @@
 #include "platform/Spawn.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/SignalStack.h"
 #include "platform/detail/Log.h"
 
 extern char** environ;
@@ -31,7 +33,17 @@ pid_t start(const std::vector<std::string>& argv) {
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
-    int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    // The game ignores SIGXFSZ (engine/core/FileUtils.h); the programs it starts get the
+    // usual disposition back.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    int rc = ::posix_spawnp(&pid, args[0], nullptr, &attributes, args.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     if (rc != 0) {
         detail::logWarn("PLATFORM: cannot start %s: %s", argv[0].c_str(), std::strerror(rc));
         return -1;
@@ -71,7 +83,7 @@ std::string findProgram(const std::string& name) {
 bool spawnDetached(const std::vector<std::string>& argv) {
     pid_t pid = start(argv);
     if (pid < 0) return false;
-    std::thread([pid] { waitFor(pid); }).detach();
+    engine::startThread([pid] { waitFor(pid); }).detach();
     return true;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -101,27 +99,18 @@ void ReplayStore::prune(int keep) const {
 
 ReplayReadResult loadReplayFile(const std::string& path, ReplayRecord& record) {
     ReplayReadResult result;
+    using engine::FileUtils;
+    std::string text;
     std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || !fs::is_regular_file(path, ec)) {
+    const FileUtils::ReadStatus status =
+        FileUtils::getInstance()->readText(fs::absolute(path, ec).string(), text, kMaxFileSize);
+    if (status != FileUtils::ReadStatus::Ok) {
         result.error = ReplayError::NotAReplay;
-        result.reason = "cannot read the file";
+        result.reason = status == FileUtils::ReadStatus::TooLarge ? "too large for a replay"
+                                                                  : "cannot read the file";
         return result;
     }
-    if (size > kMaxFileSize) {
-        result.error = ReplayError::NotAReplay;
-        result.reason = "too large for a replay";
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        result.error = ReplayError::NotAReplay;
-        result.reason = "cannot read the file";
-        return result;
-    }
-    return readReplayText(text.str(), record);
+    return readReplayText(text, record);
 }
 
 }  // namespace vantile

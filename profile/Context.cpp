@@ -4,10 +4,13 @@
 // interstitials in ContextRemote.cpp, notifications in ContextNotify.cpp.
 #include "profile/Context.h"
 
+#include <sys/stat.h>
+
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <variant>
 
@@ -397,8 +400,36 @@ bool Context::update() {
     if (run_.savesBlocked) return false;  // load() said why
     ++run_.saves;
     int error = 0;
+    std::string xml;
+    if (!engine::valueToPlistXml(Value(toValueMap()), xml)) {
+        error = EINVAL;
+    } else if (xml.size() > kMaxFileBytes) {
+        // The next start would refuse it and begin anew: the last good file stays.
+        if (!run_.saveTooLarge) {
+            engine::log(engine::LogLevel::Error,
+                        "PROFILE: not saving %s: it would be %zu bytes, more than the %zu a start "
+                        "reads; the last saved profile is kept",
+                        kFileName, xml.size(), kMaxFileBytes);
+        }
+        run_.saveTooLarge = true;
+        return false;
+    }
+    run_.saveTooLarge = false;
+    if (!run_.linkSaid) {
+        const std::string path = filePath();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            const std::string target = std::filesystem::read_symlink(path, ec).string();
+            engine::log(engine::LogLevel::Warn,
+                        "PROFILE: %s is a link (to %s); saving puts the profile itself in its "
+                        "place, the file it points to is left as it was",
+                        kFileName, ec ? "?" : target.c_str());
+            run_.linkSaid = true;
+        }
+    }
     const bool ok =
-        engine::FileUtils::getInstance()->writeValueMapToFile(toValueMap(), filePath(), &error);
+        error == 0 && engine::FileUtils::getInstance()->writeStringToFile(xml, filePath(), &error);
     if (!ok && !run_.saveFailing) {
         // A full disk fails every save from here on: one line, not one per change.
         engine::log(engine::LogLevel::Warn,

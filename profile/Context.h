@@ -33,7 +33,10 @@ namespace vantile {
 // kMaxFileBytes, is kept as "context.plist.bad-<seconds>" before the defaults
 // take its place. A file that cannot be read (permission, I/O error), or a
 // folder in its place, is left untouched: the run uses the defaults, saves
-// nothing and says so once.
+// nothing and says so once. A save whose file would be larger than kMaxFileBytes
+// (which the next start would refuse) is not written: the last good file is kept
+// and the log says so once. A link in the file's place is replaced by the file at
+// the first save (an atomic write renames over it), and the log says so once.
 class Context {
 public:
     // A badge in the claimed list: id, grade, and 0.
@@ -276,6 +279,8 @@ private:
         int saves = 0;
         bool savesBlocked = false;  // the file is there but could not be read
         bool saveFailing = false;   // the last save could not be written (said once)
+        bool saveTooLarge = false;  // the last save was longer than a start reads (said once)
+        bool linkSaid = false;      // the file was a link and the log said it is replaced
         double rcStart = 0;         // engine time of the first remote-configuration poll
         bool rcInitHandled = false;
         bool rcFetchHandled = false;

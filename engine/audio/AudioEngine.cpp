@@ -133,7 +133,12 @@ const Sound* soundFor(const std::string& file, std::string& pathOut) {
     if (it != s.sounds.end()) return &it->second;
     Sound sound;
     if (s.device == DeviceState::Open) {
-        sound.chunk = Mix_LoadWAV(path.c_str());
+        // Decoded from bytes the bounded reader gave: never a pipe or a device.
+        const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+        SDL_RWops* rw = bytes.empty()
+                            ? nullptr
+                            : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        sound.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!sound.chunk) {
             logOnce("decode:" + path, "AUDIO: cannot decode \"%s\" (%s)", file, Mix_GetError());
             return nullptr;

@@ -12,6 +12,8 @@
 // Every write is atomic: the data goes to a temporary file in the same folder, is flushed
 // to disk, renamed over the target, and the folder is flushed; a crash leaves either the
 // old or the new file. A failed step returns false and leaves the old file untouched.
+// The files object ignores SIGXFSZ for the process: past a file-size limit a write fails
+// (EFBIG) and takes the failed-write path, as on a full disk.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    // Appends (or, with front, prepends) a folder to the search paths.
+    // Appends (or, with front, prepends) a folder to the search paths; a relative folder is
+    // taken from the working folder and kept as an absolute path.
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     [[nodiscard]] const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -55,14 +58,31 @@ public:
     // given, receives the errno of a Failed read (0 otherwise).
     ReadStatus readFile(const std::string& filename, std::vector<uint8_t>& out, size_t maxBytes,
                         int* error = nullptr) const;
+    // The same, as text.
+    ReadStatus readText(const std::string& filename, std::string& out, size_t maxBytes,
+                        int* error = nullptr) const;
+    // The first maxBytes bytes of a regular file (all of a shorter one), for a look at a
+    // header: a longer file is not refused.
+    ReadStatus readStart(const std::string& filename, std::vector<uint8_t>& out, size_t maxBytes,
+                         int* error = nullptr) const;
+    // A short English reason for a read that was not Ok ("not a regular file", "longer than
+    // 1048576 bytes", "Permission denied"), for the caller's log line or message.
+    [[nodiscard]] static std::string describe(ReadStatus status, int error, size_t maxBytes);
 
-    // Whole file as text / bytes; empty (and one log line) when missing or unreadable.
+    // The limit of every whole-file read that names none (assets, their property lists, fonts,
+    // sounds, images): bigger than any file the game ships, small enough to hold in memory.
+    static constexpr size_t kMaxAssetBytes = size_t{64} << 20;
+
+    // Whole file as text / bytes, read as readFile does with kMaxAssetBytes; empty (and one log
+    // line) when missing, unreadable, not a regular file or too large.
     [[nodiscard]] std::string getStringFromFile(const std::string& filename) const;
     [[nodiscard]] std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     // Size in bytes, or -1 when missing.
     [[nodiscard]] int64_t getFileSize(const std::string& filename) const;
     // Lower-case hex MD5 digest of the file's bytes, "" when it cannot be read.
     [[nodiscard]] std::string getFileMD5(const std::string& filename) const;
+    // The same digest of bytes already read.
+    [[nodiscard]] static std::string md5Of(const void* data, size_t size);
 
     // The name of the program's own folder in the user's data directory. A plain folder name:
     // one with '/' or "..", or "." alone, is refused with one log line (the old name stays).
@@ -93,6 +113,14 @@ public:
     bool writeValueMapToFile(const ValueMap& map, const std::string& path,
                              int* error = nullptr) const;
     bool writeValueVectorToFile(const ValueVector& vector, const std::string& path) const;
+
+    // Removes the temporaries that writes cut short by a crash or a power cut left in a folder
+    // (full path): the atomic writes' ".<name>.tmp-XXXXXX", and "<prefix>XXXXXX" for each
+    // prefix given (another writer's). Only regular files untouched for minAgeSeconds go, so
+    // that a write running now in another process keeps its file. How many went.
+    int removeStaleTemporaries(const std::string& folder,
+                               const std::vector<std::string>& prefixes = {},
+                               double minAgeSeconds = 60.0) const;
 
     // Renames a file (full paths, or relative to the writable folder); true on success.
     bool renameFile(const std::string& oldPath, const std::string& newPath) const;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "engine/render/detail/RenderLog.h"
 #include "engine/render/detail/SdlTextureAccess.h"
 
@@ -44,7 +45,12 @@ SdlTextureState::~SdlTextureState() {
 
 SDL_Surface* SdlTextureAccess::loadSurface(const std::string& fullPath, TextureDetail detail,
                                            int& imageW, int& imageH) {
-    SDL_Surface* raw = IMG_Load(fullPath.c_str());
+    // Through the engine's bounded reader: a pipe, a device or a huge file in an image's place
+    // is refused before any byte reaches the decoder.
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
     if (!raw) return nullptr;
     // PNGs with alpha decode to RGBA32 already; only the others need a converted copy.
     SDL_Surface* rgba = raw;
@@ -152,11 +158,10 @@ uint32_t bigEndian(const unsigned char* p, int bytes) {
 // The size a PNG or JPG file declares, read from its first bytes; false when it does not
 // look like one.
 bool readImageSize(const std::string& path, int& width, int& height) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<unsigned char> head(64 * 1024);
-    const size_t n = std::fread(head.data(), 1, head.size(), f);
-    std::fclose(f);
+    std::vector<uint8_t> head;
+    if (FileUtils::getInstance()->readStart(path, head, 64 * 1024) != FileUtils::ReadStatus::Ok)
+        return false;
+    const size_t n = head.size();
     const unsigned char* p = head.data();
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     uint32_t w = 0, h = 0;

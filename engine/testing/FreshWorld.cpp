@@ -7,6 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileOps.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -29,6 +30,7 @@ void resetEngine() {
     FileUtils* files = FileUtils::getInstance();
     files->setWritablePath("");
     files->resetSearchPaths();
+    setFileOps(nullptr);  // the system's file operations, not a trace left installed
 }
 
 }  // namespace

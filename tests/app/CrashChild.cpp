@@ -1,6 +1,6 @@
 // A child process for the crash tests: launches the game's application object headless with
 // the crash library given, logs a line, then crashes as asked.
-//   app_crash_child LIBRARY DATA_DIR segv|abort
+//   app_crash_child LIBRARY DATA_DIR segv|abort|overflow-thread
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,21 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/SignalStack.h"
+
+namespace {
+
+// Recurses until the stack runs out; the frame's bytes are used so that no call is folded away.
+volatile int gNoEnd = -1;  // never reached: the stack ends first
+
+int overflow(int depth) {
+    if (depth == gNoEnd) return 0;
+    volatile char frame[1024];
+    frame[depth % sizeof frame] = static_cast<char>(depth);
+    return overflow(depth + 1) + frame[0];
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) return 64;
@@ -33,6 +48,10 @@ int main(int argc, char** argv) {
         *reinterpret_cast<volatile int*>(address) = 1;
     } else if (std::strcmp(argv[3], "abort") == 0) {
         std::abort();
+    } else if (std::strcmp(argv[3], "overflow-thread") == 0) {
+        // On a thread started as the game starts its own (the advertising, remote-configuration
+        // and drawing workers).
+        engine::startThread([] { std::exit(overflow(0)); }).join();
     }
     return 66;
 }

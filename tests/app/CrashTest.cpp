@@ -120,7 +120,9 @@ TEST(CrashChildTest, ACrashLeavesOneCompleteReport) {
         int signal;
         const char* name;
     };
-    const Case cases[] = {{"segv", SIGSEGV, "SIGSEGV"}, {"abort", SIGABRT, "SIGABRT"}};
+    const Case cases[] = {{"segv", SIGSEGV, "SIGSEGV"},
+                          {"abort", SIGABRT, "SIGABRT"},
+                          {"overflow-thread", SIGSEGV, "SIGSEGV"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         engine::testing::TempDir dir("vantile-crash");

@@ -70,8 +70,7 @@ inline ProgramOutcome runProgram(const engine::testing::TempDir& dir, std::vecto
     if (pid == 0) {
         if (::dup2(outPipe[1], 1) < 0 || ::dup2(errPipe[1], 2) < 0) ::_exit(126);
         if (options.fileSizeLimit >= 0) {
-            // Past the limit a write fails (EFBIG) instead of raising SIGXFSZ.
-            ::signal(SIGXFSZ, SIG_IGN);
+            // As a user's ulimit -f: SIGXFSZ keeps its usual disposition (the game ignores it).
             struct rlimit limit {};
             limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.fileSizeLimit);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);

@@ -54,6 +54,62 @@ TEST(AnalyticsTest, AppendsOneJsonLinePerEvent) {
     EXPECT_DOUBLE_EQ(doc["params"]["x"].GetDouble(), 0.25);
 }
 
+// Every line of the file is one JSON object, whatever the run before left.
+bool everyLineIsJson(const std::string& text, int& lines) {
+    lines = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) return false;  // the last line is cut
+        rapidjson::Document doc;
+        doc.Parse(text.substr(start, end - start).c_str());
+        if (!doc.IsObject()) return false;
+        ++lines;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A run cut in the middle of a line (a power cut) leaves half a line; the next start's
+// first event goes on a line of its own, and only the cut line is lost.
+TEST(AnalyticsTest, AStartAfterACutLineBeginsOnANewLine) {
+    engine::testing::TempDir dir("vantile-platform");
+    const std::string whole = R"({"event":"before","params":{}})";
+    for (const std::string& left : {whole + "\n{\"event\":\"cut", whole + "\n", std::string()}) {
+        SCOPED_TRACE(left);
+        dir.write(Analytics::kFileName, left);
+        Analytics a;
+        a.setOutputFile(dir.file(Analytics::kFileName));
+        a.logEvent("after", {});
+        a.logEvent("again", {});
+        const std::string text = dir.read(Analytics::kFileName);
+        const size_t cut = text.find("{\"event\":\"cut\n");
+        std::string rest = text;
+        if (cut != std::string::npos) rest.erase(cut, std::string("{\"event\":\"cut\n").size());
+        int lines = 0;
+        EXPECT_TRUE(everyLineIsJson(rest, lines)) << text;
+        EXPECT_EQ(lines, left.empty() ? 2 : 3) << text;
+    }
+}
+
+// Past its limit the file becomes the one older file and a new one starts.
+TEST(AnalyticsTest, TheFileStaysBounded) {
+    engine::testing::TempDir dir("vantile-platform");
+    Analytics a;
+    a.setOutputFile(dir.file(Analytics::kFileName));
+    const std::string padding(1000, 'p');
+    const size_t events = Analytics::kMaxFileBytes / 1000 * 3;
+    for (size_t i = 0; i < events; ++i) a.logEvent("padded", {{"text", padding}});
+    const std::string current = dir.read(Analytics::kFileName);
+    const std::string older = dir.read(std::string(Analytics::kFileName) + ".1");
+    EXPECT_LE(current.size(), Analytics::kMaxFileBytes + 2000);
+    EXPECT_GE(older.size(), Analytics::kMaxFileBytes);
+    EXPECT_LE(older.size(), Analytics::kMaxFileBytes + 2000);
+    int lines = 0;
+    EXPECT_TRUE(everyLineIsJson(current, lines));
+    EXPECT_TRUE(everyLineIsJson(older, lines));
+}
+
 TEST(AnalyticsTest, NonFiniteRealIsWrittenAsNull) {
     std::string line = Analytics::toJsonLine(
         {"e", {{"v", std::numeric_limits<double>::infinity()}, {"w", std::nan("")}}});

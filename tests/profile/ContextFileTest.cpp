@@ -582,6 +582,56 @@ TEST_F(ContextFileTest, FailedWriteKeepsTheMemberAndTheNextSaveTriesAgain) {
     EXPECT_EQ(saved().at("lives").asInt(), 4);
 }
 
+// A profile just under the read limit, written compactly, would be saved just over it (the
+// game writes every key, indented): the save is refused, the file stays byte for byte, the log
+// says so once, and the next start reads the player's profile, not a reset one.
+TEST_F(ContextFileTest, AProfileTheNextStartCouldNotReadIsNotSaved) {
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+        "<key>lives</key><integer>3</integer><key>userid</key><string>";
+    const std::string tail = "</string></dict></plist>";
+    const std::string id(Context::kMaxFileBytes - head.size() - tail.size() - 16, 'p');
+    const std::string before = head + id + tail;
+    ASSERT_LT(before.size(), Context::kMaxFileBytes);
+    writeFile(Context::kFileName, before);
+    engine::testing::LogCapture capture;
+    ctx()->load();  // saves too: the file has no interstitial count
+    ASSERT_EQ(ctx()->userid, id);
+    ctx()->lives = 4;
+    EXPECT_FALSE(ctx()->update());
+    ctx()->lives = 5;
+    EXPECT_FALSE(ctx()->update());
+    EXPECT_EQ(capture.count("PROFILE: not saving context.plist"), 1);
+    EXPECT_EQ(readFile(Context::kFileName), before);
+
+    ctx()->reset();
+    ctx()->load();
+    EXPECT_EQ(ctx()->userid, id);
+    EXPECT_EQ(ctx()->lives, 3);
+    EXPECT_EQ(capture.count("kept as"), 0) << "not moved aside";
+}
+
+// A profile that is a link to a file elsewhere is read through it; the first save puts the
+// profile itself in the link's place (the file it pointed to stays) and says so once.
+TEST_F(ContextFileTest, ALinkedProfileIsReplacedByAFileAndTheLogSaysSoOnce) {
+    engine::testing::TempDir elsewhere("vantile-linked");
+    const std::string target = elsewhere.file("real.plist");
+    std::ofstream(target, std::ios::binary) << fixture("context_every_field.plist");
+    const std::string before = elsewhere.read("real.plist");
+    std::filesystem::create_symlink(target, path(Context::kFileName));
+    engine::testing::LogCapture capture;
+    ctx()->load();
+    ctx()->lives = 1;
+    EXPECT_TRUE(ctx()->update());
+    ctx()->lives = 2;
+    EXPECT_TRUE(ctx()->update());
+    EXPECT_EQ(capture.count("is a link (to " + target + ")"), 1)
+        << ::testing::PrintToString(capture.lines());
+    EXPECT_FALSE(std::filesystem::is_symlink(path(Context::kFileName)));
+    EXPECT_EQ(saved().at("lives").asInt(), 2);
+    EXPECT_EQ(elsewhere.read("real.plist"), before);
+}
+
 // --- An independent reader and writer: Python's plistlib --------------------
 
 int runPython(const std::string& script, const std::vector<std::string>& args) {

@@ -1,7 +1,6 @@
 // Saving on a full disk: every save fails (a file-size limit on this process makes each write
 // fail with EFBIG, as a full disk fails it with ENOSPC), the saved file stays as it was, the
 // game is told by update()'s result, and the log says so once per spell of failures.
-#include <signal.h>
 #include <sys/resource.h>
 
 #include "tests/profile/ProfileFixture.h"
@@ -13,23 +12,18 @@ namespace {
 class DiskFull {
 public:
     DiskFull() {
-        previousSignal_ = ::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         struct rlimit tiny = previous_;
         tiny.rlim_cur = 16;
         ok_ = ::setrlimit(RLIMIT_FSIZE, &tiny) == 0;
     }
-    ~DiskFull() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        ::signal(SIGXFSZ, previousSignal_);
-    }
+    ~DiskFull() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
     DiskFull(const DiskFull&) = delete;
     DiskFull& operator=(const DiskFull&) = delete;
     [[nodiscard]] bool ok() const { return ok_; }
 
 private:
     struct rlimit previous_ {};
-    void (*previousSignal_)(int) = SIG_DFL;
     bool ok_ = false;
 };
 

@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <md5.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/FileOps.h"
 #include "engine/core/Log.h"
 #include "engine/core/Plist.h"
 
@@ -47,8 +50,9 @@ std::string withSlash(std::string path) {
 
 // Reads a whole file of at most maxBytes. Non-blocking open, so that a pipe in the file's place
 // cannot hang the game; the size is checked before and while reading (the file may grow).
+// With onlyStart, a longer file is not refused: its first maxBytes bytes are kept.
 FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>& out,
-                                  size_t maxBytes, int& error) {
+                                  size_t maxBytes, int& error, bool onlyStart = false) {
     using Status = FileUtils::ReadStatus;
     out.clear();
     error = 0;
@@ -67,9 +71,9 @@ FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>&
         return finish(Status::Failed);
     }
     if (!S_ISREG(st.st_mode)) return finish(Status::NotAFile);
-    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes)
+    if (st.st_size < 0 || (!onlyStart && static_cast<uint64_t>(st.st_size) > maxBytes))
         return finish(Status::TooLarge);
-    out.reserve(static_cast<size_t>(st.st_size));
+    out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -80,6 +84,10 @@ FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>&
             return finish(Status::Failed);
         }
         if (n == 0) break;
+        if (onlyStart && static_cast<size_t>(n) >= maxBytes - out.size()) {
+            out.insert(out.end(), buffer, buffer + (maxBytes - out.size()));
+            break;
+        }
         if (static_cast<size_t>(n) > maxBytes - out.size()) {
             out.clear();
             return finish(Status::TooLarge);
@@ -89,14 +97,20 @@ FileUtils::ReadStatus readLimited(const std::string& path, std::vector<uint8_t>&
     return finish(Status::Ok);
 }
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
+// A whole file of at most kMaxAssetBytes; false (and one log line naming why) otherwise.
+bool readWhole(const std::string& path, std::vector<uint8_t>& out, const char* tag,
+               const std::string& name) {
     int error = 0;
-    return readLimited(path, out, SIZE_MAX, error) == FileUtils::ReadStatus::Ok;
+    const FileUtils::ReadStatus status = readLimited(path, out, FileUtils::kMaxAssetBytes, error);
+    if (status == FileUtils::ReadStatus::Ok) return true;
+    log(LogLevel::Warn, "%s: cannot read %s: %s", tag, name.c_str(),
+        FileUtils::describe(status, error, FileUtils::kMaxAssetBytes).c_str());
+    return false;
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = fileOps().write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
@@ -105,16 +119,20 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// Temporary files of earlier writes of this target that were cut short by a crash.
+// Temporary files of earlier writes of this target that were cut short by a crash; one written
+// in the last minute may be another running copy's write, and stays.
 void removeStaleTemporaries(const std::string& folder, const std::string& filename,
                             const std::string& justUsed) {
     std::string prefix = "." + filename + ".tmp-";
+    const time_t oldest = ::time(nullptr) - 60;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat st {};
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-            entry.path().string() != justUsed)
-            ::unlink(entry.path().c_str());
+            it->path().string() != justUsed && ::lstat(it->path().c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_mtime <= oldest)
+            fileOps().unlink(it->path().c_str());
     }
 }
 
@@ -126,7 +144,8 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, in
     std::string pattern = folder + "/." + path.filename().string() + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    FileOps& ops = fileOps();
+    int fd = ops.makeTemporary(name.data(), O_CLOEXEC);
     if (fd < 0) {
         if (error != nullptr)
             *error = errno;
@@ -135,15 +154,17 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, in
                 std::strerror(errno));
         return false;
     }
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
+    // Data flushed before the rename, the folder after it: whenever the power goes, the name
+    // holds the old file or the whole new one.
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ops.flush(fd) == 0;
     int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(name.data(), target.c_str()) != 0) {
+    if (ops.close(fd) != 0) ok = false;
+    if (ok && ops.rename(name.data(), target.c_str()) != 0) {
         savedErrno = errno;
         ok = false;
     }
     if (!ok) {
-        ::unlink(name.data());
+        ops.unlink(name.data());
         if (error != nullptr)
             *error = savedErrno;
         else
@@ -152,14 +173,17 @@ bool atomicWrite(const std::string& target, const uint8_t* data, size_t size, in
         return false;
     }
     removeStaleTemporaries(folder, path.filename().string(), name.data());
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        // The new name is in place; a failed folder flush only weakens durability.
-        if (::fsync(dirFd) != 0)
-            log(LogLevel::Warn, "FILES: flushing folder %s failed", folder.c_str());
-        ::close(dirFd);
-    }
+    // The new name is in place; a failed folder flush only weakens durability.
+    if (ops.flushFolder(folder.c_str()) != 0)
+        log(LogLevel::Warn, "FILES: flushing folder %s failed", folder.c_str());
     return true;
+}
+
+// The system's temporary folder, "/tmp" when it cannot be told.
+std::string temporaryFolder() {
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : folder.string();
 }
 
 std::string defaultWritablePath(const std::string& name) {
@@ -168,7 +192,7 @@ std::string defaultWritablePath(const std::string& name) {
            "setDataFolderName / setWritablePath) before the first write");
     if (name.empty()) {
         static bool reported = false;
-        const std::string fallback = withSlash(fs::temp_directory_path().string() + "/unnamed");
+        const std::string fallback = withSlash(temporaryFolder() + "/unnamed");
         if (!reported)
             log(LogLevel::Error, "FILES: no data folder name, using %s", fallback.c_str());
         reported = true;
@@ -178,7 +202,7 @@ std::string defaultWritablePath(const std::string& name) {
     if (xdg && *xdg == '/') return withSlash(std::string(xdg) + "/" + name);
     const char* home = std::getenv("HOME");
     if (home && *home) return withSlash(std::string(home) + "/.local/share/" + name);
-    return withSlash(fs::temp_directory_path().string() + "/" + name);
+    return withSlash(temporaryFolder() + "/" + name);
 }
 
 }  // namespace
@@ -189,6 +213,9 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() {
+    // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which every writer
+    // handles as a full disk, instead of the signal ending the game without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
     resetSearchPaths();
 }
 
@@ -212,7 +239,11 @@ void FileUtils::resetSearchPaths() {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (path.empty()) return;
-    std::string p = withSlash(path);
+    // Made absolute now, so that a found file's path is the same wherever it is used later
+    // (a relative folder would be resolved against the search paths once more).
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    std::string p = withSlash(ec ? path : absolute.lexically_normal().string());
     auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
     if (existing != searchPaths_.end()) {
         if (!front) return;
@@ -254,8 +285,21 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 bool FileUtils::createDirectory(const std::string& path) const {
     if (path.empty()) return false;
+    // One folder at a time, each made durable in its parent: a power cut after the first
+    // save must not take the folder, and so the save, away.
     std::error_code ec;
-    fs::create_directories(path, ec);
+    const fs::path full = fs::absolute(path, ec).lexically_normal();
+    if (ec) return false;
+    fs::path made;
+    for (const fs::path& part : full) {
+        if (part.empty()) continue;
+        const fs::path parent = made.empty() ? fs::path("/") : made;
+        made /= part;
+        if (made == "/" || isDirectoryExist(made.string())) continue;
+        if (fileOps().makeFolder(made.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (fileOps().flushFolder(parent.c_str()) != 0)
+            log(LogLevel::Warn, "FILES: flushing folder %s failed", parent.c_str());
+    }
     return isDirectoryExist(path);
 }
 
@@ -266,10 +310,11 @@ std::string FileUtils::readTarget(const std::string& filename) const {
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::vector<uint8_t> data;
     std::string path = readTarget(filename);
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "FILES: cannot read %s", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "FILES", filename)) return {};
     return data;
 }
 
@@ -288,6 +333,42 @@ FileUtils::ReadStatus FileUtils::readFile(const std::string& filename, std::vect
     return status;
 }
 
+FileUtils::ReadStatus FileUtils::readText(const std::string& filename, std::string& out,
+                                          size_t maxBytes, int* error) const {
+    std::vector<uint8_t> bytes;
+    const ReadStatus status = readFile(filename, bytes, maxBytes, error);
+    out.assign(bytes.begin(), bytes.end());
+    return status;
+}
+
+FileUtils::ReadStatus FileUtils::readStart(const std::string& filename, std::vector<uint8_t>& out,
+                                           size_t maxBytes, int* error) const {
+    int code = 0;
+    ReadStatus status = ReadStatus::Missing;
+    out.clear();
+    const std::string path =
+        !filename.empty() && filename.front() == '/' ? filename : readTarget(filename);
+    if (!path.empty()) status = readLimited(path, out, maxBytes, code, true);
+    if (error != nullptr) *error = code;
+    return status;
+}
+
+std::string FileUtils::describe(ReadStatus status, int error, size_t maxBytes) {
+    switch (status) {
+        case ReadStatus::Ok:
+            return "read";
+        case ReadStatus::Missing:
+            return "no such file";
+        case ReadStatus::NotAFile:
+            return "not a regular file";
+        case ReadStatus::TooLarge:
+            return "longer than " + std::to_string(maxBytes) + " bytes";
+        case ReadStatus::Failed:
+            break;
+    }
+    return error != 0 ? std::strerror(error) : "cannot be read";
+}
+
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::vector<uint8_t> data = getDataFromFile(filename);
     return std::string(data.begin(), data.end());
@@ -303,13 +384,18 @@ int64_t FileUtils::getFileSize(const std::string& filename) const {
 std::string FileUtils::getFileMD5(const std::string& filename) const {
     std::string path = readTarget(filename);
     std::vector<uint8_t> data;
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "FILES: cannot read %s for its digest", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "FILES", filename)) return {};
+    return md5Of(data.data(), data.size());
+}
+
+std::string FileUtils::md5Of(const void* data, size_t size) {
     MD5_CTX context;
     MD5Init(&context);
-    MD5Update(&context, data.data(), data.size());
+    MD5Update(&context, static_cast<const uint8_t*>(data), size);
     uint8_t digest[MD5_DIGEST_LENGTH];
     MD5Final(digest, &context);
     static const char* hex = "0123456789abcdef";
@@ -369,20 +455,22 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
     std::string path = readTarget(filename);
     std::vector<uint8_t> data;
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "PLIST: %s is missing", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "PLIST", filename)) return {};
     return plistToValueMap(data, filename);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
     std::string path = readTarget(filename);
     std::vector<uint8_t> data;
-    if (path.empty() || !readWhole(path, data)) {
+    if (path.empty()) {
         log(LogLevel::Warn, "PLIST: %s is missing", filename.c_str());
         return {};
     }
+    if (!readWhole(path, data, "PLIST", filename)) return {};
     return plistToValueVector(data, filename);
 }
 
@@ -402,11 +490,41 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::str
     return writeStringToFile(xml, path);
 }
 
+int FileUtils::removeStaleTemporaries(const std::string& folder,
+                                      const std::vector<std::string>& prefixes,
+                                      double minAgeSeconds) const {
+    constexpr size_t kUnique = 6;  // the XXXXXX of mkstemp
+    auto matches = [&](const std::string& name) {
+        if (name.size() <= kUnique || name.front() != '.') return false;
+        const std::string head = name.substr(0, name.size() - kUnique);
+        if (head.size() > 5 && head.compare(head.size() - 5, 5, ".tmp-") == 0) return true;
+        return std::find(prefixes.begin(), prefixes.end(), head) != prefixes.end();
+    };
+    const auto now = std::chrono::system_clock::now();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!matches(name)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const double age =
+            std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(st.st_mtime))
+                .count();
+        if (age < minAgeSeconds) continue;
+        if (fileOps().unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        log(LogLevel::Info, "FILES: removed %d temporary file%s left in %s by an earlier run",
+            removed, removed == 1 ? "" : "s", folder.c_str());
+    return removed;
+}
+
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
     std::string from = writeTarget(oldPath);
     std::string to = writeTarget(newPath);
     if (from.empty() || to.empty()) return false;
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (fileOps().rename(from.c_str(), to.c_str()) != 0) {
         log(LogLevel::Warn, "FILES: cannot rename %s: %s", from.c_str(), std::strerror(errno));
         return false;
     }
@@ -416,7 +534,7 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
 bool FileUtils::removeFile(const std::string& path) const {
     std::string target = writeTarget(path);
     if (target.empty()) return false;
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
+    if (fileOps().unlink(target.c_str()) != 0 && errno != ENOENT) {
         log(LogLevel::Warn, "FILES: cannot remove %s: %s", target.c_str(), std::strerror(errno));
         return false;
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SignalStack.h"
+
 namespace engine::detail {
 
 RasterWorkers::RasterWorkers(int threads) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    for (int i = 0; i < threads; ++i) threads_.push_back(startThread([this] { work(); }));
 }
 
 RasterWorkers::~RasterWorkers() {

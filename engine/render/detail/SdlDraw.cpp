@@ -1,12 +1,71 @@
 #include "engine/render/detail/SdlDraw.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/render/detail/RenderLog.h"
 
 namespace engine::detail {
+
+namespace {
+
+// SDL_image writes through a stream whose short writes it does not always see: the picture is
+// encoded into memory, then written with every write's result checked (a full disk or a
+// file-size limit fails the screenshot instead of leaving a cut file that looks whole).
+size_t appendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+
+int closeVectorStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool writePng(SDL_Surface* surface, const std::string& path) {
+    std::vector<uint8_t> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = appendToVector;
+    rw->close = closeVectorStream;
+    rw->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SDL_SetError("%s", std::strerror(errno));
+        return false;
+    }
+    const uint8_t* data = png.data();
+    size_t left = png.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            SDL_SetError("%s", n < 0 ? std::strerror(errno) : "nothing written");
+            ::close(fd);
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        SDL_SetError("%s", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Letterbox Letterbox::showAll(float designW, float designH, int outW, int outH) {
     Letterbox lb;
@@ -62,8 +121,8 @@ bool saveRendererToPng(SDL_Renderer* renderer, const std::string& path) {
             auto* row = static_cast<uint8_t*>(surf->pixels) + y * surf->pitch;
             for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
         }
-        ok = IMG_SavePNG(surf, path.c_str()) == 0;
-        if (!ok) renderWarn("SCREENSHOT: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+        ok = writePng(surf, path);
+        if (!ok) renderWarn("SCREENSHOT: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
     } else {
         renderWarn("SCREENSHOT: cannot read the frame: %s", SDL_GetError());
     }
@@ -82,8 +141,8 @@ bool saveSurfaceToPng(SDL_Surface* surface, const std::string& path) {
         auto* row = static_cast<uint8_t*>(copy->pixels) + y * copy->pitch;
         for (int x = 0; x < copy->w; ++x) row[x * 4 + 3] = 255;
     }
-    bool ok = IMG_SavePNG(copy, path.c_str()) == 0;
-    if (!ok) renderWarn("SCREENSHOT: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    bool ok = writePng(copy, path);
+    if (!ok) renderWarn("SCREENSHOT: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
     SDL_FreeSurface(copy);
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/FileUtils.h"
 #include "engine/render/detail/RenderLog.h"
 
 namespace engine::detail {
@@ -50,6 +51,26 @@ void FontLibrary::clear() {
         }
     }
     fonts_.clear();
+    bytes_.clear();
+}
+
+_TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
+    auto found = bytes_.find(path);
+    if (found == bytes_.end()) {
+        std::vector<uint8_t> bytes;
+        if (FileUtils::getInstance()->readFile(path, bytes, FileUtils::kMaxAssetBytes) !=
+            FileUtils::ReadStatus::Ok)
+            return nullptr;
+        found = bytes_.emplace(path, std::move(bytes)).first;
+    }
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(found->second.data(), static_cast<int>(found->second.size()));
+    TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    const bool inUse = std::any_of(fonts_.begin(), fonts_.end(), [&](const Entry& e) {
+        return e.font != nullptr && e.path == path;
+    });
+    if (font == nullptr && !inUse) bytes_.erase(found);
+    return font;
 }
 
 _TTF_Font* FontLibrary::font(const std::string& path, int pixelSize) {
@@ -61,7 +82,7 @@ _TTF_Font* FontLibrary::font(const std::string& path, int pixelSize) {
         renderWarn("LABEL: cannot start the font library: %s", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* f = path.empty() ? nullptr : open(path, pixelSize);
     if (!f) {
         // No font named at all means the default font: nothing to report.
         if (!path.empty() && std::find(reportedMissing_.begin(), reportedMissing_.end(), path) ==
@@ -71,7 +92,7 @@ _TTF_Font* FontLibrary::font(const std::string& path, int pixelSize) {
         }
         for (const auto& fb : fallbacks_) {
             if (fb == path) continue;
-            f = TTF_OpenFont(fb.c_str(), pixelSize);
+            f = open(fb, pixelSize);
             if (f) break;
         }
     }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,11 @@ private:
         int size = 0;
         _TTF_Font* font = nullptr;
     };
+    // Opens a font from its file's bytes, read through the engine's bounded reader and kept
+    // (the font library reads them while the font is open); nullptr when it cannot.
+    _TTF_Font* open(const std::string& path, int pixelSize);
     std::vector<Entry> fonts_;
+    std::map<std::string, std::vector<uint8_t>> bytes_;  // by path, while a font of it is open
     std::vector<std::string> fallbacks_;
     std::vector<std::string> reportedMissing_;
 };

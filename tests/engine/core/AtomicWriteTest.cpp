@@ -122,9 +122,15 @@ TEST(AtomicWrite, LeftoversOfCrashedWritesAreCleanedUp) {
     enginetest::TempDir dir;
     std::ofstream(dir.file(".context.plist.tmp-abc123")) << "half a file";
     std::ofstream(dir.file(".other.plist.tmp-abc123")) << "someone else's";
+    // Left by a run long ago; one written just now may be another running copy's write.
+    std::filesystem::last_write_time(
+        dir.file(".context.plist.tmp-abc123"),
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::ofstream(dir.file(".context.plist.tmp-now123")) << "being written";
     ASSERT_TRUE(
         engine::FileUtils::getInstance()->writeStringToFile("new", dir.file("context.plist")));
     EXPECT_FALSE(std::filesystem::exists(dir.file(".context.plist.tmp-abc123")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(".context.plist.tmp-now123")));
     EXPECT_TRUE(std::filesystem::exists(dir.file(".other.plist.tmp-abc123")));
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(dir.file("context.plist")),
               "new");
