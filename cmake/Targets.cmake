@@ -60,6 +60,12 @@ function(_vantile_check_place name)
     message(FATAL_ERROR "${here_rel}/ is added by ${parent_rel}/CMakeLists.txt: a folder is "
                         "added by the folder that holds it (${name})")
   endif()
+  # The level editor's browser core (-DVANTILE_WEB_EDITOR=ON, tools/editor) is the one
+  # configuration that picks standard-library-only sources out of folders whose own modules
+  # link SDL, cairo or libplist; the native build, which every test runs, keeps the rule.
+  if(VANTILE_WEB_EDITOR AND here_rel STREQUAL "tools/editor")
+    return()
+  endif()
   foreach(source ${ARGN})
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${here} NORMALIZE OUTPUT_VARIABLE path)
     if(path MATCHES "^${here}/" OR path MATCHES "^${CMAKE_CURRENT_BINARY_DIR}/")
