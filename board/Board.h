@@ -94,8 +94,15 @@ public:
     // Finds every run and shape, births power-ups and explodes; true when an
     // object left the board.
     virtual bool match();
-    // One falling step of the whole board, refilling from the virtual row 9;
-    // true while anything moves or lands.
+    // One falling step of the whole board, refilling from the virtual row
+    // kBoardSide; true while anything moves or lands. A board that falls
+    // straight (fallsStraight()) runs all the steps in one call: the same
+    // moves, factory calls and draws in the same order and the same board at
+    // rest, but the moving pieces get no beginFall, continueFall or endFall
+    // (only a piece already falling when the call starts gets its endFall
+    // when it lands); the call returns true when anything moved or landed,
+    // and the next call, if nothing changed in between, returns false at once
+    // (that step was taken already), so `while (down())` ends as with steps.
     virtual bool down();
     // Applies one booster at c; returns true.
     virtual bool booster(const Coords& c, PowerUp p);

@@ -72,7 +72,8 @@ public:
 
 class LogBoard : public GenBoard {
 public:
-    using GenBoard::GenBoard;
+    // Falls one step per call, as the model does.
+    explicit LogBoard(const Level* level) : GenBoard(level) { setFallsStraight(false); }
     uint32_t rand() override {
         note("draw");
         return GenBoard::rand();

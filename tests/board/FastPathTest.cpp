@@ -272,6 +272,7 @@ TEST(FastPath, DownEqualsTheStepByStepRule) {
         const char* spawn = i % 3 == 0 ? "" : "1 1 2 1 3 1";
         BoardFixture a(g, spawn, 1 + i);
         BoardFixture b(g, spawn, 1 + i);
+        a.board.setFallsStraight(false);
         for (int k = 0; k < 12; ++k) {
             bool ra = a.board.down();
             bool rb = referenceDown(b.board);
@@ -284,6 +285,44 @@ TEST(FastPath, DownEqualsTheStepByStepRule) {
         }
     }
     EXPECT_GT(steps, 1000);
+}
+
+// A headless board falls straight to rest: one call that returns true, then
+// false, leaving the board, the falling flags and the engine exactly as the
+// steps do (the same draws in the same order, also when a refill spawns
+// nothing and draws again at every step).
+TEST(FastPath, AStraightFallEndsAsTheSteps) {
+    std::mt19937 gen(82);
+    int falls = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string g;
+        static const char* cells[] = {"_", "_", "_", ".", "21", "22/3",
+                                      "1", "2", "3", "4", "13", "7"};
+        for (int c = 0; c < 81; ++c) {
+            g += cells[gen() % (sizeof cells / sizeof *cells)];
+            g += ' ';
+        }
+        // No spawn list; one whose weights give no kind (a draw, then nothing); a real one.
+        static const char* spawns[] = {"", "1 0", "1 1 2 1 3 1", "1 1 2 1 3 1"};
+        const char* spawn = spawns[i % 4];
+        BoardFixture steps(g, spawn, 1 + i);
+        BoardFixture straight(g, spawn, 1 + i);
+        steps.board.setFallsStraight(false);
+        ASSERT_TRUE(straight.board.fallsStraight());
+        int stepCalls = 0;
+        while (steps.board.down()) ++stepCalls;
+        const bool fell = straight.board.down();
+        ASSERT_EQ(fell, stepCalls > 0) << g;
+        ASSERT_FALSE(straight.board.down()) << g;
+        ASSERT_EQ(straight.dump(), steps.dump()) << g;
+        ASSERT_EQ(fallingOf(straight.board), fallingOf(steps.board));
+        ASSERT_EQ(straight.board.getRandom(), steps.board.getRandom()) << g;
+        // Once at rest, a further call plans (and draws) as a further step does.
+        ASSERT_EQ(straight.board.down(), steps.board.down());
+        ASSERT_EQ(straight.board.getRandom(), steps.board.getRandom()) << g;
+        falls += fell;
+    }
+    EXPECT_GT(falls, 150);
 }
 
 TEST(FastPath, CandidatesEqualThePlainRules) {
