@@ -682,6 +682,49 @@ void Board::refresh(const Coords& c) {
     keep(c);
 }
 
+void Board::refreshAs(const Board& twin) {
+    kept_ = twin.kept_;
+    restPending_ = false;
+#ifndef NDEBUG
+    const Kept taken = kept_;
+    refreshAll();
+    bool same = taken.enabled == kept_.enabled && taken.blocked == kept_.blocked &&
+                taken.occupied == kept_.occupied && taken.falling == kept_.falling &&
+                taken.below == kept_.below && taken.matchable == kept_.matchable &&
+                taken.powered == kept_.powered && taken.magic == kept_.magic &&
+                taken.used == kept_.used && taken.other.size() == kept_.other.size();
+    for (uint64_t k = kept_.used; k != 0; k &= k - 1) {
+        const int kind = std::countr_zero(k);
+        same = same && taken.byKind[kind] == kept_.byKind[kind];
+    }
+    for (const KindBoard& other : taken.other) {
+        same = same && std::any_of(kept_.other.begin(), kept_.other.end(), [&](const KindBoard& o) {
+                   return o.kind == other.kind && o.cells == other.cells;
+               });
+    }
+    assert(same && "Board::refreshAs: the cells do not hold what the twin's do");
+    (void)same;
+#endif
+}
+
+void Board::refreshAll() {
+    kept_.enabled = 0;
+    kept_.blocked = 0;
+    kept_.occupied = 0;
+    kept_.falling = 0;
+    kept_.below = 0;
+    kept_.matchable = 0;
+    kept_.powered = 0;
+    kept_.magic = 0;
+    for (uint64_t k = kept_.used; k != 0; k &= k - 1) kept_.byKind[std::countr_zero(k)] = 0;
+    kept_.used = 0;
+    kept_.other.clear();
+    restPending_ = false;
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) keepNew(x, y);
+    }
+}
+
 void Board::keep(int x, int y) {
     static_assert(kBitStride == kStride && kTableKinds <= 64, "Board.h and Board.cpp disagree");
     restPending_ = false;
@@ -704,15 +747,24 @@ void Board::keep(int x, int y) {
         }
     }
     const Bits out = ~bit;
-    const Cell& cell = cells_[x][y];
-    k.enabled = (k.enabled & out) | (cell.enabled ? bit : 0);
-    k.blocked = (k.blocked & out) | (cell.blocker != nullptr ? bit : 0);
+    k.enabled &= out;
+    k.blocked &= out;
     k.occupied &= out;
     k.falling &= out;
     k.below &= out;
     k.matchable &= out;
     k.powered &= out;
     k.magic &= out;
+    keepNew(x, y);
+}
+
+void Board::keepNew(int x, int y) {
+    Kept& k = kept_;
+    const auto i = static_cast<std::size_t>(idx(x, y));
+    const Bits bit = Bits{1} << bitOf(x, y);
+    const Cell& cell = cells_[x][y];
+    k.enabled |= cell.enabled ? bit : 0;
+    k.blocked |= cell.blocker != nullptr ? bit : 0;
     const Object* o = cell.object;
     if (o == nullptr) return;
     k.occupied |= bit;
@@ -1180,9 +1232,19 @@ bool Board::down() {
     // instead of through their fall calls. The call that would end the steps
     // (and has already been made here) is the next call's answer.
     if (std::exchange(restPending_, false)) return false;
+    // Once every hole left is fed from straight above (at once, or after the
+    // steps that slide pieces past obstacles), the rest of the steps drop
+    // whole columns; that needs every refill to bring a piece and no piece
+    // falling from before.
+    const bool byColumns = kept_.falling == 0 && spawnsEveryTime();
     Bits falling = kept_.falling;
     bool any = false;
     for (;;) {
+        bool dropped = false;
+        if (byColumns && dropColumns(dropped)) {
+            any = any || dropped;
+            break;
+        }
         FallPlan plan;
         planFall(plan, falling);
         if (plan.moveCount == 0 && plan.fallingCount == 0) break;
@@ -1291,6 +1353,59 @@ void Board::planFall(FallPlan& plan, Bits falling) {
                                static_cast<int8_t>(x), static_cast<int8_t>(y), piece};
         }
     }
+}
+
+bool Board::spawnsEveryTime() const {
+    return false;
+}
+
+bool Board::dropColumns(bool& moved) {
+    constexpr uint32_t kColumn = (1U << kBoardSide) - 1;
+    const Bits holes = kept_.enabled & ~kept_.blocked & ~kept_.occupied;
+    const Bits clear = kept_.enabled & ~kept_.blocked;
+    moved = false;
+    if (holes == 0) return true;  // the one step finds nothing to move
+    // Every hole must have only enabled, unblocked cells above it: then every
+    // step moves each column's pieces above its lowest hole one cell down and
+    // spawns one piece at its top, until the column has no hole left, and no
+    // piece ever slides (every hole is fed straight).
+    std::array<int, kBoardSide> lowest{};
+    std::array<int, kBoardSide> count{};  // holes per column
+    int steps = 0;
+    for (int x = 0; x < kBoardSide; ++x) {
+        const uint32_t h = columnOf(holes, x);
+        count[x] = std::popcount(h);
+        if (h == 0) continue;
+        lowest[x] = std::countr_zero(h);
+        const uint32_t above = kColumn & ~((1U << lowest[x]) - 1);
+        if ((columnOf(clear, x) & above) != above) return false;
+        steps = std::max(steps, count[x]);
+    }
+    // The pieces that enter, in the order the steps draw them: step by step,
+    // and within a step from left to right.
+    std::array<std::array<Object*, kBoardSide>, kBoardSide> spawned{};
+    for (int s = 0; s < steps; ++s) {
+        for (int x = 0; x < kBoardSide; ++x) {
+            if (s < count[x]) spawned[x][s] = randomObject({x, kBoardSide}, PowerUp::None);
+        }
+    }
+    // Each column: its pieces from the lowest hole up close ranks, the new
+    // ones on top in the order they came.
+    for (int x = 0; x < kBoardSide; ++x) {
+        if (count[x] == 0) continue;
+        auto& column = cells_[x];
+        int to = lowest[x];
+        for (int y = lowest[x]; y < kBoardSide; ++y) {
+            if (Object* o = column[y].object) {
+                column[y].object = nullptr;
+                column[to++].object = o;
+            }
+        }
+        for (int s = 0; s < count[x]; ++s) column[to++].object = spawned[x][s];
+        for (int y = lowest[x]; y < kBoardSide; ++y) keep(x, y);
+    }
+    moved = true;
+    return true;
 }
 
 bool Board::applyFall(const FallPlan& plan, Bits* falling) {
@@ -1409,6 +1524,10 @@ bool Board::walk() {
 
 bool Board::grow() {
     if (grown) return false;
+    if (kept_.blocked == 0) {
+        grown = true;  // no blocker, so none that grows: nothing to pick, nothing drawn
+        return false;
+    }
     std::array<bool, kBoardCells> candidate{};
     int count = 0;
     int kind = 0;

@@ -127,6 +127,9 @@ public:
     virtual Object* randomObject(const Coords& c, PowerUp p) = 0;
     // Factory: a piece of that kind and power-up.
     virtual Object* withObject(const Coords& c, int kind, PowerUp p) = 0;
+    // Whether randomObject never returns null (a straight fall can then drop
+    // whole columns at once); false unless a subclass knows better.
+    [[nodiscard]] virtual bool spawnsEveryTime() const;
     // Factory: a blocker (not unbreakable).
     virtual Blocker* withBlocker(const Coords& c, int kind, int layers, bool growable,
                                  bool destroysObjects) = 0;
@@ -227,6 +230,13 @@ public:
     // Reads the cell again after its items were changed in place (their kind,
     // power-up, falling flag or collection row set directly).
     void refresh(const Coords& c);
+    // The same for every cell at once.
+    void refreshAll();
+    // The same for a board whose every cell was just made to hold items equal
+    // to those of `twin` (kinds, power-ups, flags, nothing falling), as the
+    // simulator's look-ahead lays its work board: takes twin's bit boards
+    // (a build with asserts checks them against a fresh read).
+    void refreshAs(const Board& twin);
 
     // Whether down() drops pieces straight to rest in one call instead of
     // one cell per call (for boards no view watches; see down()).
@@ -273,6 +283,8 @@ private:
     bool restPending_ = false;
     // Brings the kept boards up to date with cell (x, y).
     void keep(int x, int y);
+    // Adds cell (x, y) to kept boards that hold nothing of it.
+    void keepNew(int x, int y);
     void keep(const Coords& c) { keep(c.x, c.y); }
     // Every candidate as two bit boards (bit (x, y) of xs: (x, y) with
     // (x + 1, y); of ys: with (x, y + 1)).
@@ -305,6 +317,9 @@ private:
     void planFall(FallPlan& plan, BitBoard falling);
     bool applyFall(const FallPlan& plan, BitBoard* falling);
     bool landFall(const FallPlan& plan, BitBoard* falling);
+    // A straight fall in which every hole is fed from straight above, column
+    // by column; false (having changed nothing) when some hole is not.
+    bool dropColumns(bool& moved);
 
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;

@@ -107,6 +107,8 @@ public:
     ~GenBoard() override;
 
     Object* randomObject(const Coords& c, PowerUp p) override;
+    // True when the level's weights always pick a kind.
+    [[nodiscard]] bool spawnsEveryTime() const override;
     Object* withObject(const Coords& c, int kind, PowerUp p) override;
     Blocker* withBlocker(const Coords& c, int kind, int layers, bool growable,
                          bool destroysObjects) override;

@@ -414,10 +414,21 @@ TEST(FastPath, UnusualKindsScanAsThePlainRules) {
         BoardFixture a(g, "4 1", 9);
         BoardFixture b(g, "4 1", 9);
         recolour(a);
-        recolour(b);
+        // The other board's pieces are recoloured in place, then read again all at once.
+        for (const auto& column : b.board.cells()) {
+            for (const Board::Cell& cell : column) {
+                if (cell.object == nullptr) continue;
+                int& kind = cell.object->kind;
+                kind = kind == 1 ? -7 : kind == 2 ? -1 : kind == 3 ? 0 : kind;
+            }
+        }
+        b.board.refreshAll();
         CandidateList fast;
         const bool any = a.board.getCandidates(fast);
         ASSERT_EQ(fast, referenceCandidates(a.board)) << a.dump();
+        CandidateList again;
+        b.board.getCandidates(again);
+        ASSERT_EQ(again, fast);
         ASSERT_EQ(hasCandidate(a.board), any);
         const bool fa = a.board.match();
         ASSERT_EQ(fa, referenceMatch(b.board)) << b.dump();

@@ -243,10 +243,10 @@ private:
                 layBottom(static_cast<const GenBottom*>(src.bottom), dst, c);
                 layBlocker(static_cast<const GenBlocker*>(src.blocker), dst, c);
                 layObject(static_cast<const GenObject*>(src.object), dst, c);
-                // The items kept were rewritten in place.
-                work_.refresh(c);
             }
         }
+        // The items kept were rewritten in place, to what the base holds.
+        work_.refreshAs(base_);
     }
 
     void layBottom(const GenBottom* from, const Board::Cell& dst, const Coords& c) {
