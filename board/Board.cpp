@@ -48,12 +48,16 @@ Board::~Board() {
 void Board::clearItems() {
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
-            Cell& cell = cells[x][y];
+            Cell& cell = cells_[x][y];
             if (Object* o = std::exchange(cell.object, nullptr)) o->removed();
             if (Blocker* b = std::exchange(cell.blocker, nullptr)) b->removed();
             if (Bottom* t = std::exchange(cell.bottom, nullptr)) t->removed();
         }
     }
+    Kept empty;
+    empty.enabled = kept_.enabled;
+    kept_ = std::move(empty);
+    restPending_ = false;
 }
 
 // ---------------------------------------------------------------- random engine
@@ -139,12 +143,11 @@ void Board::fill(const Level& level) {
             const Level::Field& f = level.cells[x][y];
             if (!f.enabled) continue;
             Coords c{x, y};
-            Cell& cell = cells[x][y];
             enableCell(c, f);
-            cell.enabled = true;
-            if (f.hasBottom) cell.bottom = makeBottom(c, bottomDescOf(f));
-            if (f.hasBlocker) cell.blocker = makeBlocker(c, blockerDescOf(f));
-            if (f.kind >= 1) cell.object = makeObject(c, objectDescOf(f));
+            enable(c);
+            if (f.hasBottom) putBottom(c, makeBottom(c, bottomDescOf(f)));
+            if (f.hasBlocker) putBlocker(c, makeBlocker(c, blockerDescOf(f)));
+            if (f.kind >= 1) putObject(c, makeObject(c, objectDescOf(f)));
         }
     }
     for (const auto& [kind, groups] : level.hidden) {
@@ -153,8 +156,8 @@ void Board::fill(const Level& level) {
             if (item == nullptr) continue;
             for (const Coords& c : where) {
                 // A group cell without a bottom tile does not hold the item.
-                if (c.inside() && cells[c.x][c.y].bottom != nullptr)
-                    cells[c.x][c.y].bottom->hide(item);
+                if (c.inside() && cells_[c.x][c.y].bottom != nullptr)
+                    cells_[c.x][c.y].bottom->hide(item);
             }
         }
     }
@@ -164,9 +167,9 @@ void Board::fill(const Level& level) {
 
 bool Board::isSameType(const Coords& a, const Coords& b, const Coords& c) {
     if (!a.inside() || !b.inside() || !c.inside()) return false;
-    const Cell& ca = cells[a.x][a.y];
-    const Cell& cb = cells[b.x][b.y];
-    const Cell& cc = cells[c.x][c.y];
+    const Cell& ca = cells_[a.x][a.y];
+    const Cell& cb = cells_[b.x][b.y];
+    const Cell& cc = cells_[c.x][c.y];
     if (!ca.object || !cb.object || !cc.object) return false;
     if (ca.blocker || cb.blocker || cc.blocker) return false;
     int kind = ca.object->kind;
@@ -176,16 +179,16 @@ bool Board::isSameType(const Coords& a, const Coords& b, const Coords& c) {
 
 bool Board::isSameType(const Coords& a, const Coords& b, const Coords& c, const Coords& d) {
     if (!isSameType(a, b, c) || !d.inside()) return false;
-    const Cell& cd = cells[d.x][d.y];
-    return cd.object && !cd.blocker && cd.object->kind == cells[a.x][a.y].object->kind &&
+    const Cell& cd = cells_[d.x][d.y];
+    return cd.object && !cd.blocker && cd.object->kind == cells_[a.x][a.y].object->kind &&
            cd.object->isMatchable();
 }
 
 bool Board::isSameType(const Coords& a, const Coords& b, const Coords& c, const Coords& d,
                        const Coords& e) {
     if (!isSameType(a, b, c, d) || !e.inside()) return false;
-    const Cell& ce = cells[e.x][e.y];
-    return ce.object && !ce.blocker && ce.object->kind == cells[a.x][a.y].object->kind &&
+    const Cell& ce = cells_[e.x][e.y];
+    return ce.object && !ce.blocker && ce.object->kind == cells_[a.x][a.y].object->kind &&
            ce.object->isMatchable();
 }
 
@@ -200,11 +203,11 @@ void Board::sameType(Map& map, PowerUp p, const Coords& target, const Coords& a,
     }
     if (p == PowerUp::None || earlier || !target.inside())
         return;  // overlapping shapes give one power-up
-    Object* o = cells[target.x][target.y].object;
+    Object* o = cells_[target.x][target.y].object;
     if (o == nullptr || !o->isPowerable()) return;
     map.mark(target) = 1;
     map.powerUp(target) = p;
-    for (const Coords& s : shape) cells[s.x][s.y].object->matchToPowerUp(s, target);
+    for (const Coords& s : shape) cells_[s.x][s.y].object->matchToPowerUp(s, target);
 }
 
 void Board::sameType(Map& map, PowerUp p, const Coords& target, const Coords& a, const Coords& b,
@@ -217,11 +220,11 @@ void Board::sameType(Map& map, PowerUp p, const Coords& target, const Coords& a,
         map.mark(s) = 1;
     }
     if (p == PowerUp::None || earlier || !target.inside()) return;
-    Object* o = cells[target.x][target.y].object;
+    Object* o = cells_[target.x][target.y].object;
     if (o == nullptr || !o->isPowerable()) return;
     map.mark(target) = 1;
     map.powerUp(target) = p;
-    for (const Coords& s : shape) cells[s.x][s.y].object->matchToPowerUp(s, target);
+    for (const Coords& s : shape) cells_[s.x][s.y].object->matchToPowerUp(s, target);
 }
 
 // ---------------------------------------------------------------- the shape table
@@ -541,103 +544,30 @@ int lowestBit(Bits m) {
     return 64 + std::countr_zero(static_cast<uint64_t>(m >> 64));
 }
 
-// Kinds below this number are sorted into their bit boards by a table; the
-// rare larger (or negative) kinds by a search.
-constexpr int kTableKinds = 64;
-// Most distinct matchable kinds a board can hold (one per cell).
-constexpr int kMaxKinds = kBoardCells;
+// The kept boards as the scans read them. A matchable piece without a blocker
+// is what the scans call keyed (the rules' isSameType asks exactly that of
+// each cell); pieces of one kind line up.
+template <typename KeptT>
+struct ScanBits {
+    const KeptT& kept;
+    Bits unblocked = ~kept.blocked;
+    Bits open = kept.enabled & kept.occupied & unblocked;  // enabled, no blocker, a piece
+    Bits keyed = kept.matchable & unblocked;               // a matchable piece without a blocker
+    Bits powered = kept.powered & unblocked;               // keyed, with a power-up
+    Bits magic = kept.magic & unblocked;                   // keyed, a magic piece
 
-// One read of every cell for a scan. A matchable piece without a blocker is
-// what the scans call keyed (the rules' isSameType asks exactly that of each
-// cell); pieces of one kind line up.
-struct CellBits {
-    Bits open = 0;     // enabled, no blocker, a piece
-    Bits keyed = 0;    // a matchable piece without a blocker
-    Bits powered = 0;  // keyed, with a power-up
-    Bits magic = 0;    // keyed, a magic piece
-    Bits below = 0;    // enabled, holding a piece below its collection row (match only)
-    std::array<Bits, kTableKinds> byKind;  // keyed cells by kind, where `used` says
-    uint64_t used = 0;
-    std::array<int, kMaxKinds> otherKinds;  // other kinds, in order met
-    std::array<Bits, kMaxKinds> byOtherKind;
-    int otherCount = 0;
-
-    // Calls f(cells of one kind) for every kind present.
+    // Calls f(keyed cells of one kind) for every kind present.
     template <typename F>
     void forEachKind(F&& f) const {
-        for (uint64_t k = used; k != 0; k &= k - 1) f(byKind[std::countr_zero(k)]);
-        for (int i = 0; i < otherCount; ++i) f(byOtherKind[i]);
+        for (uint64_t k = kept.used; k != 0; k &= k - 1)
+            f(kept.byKind[std::countr_zero(k)] & unblocked);
+        for (const auto& other : kept.other) f(other.cells & unblocked);
     }
 };
 
-// Columns 0 to 4 lie in the low 64 bits of a board, 5 to 8 in the high ones.
-constexpr int kLowColumns = 5;
-static_assert(bitOf(kLowColumns - 1, kBoardSide - 1) < 64 && bitOf(kLowColumns, 0) >= 64);
-
-// Reads every cell once; the collection row is asked only when Below is set.
-// Each half of the board is gathered in 64-bit words and joined at the end.
-template <bool Below>
-void readCells(const Board& board, CellBits& out) {
-    using Half = std::array<uint64_t, 2>;  // [0] low columns, [1] high columns
-    Half open{};
-    Half keyed{};
-    Half powered{};
-    Half magic{};
-    Half below{};
-    std::array<Half, kTableKinds> byKind;
-    std::array<Half, kMaxKinds> byOtherKind;
-    auto readHalf = [&](auto half) {
-        constexpr int kHalf = half;
-        constexpr int kFirst = kHalf == 0 ? 0 : kLowColumns;
-        constexpr int kEnd = kHalf == 0 ? kLowColumns : kBoardSide;
-        for (int x = kFirst; x < kEnd; ++x) {
-            for (int y = 0; y < kBoardSide; ++y) {
-                const Board::Cell& cell = board.cells[x][y];
-                const Object* o = cell.object;
-                if (o == nullptr) continue;
-                const uint64_t bit = uint64_t{1} << (bitOf(x, y) - 64 * kHalf);
-                if constexpr (Below) {
-                    if (cell.enabled && y < o->collectsBelowRow()) below[kHalf] |= bit;
-                }
-                if (cell.blocker != nullptr) continue;
-                if (cell.enabled) open[kHalf] |= bit;
-                if (!o->isMatchable()) continue;
-                keyed[kHalf] |= bit;
-                const char p = o->powerUp;
-                powered[kHalf] |= p != PowerUp::None ? bit : 0;
-                magic[kHalf] |= p == PowerUp::Type ? bit : 0;
-                const auto kind = static_cast<unsigned>(o->kind);
-                if (kind < kTableKinds) {
-                    const uint64_t k = uint64_t{1} << kind;
-                    if ((out.used & k) == 0) byKind[kind] = Half{};
-                    out.used |= k;
-                    byKind[kind][kHalf] |= bit;
-                    continue;
-                }
-                int i = 0;
-                while (i < out.otherCount && out.otherKinds[i] != o->kind) ++i;
-                if (i == out.otherCount) {
-                    out.otherKinds[i] = o->kind;
-                    byOtherKind[i] = Half{};
-                    ++out.otherCount;
-                }
-                byOtherKind[i][kHalf] |= bit;
-            }
-        }
-    };
-    readHalf(std::integral_constant<int, 0>{});
-    readHalf(std::integral_constant<int, 1>{});
-    auto join = [](const Half& h) { return (Bits{h[1]} << 64) | h[0]; };
-    out.open = join(open);
-    out.keyed = join(keyed);
-    out.powered = join(powered);
-    out.magic = join(magic);
-    out.below = join(below);
-    for (uint64_t k = out.used; k != 0; k &= k - 1) {
-        const int kind = std::countr_zero(k);
-        out.byKind[kind] = join(byKind[kind]);
-    }
-    for (int i = 0; i < out.otherCount; ++i) out.byOtherKind[i] = join(byOtherKind[i]);
+// Column x of a board as nine bits, row y at bit y.
+uint32_t columnOf(Bits m, int x) {
+    return static_cast<uint32_t>(m >> (x * kStride)) & ((1U << kBoardSide) - 1);
 }
 
 // Every shape has a cell in its anchor's row and none below it, so an anchor
@@ -692,26 +622,191 @@ Bits axisCandidates(Bits k) {
     return out;
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------- kept cells
+
+void Board::enable(const Coords& c) {
+    cells_[c.x][c.y].enabled = true;
+    keep(c);
+}
+
+void Board::putObject(const Coords& c, Object* o) {
+    Cell& cell = cells_[c.x][c.y];
+    assert(cell.object == nullptr && "Board::putObject: the cell holds an object");
+    cell.object = o;
+    keep(c);
+}
+
+void Board::putBlocker(const Coords& c, Blocker* b) {
+    Cell& cell = cells_[c.x][c.y];
+    assert(cell.blocker == nullptr && "Board::putBlocker: the cell holds a blocker");
+    cell.blocker = b;
+    keep(c);
+}
+
+void Board::putBottom(const Coords& c, Bottom* t) {
+    Cell& cell = cells_[c.x][c.y];
+    assert(cell.bottom == nullptr && "Board::putBottom: the cell holds a bottom tile");
+    cell.bottom = t;
+    keep(c);
+}
+
+Object* Board::takeObject(const Coords& c) {
+    Object* o = std::exchange(cells_[c.x][c.y].object, nullptr);
+    keep(c);
+    return o;
+}
+
+Blocker* Board::takeBlocker(const Coords& c) {
+    Blocker* b = std::exchange(cells_[c.x][c.y].blocker, nullptr);
+    keep(c);
+    return b;
+}
+
+Bottom* Board::takeBottom(const Coords& c) {
+    return std::exchange(cells_[c.x][c.y].bottom, nullptr);  // no bit board holds tiles
+}
+
+void Board::setKind(const Coords& c, int kind) {
+    cells_[c.x][c.y].object->kind = kind;
+    keep(c);
+}
+
+void Board::setPowerUp(const Coords& c, PowerUp p) {
+    cells_[c.x][c.y].object->powerUp = p;
+    keep(c);
+}
+
+void Board::refresh(const Coords& c) {
+    keep(c);
+}
+
+void Board::refreshAs(const Board& twin) {
+    kept_ = twin.kept_;
+    restPending_ = false;
+#ifndef NDEBUG
+    const Kept taken = kept_;
+    refreshAll();
+    bool same = taken.enabled == kept_.enabled && taken.blocked == kept_.blocked &&
+                taken.occupied == kept_.occupied && taken.falling == kept_.falling &&
+                taken.below == kept_.below && taken.matchable == kept_.matchable &&
+                taken.powered == kept_.powered && taken.magic == kept_.magic &&
+                taken.used == kept_.used && taken.other.size() == kept_.other.size();
+    for (uint64_t k = kept_.used; k != 0; k &= k - 1) {
+        const int kind = std::countr_zero(k);
+        same = same && taken.byKind[kind] == kept_.byKind[kind];
+    }
+    for (const KindBoard& other : taken.other) {
+        same = same && std::any_of(kept_.other.begin(), kept_.other.end(), [&](const KindBoard& o) {
+                   return o.kind == other.kind && o.cells == other.cells;
+               });
+    }
+    assert(same && "Board::refreshAs: the cells do not hold what the twin's do");
+    (void)same;
+#endif
+}
+
+void Board::refreshAll() {
+    kept_.enabled = 0;
+    kept_.blocked = 0;
+    kept_.occupied = 0;
+    kept_.falling = 0;
+    kept_.below = 0;
+    kept_.matchable = 0;
+    kept_.powered = 0;
+    kept_.magic = 0;
+    for (uint64_t k = kept_.used; k != 0; k &= k - 1) kept_.byKind[std::countr_zero(k)] = 0;
+    kept_.used = 0;
+    kept_.other.clear();
+    restPending_ = false;
+    for (int x = 0; x < kBoardSide; ++x) {
+        for (int y = 0; y < kBoardSide; ++y) keepNew(x, y);
+    }
+}
+
+void Board::keep(int x, int y) {
+    static_assert(kBitStride == kStride && kTableKinds <= 64, "Board.h and Board.cpp disagree");
+    restPending_ = false;
+    Kept& k = kept_;
+    const auto i = static_cast<std::size_t>(idx(x, y));
+    const Bits bit = Bits{1} << bitOf(x, y);
+    if ((k.matchable & bit) != 0) {
+        // Off the board of the kind it was recorded under.
+        const int kind = k.kindAt[i];
+        if (kind >= 0 && kind < kTableKinds) {
+            k.byKind[kind] &= ~bit;
+            if (k.byKind[kind] == 0) k.used &= ~(uint64_t{1} << kind);
+        } else {
+            for (auto it = k.other.begin(); it != k.other.end(); ++it) {
+                if (it->kind != kind) continue;
+                it->cells &= ~bit;
+                if (it->cells == 0) k.other.erase(it);
+                break;
+            }
+        }
+    }
+    const Bits out = ~bit;
+    k.enabled &= out;
+    k.blocked &= out;
+    k.occupied &= out;
+    k.falling &= out;
+    k.below &= out;
+    k.matchable &= out;
+    k.powered &= out;
+    k.magic &= out;
+    keepNew(x, y);
+}
+
+void Board::keepNew(int x, int y) {
+    Kept& k = kept_;
+    const auto i = static_cast<std::size_t>(idx(x, y));
+    const Bits bit = Bits{1} << bitOf(x, y);
+    const Cell& cell = cells_[x][y];
+    k.enabled |= cell.enabled ? bit : 0;
+    k.blocked |= cell.blocker != nullptr ? bit : 0;
+    const Object* o = cell.object;
+    if (o == nullptr) return;
+    k.occupied |= bit;
+    if (o->falling) k.falling |= bit;
+    if (cell.enabled && y < o->collectsBelowRow()) k.below |= bit;
+    if (!o->isMatchable()) return;
+    k.matchable |= bit;
+    if (o->powerUp != PowerUp::None) k.powered |= bit;
+    if (o->powerUp == PowerUp::Type) k.magic |= bit;
+    const int kind = o->kind;
+    k.kindAt[i] = kind;
+    if (kind >= 0 && kind < kTableKinds) {
+        k.byKind[kind] |= bit;
+        k.used |= uint64_t{1} << kind;
+        return;
+    }
+    for (KindBoard& other : k.other) {
+        if (other.kind == kind) {
+            other.cells |= bit;
+            return;
+        }
+    }
+    k.other.push_back({kind, bit});
+}
+
 // Every candidate of the board as two bit boards: bit (x, y) of xs when
 // (x, y) and (x + 1, y) make a candidate, of ys for (x, y) and (x, y + 1).
-void candidateBits(const Board& board, Bits& xs, Bits& ys) {
-    CellBits cells;
-    readCells<false>(board, cells);
+void Board::candidateBits(BitBoard& xs, BitBoard& ys) const {
+    const ScanBits<Kept> scan{kept_};
     // Two power-ups, or a magic piece with any matchable piece, smash.
-    const Bits keyed = cells.keyed;
-    const Bits powered = cells.powered;
-    const Bits magic = cells.magic;
+    const Bits keyed = scan.keyed;
+    const Bits powered = scan.powered;
+    const Bits magic = scan.magic;
     xs = keyed & from<1, 0>(keyed) & ((powered & from<1, 0>(powered)) | magic | from<1, 0>(magic));
     ys = keyed & from<0, 1>(keyed) & ((powered & from<0, 1>(powered)) | magic | from<0, 1>(magic));
-    cells.forEachKind([&](Bits k) {
+    scan.forEachKind([&](Bits k) {
         xs |= axisCandidates<Axis::X>(k);
         ys |= axisCandidates<Axis::Y>(k);
     });
-    xs &= cells.open & from<1, 0>(cells.open);
-    ys &= cells.open & from<0, 1>(cells.open);
+    xs &= scan.open & from<1, 0>(scan.open);
+    ys &= scan.open & from<0, 1>(scan.open);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- scan keys
 
@@ -719,7 +814,7 @@ void Board::refreshKeys() {
     // Padding cells keep key 0 and power-up None from construction.
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
-            const Cell& cell = cells[x][y];
+            const Cell& cell = cells_[x][y];
             const Object* o = cell.object;
             int k = key(x, y);
             keys_[k] = (o != nullptr && cell.blocker == nullptr && o->isMatchable())
@@ -750,22 +845,21 @@ void Board::applyShape(Map& map, PowerUp p, const Coords& anchor, const Coords& 
     const Coords to{anchor.x + target.x, anchor.y + target.y};
     if (p == PowerUp::None || earlier || !to.inside())
         return;  // overlapping shapes give one power-up
-    Object* o = cells[to.x][to.y].object;
+    Object* o = cells_[to.x][to.y].object;
     if (o == nullptr || !o->isPowerable()) return;
     map.mark(to) = 1;
     map.powerUp(to) = p;
-    for (int i = 0; i < n; ++i) cells[at[i].x][at[i].y].object->matchToPowerUp(at[i], to);
+    for (int i = 0; i < n; ++i) cells_[at[i].x][at[i].y].object->matchToPowerUp(at[i], to);
 }
 
 bool Board::match() {
-    CellBits cells;
-    readCells<true>(*this, cells);
+    const ScanBits<Kept> scan{kept_};
     // Where every shape of kMatchShapes lies, as anchors (its (0, 0) cell).
     // The longer runs and the L and T shapes grow out of runs of three, so a
     // kind without any is passed over; shapes of several kinds at one anchor
     // cannot overlap, so the anchors of all kinds are merged per shape.
     std::array<Bits, std::size(kMatchShapes)> anchors{};
-    cells.forEachKind([&](Bits k) {
+    scan.forEachKind([&](Bits k) {
         const Bits column3 = k & from<0, 1>(k) & from<0, 2>(k);
         const Bits row3 = k & from<1, 0>(k) & from<2, 0>(k);
         const Bits square = k & from<1, 0>(k) & from<0, 1>(k) & from<1, 1>(k);
@@ -799,7 +893,7 @@ bool Board::match() {
             }
         });
     });
-    Bits found = cells.below;
+    Bits found = kept_.below;
     for (const Bits& a : anchors) found |= a;
     if (found == 0) return false;  // nothing to hit: the work sheet is not even made
     Map map;
@@ -849,7 +943,7 @@ bool Board::match() {
     }
     // 11. Pieces that are collected at the bottom (nothing on the board has
     // changed since the cells were read).
-    for (Bits below = cells.below; below != 0; below &= below - 1) {
+    for (Bits below = kept_.below; below != 0; below &= below - 1) {
         const int b = lowestBit(below);
         map.marks[idx(b / kStride, b % kStride)] = 2;
     }
@@ -861,7 +955,7 @@ bool Board::match() {
 // piece that was waiting to fire is collected without firing.
 void Board::markCrack(Map& map, int x, int y) const {
     if (!inside(x, y)) return;
-    const Cell& cell = cells[x][y];
+    const Cell& cell = cells_[x][y];
     if (!cell.enabled) return;
     if (cell.blocker == nullptr && (cell.object == nullptr || !cell.object->isCrackable())) return;
     map.marks[idx(x, y)] = 2;
@@ -880,18 +974,18 @@ void Board::crackAdjacent(Map& map, const Coords& c) {
 }
 
 void Board::magicSweep(Map& map, const Coords& magic, const Coords& other, PowerUp given) {
-    int kind = cells[other.x][other.y].object->kind;
+    int kind = cells_[other.x][other.y].object->kind;
     std::vector<Coords> targets;
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
-            Cell& cell = cells[x][y];
+            Cell& cell = cells_[x][y];
             if (cell.object == nullptr || cell.blocker != nullptr || cell.object->kind != kind) {
                 continue;
             }
             map.marks[idx(x, y)] = 1;
             targets.push_back({x, y});
             if (cell.object->powerUp == PowerUp::None && given != PowerUp::None) {
-                cell.object->powerUp = given;
+                setPowerUp({x, y}, given);
             }
         }
     }
@@ -900,8 +994,8 @@ void Board::magicSweep(Map& map, const Coords& magic, const Coords& other, Power
 
 bool Board::smash(const Coords& a, const Coords& b) {
     if (!a.inside() || !b.inside()) return false;
-    Object* oa = cells[a.x][a.y].object;
-    Object* ob = cells[b.x][b.y].object;
+    Object* oa = cells_[a.x][a.y].object;
+    Object* ob = cells_[b.x][b.y].object;
     if (oa == nullptr || ob == nullptr) return false;
     PowerUp pa = oa->powerUp;
     PowerUp pb = ob->powerUp;
@@ -921,7 +1015,7 @@ bool Board::smash(const Coords& a, const Coords& b) {
             ob->setUnbreakable(false);
             for (int x = 0; x < kBoardSide; ++x) {
                 for (int y = 0; y < kBoardSide; ++y) {
-                    if (cells[x][y].object && !cells[x][y].blocker) map.marks[idx(x, y)] = 2;
+                    if (cells_[x][y].object && !cells_[x][y].blocker) map.marks[idx(x, y)] = 2;
                 }
             }
         } else {
@@ -934,11 +1028,11 @@ bool Board::smash(const Coords& a, const Coords& b) {
                (pa == PowerUp::Horizontal && pb == PowerUp::Horizontal)) {
         // Two parallel lines clear a row and a column.
         if (a.x == b.x) {
-            oa->powerUp = PowerUp::Veritical;
-            ob->powerUp = PowerUp::Horizontal;
+            setPowerUp(a, PowerUp::Veritical);
+            setPowerUp(b, PowerUp::Horizontal);
         } else {
-            oa->powerUp = PowerUp::Horizontal;
-            ob->powerUp = PowerUp::Veritical;
+            setPowerUp(a, PowerUp::Horizontal);
+            setPowerUp(b, PowerUp::Veritical);
         }
     }
     crackAdjacent(map, a);
@@ -949,12 +1043,14 @@ bool Board::smash(const Coords& a, const Coords& b) {
 
 bool Board::swap(const Coords& a, const Coords& b) {
     if (!a.inside() || !b.inside()) return false;
-    Cell& ca = cells[a.x][a.y];
-    Cell& cb = cells[b.x][b.y];
+    Cell& ca = cells_[a.x][a.y];
+    Cell& cb = cells_[b.x][b.y];
     if (ca.object == nullptr || cb.object == nullptr) return false;
     if (!smash(a, b)) {
         ca.object->swap(cb.object);
         std::swap(ca.object, cb.object);
+        keep(a);
+        keep(b);
     }
     walked = false;
     grown = false;
@@ -964,7 +1060,7 @@ bool Board::swap(const Coords& a, const Coords& b) {
 // ---------------------------------------------------------------- explosions
 
 bool Board::qualifies(const Coords& c) const {
-    const Cell& cell = cells[c.x][c.y];
+    const Cell& cell = cells_[c.x][c.y];
     return cell.object != nullptr || cell.blocker != nullptr;
 }
 
@@ -972,7 +1068,7 @@ bool Board::explode(Map& map, const Coords& c) {
     if (!c.inside()) return false;
     int32_t& m = map.mark(c);
     if (m != 1) return false;
-    Cell& cell = cells[c.x][c.y];
+    Cell& cell = cells_[c.x][c.y];
     if (cell.object == nullptr) {
         m = 2;
         return false;
@@ -1035,13 +1131,13 @@ bool Board::explode(Map& map) {
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
             if (map.marks[idx(x, y)] == 0) continue;
-            Cell& cell = cells[x][y];
+            Cell& cell = cells_[x][y];
             if (cell.blocker != nullptr) {
                 if (cell.blocker->isUnbreakable()) continue;
                 if (cell.blocker->crack()) continue;
-                std::exchange(cell.blocker, nullptr)->collected();
+                takeBlocker({x, y})->collected();
                 if (cell.object != nullptr && cell.object->isCrackable()) {
-                    std::exchange(cell.object, nullptr)->collected();
+                    takeObject({x, y})->collected();
                     hole = true;
                 }
                 continue;
@@ -1055,12 +1151,12 @@ bool Board::explode(Map& map) {
             }
             if (cell.object != nullptr) {
                 int kind = cell.object->kind;
-                std::exchange(cell.object, nullptr)->collected();
+                takeObject({x, y})->collected();
                 PowerUp born = map.powerUps[idx(x, y)];
                 if (born == PowerUp::None) {
                     hole = true;
                 } else {
-                    cell.object = withObject({x, y}, kind, born);
+                    putObject({x, y}, withObject({x, y}, kind, born));
                 }
             }
         }
@@ -1123,37 +1219,57 @@ struct Board::FallPlan {
 };
 
 bool Board::down() {
-    FallPlan plan;
-    planFall(plan);
-    if (plan.moveCount == 0 && plan.fallingCount == 0) return false;
-    const bool moved = applyFall(plan);
-    const bool landed = landFall(plan);
-    return moved || landed;
+    if (!straight_) {
+        FallPlan plan;
+        planFall(plan, kept_.falling);
+        if (plan.moveCount == 0 && plan.fallingCount == 0) return false;
+        const bool moved = applyFall(plan, nullptr);
+        const bool landed = landFall(plan, nullptr);
+        return moved || landed;
+    }
+    // Straight to rest: the same steps in one call, so the same moves and the
+    // same draws in the same order, but the pieces' falls are followed here
+    // instead of through their fall calls. The call that would end the steps
+    // (and has already been made here) is the next call's answer.
+    if (std::exchange(restPending_, false)) return false;
+    // Once every hole left is fed from straight above (at once, or after the
+    // steps that slide pieces past obstacles), the rest of the steps drop
+    // whole columns; that needs every refill to bring a piece and no piece
+    // falling from before.
+    const bool byColumns = kept_.falling == 0 && spawnsEveryTime();
+    Bits falling = kept_.falling;
+    bool any = false;
+    for (;;) {
+        bool dropped = false;
+        if (byColumns && dropColumns(dropped)) {
+            any = any || dropped;
+            break;
+        }
+        FallPlan plan;
+        planFall(plan, falling);
+        if (plan.moveCount == 0 && plan.fallingCount == 0) break;
+        const bool moved = applyFall(plan, &falling);
+        const bool landed = landFall(plan, &falling);
+        if (!moved && !landed) break;
+        any = true;
+    }
+    restPending_ = any;
+    return any;
 }
 
-void Board::planFall(FallPlan& plan) {
-    // Every cell is read once. A step can only move something into a hole; a
-    // board without holes only lands the pieces that are still falling.
+void Board::planFall(FallPlan& plan, Bits falling) {
+    // Every column is read once from the kept boards. A step can only move
+    // something into a hole; a board without holes only lands the pieces that
+    // are still falling.
     // Per row, bit x: the cells a piece may arrive at in this step, at first
     // the holes; a cell a piece leaves joins its row when that piece moves.
     std::array<uint32_t, kBoardSide> open{};
     uint32_t holes = 0;
     for (int x = 0; x < kBoardSide; ++x) {
-        uint32_t e = 0;
-        uint32_t b = 0;
-        uint32_t h = 0;
-        uint32_t f = 0;  // falling pieces, gathered as bits: which ones fall is hard to guess
-        for (int y = 0; y < kBoardSide; ++y) {
-            const Cell& cell = cells[x][y];
-            const Object* o = cell.object;
-            const uint32_t bit = 1U << y;
-            e |= cell.enabled ? bit : 0;
-            b |= cell.blocker != nullptr ? bit : 0;
-            if (o != nullptr) {
-                h |= bit;
-                f |= static_cast<uint32_t>(o->falling) << y;
-            }
-        }
+        const uint32_t e = columnOf(kept_.enabled, x);
+        const uint32_t b = columnOf(kept_.blocked, x);
+        const uint32_t h = columnOf(kept_.occupied, x);
+        uint32_t f = columnOf(falling, x);
         for (; f != 0; f &= f - 1)
             plan.falling[plan.fallingCount++] = static_cast<uint8_t>(idx(x, std::countr_zero(f)));
         plan.enabled[x] = e;
@@ -1230,7 +1346,7 @@ void Board::planFall(FallPlan& plan) {
             arrived[sx] &= ~(1U << sy);
             if (sy < kBoardSide) open[sy] |= 1U << sx;
             Object* piece = sy == kBoardSide ? randomObject({sx, kBoardSide}, PowerUp::None)
-                                             : cells[sx][sy].object;
+                                             : cells_[sx][sy].object;
             assert(plan.moveCount < kBoardCells && "planFall: two moves end in one cell");
             plan.moves[plan.moveCount++] =
                 FallPlan::Move{static_cast<int8_t>(sx), static_cast<int8_t>(sy),
@@ -1239,15 +1355,73 @@ void Board::planFall(FallPlan& plan) {
     }
 }
 
-bool Board::applyFall(const FallPlan& plan) {
+bool Board::spawnsEveryTime() const {
+    return false;
+}
+
+bool Board::dropColumns(bool& moved) {
+    constexpr uint32_t kColumn = (1U << kBoardSide) - 1;
+    const Bits holes = kept_.enabled & ~kept_.blocked & ~kept_.occupied;
+    const Bits clear = kept_.enabled & ~kept_.blocked;
+    moved = false;
+    if (holes == 0) return true;  // the one step finds nothing to move
+    // Every hole must have only enabled, unblocked cells above it: then every
+    // step moves each column's pieces above its lowest hole one cell down and
+    // spawns one piece at its top, until the column has no hole left, and no
+    // piece ever slides (every hole is fed straight).
+    std::array<int, kBoardSide> lowest{};
+    std::array<int, kBoardSide> count{};  // holes per column
+    int steps = 0;
+    for (int x = 0; x < kBoardSide; ++x) {
+        const uint32_t h = columnOf(holes, x);
+        count[x] = std::popcount(h);
+        if (h == 0) continue;
+        lowest[x] = std::countr_zero(h);
+        const uint32_t above = kColumn & ~((1U << lowest[x]) - 1);
+        if ((columnOf(clear, x) & above) != above) return false;
+        steps = std::max(steps, count[x]);
+    }
+    // The pieces that enter, in the order the steps draw them: step by step,
+    // and within a step from left to right.
+    std::array<std::array<Object*, kBoardSide>, kBoardSide> spawned{};
+    for (int s = 0; s < steps; ++s) {
+        for (int x = 0; x < kBoardSide; ++x) {
+            if (s < count[x]) spawned[x][s] = randomObject({x, kBoardSide}, PowerUp::None);
+        }
+    }
+    // Each column: its pieces from the lowest hole up close ranks, the new
+    // ones on top in the order they came.
+    for (int x = 0; x < kBoardSide; ++x) {
+        if (count[x] == 0) continue;
+        auto& column = cells_[x];
+        int to = lowest[x];
+        for (int y = lowest[x]; y < kBoardSide; ++y) {
+            if (Object* o = column[y].object) {
+                column[y].object = nullptr;
+                column[to++].object = o;
+            }
+        }
+        for (int s = 0; s < count[x]; ++s) column[to++].object = spawned[x][s];
+        for (int y = lowest[x]; y < kBoardSide; ++y) keep(x, y);
+    }
+    moved = true;
+    return true;
+}
+
+bool Board::applyFall(const FallPlan& plan, Bits* falling) {
     // Sources are cleared before destinations are set: a cell can be both.
+    Bits left = 0;
+    Bits reached = 0;
     for (int i = 0; i < plan.moveCount; ++i) {
         const FallPlan::Move& m = plan.moves[i];
-        if (m.sy < kBoardSide) cells[m.sx][m.sy].object = nullptr;
+        if (m.sy < kBoardSide) {
+            cells_[m.sx][m.sy].object = nullptr;
+            left |= Bits{1} << bitOf(m.sx, m.sy);
+        }
     }
     for (int i = 0; i < plan.moveCount; ++i) {
         const FallPlan::Move& m = plan.moves[i];
-        cells[m.dx][m.dy].object = m.piece;
+        cells_[m.dx][m.dy].object = m.piece;
     }
     bool moved = false;
     for (int i = 0; i < plan.moveCount; ++i) {
@@ -1255,16 +1429,24 @@ bool Board::applyFall(const FallPlan& plan) {
         if (piece == nullptr) continue;  // nothing to spawn: the cell stays empty
         moved = true;
         const Coords to{plan.moves[i].dx, plan.moves[i].dy};
+        reached |= Bits{1} << bitOf(to.x, to.y);
+        if (falling != nullptr) continue;  // followed below, without the fall calls
         if (!piece->falling) {
             piece->beginFall(to);
         } else {
             piece->continueFall(to);
         }
     }
+    if (falling != nullptr) *falling = (*falling & ~left) | reached;
+    for (int i = 0; i < plan.moveCount; ++i) {
+        const FallPlan::Move& m = plan.moves[i];
+        if (m.sy < kBoardSide) keep(m.sx, m.sy);
+        keep(m.dx, m.dy);
+    }
     return moved;
 }
 
-bool Board::landFall(const FallPlan& plan) {
+bool Board::landFall(const FallPlan& plan, Bits* falling) {
     // Pieces that were falling and did not move land, in scan order. A piece
     // that moved sits in a cell it arrived at; a cell it left is empty or
     // holds a piece that arrived.
@@ -1272,9 +1454,19 @@ bool Board::landFall(const FallPlan& plan) {
     for (int i = 0; i < plan.fallingCount; ++i) {
         const int x = plan.falling[i] / kBoardSide;
         const int y = plan.falling[i] % kBoardSide;
-        Object* o = cells[x][y].object;
-        if (o != nullptr && ((plan.arrived[x] >> y) & 1U) == 0 && o->falling) {
+        Object* o = cells_[x][y].object;
+        if (o == nullptr || ((plan.arrived[x] >> y) & 1U) != 0) continue;
+        if (falling != nullptr) {
+            // A followed fall ends; a piece that was falling before the call lands.
+            *falling &= ~(Bits{1} << bitOf(x, y));
+            landed = true;
+            if (o->falling) {
+                o->endFall();
+                keep(x, y);
+            }
+        } else if (o->falling) {
             o->endFall();
+            keep(x, y);
             landed = true;
         }
     }
@@ -1290,7 +1482,7 @@ bool Board::walk() {
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
             if (visited[idx(x, y)]) continue;
-            Cell& cell = cells[x][y];
+            Cell& cell = cells_[x][y];
             if (cell.blocker != nullptr || cell.object == nullptr || !cell.object->isWalkable()) {
                 continue;
             }
@@ -1299,26 +1491,28 @@ bool Board::walk() {
             const Coords around[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
             for (const Coords& t : around) {
                 if (!t.inside() || visited[idx(t.x, t.y)]) continue;
-                const Cell& tc = cells[t.x][t.y];
+                const Cell& tc = cells_[t.x][t.y];
                 if (tc.blocker == nullptr && tc.object != nullptr && !tc.object->isWalkable()) {
                     targets[n++] = t;
                 }
             }
             if (n == 0) continue;
             Coords t = targets[rand() % static_cast<uint32_t>(n)];
-            Cell& target = cells[t.x][t.y];
+            Cell& target = cells_[t.x][t.y];
             Object* walker = cell.object;
             int leaves = walker->afterWalkCreate();
             if (leaves >= 31 && leaves <= 39 && cell.bottom == nullptr) {
-                cell.bottom = withBottom({x, y}, leaves, 1);
+                putBottom({x, y}, withBottom({x, y}, leaves, 1));
             } else if (leaves >= 1 && leaves <= 19) {
-                Object* old = std::exchange(target.object, nullptr);
+                Object* old = takeObject(t);
                 old->kind = 100;
                 old->removed();
-                target.object = withObject(t, leaves, PowerUp::None);
+                putObject(t, withObject(t, leaves, PowerUp::None));
             }
             walker->swap(target.object);
             std::swap(cell.object, target.object);
+            keep(x, y);
+            keep(t);
             visited[idx(x, y)] = true;
             visited[idx(t.x, t.y)] = true;
             any = true;
@@ -1330,20 +1524,24 @@ bool Board::walk() {
 
 bool Board::grow() {
     if (grown) return false;
+    if (kept_.blocked == 0) {
+        grown = true;  // no blocker, so none that grows: nothing to pick, nothing drawn
+        return false;
+    }
     std::array<bool, kBoardCells> candidate{};
     int count = 0;
     int kind = 0;
     bool destroys = false;
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
-            const Cell& cell = cells[x][y];
+            const Cell& cell = cells_[x][y];
             if (cell.blocker == nullptr || !cell.blocker->isGrowable()) continue;
             kind = cell.blocker->kind;
             destroys = cell.blocker->destroysObjects();
             const Coords around[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
             for (const Coords& t : around) {
                 if (!t.inside()) continue;
-                const Cell& tc = cells[t.x][t.y];
+                const Cell& tc = cells_[t.x][t.y];
                 if (tc.blocker == nullptr && tc.object != nullptr && !tc.object->isWalkable() &&
                     !candidate[idx(t.x, t.y)]) {
                     candidate[idx(t.x, t.y)] = true;
@@ -1359,10 +1557,10 @@ bool Board::grow() {
             if (candidate[at] && pick-- == 0) break;
         }
         Coords t{at / kBoardSide, at % kBoardSide};
-        Cell& cell = cells[t.x][t.y];
-        cell.blocker = withBlocker(t, kind, 1, true, destroys);
+        Cell& cell = cells_[t.x][t.y];
+        putBlocker(t, withBlocker(t, kind, 1, true, destroys));
         if (destroys && cell.object != nullptr) {
-            Object* o = std::exchange(cell.object, nullptr);
+            Object* o = takeObject(t);
             o->kind = 100;
             o->powerUp = PowerUp::None;
             o->removed();
@@ -1376,8 +1574,8 @@ bool Board::grow() {
 
 bool Board::isSmashable(const Coords& a, const Coords& b) {
     if (!a.inside() || !b.inside()) return false;
-    const Cell& ca = cells[a.x][a.y];
-    const Cell& cb = cells[b.x][b.y];
+    const Cell& ca = cells_[a.x][a.y];
+    const Cell& cb = cells_[b.x][b.y];
     if (!ca.object || !cb.object || ca.blocker || cb.blocker) return false;
     if (!ca.object->isMatchable() || !cb.object->isMatchable()) return false;
     PowerUp pa = ca.object->powerUp;
@@ -1427,7 +1625,7 @@ bool Board::getCandidates(CandidateList& out) {
     out.clear();
     Bits xs = 0;
     Bits ys = 0;
-    candidateBits(*this, xs, ys);
+    candidateBits(xs, ys);
     // Bits rise with x outer and y inner: the scan order, x swap before y swap.
     for (Bits all = xs | ys; all != 0; all &= all - 1) {
         const int b = lowestBit(all);
@@ -1443,7 +1641,7 @@ bool Board::getCandidates(CandidateList& out) {
 bool hasCandidate(Board& board) {
     Bits xs = 0;
     Bits ys = 0;
-    candidateBits(board, xs, ys);
+    board.candidateBits(xs, ys);
     return (xs | ys) != 0;
 }
 
@@ -1453,7 +1651,7 @@ bool Board::shuffle() {
     int n = 0;
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
-            const Cell& cell = cells[x][y];
+            const Cell& cell = cells_[x][y];
             if (cell.object && !cell.blocker && cell.object->isShufflable()) {
                 from[n] = {x, y};
                 to[n] = {x, y};
@@ -1468,10 +1666,11 @@ bool Board::shuffle() {
     }
     std::array<Object*, kBoardCells> moving;
     for (int l = 0; l < n; ++l) {
-        moving[l] = cells[from[l].x][from[l].y].object;
+        moving[l] = cells_[from[l].x][from[l].y].object;
         moving[l]->shuffle(to[l]);
     }
-    for (int l = 0; l < n; ++l) cells[to[l].x][to[l].y].object = moving[l];
+    for (int l = 0; l < n; ++l) cells_[to[l].x][to[l].y].object = moving[l];
+    for (int l = 0; l < n; ++l) keep(to[l]);
     return true;
 }
 
@@ -1484,11 +1683,11 @@ template <typename BoardT>
 void markBooster(BoardT& board, Board::Map& map, const Coords& c, PowerUp p) {
     auto hit = [&](int x, int y) {
         if (!inside(x, y) || (x == c.x && y == c.y)) return;
-        const Board::Cell& cell = board.cells[x][y];
+        const Board::Cell& cell = board.at(x, y);
         int32_t& m = map.marks[idx(x, y)];
         if (m == 0 && (cell.object != nullptr || cell.blocker != nullptr)) m = 1;
     };
-    const Board::Cell& own = board.cells[c.x][c.y];
+    const Board::Cell& own = board.at(c);
     if (own.object != nullptr || own.blocker != nullptr) map.marks[idx(c.x, c.y)] = 1;
     switch (p) {
         case PowerUp::Veritical:

@@ -76,8 +76,9 @@ public:
         int stage = 0;
     };
 
-    std::array<std::array<Cell, kBoardSide>, kBoardSide> cells{};  // indexed [x][y]
-    uint64_t state = 1;                                            // random engine state
+    using Cells = std::array<std::array<Cell, kBoardSide>, kBoardSide>;  // indexed [x][y]
+
+    uint64_t state = 1;   // random engine state
     bool walked = false;  // walk() acted since the last swap
     bool grown = false;   // grow() acted since the last swap
 
@@ -93,8 +94,15 @@ public:
     // Finds every run and shape, births power-ups and explodes; true when an
     // object left the board.
     virtual bool match();
-    // One falling step of the whole board, refilling from the virtual row 9;
-    // true while anything moves or lands.
+    // One falling step of the whole board, refilling from the virtual row
+    // kBoardSide; true while anything moves or lands. A board that falls
+    // straight (fallsStraight()) runs all the steps in one call: the same
+    // moves, factory calls and draws in the same order and the same board at
+    // rest, but the moving pieces get no beginFall, continueFall or endFall
+    // (only a piece already falling when the call starts gets its endFall
+    // when it lands); the call returns true when anything moved or landed,
+    // and the next call, if nothing changed in between, returns false at once
+    // (that step was taken already), so `while (down())` ends as with steps.
     virtual bool down();
     // Applies one booster at c; returns true.
     virtual bool booster(const Coords& c, PowerUp p);
@@ -119,6 +127,9 @@ public:
     virtual Object* randomObject(const Coords& c, PowerUp p) = 0;
     // Factory: a piece of that kind and power-up.
     virtual Object* withObject(const Coords& c, int kind, PowerUp p) = 0;
+    // Whether randomObject never returns null (a straight fall can then drop
+    // whole columns at once); false unless a subclass knows better.
+    [[nodiscard]] virtual bool spawnsEveryTime() const;
     // Factory: a blocker (not unbreakable).
     virtual Blocker* withBlocker(const Coords& c, int kind, int layers, bool growable,
                                  bool destroysObjects) = 0;
@@ -189,19 +200,48 @@ public:
     // Fires the power-up at c if its mark is 1; true when it fired.
     bool explode(Map& map, const Coords& c);
 
-    // Cell access; the cell must lie within 0..8 (checked by an assert only).
-    Cell& at(const Coords& c) { return at(c.x, c.y); }
+    // Cell access, for reading; the cell must lie within 0..kBoardSide - 1
+    // (checked by an assert only).
     [[nodiscard]] const Cell& at(const Coords& c) const { return at(c.x, c.y); }
-    Cell& at(int x, int y) {
-        assert(x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide &&
-               "Board::at: cell outside the board; range-check coordinates (Coords::inside) first");
-        return cells[x][y];
-    }
     [[nodiscard]] const Cell& at(int x, int y) const {
         assert(x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide &&
                "Board::at: cell outside the board; range-check coordinates (Coords::inside) first");
-        return cells[x][y];
+        return cells_[x][y];
     }
+    [[nodiscard]] const Cells& cells() const { return cells_; }
+
+    // Every change to a cell, or to a piece's kind or power-up, goes through
+    // these (and the rules above), so that the board's bit boards stay true.
+    // The cell must lie on the board. An item given to the board is owned by
+    // it; a taken item belongs to the caller, who ends it (collected() or
+    // removed()) or gives it back.
+    void enable(const Coords& c);
+    // The cell must hold no item of that layer.
+    void putObject(const Coords& c, Object* o);
+    void putBlocker(const Coords& c, Blocker* b);
+    void putBottom(const Coords& c, Bottom* t);
+    // The item of that layer, now out of the cell, or null.
+    Object* takeObject(const Coords& c);
+    Blocker* takeBlocker(const Coords& c);
+    Bottom* takeBottom(const Coords& c);
+    // Changes the kind or power-up of the piece at c (which must hold one).
+    void setKind(const Coords& c, int kind);
+    void setPowerUp(const Coords& c, PowerUp p);
+    // Reads the cell again after its items were changed in place (their kind,
+    // power-up, falling flag or collection row set directly).
+    void refresh(const Coords& c);
+    // The same for every cell at once.
+    void refreshAll();
+    // The same for a board whose every cell was just made to hold items equal
+    // to those of `twin` (kinds, power-ups, flags, nothing falling), as the
+    // simulator's look-ahead lays its work board: takes twin's bit boards
+    // (a build with asserts checks them against a fresh read).
+    void refreshAs(const Board& twin);
+
+    // Whether down() drops pieces straight to rest in one call instead of
+    // one cell per call (for boards no view watches; see down()).
+    [[nodiscard]] bool fallsStraight() const { return straight_; }
+    void setFallsStraight(bool straight) { straight_ = straight; }
 
 protected:
     // Removes every item the board holds (the destructor's work), so that a
@@ -209,7 +249,49 @@ protected:
     void clearItems();
 
 private:
-    // match() and getCandidates read the cells once into bit boards (see
+    Cells cells_{};
+    bool straight_ = false;
+
+    // The bit boards the board keeps as its cells change (see Board.cpp): one
+    // bit per cell at x * kBitStride + y. Kinds 0 to 63 have a board each; the
+    // rare others share a short list.
+    __extension__ using BitBoard = unsigned __int128;
+    static constexpr int kBitStride = kBoardSide + 4;
+    static constexpr int kTableKinds = 64;
+    struct KindBoard {
+        int kind;
+        BitBoard cells;
+    };
+    struct Kept {
+        BitBoard enabled = 0;
+        BitBoard blocked = 0;    // a blocker
+        BitBoard occupied = 0;   // an object
+        BitBoard falling = 0;    // an object that is falling
+        BitBoard matchable = 0;  // a matchable object (with or without a blocker)
+        BitBoard powered = 0;    // a matchable object with a power-up
+        BitBoard magic = 0;      // a matchable magic piece
+        BitBoard below = 0;      // enabled, an object below its collection row
+        std::array<BitBoard, kTableKinds> byKind{};  // matchable objects by kind
+        uint64_t used = 0;                           // kinds of byKind with a cell
+        std::vector<KindBoard> other;                // other kinds, in order met
+        // The kind recorded in byKind or other per cell (matchable cells only).
+        std::array<int, kBoardCells> kindAt{};
+    };
+    Kept kept_;
+    // A straight down() left the board at rest; the next down() only says so
+    // (see down()). Any change to a cell clears it.
+    bool restPending_ = false;
+    // Brings the kept boards up to date with cell (x, y).
+    void keep(int x, int y);
+    // Adds cell (x, y) to kept boards that hold nothing of it.
+    void keepNew(int x, int y);
+    void keep(const Coords& c) { keep(c.x, c.y); }
+    // Every candidate as two bit boards (bit (x, y) of xs: (x, y) with
+    // (x + 1, y); of ys: with (x, y + 1)).
+    void candidateBits(BitBoard& xs, BitBoard& ys) const;
+    friend bool hasCandidate(Board& board);
+
+    // match() and getCandidates read the kept bit boards (see
     // Board.cpp). checkCandidateX/Y, which test one pair, take the answers into
     // a padded grid instead: a key per cell that is non-zero exactly when the
     // cell holds a matchable object and no blocker (equal keys = same kind),
@@ -229,10 +311,15 @@ private:
 
     // down() in its three steps (see Board.cpp): decide every move of the
     // step, carry the moves out, land the pieces that stopped.
+    // In a straight fall the pieces' falls are followed in `falling` (bit
+    // boards of the pieces falling) instead of by their fall calls.
     struct FallPlan;
-    void planFall(FallPlan& plan);
-    bool applyFall(const FallPlan& plan);
-    bool landFall(const FallPlan& plan);
+    void planFall(FallPlan& plan, BitBoard falling);
+    bool applyFall(const FallPlan& plan, BitBoard* falling);
+    bool landFall(const FallPlan& plan, BitBoard* falling);
+    // A straight fall in which every hole is fed from straight above, column
+    // by column; false (having changed nothing) when some hole is not.
+    bool dropColumns(bool& moved);
 
     bool qualifies(const Coords& c) const;
     void markCrack(Map& map, int x, int y) const;

@@ -11,16 +11,16 @@ void copyBoard(const Board& from, GenBoard& to) {
     std::vector<std::pair<const Hidden*, Hidden*>> shared;
     for (int x = 0; x < kBoardSide; ++x) {
         for (int y = 0; y < kBoardSide; ++y) {
-            const Board::Cell& src = from.cells[x][y];
+            const Board::Cell& src = from.at(x, y);
             if (!src.enabled) continue;
-            Board::Cell& dst = to.cells[x][y];
+            const Board::Cell& dst = to.at(x, y);
             Coords c{x, y};
-            dst.enabled = true;
+            to.enable(c);
             if (src.bottom != nullptr) {
                 Board::BottomDesc desc;
                 desc.kind = src.bottom->kind;
                 desc.layers = src.bottom->layers;
-                dst.bottom = to.makeBottom(c, desc);
+                to.putBottom(c, to.makeBottom(c, desc));
                 if (const Hidden* live = src.bottom->hidden) {
                     Hidden* copy = nullptr;
                     for (const auto& [l, h] : shared) {
@@ -43,7 +43,7 @@ void copyBoard(const Board& from, GenBoard& to) {
                 desc.growable = src.blocker->isGrowable();
                 desc.destroysObjects = src.blocker->destroysObjects();
                 desc.unbreakable = src.blocker->isUnbreakable();
-                dst.blocker = to.makeBlocker(c, desc);
+                to.putBlocker(c, to.makeBlocker(c, desc));
             }
             if (const Object* o = src.object) {
                 Board::ObjectDesc desc;
@@ -54,7 +54,7 @@ void copyBoard(const Board& from, GenBoard& to) {
                 desc.afterWalkCreate = o->afterWalkCreate();
                 desc.collectsBelowRow = o->collectsBelowRow();
                 desc.shufflable = o->isShufflable();
-                dst.object = to.makeObject(c, desc);
+                to.putObject(c, to.makeObject(c, desc));
             }
         }
     }
@@ -66,7 +66,7 @@ std::string printBoard(const Board& board, const Coords& a, const Coords& b) {
     for (int x = 0; x < kBoardSide; ++x) {
         out += "--";
         for (int y = 0; y < kBoardSide; ++y) {
-            const Board::Cell& cell = board.cells[x][y];
+            const Board::Cell& cell = board.at(x, y);
             if (!cell.enabled) {
                 out += "           ";
                 continue;

@@ -93,6 +93,15 @@ Object* GenBoard::randomObject(const Coords& c, PowerUp p) {
     return nullptr;
 }
 
+bool GenBoard::spawnsEveryTime() const {
+    // The draw's remainder w lies in 0..total - 1; the walk ends below 0 at
+    // the latest after every weight, when the weights add up to total or more.
+    if (level == nullptr || level->colors.empty() || level->colorsWeight <= 0) return false;
+    int64_t sum = 0;
+    for (const auto& [kind, weight] : level->colors) sum += weight;
+    return sum >= level->colorsWeight;
+}
+
 Object* GenBoard::withObject(const Coords&, int kind, PowerUp p) {
     return new GenObject(kind, p, counterOf(kind));
 }

@@ -100,11 +100,15 @@ public:
     const Level* level = nullptr;                // not owned
     std::array<int32_t, kGenKinds> collected{};  // per-kind collection counters
 
-    // An empty board (81 disabled cells, engine state 1).
-    explicit GenBoard(const Level* level_ = nullptr) : level(level_) {}
+    // An empty board (81 disabled cells, engine state 1). No view watches a
+    // headless board, so its pieces fall straight to rest (Board::down);
+    // setFallsStraight(false) gives the step-by-step fall.
+    explicit GenBoard(const Level* level_ = nullptr) : level(level_) { setFallsStraight(true); }
     ~GenBoard() override;
 
     Object* randomObject(const Coords& c, PowerUp p) override;
+    // True when the level's weights always pick a kind.
+    [[nodiscard]] bool spawnsEveryTime() const override;
     Object* withObject(const Coords& c, int kind, PowerUp p) override;
     Blocker* withBlocker(const Coords& c, int kind, int layers, bool growable,
                          bool destroysObjects) override;

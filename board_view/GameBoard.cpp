@@ -108,7 +108,7 @@ void GameBoard::init() {
     if (level_->goals.count(51) == 0) return;
     // Kind 51 is carried out at the bottom: arrows under the bottom row show where.
     for (int x = 0; x < 9; ++x) {
-        if (!cells[x][0].enabled) continue;
+        if (!at(x, 0).enabled) continue;
         engine::Sprite* arrow = engine::Sprite::createWithSpriteFrameName("arrow_down.png");
         if (arrow == nullptr) continue;
         arrow->setPosition(Vec2(static_cast<float>(X_OFF + x * X_SIZE + X_SIZE / 2),
@@ -205,8 +205,8 @@ Bottom* GameBoard::withBottom(const Coords& c, int kind, int layers) {
 
 bool GameBoard::swap(const Coords& a, const Coords& b) {
     if (!a.inside() || !b.inside()) return Board::swap(a, b);
-    Object* oa = cells[a.x][a.y].object;
-    Object* ob = cells[b.x][b.y].object;
+    Object* oa = at(a.x, a.y).object;
+    Object* ob = at(b.x, b.y).object;
     if (oa == nullptr || ob == nullptr) return Board::swap(a, b);
     const PowerUp pa = oa->powerUp;
     const PowerUp pb = ob->powerUp;
@@ -309,12 +309,12 @@ void GameBoard::explodeBomb(const Coords& c) {
 void GameBoard::explodeMagic(const Coords&, const std::vector<Coords>&) {}
 
 void GameBoard::explodeMagic(const Coords& magic, const Coords& other) {
-    const Object* target = cells[other.x][other.y].object;
+    const Object* target = at(other.x, other.y).object;
     if (target == nullptr) return;
     std::vector<Coords> targets;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
-            const Cell& cell = cells[x][y];
+            const Cell& cell = at(x, y);
             if (cell.object != nullptr && cell.blocker == nullptr &&
                 cell.object->kind == target->kind)
                 targets.push_back({x, y});
@@ -331,7 +331,7 @@ void GameBoard::explodeMagics(const Coords& a, const Coords& b) {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             const Coords c{x, y};
-            const Cell& cell = cells[x][y];
+            const Cell& cell = at(x, y);
             if (cell.object != nullptr && cell.blocker == nullptr && cell.object->isMatchable() &&
                 c != a && c != b)
                 targets.push_back(c);

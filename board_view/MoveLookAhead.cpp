@@ -102,6 +102,7 @@ std::vector<int> showCandidates(const Board& board, const Level& level,
         int score = 0;
         {
             GenBoard copy(&copyLevel);
+            copy.setFallsStraight(false);  // the print shows every falling step
             copyBoard(board, copy);
             out << printBoard(board, move.first, move.second);
             copy.swap(move.first, move.second);

@@ -72,7 +72,7 @@ BoosterList celebrationBombs(const Board& board, int movesLeft,
     std::vector<Coords> targets;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
-            const Board::Cell& cell = board.cells[x][y];
+            const Board::Cell& cell = board.at(x, y);
             if (cell.enabled && cell.object != nullptr) targets.push_back({x, y});
         }
     }

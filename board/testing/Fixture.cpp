@@ -75,7 +75,7 @@ std::string dumpBoard(const Board& board) {
     std::string out;
     for (int y = kBoardSide - 1; y >= 0; --y) {
         for (int x = 0; x < kBoardSide; ++x) {
-            const Board::Cell& cell = board.cells[x][y];
+            const Board::Cell& cell = board.at(x, y);
             std::string token;
             if (!cell.enabled) {
                 token.push_back('.');

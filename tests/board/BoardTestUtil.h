@@ -64,8 +64,7 @@ inline CellSet emptyCells(const Board& board) {
     CellSet out;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
-            if (board.cells[x][y].enabled && board.cells[x][y].object == nullptr)
-                out.insert({x, y});
+            if (board.at(x, y).enabled && board.at(x, y).object == nullptr) out.insert({x, y});
         }
     }
     return out;
@@ -104,11 +103,11 @@ inline CellSet unite(CellSet a, const CellSet& b) {
 }
 
 inline int kindAt(const Board& b, Coords c) {
-    const Object* o = b.cells[c.x][c.y].object;
+    const Object* o = b.at(c.x, c.y).object;
     return o ? o->kind : 0;
 }
 inline char powerAt(const Board& b, Coords c) {
-    const Object* o = b.cells[c.x][c.y].object;
+    const Object* o = b.at(c.x, c.y).object;
     return o ? static_cast<char>(o->powerUp) : '-';
 }
 

@@ -72,7 +72,8 @@ public:
 
 class LogBoard : public GenBoard {
 public:
-    using GenBoard::GenBoard;
+    // Falls one step per call, as the model does.
+    explicit LogBoard(const Level* level) : GenBoard(level) { setFallsStraight(false); }
     uint32_t rand() override {
         note("draw");
         return GenBoard::rand();
@@ -753,7 +754,7 @@ public:
         }
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y) {
-                const Board::Cell& s = b.cells[x][y];
+                const Board::Cell& s = b.at(x, y);
                 MCell& d = cells[x][y];
                 d.enabled = s.enabled;
                 if (const auto* o = static_cast<const LogObject*>(s.object)) {
@@ -791,7 +792,7 @@ std::string differences(const GenBoard& b, const Model& m) {
     if (b.collected != m.counters) differ("counters");
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
-            const Board::Cell& s = b.cells[x][y];
+            const Board::Cell& s = b.at(x, y);
             const MCell& d = m.cells[x][y];
             std::string c = " at " + cellText({x, y});
             if (s.enabled != d.enabled) differ("enabled" + c);

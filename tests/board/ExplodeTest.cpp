@@ -142,7 +142,7 @@ TEST_P(BottomLayers, CrackUnderCollectedPieces) {
     int kind = f.board.at(4, 4).bottom->kind;
     for (int i = 1; i <= c.hitsToBreak; ++i) {
         if (f.board.at(4, 4).object == nullptr) {
-            f.board.at(4, 4).object = f.board.withObject({4, 4}, 1, PowerUp::None);
+            f.board.putObject({4, 4}, f.board.withObject({4, 4}, 1, PowerUp::None));
         }
         hit(f.board, {4, 4});
         if (i < c.hitsToBreak) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "BoardTestUtil.h"
 
@@ -10,8 +11,20 @@ namespace vantile {
 
 using namespace boardtest;
 
+namespace {
+
+// The rule one step at a time: a headless board that falls one cell per call.
+struct StepFixture : BoardFixture {
+    template <typename... Args>
+    explicit StepFixture(Args&&... args) : BoardFixture(std::forward<Args>(args)...) {
+        board.setFallsStraight(false);
+    }
+};
+
+}  // namespace
+
 TEST(Down, AGapAtTheBottomShiftsTheColumnOneCellAndRefills) {
-    BoardFixture f(grid({{{4, 0}, "_"}, {{4, 8}, "5"}}), "6 1");
+    StepFixture f(grid({{{4, 0}, "_"}, {{4, 8}, "5"}}), "6 1");
     int before[9];
     for (int y = 0; y < 9; ++y) before[y] = kindAt(f.board, {4, y});
     EXPECT_TRUE(f.board.down());
@@ -26,7 +39,7 @@ TEST(Down, AGapAtTheBottomShiftsTheColumnOneCellAndRefills) {
 }
 
 TEST(Down, AFallOfTwoCellsContinuesThenLands) {
-    BoardFixture f(grid({{{2, 0}, "_"}, {{2, 1}, "_"}, {{2, 2}, "6"}}), "5 1");
+    StepFixture f(grid({{{2, 0}, "_"}, {{2, 1}, "_"}, {{2, 2}, "6"}}), "5 1");
     EXPECT_TRUE(f.board.down());
     EXPECT_EQ(kindAt(f.board, {2, 1}), 6);
     EXPECT_EQ(f.board.at(2, 0).object, nullptr);
@@ -42,14 +55,14 @@ TEST(Down, AFallOfTwoCellsContinuesThenLands) {
 TEST(Down, UnderABlockerTheGapIsFedFromTheUpperRightFirst) {
     // (4, 5) is a blocker; (4, 4) below it is empty; (5, 4) is full so the
     // piece at (5, 5) cannot fall straight and slides in.
-    BoardFixture f(grid({{{4, 5}, "21"}, {{4, 4}, "_"}, {{5, 5}, "6"}, {{3, 5}, "5"}}));
+    StepFixture f(grid({{{4, 5}, "21"}, {{4, 4}, "_"}, {{5, 5}, "6"}, {{3, 5}, "5"}}));
     EXPECT_TRUE(f.board.down());
     EXPECT_EQ(kindAt(f.board, {4, 4}), 6);
     EXPECT_EQ(kindAt(f.board, {3, 5}), 5);
 }
 
 TEST(Down, UnderABlockerTheUpperLeftFeedsWhenTheRightCanFall) {
-    BoardFixture f(
+    StepFixture f(
         grid({{{4, 5}, "21"}, {{4, 4}, "_"}, {{5, 4}, "_"}, {{5, 5}, "6"}, {{3, 5}, "5"}}));
     EXPECT_TRUE(f.board.down());
     EXPECT_EQ(kindAt(f.board, {4, 4}), 5);
@@ -57,12 +70,12 @@ TEST(Down, UnderABlockerTheUpperLeftFeedsWhenTheRightCanFall) {
 }
 
 TEST(Down, UnderABlockerNothingSlidesWhenBothSidesCanFall) {
-    BoardFixture f(grid({{{4, 5}, "21"},
-                         {{4, 4}, "_"},
-                         {{5, 4}, "_"},
-                         {{3, 4}, "_"},
-                         {{5, 5}, "6"},
-                         {{3, 5}, "5"}}));
+    StepFixture f(grid({{{4, 5}, "21"},
+                        {{4, 4}, "_"},
+                        {{5, 4}, "_"},
+                        {{3, 4}, "_"},
+                        {{5, 5}, "6"},
+                        {{3, 5}, "5"}}));
     EXPECT_TRUE(f.board.down());
     EXPECT_EQ(f.board.at(4, 4).object, nullptr);
     EXPECT_EQ(kindAt(f.board, {3, 4}), 5);
@@ -70,7 +83,7 @@ TEST(Down, UnderABlockerNothingSlidesWhenBothSidesCanFall) {
 }
 
 TEST(Down, ADisabledTopCellNeverSpawnsAndTheColumnIsFedDiagonally) {
-    BoardFixture f(grid({{{4, 8}, "."}, {{4, 7}, "_"}, {{5, 8}, "6"}}), "5 1");
+    StepFixture f(grid({{{4, 8}, "."}, {{4, 7}, "_"}, {{5, 8}, "6"}}), "5 1");
     EXPECT_TRUE(f.board.down());
     EXPECT_EQ(kindAt(f.board, {4, 7}), 6);
     EXPECT_EQ(kindAt(f.board, {5, 8}), 5);
@@ -81,13 +94,13 @@ TEST(Down, ADisabledTopCellNeverSpawnsAndTheColumnIsFedDiagonally) {
 }
 
 TEST(Down, WithoutSpawnWeightsARefillLeavesTheCellEmpty) {
-    BoardFixture f(grid({{{4, 8}, "_"}}));
+    StepFixture f(grid({{{4, 8}, "_"}}));
     EXPECT_FALSE(f.board.down());
     EXPECT_EQ(f.board.at(4, 8).object, nullptr);
 }
 
 TEST(Down, PiecesUnderBlockersAndDisabledCellsStay) {
-    BoardFixture f(
+    StepFixture f(
         grid({{{4, 0}, "_"}, {{4, 1}, "21/6"}, {{6, 0}, "."}, {{7, 0}, "_"}, {{7, 1}, "22"}}));
     EXPECT_TRUE(f.board.down());
     EXPECT_EQ(kindAt(f.board, {4, 1}), 6);

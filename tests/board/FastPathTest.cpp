@@ -74,7 +74,7 @@ bool referencePair(Board& b, const Coords& first, const Coords& second) {
 CandidateList referenceCandidates(Board& b) {
     CandidateList out;
     auto open = [&](int x, int y) {
-        const Board::Cell& c = b.cells[x][y];
+        const Board::Cell& c = b.at(x, y);
         return c.enabled && !c.blocker && c.object;
     };
     for (int x = 0; x < kBoardSide; ++x) {
@@ -147,7 +147,7 @@ bool referenceMatch(Board& b) {
             for (Coords n :
                  {Coords{x - 1, y}, Coords{x + 1, y}, Coords{x, y - 1}, Coords{x, y + 1}}) {
                 if (!n.inside()) continue;
-                const Board::Cell& c = b.cells[n.x][n.y];
+                const Board::Cell& c = b.at(n.x, n.y);
                 if (c.enabled && (c.blocker || (c.object && c.object->isCrackable())) &&
                     hits.mark(n) != 1)
                     hits.mark(n) = 2;
@@ -155,7 +155,7 @@ bool referenceMatch(Board& b) {
         }
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
-            const Board::Cell& c = b.cells[x][y];
+            const Board::Cell& c = b.at(x, y);
             if (c.enabled && c.object && y < c.object->collectsBelowRow()) hits.mark({x, y}) = 2;
         }
     return b.explode(hits);
@@ -166,7 +166,7 @@ bool referenceDown(Board& b) {
     int movable[9][10];
     int supply[9][9];
     auto free = [&](int x, int y) {
-        return b.cells[x][y].object != nullptr && b.cells[x][y].blocker == nullptr;
+        return b.at(x, y).object != nullptr && b.at(x, y).blocker == nullptr;
     };
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) movable[x][y] = free(x, y) ? 1 : 0;
@@ -174,7 +174,7 @@ bool referenceDown(Board& b) {
     }
     for (int y = 8; y >= 0; --y) {
         for (int x = 0; x < 9; ++x) {
-            const Board::Cell& c = b.cells[x][y];
+            const Board::Cell& c = b.at(x, y);
             int s = 0;
             if (!c.enabled || c.blocker)
                 s = 0;
@@ -197,11 +197,11 @@ bool referenceDown(Board& b) {
     };
     std::vector<Move> moves;
     auto blockedBelow = [&](int x, int y) {
-        return movable[x][y] > 0 || b.cells[x][y].blocker || !b.cells[x][y].enabled;
+        return movable[x][y] > 0 || b.at(x, y).blocker || !b.at(x, y).enabled;
     };
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
-            const Board::Cell& c = b.cells[x][y];
+            const Board::Cell& c = b.at(x, y);
             if (!c.enabled || c.blocker || movable[x][y] != 0) continue;
             Coords src{-1, -1};
             if (movable[x][y + 1] == 1)
@@ -216,13 +216,13 @@ bool referenceDown(Board& b) {
             movable[x][y] = 2;
             movable[src.x][src.y] = 0;
             Object* piece =
-                src.y == 9 ? b.randomObject(src, PowerUp::None) : b.cells[src.x][src.y].object;
+                src.y == 9 ? b.randomObject(src, PowerUp::None) : b.at(src.x, src.y).object;
             moves.push_back({src, {x, y}, piece});
         }
     }
     for (const Move& m : moves)
-        if (m.from.y < 9) b.cells[m.from.x][m.from.y].object = nullptr;
-    for (const Move& m : moves) b.cells[m.to.x][m.to.y].object = m.piece;
+        if (m.from.y < 9) b.takeObject(m.from);
+    for (const Move& m : moves) b.putObject(m.to, m.piece);
     bool changed = false;
     std::vector<const Object*> moved;
     for (const Move& m : moves) {
@@ -233,12 +233,14 @@ bool referenceDown(Board& b) {
             m.piece->beginFall(m.to);
         else
             m.piece->continueFall(m.to);
+        b.refresh(m.to);
     }
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
-            Object* o = b.cells[x][y].object;
+            Object* o = b.at(x, y).object;
             if (o && o->falling && std::find(moved.begin(), moved.end(), o) == moved.end()) {
                 o->endFall();
+                b.refresh({x, y});
                 changed = true;
             }
         }
@@ -249,7 +251,7 @@ std::string fallingOf(const Board& b) {
     std::string s;
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y)
-            s += b.cells[x][y].object && b.cells[x][y].object->falling ? 'f' : '.';
+            s += b.at(x, y).object && b.at(x, y).object->falling ? 'f' : '.';
     return s;
 }
 
@@ -270,6 +272,7 @@ TEST(FastPath, DownEqualsTheStepByStepRule) {
         const char* spawn = i % 3 == 0 ? "" : "1 1 2 1 3 1";
         BoardFixture a(g, spawn, 1 + i);
         BoardFixture b(g, spawn, 1 + i);
+        a.board.setFallsStraight(false);
         for (int k = 0; k < 12; ++k) {
             bool ra = a.board.down();
             bool rb = referenceDown(b.board);
@@ -282,6 +285,44 @@ TEST(FastPath, DownEqualsTheStepByStepRule) {
         }
     }
     EXPECT_GT(steps, 1000);
+}
+
+// A headless board falls straight to rest: one call that returns true, then
+// false, leaving the board, the falling flags and the engine exactly as the
+// steps do (the same draws in the same order, also when a refill spawns
+// nothing and draws again at every step).
+TEST(FastPath, AStraightFallEndsAsTheSteps) {
+    std::mt19937 gen(82);
+    int falls = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string g;
+        static const char* cells[] = {"_", "_", "_", ".", "21", "22/3",
+                                      "1", "2", "3", "4", "13", "7"};
+        for (int c = 0; c < 81; ++c) {
+            g += cells[gen() % (sizeof cells / sizeof *cells)];
+            g += ' ';
+        }
+        // No spawn list; one whose weights give no kind (a draw, then nothing); a real one.
+        static const char* spawns[] = {"", "1 0", "1 1 2 1 3 1", "1 1 2 1 3 1"};
+        const char* spawn = spawns[i % 4];
+        BoardFixture steps(g, spawn, 1 + i);
+        BoardFixture straight(g, spawn, 1 + i);
+        steps.board.setFallsStraight(false);
+        ASSERT_TRUE(straight.board.fallsStraight());
+        int stepCalls = 0;
+        while (steps.board.down()) ++stepCalls;
+        const bool fell = straight.board.down();
+        ASSERT_EQ(fell, stepCalls > 0) << g;
+        ASSERT_FALSE(straight.board.down()) << g;
+        ASSERT_EQ(straight.dump(), steps.dump()) << g;
+        ASSERT_EQ(fallingOf(straight.board), fallingOf(steps.board));
+        ASSERT_EQ(straight.board.getRandom(), steps.board.getRandom()) << g;
+        // Once at rest, a further call plans (and draws) as a further step does.
+        ASSERT_EQ(straight.board.down(), steps.board.down());
+        ASSERT_EQ(straight.board.getRandom(), steps.board.getRandom()) << g;
+        falls += fell;
+    }
+    EXPECT_GT(falls, 150);
 }
 
 TEST(FastPath, CandidatesEqualThePlainRules) {
@@ -356,13 +397,13 @@ TEST(FastPath, MatchEqualsThePlainShapeSteps) {
 TEST(FastPath, UnusualKindsScanAsThePlainRules) {
     std::mt19937 gen(81);
     auto recolour = [](BoardFixture& f) {
-        for (auto& column : f.board.cells) {
-            for (Board::Cell& cell : column) {
-                if (cell.object == nullptr) continue;
-                int& kind = cell.object->kind;
-                if (kind == 1) kind = -7;
-                if (kind == 2) kind = -1;
-                if (kind == 3) kind = 0;
+        for (int x = 0; x < kBoardSide; ++x) {
+            for (int y = 0; y < kBoardSide; ++y) {
+                const Object* o = f.board.at(x, y).object;
+                if (o == nullptr) continue;
+                if (o->kind == 1) f.board.setKind({x, y}, -7);
+                if (o->kind == 2) f.board.setKind({x, y}, -1);
+                if (o->kind == 3) f.board.setKind({x, y}, 0);
             }
         }
     };
@@ -373,10 +414,21 @@ TEST(FastPath, UnusualKindsScanAsThePlainRules) {
         BoardFixture a(g, "4 1", 9);
         BoardFixture b(g, "4 1", 9);
         recolour(a);
-        recolour(b);
+        // The other board's pieces are recoloured in place, then read again all at once.
+        for (const auto& column : b.board.cells()) {
+            for (const Board::Cell& cell : column) {
+                if (cell.object == nullptr) continue;
+                int& kind = cell.object->kind;
+                kind = kind == 1 ? -7 : kind == 2 ? -1 : kind == 3 ? 0 : kind;
+            }
+        }
+        b.board.refreshAll();
         CandidateList fast;
         const bool any = a.board.getCandidates(fast);
         ASSERT_EQ(fast, referenceCandidates(a.board)) << a.dump();
+        CandidateList again;
+        b.board.getCandidates(again);
+        ASSERT_EQ(again, fast);
         ASSERT_EQ(hasCandidate(a.board), any);
         const bool fa = a.board.match();
         ASSERT_EQ(fa, referenceMatch(b.board)) << b.dump();

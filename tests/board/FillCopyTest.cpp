@@ -61,7 +61,7 @@ public:
     std::vector<Coords> seen;
     void enableCell(const Coords& c, const Level::Field& f) override {
         EXPECT_TRUE(f.enabled);
-        EXPECT_FALSE(cells[c.x][c.y].enabled) << "called before the cell is filled";
+        EXPECT_FALSE(at(c).enabled) << "called before the cell is filled";
         seen.push_back(c);
     }
 };

@@ -39,7 +39,7 @@ const std::string& validLevel() {
 void expectInvariants(const GenBoard& board, const Level& level) {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
-            const Board::Cell& c = board.cells[x][y];
+            const Board::Cell& c = board.at(x, y);
             ASSERT_EQ(c.enabled, level.cells[x][y].enabled);
             if (!c.enabled) {
                 ASSERT_EQ(c.object, nullptr);

@@ -89,8 +89,8 @@ TEST_F(Build, AnAlienPieceShowsItsAlienPicture) {
     desc.kind = 3;
     desc.alien = true;
     Object* alien = play.board->makeObject({4, 4}, desc);
-    Object* old = std::exchange(play.board->at(4, 4).object, alien);
-    old->removed();
+    play.board->takeObject({4, 4})->removed();
+    play.board->putObject({4, 4}, alien);
     EXPECT_TRUE(showsFrame(play.piece({4, 4})->node(), "obj_03_alien.png"));
     for (const std::string& p : play.disagreements()) ADD_FAILURE() << p;
 }

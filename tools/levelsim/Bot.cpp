@@ -206,7 +206,7 @@ public:
         // pieces and blockers born in play never walk or grow. Without any,
         // walk() and grow() find nothing and draw nothing, so the work board
         // can start with both done.
-        for (const auto& column : base_.cells) {
+        for (const auto& column : base_.cells()) {
             for (const Board::Cell& cell : column) {
                 if (cell.object != nullptr &&
                     static_cast<const GenObject*>(cell.object)->walkable) {
@@ -236,22 +236,25 @@ private:
         shared_.clear();
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) {
-                const Board::Cell& src = base_.cells[x][y];
-                Board::Cell& dst = work_.cells[x][y];
-                dst.enabled = src.enabled;
-                layBottom(static_cast<const GenBottom*>(src.bottom), dst, {x, y});
-                layBlocker(static_cast<const GenBlocker*>(src.blocker), dst, {x, y});
-                layObject(static_cast<const GenObject*>(src.object), dst, {x, y});
+                const Board::Cell& src = base_.at(x, y);
+                const Board::Cell& dst = work_.at(x, y);
+                const Coords c{x, y};
+                if (src.enabled && !dst.enabled) work_.enable(c);
+                layBottom(static_cast<const GenBottom*>(src.bottom), dst, c);
+                layBlocker(static_cast<const GenBlocker*>(src.blocker), dst, c);
+                layObject(static_cast<const GenObject*>(src.object), dst, c);
             }
         }
+        // The items kept were rewritten in place, to what the base holds.
+        work_.refreshAs(base_);
     }
 
-    void layBottom(const GenBottom* from, Board::Cell& dst, const Coords& c) {
+    void layBottom(const GenBottom* from, const Board::Cell& dst, const Coords& c) {
         if (dst.bottom != nullptr) {
             // Uncovering here must not count: the old hidden item is dropped.
             dst.bottom->hidden = nullptr;
             if (from == nullptr) {
-                std::exchange(dst.bottom, nullptr)->removed();
+                work_.takeBottom(c)->removed();
                 return;
             }
             auto* to = static_cast<GenBottom*>(dst.bottom);
@@ -262,7 +265,7 @@ private:
             Board::BottomDesc desc;
             desc.kind = from->kind;
             desc.layers = from->layers;
-            dst.bottom = work_.makeBottom(c, desc);
+            work_.putBottom(c, work_.makeBottom(c, desc));
         } else {
             return;
         }
@@ -279,9 +282,9 @@ private:
         }
     }
 
-    void layBlocker(const GenBlocker* from, Board::Cell& dst, const Coords& c) {
+    void layBlocker(const GenBlocker* from, const Board::Cell& dst, const Coords& c) {
         if (from == nullptr) {
-            if (dst.blocker != nullptr) std::exchange(dst.blocker, nullptr)->removed();
+            if (dst.blocker != nullptr) work_.takeBlocker(c)->removed();
             return;
         }
         if (dst.blocker == nullptr) {
@@ -291,7 +294,7 @@ private:
             desc.growable = from->growable;
             desc.destroysObjects = from->destroys;
             desc.unbreakable = from->unbreakable;
-            dst.blocker = work_.makeBlocker(c, desc);
+            work_.putBlocker(c, work_.makeBlocker(c, desc));
             return;
         }
         auto* to = static_cast<GenBlocker*>(dst.blocker);
@@ -303,9 +306,9 @@ private:
         to->unbreakable = from->unbreakable;
     }
 
-    void layObject(const GenObject* from, Board::Cell& dst, const Coords& c) {
+    void layObject(const GenObject* from, const Board::Cell& dst, const Coords& c) {
         if (from == nullptr) {
-            if (dst.object != nullptr) std::exchange(dst.object, nullptr)->removed();
+            if (dst.object != nullptr) work_.takeObject(c)->removed();
             return;
         }
         if (dst.object == nullptr) {
@@ -317,7 +320,7 @@ private:
             desc.afterWalkCreate = from->afterWalkCreateKind;
             desc.collectsBelowRow = from->collectsBelow;
             desc.shufflable = from->shufflable;
-            dst.object = work_.makeObject(c, desc);
+            work_.putObject(c, work_.makeObject(c, desc));
             return;
         }
         auto* to = static_cast<GenObject*>(dst.object);
