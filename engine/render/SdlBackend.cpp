@@ -465,8 +465,8 @@ void SdlBackend::endFrame() {
     if (sdl_->presentAll || surface->w != sdl_->frame->w || surface->h != sdl_->frame->h) {
         rects.push_back(SDL_Rect{0, 0, sdl_->frame->w, sdl_->frame->h});
     } else {
-        for (const auto& [top, bottom] : renderer_->getChangedRows())
-            rects.push_back(SDL_Rect{0, top, sdl_->frame->w, bottom - top});
+        for (const SdlRenderer::PixelRect& r : renderer_->getChangedRects())
+            rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     }
     if (rects.empty()) return;
     for (SDL_Rect r : rects) {

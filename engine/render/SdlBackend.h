@@ -39,7 +39,7 @@ public:
         // Threads the rasteriser draws a window's frame on (0: up to four, as the machine
         // has cores).
         int rasterThreads = 0;
-        // The rasteriser draws again only the rows that changed since the last frame (the
+        // The rasteriser draws again only the rectangles that changed since the last frame (the
         // pictures are the same as whole frames'); a frame like the last is not shown again.
         bool partialRedraw = true;
         // Where the window opens (screen coordinates of its top-left corner); else centred.
@@ -72,7 +72,7 @@ public:
 
     void pollEvents(Director& director) override;
     Renderer* beginFrame() override;
-    // Shows the frame: on the rasteriser the rows that changed are copied into the window's
+    // Shows the frame: on the rasteriser the rectangles that changed are copied into the window's
     // surface and only they are sent to the screen; a frame like the last is not sent at all
     // (an exposed, resized or restored window gets all of it).
     void endFrame() override;

@@ -107,10 +107,14 @@ void fill(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v) {
         if constexpr (!Textured) {
             for (int x = xs; x < xe; ++x, d += 4) blendPixel<B>(d, cr, cg, cb, ca);
         } else {
-            float xc = float(xs) + 0.5f;
-            float u = ua * xc + ub * yc + uc, s = va * xc + vb * yc + vc;
+            // Each pixel's texel from its own centre (not stepped along the span), so that
+            // a pixel reads the same texel whatever clip cut the span: partial redraws of a
+            // rectangle match the whole frame.
+            const float rowU = ub * yc + uc, rowS = vb * yc + vc;
             const int maxX = img->width - 1, maxY = img->height - 1;
-            for (int x = xs; x < xe; ++x, d += 4, u += ua, s += va) {
+            for (int x = xs; x < xe; ++x, d += 4) {
+                const float xc = float(x) + 0.5f;
+                const float u = ua * xc + rowU, s = va * xc + rowS;
                 int tx = int(std::clamp(u, 0.f, float(maxX)));
                 int ty = int(std::clamp(s, 0.f, float(maxY)));
                 const uint8_t* src = img->pixels + ty * img->pitch + tx * 4;
