@@ -196,9 +196,7 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
         return;
     }
     rememberWindowed();
-    if (!options.icon.empty() && options.iconSize > 0 &&
-        options.icon.size() == size_t(options.iconSize) * size_t(options.iconSize) * 4)
-        setIcon(options.icon.data(), options.iconSize);
+    setIcon(options.icon, options.iconSize);
 
     const std::string asked = drawingAsked();
     const bool rasterAllowed = options.rasterWhenSoftware && asked != "sdl";
@@ -248,9 +246,10 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
     updateFrameSize(*director);
 }
 
-void SdlBackend::setIcon(const uint8_t* rgba, int side) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), side, side,
-                                                           32, side * 4, SDL_PIXELFORMAT_RGBA32);
+void SdlBackend::setIcon(const std::vector<uint8_t>& rgba, int side) {
+    if (!sdl_->window || side <= 0 || rgba.size() != size_t(side) * size_t(side) * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), side, side, 32, side * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(sdl_->window, icon);
     SDL_FreeSurface(icon);

@@ -87,6 +87,8 @@ public:
     void setFullscreen(bool fullscreen);
     [[nodiscard]] bool isFullscreen() const;
     [[nodiscard]] Placement getPlacement() const;
+    // The window's icon: side x side RGBA pixels (ignored when there are not as many).
+    void setIcon(const std::vector<uint8_t>& rgba, int side);
     // Whether a window of that placement lies wholly on the usable area of one of the
     // screens now attached.
     static bool fitsAScreen(const Placement& placement);
@@ -122,7 +124,6 @@ private:
     bool fitRasterFrame();
     void windowPixels(int& w, int& h) const;
     void rememberWindowed();
-    void setIcon(const uint8_t* rgba, int side);
     void setBackground(Director& director, bool background);
 
     std::unique_ptr<detail::SdlWindowState> sdl_;  // the window and its SDL renderer
