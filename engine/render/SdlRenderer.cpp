@@ -251,10 +251,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
             state_->frame.add(texture, texture ? &image : nullptr, state_->scratch.data(), count,
                               mode, state_->clipPixels);
         } else {
-            for (int i = 0; i < count; i += 3) {
-                detail::rasterTriangle(t, texture ? &image : nullptr, &state_->scratch[size_t(i)],
-                                       mode);
-            }
+            detail::rasterTriangles(t, texture ? &image : nullptr, state_->scratch.data(), count,
+                                    mode);
         }
         rasterTriangles_ += count / 3;
         return;

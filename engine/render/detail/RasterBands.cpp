@@ -242,21 +242,24 @@ void RasterFrame::draw(uint8_t* pixels, int pitch, int width, int height, uint32
     }
     const std::function<void(int)> band = [&](int k) {
         const SDL_Rect& piece = pieces[size_t(k)];
-        const int y0 = piece.y, y1 = piece.y + piece.h;
-        for (int y = y0; y < y1; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(pixels + y * pitch) + piece.x;
-            std::fill(row, row + piece.w, clear);
-        }
+        RasterTarget whole{pixels, pitch, width, height, piece};
+        rasterClear(whole, piece, clear);
         for (const Call& c : calls_) {
             RasterTarget t{pixels, pitch, width, height, c.clip};
             if (!SDL_IntersectRect(&c.clip, &piece, &t.clip)) continue;
             const int top = t.clip.y, bottom = t.clip.y + t.clip.h;
-            for (size_t i = 0; i < c.count; ++i) {
-                const size_t tri = c.first + i;
+            // Pairs of triangles (two may make one rectangle), as a single thread draws them.
+            auto reaches = [&](size_t n) {
                 // A triangle covers rows ceil(top - 0.5) .. ceil(bottom - 0.5) - 1.
-                if (rows_[tri * 2 + 1] < float(top) - 1.f || rows_[tri * 2] > float(bottom) + 1.f)
-                    continue;
-                rasterTriangle(t, c.textured ? &c.image : nullptr, &vertices_[tri * 3], c.blend);
+                const size_t tri = c.first + n;
+                return rows_[tri * 2 + 1] >= float(top) - 1.f &&
+                       rows_[tri * 2] <= float(bottom) + 1.f;
+            };
+            for (size_t i = 0; i < c.count; i += 2) {
+                const size_t pair = std::min<size_t>(2, c.count - i);
+                if (!reaches(i) && !(pair == 2 && reaches(i + 1))) continue;
+                rasterTriangles(t, c.textured ? &c.image : nullptr, &vertices_[(c.first + i) * 3],
+                                static_cast<int>(pair * 3), c.blend);
             }
         }
     };

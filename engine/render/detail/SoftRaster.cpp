@@ -1,7 +1,12 @@
 #include "engine/render/detail/SoftRaster.h"
 
+#include <pixman.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine::detail {
 
@@ -159,6 +164,136 @@ void rasterTriangle(RasterTarget& target, const RasterImage* image, const SDL_Ve
         dispatch<true>(target, image, v, blend);
     } else if (!image) {
         dispatch<false>(target, nullptr, v, blend);
+    }
+}
+
+namespace {
+
+std::atomic<int> usePixman{-1};  // -1: not decided yet (VANTILE_RASTER_PIXMAN=0 turns it off)
+
+// The rectangle two triangles of one colour make, in pixels whose centres it holds, or
+// nothing when they are not an axis-aligned rectangle.
+bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
+    for (int i = 1; i < 6; ++i) {
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    }
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 6; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return false;
+    // Every corner of each triangle is a corner of the box, three apart in each triangle and
+    // four in all: then the two share a diagonal and cover the box, each pixel once.
+    unsigned seen = 0;
+    for (int t = 0; t < 2; ++t) {
+        unsigned mine = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint& p = v[t * 3 + k].position;
+            const bool left = p.x == x0, right = p.x == x1, top = p.y == y0, bottom = p.y == y1;
+            if ((!left && !right) || (!top && !bottom)) return false;
+            mine |= 1u << ((right ? 1 : 0) + (bottom ? 2 : 0));
+        }
+        if (__builtin_popcount(mine) != 3) return false;
+        seen |= mine;
+    }
+    if (seen != 15u) return false;
+    out = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+pixman_image_t* targetImage(const RasterTarget& t) {
+    return pixman_image_create_bits(PIXMAN_a8b8g8r8, t.width, t.height,
+                                    reinterpret_cast<uint32_t*>(t.pixels), t.pitch);
+}
+
+// Fills the pixels whose centres lie in the rectangle, within the clip, as the triangles'
+// blend would.
+void fillRectangle(RasterTarget& t, const SDL_FRect& r, SDL_Color c, RasterBlend blend) {
+    const auto clampTo = [](float value, int lo, int hi) {
+        return int(std::clamp(value, float(lo), float(hi)));
+    };
+    const int xs = clampTo(std::ceil(r.x - 0.5f), t.clip.x, t.clip.x + t.clip.w);
+    const int xe = clampTo(std::ceil(r.x + r.w - 0.5f), t.clip.x, t.clip.x + t.clip.w);
+    const int ys = clampTo(std::ceil(r.y - 0.5f), t.clip.y, t.clip.y + t.clip.h);
+    const int ye = clampTo(std::ceil(r.y + r.h - 0.5f), t.clip.y, t.clip.y + t.clip.h);
+    if (xs >= xe || ys >= ye) return;
+    pixman_op_t op = PIXMAN_OP_OVER;
+    uint32_t a = c.a, red = c.r, green = c.g, blue = c.b;
+    switch (blend) {
+        case RasterBlend::Opaque:
+            op = PIXMAN_OP_SRC, a = 255;
+            break;
+        case RasterBlend::Additive:
+            // Adds the colour times its alpha; the target's alpha stays as it is.
+            if (a == 0) return;
+            op = PIXMAN_OP_ADD;
+            red = (red * a + 127) / 255, green = (green * a + 127) / 255,
+            blue = (blue * a + 127) / 255, a = 0;
+            break;
+        case RasterBlend::Premultiplied:
+            break;  // already multiplied
+        default:
+            if (a == 0) return;
+            if (a == 255) op = PIXMAN_OP_SRC;
+            red = (red * a + 127) / 255, green = (green * a + 127) / 255,
+            blue = (blue * a + 127) / 255;
+            break;
+    }
+    pixman_image_t* image = targetImage(t);
+    if (image == nullptr) return;
+    const pixman_color_t colour{uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257),
+                                uint16_t(a * 257)};
+    const pixman_rectangle16_t box{int16_t(xs), int16_t(ys), uint16_t(xe - xs), uint16_t(ye - ys)};
+    pixman_image_fill_rectangles(op, image, &colour, 1, &box);
+    pixman_image_unref(image);
+}
+
+}  // namespace
+
+void setRasterUsesPixman(bool use) {
+    usePixman = use ? 1 : 0;
+}
+
+bool rasterUsesPixman() {
+    int use = usePixman.load();
+    if (use < 0) {
+        const char* env = std::getenv("VANTILE_RASTER_PIXMAN");
+        use = env != nullptr && std::strcmp(env, "0") == 0 ? 0 : 1;
+        usePixman = use;
+    }
+    return use == 1;
+}
+
+void rasterTriangles(RasterTarget& target, const RasterImage* image, const SDL_Vertex* v, int count,
+                     RasterBlend blend) {
+    if (!target.pixels || target.clip.w <= 0 || target.clip.h <= 0) return;
+    // Rectangles of a pixel grid: 16-bit coordinates in pixman.
+    const bool pixman =
+        image == nullptr && rasterUsesPixman() && target.width < 32768 && target.height < 32768;
+    // Pairs from the first triangle on, whatever else is drawn: the threaded bands pair them
+    // the same way, so both draw the same pixels.
+    for (int i = 0; i + 2 < count; i += 6) {
+        SDL_FRect r;
+        if (pixman && i + 5 < count && solidRectangle(v + i, r)) {
+            fillRectangle(target, r, v[i].color, blend);
+            continue;
+        }
+        rasterTriangle(target, image, v + i, blend);
+        if (i + 5 < count) rasterTriangle(target, image, v + i + 3, blend);
+    }
+}
+
+void rasterClear(RasterTarget& target, const SDL_Rect& rect, uint32_t pixel) {
+    SDL_Rect all{0, 0, target.width, target.height}, r;
+    if (!target.pixels || !SDL_IntersectRect(&all, &rect, &r)) return;
+    if (!pixman_fill(reinterpret_cast<uint32_t*>(target.pixels), target.pitch / 4, 32, r.x, r.y,
+                     r.w, r.h, pixel)) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(target.pixels + y * target.pitch) + r.x;
+            std::fill(row, row + r.w, pixel);
+        }
     }
 }
 
