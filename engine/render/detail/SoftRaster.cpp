@@ -2,6 +2,10 @@
 
 #include <pixman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -42,6 +46,55 @@ inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
         d[2] = uint8_t(mul255(b, a) + mul255(d[2], k));
         d[3] = uint8_t(a + mul255(d[3], k));
     }
+}
+
+// Straight-alpha source-over of an untinted texture, four pixels at a time (SSE2, which
+// every x86-64 has), with the scalar blend's very arithmetic: each channel
+// (s * a + 255) >> 8 plus (d * (255 - a) + 255) >> 8, the alpha channel taking 255 for s
+// (which gives a). pixman composites premultiplied pictures only, and the game's textures
+// are straight alpha (a premultiplied copy of each would double their memory), so this blend
+// is our own. Returns the first pixel not drawn (the rest go one at a time).
+int alphaSpan4(uint8_t* d, const RasterImage* img, int xs, int xe, float ua, float va, float rowU,
+               float rowS, int maxX, int maxY) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
+    int x = xs;
+    for (; x + 4 <= xe; x += 4, d += 16) {
+        alignas(16) uint32_t texel[4];
+        for (int k = 0; k < 4; ++k) {
+            const float xc = float(x + k) + 0.5f;
+            const float u = ua * xc + rowU, s = va * xc + rowS;
+            const int tx = int(std::clamp(u, 0.f, float(maxX)));
+            const int ty = int(std::clamp(s, 0.f, float(maxY)));
+            std::memcpy(&texel[k], img->pixels + ty * img->pitch + tx * 4, 4);
+        }
+        const __m128i src = _mm_load_si128(reinterpret_cast<const __m128i*>(texel));
+        __m128i a = _mm_srli_epi32(src, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // all clear
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i s = _mm_or_si128(src, alphaByte);
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        auto half = [&](__m128i sv, __m128i av, __m128i dv) {
+            const __m128i k = _mm_sub_epi16(c255, av);
+            const __m128i fromS = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, av), c255), 8);
+            const __m128i fromD = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dv, k), c255), 8);
+            return _mm_add_epi16(fromS, fromD);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(a, zero),
+                                _mm_unpacklo_epi8(dst, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(a, zero),
+                                _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    }
+    return x;
+#else
+    (void)d, (void)img, (void)xe, (void)ua, (void)va, (void)rowU, (void)rowS, (void)maxX,
+        (void)maxY;
+    return xs;
+#endif
 }
 
 struct Edge {
@@ -117,7 +170,14 @@ void fill(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v) {
             // rectangle match the whole frame.
             const float rowU = ub * yc + uc, rowS = vb * yc + vc;
             const int maxX = img->width - 1, maxY = img->height - 1;
-            for (int x = xs; x < xe; ++x, d += 4) {
+            int x = xs;
+            if constexpr (B == RasterBlend::Alpha) {
+                if (plainColour && ca == 255) {
+                    x = alphaSpan4(d, img, xs, xe, ua, va, rowU, rowS, maxX, maxY);
+                    d += (x - xs) * 4;
+                }
+            }
+            for (; x < xe; ++x, d += 4) {
                 const float xc = float(x) + 0.5f;
                 const float u = ua * xc + rowU, s = va * xc + rowS;
                 int tx = int(std::clamp(u, 0.f, float(maxX)));
