@@ -60,17 +60,26 @@ int alphaSpan4(uint8_t* d, const RasterImage* img, int xs, int xe, float ua, flo
     const __m128i zero = _mm_setzero_si128();
     const __m128i c255 = _mm_set1_epi16(255);
     const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
+    const __m128 steps = _mm_set_ps(3.5f, 2.5f, 1.5f, 0.5f);
+    const __m128 highX = _mm_set1_ps(float(maxX)), highY = _mm_set1_ps(float(maxY));
     int x = xs;
     for (; x + 4 <= xe; x += 4, d += 16) {
-        alignas(16) uint32_t texel[4];
-        for (int k = 0; k < 4; ++k) {
-            const float xc = float(x + k) + 0.5f;
-            const float u = ua * xc + rowU, s = va * xc + rowS;
-            const int tx = int(std::clamp(u, 0.f, float(maxX)));
-            const int ty = int(std::clamp(s, 0.f, float(maxY)));
-            std::memcpy(&texel[k], img->pixels + ty * img->pitch + tx * 4, 4);
-        }
-        const __m128i src = _mm_load_si128(reinterpret_cast<const __m128i*>(texel));
+        // The four texels' places, each from its pixel's centre as the scalar code takes it
+        // (a multiply, then an add: the same rounding).
+        const __m128 xc = _mm_add_ps(_mm_set1_ps(float(x)), steps);
+        const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(ua), xc), _mm_set1_ps(rowU));
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(va), xc), _mm_set1_ps(rowS));
+        const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(u, _mm_setzero_ps()), highX));
+        const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), highY));
+        alignas(16) int32_t txs[4], tys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(txs), tx);
+        _mm_store_si128(reinterpret_cast<__m128i*>(tys), ty);
+        uint32_t texel[4];
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(&texel[k], img->pixels + tys[k] * img->pitch + txs[k] * 4, 4);
+        // Put together in registers (a store of four and a load of one stalls).
+        const __m128i src =
+            _mm_set_epi32(int(texel[3]), int(texel[2]), int(texel[1]), int(texel[0]));
         __m128i a = _mm_srli_epi32(src, 24);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // all clear
         a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
