@@ -8,6 +8,7 @@
 // record, 1 it does not, 2 the file was refused.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,15 +33,20 @@
 #include "app/Screen.h"
 #include "app/Script.h"
 #include "app/ScriptedBackend.h"
+#include "app/WindowPlacement.h"
+#include "app/icon/IconArt.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/Label.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SdlTexture.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -56,6 +63,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr int kHeadlessWidth = 796;  // half the design space
 constexpr int kHeadlessHeight = 1408;
+constexpr int kWindowIconSide = 64;
 
 int usageError(const std::string& reason) {
     std::fprintf(stderr, "vantile: %s; %s\n", reason.c_str(), vantile::CommandLine::kUsage);
@@ -126,6 +134,39 @@ bool someFontDraws() {
     return probe != nullptr && probe->getStringNumLines() > 0 && probe->getContentSize().width > 0;
 }
 
+// The window's icon: drawn around the piece of the game's sheet that the splash has loaded
+// already (else read from the sheet's file), as RGBA rows of kWindowIconSide pixels.
+std::vector<uint8_t> windowIcon() {
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->findSpriteFrame(vantile::kIconFrame);
+    auto* texture =
+        frame != nullptr ? dynamic_cast<engine::SdlTexture*>(frame->getTexture()) : nullptr;
+    if (texture != nullptr && !frame->isRotated()) {
+        const engine::Rect r = frame->getRectInPixels();
+        const int x0 = static_cast<int>(r.origin.x), y0 = static_cast<int>(r.origin.y);
+        const int w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
+        std::vector<uint8_t> piece;
+        piece.reserve(static_cast<size_t>(std::max(0, w * h)) * 4);
+        bool read = w > 0 && h > 0;
+        for (int y = 0; y < h && read; ++y) {
+            for (int x = 0; x < w && read; ++x) {
+                engine::Color4B c;
+                read = texture->readPixel(x0 + x, y0 + y, c);
+                piece.insert(piece.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        if (read) return vantile::iconPixels(piece.data(), w, h, kWindowIconSide);
+    }
+    std::string error;
+    const std::string atlas =
+        engine::FileUtils::getInstance()->fullPathForFilename(vantile::kIconAtlas);
+    cairo_surface_t* drawn = vantile::drawIcon(atlas, vantile::kIconFrame, kWindowIconSide, error);
+    if (drawn == nullptr) return {};
+    std::vector<uint8_t> out = vantile::iconRgba(drawn);
+    cairo_surface_destroy(drawn);
+    return out;
+}
+
 // Lets go of the process-wide caches, so that a leak checker sees only real leaks.
 void releaseCaches() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -158,6 +199,30 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
         options.title = vantile::AppDelegate::kWindowTitle;
         options.width = cl.width;
         options.height = cl.height;
+        // The last window's size, place and fullscreen, unless the command line says
+        // otherwise or it no longer fits a screen.
+        const std::optional<vantile::WindowPlacement> saved =
+            cl.width > 0 ? std::nullopt
+                         : vantile::WindowPlacement::load(writable + "/" +
+                                                          vantile::WindowPlacement::kFileName);
+        if (saved) {
+            engine::SdlBackend::Placement p{saved->x, saved->y, saved->width, saved->height,
+                                            saved->fullscreen};
+            if (engine::SdlBackend::fitsAScreen(p)) {
+                options.width = p.width;
+                options.height = p.height;
+                options.hasPosition = true;
+                options.x = p.x;
+                options.y = p.y;
+                options.fullscreen = p.fullscreen;
+            } else {
+                engine::log(engine::LogLevel::Info,
+                            "WINDOW: the last window (%d x %d at %d, %d) does not fit a screen "
+                            "now; it opens at its default size",
+                            p.width, p.height, p.x, p.y);
+            }
+        }
+        if (cl.fullscreen) options.fullscreen = true;
         window = std::make_unique<engine::SdlBackend>(options);
         if (!window->isValid() || !vantile::windowsAreVisible()) {
             std::fprintf(stderr,
@@ -177,6 +242,18 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
         return kExitFailed;
     }
     engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : *headless;
+    if (window) {
+        // The game's icon on the window, once the first frames are out: the piece from the
+        // game's own sheet, already in memory (the splash shows it).
+        static const char kIconTimer = 0;
+        engine::SdlBackend* shown = window.get();
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [shown](float) {
+                std::vector<uint8_t> icon = windowIcon();
+                if (!icon.empty()) shown->setIcon(icon, kWindowIconSide);
+            },
+            &kIconTimer, 0.f, 0, 0.2f, false, "window_icon");
+    }
     backend.pollEvents(*engine::Director::getInstance());  // the frame size, for launching
 
     int rc = 0;
@@ -191,6 +268,11 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
         if (rc == 0 && scripted.failed()) rc = kExitFailed;
     } else {
         rc = app->run(backend);
+    }
+    if (window) {
+        const engine::SdlBackend::Placement p = window->getPlacement();
+        const vantile::WindowPlacement placement{p.x, p.y, p.width, p.height, p.fullscreen};
+        (void)placement.save(writable + "/" + vantile::WindowPlacement::kFileName);
     }
     app.reset();
     window.reset();
@@ -212,14 +294,14 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::printf("%s\n", vantile::CommandLine::kUsage);
         std::printf(
-            "  the game in a window; --headless: no display, no sound, on the virtual\n"
-            "  clock, playing --script FILE (or the bundled journey); app/README.md tells\n"
-            "  the script language; --headless --replay FILE plays a recorded play\n"
-            "  again and checks its outcome; --level FILE plays that level file from its\n"
-            "  goals popup on a scratch profile (headless: a screenshot of the popup and\n"
-            "  of the level, unless --script says otherwise); the manual page vantile(6)\n"
-            "  (man 6 vantile) tells the options, the keys, where the data lives and the\n"
-            "  exit statuses\n");
+            "  the game in a window (F11 or Alt+Return: fullscreen and back; --fullscreen\n"
+            "  starts in it); --headless: no display, no sound, on the virtual clock,\n"
+            "  playing --script FILE (or the bundled journey); app/README.md tells the\n"
+            "  script language; --headless --replay FILE plays a recorded play again and\n"
+            "  checks its outcome; --level FILE plays that level file from its goals popup\n"
+            "  on a scratch profile (headless: a screenshot of the popup and of the level,\n"
+            "  unless --script says otherwise); the manual page vantile(6) (man 6 vantile)\n"
+            "  tells the options, the keys, where the data lives and the exit statuses\n");
         return 0;
     }
     if (cl.version) {
