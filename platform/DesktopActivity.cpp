@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/core/FileUtils.h"
+#include "platform/BrowserTab.h"
 #include "platform/Spawn.h"
 #include "platform/detail/Log.h"
 
@@ -97,6 +98,10 @@ void DesktopActivity::open(const char* method, const std::string& address) {
     }
     if (!isWebAddress(address)) {
         detail::logWarn("PLATFORM: %s: only http(s) addresses are opened", method);
+        return;
+    }
+    if (openInBrowserTab(address)) {  // the browser build: a new tab
+        opened_.push_back(address);
         return;
     }
     std::string opener = findProgram(setting_.opener);
