@@ -92,25 +92,41 @@ void ScriptedBackend::setWindowTitle(const std::string& title) {
     inner().setWindowTitle(title);
 }
 
-void ScriptedBackend::waitForNextFrame(double interval, double frameElapsed) {
+void ScriptedBackend::noteFrameTime() {
     // The frame's own work on the wall clock (the engine's clock is virtual headless).
-    if (frameStarted_) {
-        frameMs_.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(
-                                                  std::chrono::steady_clock::now() - frameStart_)
-                                                  .count()));
-        frameStarted_ = false;
-    }
+    if (!frameStarted_) return;
+    const auto ms = static_cast<float>(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
+            .count());
+    (frameDrawn_ && lastShown_ ? drawnMs_ : updateMs_).push_back(ms);
+    frameStarted_ = false;
+}
+
+void ScriptedBackend::waitForNextFrame(double interval, double frameElapsed) {
+    noteFrameTime();
     inner().waitForNextFrame(interval, frameElapsed);
+}
+
+void ScriptedBackend::waitForWork(double interval, double frameElapsed, double idle) {
+    noteFrameTime();
+    double scriptIdle = 0.0;
+    if (window_ != nullptr && next_ < script_.commands.size() && phase_ == 1 &&
+        script_.commands[next_].op == ScriptOp::Wait)
+        scriptIdle = since_ + script_.commands[next_].seconds - engine::now();
+    inner().waitForWork(interval, frameElapsed, std::min(idle, std::max(0.0, scriptIdle)));
 }
 
 engine::Renderer* ScriptedBackend::beginFrame() {
     const bool wanted = window_ != nullptr || !firstFrameShown_ || !shotPending_.empty();
+    frameDrawn_ = wanted;
+    lastShown_ = false;
     return wanted ? inner().beginFrame() : nullptr;
 }
 
 void ScriptedBackend::endFrame() {
     if (!shotPending_.empty() && window_ != nullptr) window_->requestScreenshot(shotPending_);
     inner().endFrame();
+    lastShown_ = inner().lastFrameShown();
     if (!shotPending_.empty()) {
         bool ok = false;
         if (headless_ != nullptr) {
@@ -143,6 +159,8 @@ void ScriptedBackend::endFrame() {
 void ScriptedBackend::pollEvents(engine::Director& director) {
     frameStart_ = std::chrono::steady_clock::now();
     frameStarted_ = true;
+    frameDrawn_ = false;
+    lastShown_ = false;
     inner().pollEvents(director);
     if (!firstFrameShown_ || finished_ || director.isQuitRequested()) return;
     if (failed()) {
@@ -366,9 +384,8 @@ engine::Node* ScriptedBackend::findVisibleNode(const std::string& name) {
     return found;
 }
 
-double ScriptedBackend::frameQuantile(double q) const {
-    if (frameMs_.empty()) return 0.0;
-    std::vector<float> sorted = frameMs_;
+double ScriptedBackend::quantile(std::vector<float> sorted, double q) {
+    if (sorted.empty()) return 0.0;
     const auto at = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at),
                      sorted.end());
@@ -389,12 +406,15 @@ std::string ScriptedBackend::resultJson() const {
         out += ", \"error\": {\"line\": " + std::to_string(error_.line) +
                ", \"reason\": " + jsonText(error_.reason) + "}";
     }
-    char figures[256];
+    char figures[512];
     std::snprintf(figures, sizeof figures,
                   ", \"firstFrameMs\": %.1f, \"peakKb\": %ld, \"frames\": %zu, "
-                  "\"frameMsMedian\": %.3f, \"frameMsP99\": %.3f, \"peakKbAtEnd\": %ld}",
-                  firstFrameMs_, peakKb_, frameMs_.size(), frameQuantile(0.5), frameQuantile(0.99),
-                  peakResidentKb());
+                  "\"updateFrames\": %zu, \"updateMsMedian\": %.3f, \"updateMsP99\": %.3f, "
+                  "\"drawnFrames\": %zu, \"drawnMsMedian\": %.3f, \"drawnMsP99\": %.3f, "
+                  "\"peakKbAtEnd\": %ld}",
+                  firstFrameMs_, peakKb_, updateMs_.size() + drawnMs_.size(), updateMs_.size(),
+                  quantile(updateMs_, 0.5), quantile(updateMs_, 0.99), drawnMs_.size(),
+                  quantile(drawnMs_, 0.5), quantile(drawnMs_, 0.99), peakResidentKb());
     return out + figures;
 }
 

@@ -40,6 +40,10 @@ public:
     engine::Renderer* beginFrame() override;
     void endFrame() override;
     void waitForNextFrame(double interval, double frameElapsed) override;
+    // In a window, sleeps through a `wait` while nothing is due, as the window does for a
+    // player; every other command is looked at each frame.
+    void waitForWork(double interval, double frameElapsed, double idle) override;
+    [[nodiscard]] bool lastFrameShown() const override { return lastShown_; }
     void setWindowTitle(const std::string& title) override;
 
     [[nodiscard]] bool failed() const { return !error_.reason.empty(); }
@@ -50,8 +54,9 @@ public:
 
     // The one JSON line printed at the end: the running scene, the screenshots written, how
     // the script ended, the first frame's time since the process started and the peak memory
-    // then, the number of frames with the median and 99th percentile of their wall time (the
-    // work of a frame, not the wait for the next), and the peak memory at the end.
+    // then; the frames (all of them, then those that only updated and those that drew and
+    // showed a picture, each with the median and 99th percentile of their wall time: the work
+    // of a frame, not the wait for the next); the peak memory at the end.
     [[nodiscard]] std::string resultJson() const;
 
     // The class name of the running scene ("" when none).
@@ -61,8 +66,10 @@ public:
 
 private:
     engine::Backend& inner() const;
-    // The quantile q (0..1) of the frame times, 0 without frames.
-    [[nodiscard]] double frameQuantile(double q) const;
+    // The quantile q (0..1) of the times, 0 without any.
+    [[nodiscard]] static double quantile(std::vector<float> times, double q);
+    // Notes the wall time of the frame that just ended.
+    void noteFrameTime();
     // Runs commands until one has to wait for later frames.
     void run(engine::Director& director);
     // One command; true when it is done.
@@ -95,7 +102,10 @@ private:
     double firstFrameMs_ = 0.0;
     std::chrono::steady_clock::time_point frameStart_;
     bool frameStarted_ = false;
-    std::vector<float> frameMs_;  // wall time of every frame's work
+    std::vector<float> updateMs_;  // wall time of the frames that drew nothing
+    std::vector<float> drawnMs_;   // and of those that drew and showed a picture
+    bool frameDrawn_ = false;      // the frame running drew (beginFrame gave a renderer)
+    bool lastShown_ = false;       // the last frame showed a new picture
     long peakKb_ = 0;
     ScriptError error_;
     std::vector<std::string> screenshots_;

@@ -90,7 +90,7 @@ def run_once(program, script, headless, size, extra_env, display):
         frames = []
         if os.path.exists(env["VANTILE_FRAME_TIMES"]):  # a program of before the frame times
             with open(env["VANTILE_FRAME_TIMES"]) as f:
-                frames = [float(x) for x in f if x.strip()]
+                frames = [float(x.split()[0]) for x in f if x.strip()]
         return {
             "first": result["firstFrameMs"],
             "median": statistics.median(frames) if frames else float("nan"),

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,22 @@ void logOnce(const std::string& key, const char* fmt, const std::string& what, c
     log(LogLevel::Warn, fmt, what.c_str(), detail);
 }
 
+// The sound library's own complaints (ALSA prints every failed step of opening a missing
+// card to standard error): off, so that a machine without a sound device hears it once, in
+// the line below. ALSA is the library SDL loads itself; it is looked up, not linked.
+void quietSoundLibrary(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+void silenceSoundLibrary() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) set(quietSoundLibrary);
+    // Kept loaded: SDL opens the same library, and the handler must stay.
+}
+
 // Opens the mixer on the configured device, else on SDL's silent driver (which still
 // decodes, so lengths come from the decoded data). Logs one line when the real device fails.
 bool openDevice() {
@@ -94,6 +111,7 @@ bool openDevice() {
         s.sdlAudioStarted = false;
         return false;
     };
+    silenceSoundLibrary();
     if (tryOpen()) return true;
     std::string reason = SDL_GetError();
     // Overrides the driver named by the environment for this one attempt, then lets the

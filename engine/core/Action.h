@@ -109,6 +109,8 @@ public:
     [[nodiscard]] Action* getActionByTag(int tag, const Node* target) const;
     [[nodiscard]] std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     [[nodiscard]] std::size_t getNumberOfRunningActions() const;
+    // Whether an action of an unpaused target is running (something moves next frame).
+    [[nodiscard]] bool hasActiveActions() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 

@@ -97,6 +97,12 @@ public:
     void mainLoop(float dt);
     // Visits the running scene into the current renderer (if any).
     void drawScene();
+    // Seconds until a frame has something to do: 0 while an action runs or a per-frame
+    // update, next-frame function or every-frame timer waits; else the time to the next
+    // timer; infinity when nothing is scheduled or the loop is stopped. A frame loop that
+    // has shown the last frame may sleep that long (or until input comes), and a browser's
+    // animation frames may skip their work meanwhile.
+    [[nodiscard]] double getSecondsUntilNextFrame() const;
     // Seconds the last frame advanced.
     [[nodiscard]] float getDeltaTime() const { return deltaTime_; }
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }

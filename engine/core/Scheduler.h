@@ -53,6 +53,12 @@ public:
     // Advances by dt seconds: updates first, then timers, then next-frame functions.
     void update(float dt);
 
+    // Seconds of (unscaled) time until something here is due: 0 while a per-frame update,
+    // an every-frame timer or a next-frame function waits, else the time to the nearest
+    // timer of an unpaused target; infinity when nothing is scheduled. The frame loop sleeps
+    // that long when nothing else moves.
+    [[nodiscard]] double secondsUntilDue() const;
+
 private:
     struct Timer;
     struct UpdateEntry;

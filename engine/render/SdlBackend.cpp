@@ -1,13 +1,17 @@
 #include "engine/render/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
@@ -19,14 +23,14 @@ namespace engine {
 namespace detail {
 struct SdlWindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    // Raster drawing: the frame image our rasteriser draws into and the streaming texture it
-    // is uploaded to, both the renderer's output size.
+    SDL_Renderer* renderer = nullptr;  // drawing through SDL (a graphics card, or asked for)
+    // Raster drawing: the frame image our rasteriser draws into, the window's size in pixels,
+    // copied into the window's own surface where it changed.
     bool raster = false;
     SDL_Surface* frame = nullptr;
-    SDL_Texture* stream = nullptr;
+    bool presentAll = true;  // the next frame is shown whole (new, exposed, resized)
+    bool shown = false;      // the last endFrame showed a new picture
     ~SdlWindowState() {
-        if (stream) SDL_DestroyTexture(stream);
         if (frame) SDL_FreeSurface(frame);
     }
 };
@@ -83,10 +87,56 @@ std::string openGlRendererName(SDL_Renderer* renderer) {
     return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
-bool sdlDrawingAsked() {
+// VANTILE_WINDOW_DRAWING: "sdl" draws through SDL's renderer whatever it is, "raster" with
+// the engine's rasteriser whatever the machine has; anything else lets the backend choose.
+std::string drawingAsked() {
     const char* drawing = std::getenv("VANTILE_WINDOW_DRAWING");
-    return drawing != nullptr && std::strcmp(drawing, "sdl") == 0;
+    return drawing != nullptr ? drawing : "";
 }
+
+bool anyFileIn(const char* folder, const char* prefix) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the X server of the window offers direct rendering (DRI2 or DRI3) or NVIDIA's
+// own GLX: without it, Mesa draws OpenGL on the CPU (a virtual display, a remote one).
+// Asks the X library SDL has loaded already; nothing of OpenGL is loaded for it.
+bool xServerRendersDirectly(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr) return false;
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+    auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
+    bool direct = false;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (query != nullptr && query(info.info.x11.display, name, &opcode, &event, &error))
+            direct = true;
+    }
+    dlclose(x11);
+    return direct;
+}
+// Whether OpenGL here is likely drawn by a graphics card, told without loading OpenGL: a
+// render node (/dev/dri) or NVIDIA's device, and on X a server offering direct rendering
+// (DRI2, DRI3, NVIDIA's GLX; a virtual display offers none). LIBGL_ALWAYS_SOFTWARE says no.
+bool isGpuLikely(SDL_Window* window) {
+    const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (soft != nullptr && *soft != '\0' && std::strcmp(soft, "0") != 0) return false;
+    const char* driverName = SDL_GetCurrentVideoDriver();
+    const std::string driver = driverName != nullptr ? driverName : "";
+    const bool renderNode = anyFileIn("/dev/dri", "renderD") || anyFileIn("/dev/dri", "card");
+    const bool nvidia = anyFileIn("/dev", "nvidiactl");
+    if (driver == "x11") return (renderNode || nvidia) && xServerRendersDirectly(window);
+    if (driver == "wayland" || driver == "kmsdrm") return renderNode || nvidia;
+    return false;  // dummy, offscreen: nothing to accelerate
+}
+
 }  // namespace
 
 bool SdlBackend::isCpuOpenGlRenderer(const std::string& glRenderer) {
@@ -114,6 +164,9 @@ void SdlBackend::fitWindow(float designW, float designH, int screenW, int screen
 SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 
 SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::SdlWindowState>()) {
+    // Decided before anything of SDL is made: a window surface never goes through an
+    // OpenGL texture of SDL's (which loads the system's OpenGL, on the CPU or not).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         detail::renderWarn("WINDOW: no video: %s", SDL_GetError());
         return;
@@ -122,59 +175,91 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
     auto* director = Director::getInstance();
     Size design = director->getDesignResolutionSize();
     int w = options.width, h = options.height;
+    SDL_Rect usable{0, 0, 800, 1000};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 800, 1000};
     if (w <= 0 || h <= 0) {
-        SDL_Rect usable{0, 0, 800, 1000};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 800, 1000};
         fitWindow(design.width, design.height, usable.w, usable.h, w, h);
+    } else if (w > usable.w || h > usable.h) {
+        // Larger than the screen: the largest window of that shape the usable area holds
+        // (its title bar on the screen).
+        const float scale = std::min(float(usable.w) / float(w), float(usable.h) / float(h));
+        w = std::max(16, static_cast<int>(std::floor(float(w) * scale)));
+        h = std::max(16, static_cast<int>(std::floor(float(h) * scale)));
     }
-    sdl_->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int x = options.hasPosition ? options.x : int(SDL_WINDOWPOS_CENTERED);
+    const int y = options.hasPosition ? options.y : int(SDL_WINDOWPOS_CENTERED);
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl_->window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, windowFlags);
     if (!sdl_->window) {
         detail::renderWarn("WINDOW: cannot open a window: %s", SDL_GetError());
         return;
     }
-    Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (options.vsync && !options.software) flags |= SDL_RENDERER_PRESENTVSYNC;
-    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, flags);
-    if (!sdl_->renderer)
-        sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl_->renderer) {
-        detail::renderWarn("WINDOW: no renderer: %s", SDL_GetError());
-        return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    bool software = isSoftwareRenderer(sdl_->renderer);
-    if (!software && options.rasterWhenSoftware && !sdlDrawingAsked()) {
-        const std::string gl = openGlRendererName(sdl_->renderer);
-        if (isCpuOpenGlRenderer(gl)) {
-            detail::renderWarn(
-                "WINDOW: OpenGL draws on the CPU here (%s): the engine's "
-                "rasteriser draws the frames",
-                gl.substr(0, 80).c_str());
-            software = true;
+    rememberWindowed();
+    if (!options.icon.empty() && options.iconSize > 0 &&
+        options.icon.size() == size_t(options.iconSize) * size_t(options.iconSize) * 4)
+        setIcon(options.icon.data(), options.iconSize);
+
+    const std::string asked = drawingAsked();
+    const bool rasterAllowed = options.rasterWhenSoftware && asked != "sdl";
+    // The engine's rasteriser draws the window unless there is a graphics card to draw it
+    // (or SDL's drawing is asked for).
+    bool raster =
+        rasterAllowed && (options.software || asked == "raster" || !isGpuLikely(sdl_->window));
+    if (!raster) {
+        Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+        if (options.vsync && !options.software) flags |= SDL_RENDERER_PRESENTVSYNC;
+        sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, flags);
+        if (!sdl_->renderer)
+            sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl_->renderer && !rasterAllowed) {
+            detail::renderWarn("WINDOW: no renderer: %s", SDL_GetError());
+            return;
         }
+        if (sdl_->renderer) {
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            std::string gl = openGlRendererName(sdl_->renderer);
+            const bool cpu = isSoftwareRenderer(sdl_->renderer) || isCpuOpenGlRenderer(gl);
+            if (cpu && rasterAllowed) {
+                // The card was a guess: OpenGL draws on the CPU here after all.
+                if (!gl.empty())
+                    detail::renderWarn(
+                        "WINDOW: OpenGL draws on the CPU here (%s): the engine's rasteriser "
+                        "draws the frames",
+                        gl.substr(0, 80).c_str());
+                SDL_DestroyRenderer(sdl_->renderer);
+                sdl_->renderer = nullptr;
+            }
+        }
+        raster = sdl_->renderer == nullptr;
     }
-    sdl_->raster = options.rasterWhenSoftware && !sdlDrawingAsked() && software;
-    if (sdl_->raster && fitRasterFrame()) {
+    sdl_->raster = raster;
+    if (raster) {
+        if (!fitRasterFrame()) return;
         renderer_ = detail::SdlRendererAccess::createForSurface(sdl_->frame);
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         renderer_->setRasterThreads(options.rasterThreads > 0 ? options.rasterThreads
                                                               : std::clamp(cores, 1, 4));
+        renderer_->setPartialRedraw(options.partialRedraw);
     } else {
-        sdl_->raster = false;
         renderer_ = detail::SdlRendererAccess::createForRenderer(sdl_->renderer);
     }
     renderer_->setDesignSize(design);
     updateFrameSize(*director);
 }
 
+void SdlBackend::setIcon(const uint8_t* rgba, int side) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), side, side,
+                                                           32, side * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(sdl_->window, icon);
+    SDL_FreeSurface(icon);
+}
+
 SdlBackend::~SdlBackend() {
     auto* director = Director::getInstance();
     if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
     renderer_.reset();
-    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
-    sdl_->stream = nullptr;
     if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -202,39 +287,46 @@ bool SdlBackend::isRasterDrawing() const {
 }
 
 std::string SdlBackend::getRendererName() const {
+    if (sdl_->raster && sdl_->window) return "software";  // the window's own surface
     SDL_RendererInfo info{};
     if (!sdl_->renderer || SDL_GetRendererInfo(sdl_->renderer, &info) != 0 || !info.name) return {};
     return info.name;
 }
 
+void SdlBackend::windowPixels(int& w, int& h) const {
+    w = h = 1;
+    if (sdl_->renderer) {
+        SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+    } else if (sdl_->window) {
+        SDL_GetWindowSizeInPixels(sdl_->window, &w, &h);
+    }
+    w = std::max(w, 1), h = std::max(h, 1);
+}
+
 bool SdlBackend::fitRasterFrame() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
-    w = std::max(w, 1), h = std::max(h, 1);
+    windowPixels(w, h);
     if (sdl_->frame && sdl_->frame->w == w && sdl_->frame->h == h) return true;
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* stream = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!frame || !stream) {
+    if (!frame) {
         detail::renderWarn("WINDOW: cannot make a %d x %d frame to draw into: %s", w, h,
                            SDL_GetError());
-        if (frame) SDL_FreeSurface(frame);
-        if (stream) SDL_DestroyTexture(stream);
         return sdl_->frame != nullptr;  // keep drawing at the old size if there is one
     }
-    SDL_SetTextureBlendMode(stream, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     if (renderer_) detail::SdlRendererAccess::state(*renderer_).target = frame;
-    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
+    if (renderer_) renderer_->invalidate();
     if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
     sdl_->frame = frame;
-    sdl_->stream = stream;
+    sdl_->presentAll = true;
     return true;
 }
 
 void SdlBackend::updateFrameSize(Director& director) {
-    if (!sdl_->renderer) return;
+    if (!sdl_->renderer && !sdl_->raster) return;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+    windowPixels(w, h);
+    sdl_->presentAll = true;
     Size frame = director.getFrameSize();
     if (frame.width != float(w) || frame.height != float(h)) {
         director.setFrameSize(float(w), float(h));
@@ -260,7 +352,7 @@ void SdlBackend::pollEvents(Director& director) {
     // Mouse positions come in window points; the director wants output pixels.
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(sdl_->window, &ww, &wh);
-    if (sdl_->renderer) SDL_GetRendererOutputSize(sdl_->renderer, &ow, &oh);
+    windowPixels(ow, oh);
     float sx = float(ow) / float(std::max(ww, 1)), sy = float(oh) / float(std::max(wh, 1));
 
     SDL_Event e;
@@ -271,6 +363,13 @@ void SdlBackend::pollEvents(Director& director) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                // F11 and Alt+Return are the window's: fullscreen and back.
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                     (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    if (e.type == SDL_KEYDOWN && e.key.repeat == 0) setFullscreen(!isFullscreen());
+                    break;
+                }
                 // Keys go to the game (Escape too: it is the game's back key); only closing
                 // the window ends the program.
                 if (const std::optional<KeyCode> key = keyOf(e.key.keysym.sym))
@@ -299,17 +398,32 @@ void SdlBackend::pollEvents(Director& director) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // Still on screen: the game goes on; a finger held down is let go,
+                        // as its release may go to another window.
+                        if (mouseDown_) {
+                            mouseDown_ = false;
+                            director.handleTouch(Director::TouchPhase::Cancelled, 0, Vec2());
+                        }
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         setBackground(director, true);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
                         setBackground(director, false);
+                        sdl_->presentAll = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        sdl_->presentAll = true;
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        rememberWindowed();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
+                        rememberWindowed();
                         updateFrameSize(director);
                         break;
                     default:
@@ -330,16 +444,115 @@ Renderer* SdlBackend::beginFrame() {
 }
 
 void SdlBackend::endFrame() {
-    if (!sdl_->renderer) return;
+    sdl_->shown = false;
+    if (!renderer_) return;
+    const bool changed = renderer_->lastFrameChanged();
     if (!screenshotPath_.empty()) {
         renderer_->saveScreenshot(screenshotPath_);
         screenshotPath_.clear();
     }
-    if (sdl_->raster && sdl_->frame && sdl_->stream) {
-        SDL_UpdateTexture(sdl_->stream, nullptr, sdl_->frame->pixels, sdl_->frame->pitch);
-        SDL_RenderCopy(sdl_->renderer, sdl_->stream, nullptr, nullptr);
+    if (!sdl_->raster) {
+        // Through SDL: a frame like the last one is not shown again (the shown one stays).
+        if (!changed && !sdl_->presentAll) return;
+        SDL_RenderPresent(sdl_->renderer);
+        sdl_->presentAll = false;
+        sdl_->shown = true;
+        return;
     }
-    SDL_RenderPresent(sdl_->renderer);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl_->window);
+    if (!surface || !sdl_->frame) return;
+    std::vector<SDL_Rect> rects;
+    if (sdl_->presentAll || surface->w != sdl_->frame->w || surface->h != sdl_->frame->h) {
+        rects.push_back(SDL_Rect{0, 0, sdl_->frame->w, sdl_->frame->h});
+    } else {
+        for (const auto& [top, bottom] : renderer_->getChangedRows())
+            rects.push_back(SDL_Rect{0, top, sdl_->frame->w, bottom - top});
+    }
+    if (rects.empty()) return;
+    for (SDL_Rect r : rects) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(sdl_->frame, &r, surface, &to);
+    }
+    if (sdl_->presentAll || rects.size() > 16) {
+        SDL_UpdateWindowSurface(sdl_->window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(sdl_->window, rects.data(), static_cast<int>(rects.size()));
+    }
+    sdl_->presentAll = false;
+    sdl_->shown = true;
+}
+
+bool SdlBackend::lastFrameShown() const {
+    return sdl_->shown;
+}
+
+void SdlBackend::waitForWork(double interval, double frameElapsed, double idle) {
+    // Something moves, or is due within the frame: the frame's pace.
+    if (!(idle > interval) || !sdl_->window) {
+        waitForNextFrame(interval, frameElapsed);
+        return;
+    }
+    // Nothing moves: sleep until input comes or the next timer is due, a quarter of a second
+    // at most (time then passes in steps the director takes whole).
+    const double seconds = std::min(idle - frameElapsed, kLongestIdleWait);
+    if (seconds <= 0.0) return;
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(seconds * 1000.0))));
+}
+
+bool SdlBackend::isFullscreen() const {
+    return sdl_->window && (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                               SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlBackend::setFullscreen(bool fullscreen) {
+    if (!sdl_->window || fullscreen == isFullscreen()) return;
+    if (fullscreen) rememberWindowed();
+    if (SDL_SetWindowFullscreen(sdl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+        0) {
+        detail::renderWarn("WINDOW: cannot %s fullscreen: %s", fullscreen ? "go" : "leave",
+                           SDL_GetError());
+        return;
+    }
+    if (!fullscreen && windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(sdl_->window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(sdl_->window, windowed_.x, windowed_.y);
+    }
+    sdl_->presentAll = true;
+    updateFrameSize(*Director::getInstance());
+}
+
+void SdlBackend::rememberWindowed() {
+    if (!sdl_->window) return;
+    const Uint32 flags = SDL_GetWindowFlags(sdl_->window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    SDL_GetWindowPosition(sdl_->window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(sdl_->window, &windowed_.w, &windowed_.h);
+}
+
+SdlBackend::Placement SdlBackend::getPlacement() const {
+    Placement p;
+    p.x = windowed_.x;
+    p.y = windowed_.y;
+    p.width = windowed_.w;
+    p.height = windowed_.h;
+    p.fullscreen = isFullscreen();
+    return p;
+}
+
+bool SdlBackend::fitsAScreen(const Placement& p) {
+    if (p.width < 16 || p.height < 16) return false;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
+        // The whole window on this screen's usable area (a title bar may sit just above).
+        if (p.width <= usable.w && p.height <= usable.h && p.x >= usable.x &&
+            p.y >= usable.y - 64 && p.x + p.width <= usable.x + usable.w &&
+            p.y + p.height <= usable.y + usable.h)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace engine

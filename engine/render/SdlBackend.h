@@ -1,13 +1,16 @@
 #pragma once
 // SdlBackend: the desktop window. Sized to fit the screen with the design aspect (the whole
 // design area shows, letterboxed), resizable; the left mouse button is the finger (press,
-// drag, release = touch began, moved, ended); keys go to the director (KeyCode.h); closing
-// the window quits; losing focus or minimising sends the app to the background, coming back brings
-// it to the foreground. Frames are paced by the director's interval (and vsync when available).
+// drag, release = touch began, moved, ended); keys go to the director (KeyCode.h), but F11 and
+// Alt+Return, which toggle fullscreen; closing the window quits; minimising or hiding it sends
+// the app to the background (a window merely unfocused goes on), coming back brings it to the
+// foreground. Frames are paced by the director's interval (and vsync when available); while
+// nothing moves the loop sleeps until input or the next timer.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Backend.h"
 
@@ -36,6 +39,26 @@ public:
         // Threads the rasteriser draws a window's frame on (0: up to four, as the machine
         // has cores).
         int rasterThreads = 0;
+        // The rasteriser draws again only the rows that changed since the last frame (the
+        // pictures are the same as whole frames'); a frame like the last is not shown again.
+        bool partialRedraw = true;
+        // Where the window opens (screen coordinates of its top-left corner); else centred.
+        bool hasPosition = false;
+        int x = 0;
+        int y = 0;
+        bool fullscreen = false;  // the desktop's resolution, the design area letterboxed
+        // The window's icon: iconSize x iconSize RGBA pixels (none when empty).
+        std::vector<uint8_t> icon;
+        int iconSize = 0;
+    };
+
+    // Where the window is when not fullscreen, and whether it is fullscreen.
+    struct Placement {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool fullscreen = false;
     };
 
     SdlBackend();
@@ -49,7 +72,25 @@ public:
 
     void pollEvents(Director& director) override;
     Renderer* beginFrame() override;
+    // Shows the frame: on the rasteriser the rows that changed are copied into the window's
+    // surface and only they are sent to the screen; a frame like the last is not sent at all
+    // (an exposed, resized or restored window gets all of it).
     void endFrame() override;
+    // While nothing moves (idle longer than a frame) waits for input or the next timer, at
+    // most kLongestIdleWait; else keeps the frame interval.
+    void waitForWork(double interval, double frameElapsed, double idle) override;
+    [[nodiscard]] bool lastFrameShown() const override;
+    static constexpr double kLongestIdleWait = 0.25;
+
+    // Fullscreen at the desktop's resolution (F11 and Alt+Return toggle it), or back to the
+    // window's last size and place.
+    void setFullscreen(bool fullscreen);
+    [[nodiscard]] bool isFullscreen() const;
+    [[nodiscard]] Placement getPlacement() const;
+    // Whether a window of that placement lies wholly on the usable area of one of the
+    // screens now attached.
+    static bool fitsAScreen(const Placement& placement);
+
     void setWindowTitle(const std::string& title) override;
 
     // Writes the next presented frame to a PNG file (taken just before it is shown).
@@ -79,6 +120,9 @@ public:
 private:
     void updateFrameSize(Director& director);
     bool fitRasterFrame();
+    void windowPixels(int& w, int& h) const;
+    void rememberWindowed();
+    void setIcon(const uint8_t* rgba, int side);
     void setBackground(Director& director, bool background);
 
     std::unique_ptr<detail::SdlWindowState> sdl_;  // the window and its SDL renderer
@@ -87,6 +131,9 @@ private:
     bool inBackground_ = false;
     std::string screenshotPath_;
     bool ownsVideo_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // the last size and place out of fullscreen
 };
 
 }  // namespace engine

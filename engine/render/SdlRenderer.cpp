@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/SdlTexture.h"
 #include "engine/render/TextureCache.h"
@@ -31,6 +32,14 @@ SDL_BlendMode toSdl(BlendMode mode) {
             return SDL_BLENDMODE_BLEND;
     }
 }
+
+// FNV-1a over bytes, for the digest of a frame's drawing.
+uint64_t digestBytes(uint64_t digest, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) digest = (digest ^ p[i]) * 1099511628211ULL;
+    return digest;
+}
+constexpr uint64_t kDigestStart = 14695981039346656037ULL;
 
 // SDL's software renderer draws two triangles that form an axis-aligned rectangle as a
 // plain (possibly flipped) copy, which loses a quarter turn of the texture. A triangle whose
@@ -122,8 +131,13 @@ void SdlRenderer::beginFrame() {
     scissors_.clear();
     if (state_->target) {
         drawRecorded();  // a frame begun and never ended
-        SDL_FillRect(state_->target, nullptr,
-                     SDL_MapRGBA(state_->target->format, clear_.r, clear_.g, clear_.b, clear_.a));
+        if (state_->recording()) {
+            state_->framePending = true;  // cleared row by row as it is drawn
+        } else {
+            SDL_FillRect(
+                state_->target, nullptr,
+                SDL_MapRGBA(state_->target->format, clear_.r, clear_.g, clear_.b, clear_.a));
+        }
         rasterCalls_ = rasterTriangles_ = 0;
         callOpen_ = false;
         pushScissor(Rect(0, 0, design_.width, design_.height));
@@ -133,6 +147,7 @@ void SdlRenderer::beginFrame() {
     SDL_SetRenderDrawColor(state_->renderer, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(state_->renderer);
     state_->batch.resetStats();
+    state_->digest = digestBytes(kDigestStart, &clear_, sizeof clear_);
     // Nothing outside the design area is drawn: the bars stay bars.
     pushScissor(Rect(0, 0, design_.width, design_.height));
 }
@@ -150,9 +165,39 @@ int SdlRenderer::getRasterThreads() const {
 }
 
 void SdlRenderer::drawRecorded() {
-    if (!state_->target || !state_->workers || state_->frame.empty()) return;
+    if (!state_->target || !state_->framePending) return;
+    state_->framePending = false;
     SDL_Surface* t = state_->target;
-    state_->frame.draw(static_cast<uint8_t*>(t->pixels), t->pitch, t->w, t->h, *state_->workers);
+    const uint32_t clear = SDL_MapRGBA(t->format, clear_.r, clear_.g, clear_.b, clear_.a);
+    state_->frame.draw(static_cast<uint8_t*>(t->pixels), t->pitch, t->w, t->h, clear,
+                       state_->workers ? *state_->workers : state_->inlineWorkers);
+}
+
+void SdlRenderer::setPartialRedraw(bool partial) {
+    drawRecorded();
+    state_->frame.setKeepPrevious(partial && state_->target != nullptr);
+}
+
+void SdlRenderer::invalidate() {
+    state_->frame.forgetPrevious();
+    state_->lastDigest = 0;
+}
+
+bool SdlRenderer::lastFrameChanged() const {
+    if (state_->target)
+        return !state_->frame.keepsPrevious() || !state_->frame.changedRows().empty();
+    return state_->digestChanged;
+}
+
+std::vector<std::pair<int, int>> SdlRenderer::getChangedRows() const {
+    std::vector<std::pair<int, int>> rows;
+    if (state_->target && state_->frame.keepsPrevious()) {
+        for (const detail::RasterFrame::Rows& r : state_->frame.changedRows())
+            rows.emplace_back(r.top, r.bottom);
+    } else if (state_->target) {
+        rows.emplace_back(0, state_->target->h);
+    }
+    return rows;
 }
 
 void SdlRenderer::endFrame() {
@@ -166,6 +211,12 @@ void SdlRenderer::endFrame() {
     state_->batch.flush(state_->renderer);
     scissors_.clear();
     SDL_RenderSetClipRect(state_->renderer, nullptr);
+    int w = 0, h = 0;
+    outputSize(w, h);
+    state_->digest = digestBytes(state_->digest, &w, sizeof w);
+    state_->digest = digestBytes(state_->digest, &h, sizeof h);
+    state_->digestChanged = state_->digest != state_->lastDigest;
+    state_->lastDigest = state_->digest;
     lastCalls_ = state_->batch.drawCalls();
     lastTriangles_ = state_->batch.triangles();
 }
@@ -196,7 +247,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
             out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
             out.tex_coord = SDL_FPoint{in.u, in.v};
         }
-        if (state_->workers) {
+        if (state_->recording()) {
             state_->frame.add(texture, texture ? &image : nullptr, state_->scratch.data(), count,
                               mode, state_->clipPixels);
         } else {
@@ -224,6 +275,12 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         out.tex_coord = SDL_FPoint{in.u, in.v};
     }
     if (tex && software_) avoidRectShortcut(state_->scratch.data(), count);
+    // Textures live while drawn (the texture cache holds them), so a pointer names a picture
+    // for the frame's digest.
+    state_->digest = digestBytes(state_->digest, &texture, sizeof texture);
+    state_->digest = digestBytes(state_->digest, &blend, sizeof blend);
+    state_->digest = digestBytes(state_->digest, state_->scratch.data(),
+                                 sizeof(SDL_Vertex) * static_cast<size_t>(count));
     state_->batch.add(state_->renderer, tex, toSdl(blend), state_->scratch.data(), count);
 }
 
@@ -278,12 +335,14 @@ void SdlRenderer::pushScissor(const Rect& designRect) {
     Rect r = designRect;
     if (!scissors_.empty()) r = scissors_.back().intersection(designRect);
     scissors_.push_back(r);
+    state_->digest = digestBytes(state_->digest, &r, sizeof r);
     applyClip();
 }
 
 void SdlRenderer::popScissor() {
     if (state_->renderer) state_->batch.flush(state_->renderer);
     if (!scissors_.empty()) scissors_.pop_back();
+    state_->digest = digestBytes(state_->digest, "pop", 3);
     applyClip();
 }
 

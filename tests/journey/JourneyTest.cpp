@@ -156,12 +156,12 @@ TEST(JourneyTest, ANewPlayersFirstHourPlaysAndTheSecondStartIsOnTheMap) {
     EXPECT_EQ(replayOutcomes(j.data), plays) << "the second start plays no level";
 
     std::printf(
-        "journey: first start %.2f s wall (firstFrameMs %s, peakKb %s, frameMsMedian %s, "
-        "frameMsP99 %s); second start %.2f s\n",
+        "journey: first start %.2f s wall (firstFrameMs %s, peakKb %s, drawnMsMedian %s, "
+        "drawnMsP99 %s); second start %.2f s\n",
         j.first.seconds, journey::member(j.first.out, "firstFrameMs").c_str(),
         journey::member(j.first.out, "peakKb").c_str(),
-        journey::member(j.first.out, "frameMsMedian").c_str(),
-        journey::member(j.first.out, "frameMsP99").c_str(), j.second.seconds);
+        journey::member(j.first.out, "drawnMsMedian").c_str(),
+        journey::member(j.first.out, "drawnMsP99").c_str(), j.second.seconds);
 }
 
 TEST(JourneyTest, TheSameSeedGivesTheSamePicturesAtEveryScreen) {

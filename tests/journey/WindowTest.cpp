@@ -165,8 +165,8 @@ TEST(WindowTest, TheWindowShowsTheSameScreenAsHeadless) {
         "window vs headless, terms at 450x796: mean %.2f per channel, %.2f %% of pixels "
         "off by more than 16 (window frames: median %s ms, p99 %s ms, peak %s kB)\n",
         terms.meanPerChannel, 100 * terms.shareOver16,
-        journey::member(window.out, "frameMsMedian").c_str(),
-        journey::member(window.out, "frameMsP99").c_str(),
+        journey::member(window.out, "drawnMsMedian").c_str(),
+        journey::member(window.out, "drawnMsP99").c_str(),
         journey::member(window.out, "peakKbAtEnd").c_str());
     EXPECT_LT(terms.meanPerChannel, 6.0);
     EXPECT_LT(terms.shareOver16, 0.05);

@@ -160,6 +160,16 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
+bool ActionManager::hasActiveActions() const {
+    for (const Entry& e : entries_) {
+        if (e.removed) continue;
+        if (std::find(pausedTargets_.begin(), pausedTargets_.end(), e.target.get()) ==
+            pausedTargets_.end())
+            return true;
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (std::find(pausedTargets_.begin(), pausedTargets_.end(), target) == pausedTargets_.end())
         pausedTargets_.push_back(target);

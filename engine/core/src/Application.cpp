@@ -18,10 +18,11 @@ namespace engine {
 namespace {
 Application* current = nullptr;
 
+}  // namespace
+
 // Frame times for VANTILE_FRAME_TIMES: measured on the real clock, since the engine's clock
 // may be a virtual one.
-class FrameTimes {
-public:
+struct Application::FrameTimes {
     FrameTimes() {
         const char* path = std::getenv("VANTILE_FRAME_TIMES");
         if (path != nullptr && *path != '\0') path_ = path;
@@ -35,7 +36,7 @@ public:
                 path_.c_str());
             return;
         }
-        for (double ms : times_) std::fprintf(f, "%.4f\n", ms);
+        for (const auto& [ms, shown] : times_) std::fprintf(f, "%.4f %c\n", ms, shown ? 'd' : 'u');
         std::fclose(f);
     }
     FrameTimes(const FrameTimes&) = delete;
@@ -43,19 +44,19 @@ public:
     void start() {
         if (!path_.empty()) started_ = std::chrono::steady_clock::now();
     }
-    void end() {
+    void end(bool shown) {
         if (path_.empty()) return;
-        times_.push_back(
+        times_.emplace_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
-                .count());
+                .count(),
+            shown);
     }
 
 private:
     std::string path_;
-    std::vector<double> times_;
+    std::vector<std::pair<double, bool>> times_;
     std::chrono::steady_clock::time_point started_;
 };
-}  // namespace
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     assert(!current && "only one Application may exist at a time");
@@ -71,6 +72,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 }
 
 Application::~Application() {
+    frameTimes_.reset();
     if (current == this) current = nullptr;
 }
 
@@ -78,29 +80,42 @@ Application* Application::getInstance() {
     return current;
 }
 
+bool Application::launch(Backend& backend) {
+    backend.setWindowTitle(options_.windowTitle);
+    if (!frameTimes_) frameTimes_ = std::make_unique<FrameTimes>();
+    return applicationDidFinishLaunching();
+}
+
+bool Application::runFrame(Backend& backend) {
+    Director* director = Director::getInstance();
+    if (director->isQuitRequested()) return false;
+    if (!frameTimes_) frameTimes_ = std::make_unique<FrameTimes>();
+    frameTimes_->start();
+    backend.pollEvents(*director);
+    if (director->isQuitRequested()) return false;
+    if (director->isAnimating()) {
+        Renderer* renderer = backend.beginFrame();
+        director->setRenderer(renderer);
+        director->mainLoop();
+        director->setRenderer(nullptr);
+        if (renderer) backend.endFrame();
+        frameTimes_->end(renderer != nullptr && backend.lastFrameShown());
+    } else {
+        AutoreleasePool::getInstance().clear();
+    }
+    return director->getRunningScene() != nullptr && !director->isQuitRequested();
+}
+
 int Application::run(Backend& backend) {
     Director* director = Director::getInstance();
-    backend.setWindowTitle(options_.windowTitle);
-    if (!applicationDidFinishLaunching()) return 1;
-    FrameTimes frameTimes;
-    while (!director->isQuitRequested()) {
-        double start = getClock().monotonic();
-        frameTimes.start();
-        backend.pollEvents(*director);
-        if (director->isQuitRequested()) break;
-        if (director->isAnimating()) {
-            Renderer* renderer = backend.beginFrame();
-            director->setRenderer(renderer);
-            director->mainLoop();
-            director->setRenderer(nullptr);
-            if (renderer) backend.endFrame();
-            frameTimes.end();
-        } else {
-            AutoreleasePool::getInstance().clear();
-        }
-        if (!director->getRunningScene()) break;
-        backend.waitForNextFrame(director->getAnimationInterval(), getClock().monotonic() - start);
+    if (!launch(backend)) return 1;
+    for (;;) {
+        const double start = getClock().monotonic();
+        if (!runFrame(backend)) break;
+        backend.waitForWork(director->getAnimationInterval(), getClock().monotonic() - start,
+                            director->getSecondsUntilNextFrame());
     }
+    frameTimes_.reset();  // writes them
     return 0;
 }
 

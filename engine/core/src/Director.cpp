@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Action.h"
 #include "engine/core/Application.h"
@@ -224,6 +225,12 @@ void Director::mainLoop(float dt) {
     }
     AutoreleasePool::getInstance().clear();
     inFrame_ = false;
+}
+
+double Director::getSecondsUntilNextFrame() const {
+    if (!animating_) return std::numeric_limits<double>::infinity();
+    if (actionManager_->hasActiveActions()) return 0.0;
+    return scheduler_->secondsUntilDue();
 }
 
 void Director::drawScene() {

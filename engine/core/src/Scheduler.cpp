@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -187,6 +188,21 @@ void Scheduler::update(float rawDt) {
         std::erase_if(timers_, [](const auto& t) { return t->removed; });
         std::erase_if(updates_, [](const auto& e) { return e->removed; });
     }
+}
+
+double Scheduler::secondsUntilDue() const {
+    if (!nextFrame_.empty()) return 0.0;
+    for (const auto& entry : updates_)
+        if (!entry->removed && !isTargetPaused(entry->target)) return 0.0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& timer : timers_) {
+        if (timer->removed || isTargetPaused(timer->target)) continue;
+        const double period = timer->useDelay ? timer->delay : timer->interval;
+        if (period <= 0.0) return 0.0;
+        soonest = std::min(soonest, std::max(0.0, period - timer->elapsed));
+    }
+    if (timeScale_ <= 0.0f) return std::numeric_limits<double>::infinity();
+    return soonest / double(timeScale_);
 }
 
 }  // namespace engine

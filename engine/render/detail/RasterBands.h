@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -47,17 +48,37 @@ private:
     bool stop_ = false;
 };
 
-// One frame's recorded drawing.
+// One frame's recorded drawing. With `keep` on, the frame remembers what it drew last time
+// and draws again only the rows where this frame's triangles differ from the last one's (a
+// triangle added, gone, moved, recoloured, clipped otherwise or of another picture): every
+// row it draws is cleared and drawn from all the triangles in order, exactly as a whole
+// frame would, and the other rows keep their pixels, which no triangle touching them has
+// changed.
 class RasterFrame {
 public:
+    // A run of rows [top, bottom) drawn by the last draw.
+    struct Rows {
+        int top = 0;
+        int bottom = 0;
+    };
+    // Remembers each frame for the next (see above); off draws every row every time.
+    void setKeepPrevious(bool keep);
+    [[nodiscard]] bool keepsPrevious() const { return keep_; }
+    // The next draw draws every row (a new target, a resized one, or pixels of unknown state).
+    void forgetPrevious();
     // Records count / 3 triangles (positions in target pixels) with their clip rectangle.
     // image may be null for solid colour; texture (may be null) is held until the frame is
     // drawn, so its pixels stay.
     void add(Texture* texture, const RasterImage* image, const SDL_Vertex* vertices, int count,
              RasterBlend blend, const SDL_Rect& clip);
     [[nodiscard]] bool empty() const { return calls_.empty(); }
-    // Draws everything recorded into the target, on the workers' threads, and forgets it.
-    void draw(uint8_t* pixels, int pitch, int width, int height, RasterWorkers& workers);
+    // Draws what was recorded into the target on the workers' threads, each drawn row first
+    // cleared to `clear` (a pixel of the target's format), and forgets it (or keeps it as the
+    // last frame).
+    void draw(uint8_t* pixels, int pitch, int width, int height, uint32_t clear,
+              RasterWorkers& workers);
+    // The rows the last draw changed, top to bottom (empty: the picture is the same).
+    [[nodiscard]] const std::vector<Rows>& changedRows() const { return changed_; }
 
 private:
     struct Call {
@@ -69,9 +90,34 @@ private:
         size_t first = 0;  // in vertices_ / 3 = triangles
         size_t count = 0;  // triangles
     };
+    // Everything a triangle's pixels depend on, to tell whether two frames drew the same.
+    struct Key {
+        const void* texture;
+        const uint8_t* pixels;
+        int pitch, width, height;
+        int blend;
+        SDL_Rect clip;
+        SDL_Vertex v[3];
+        [[nodiscard]] bool operator==(const Key& other) const;
+    };
+    // Marks the rows a triangle may touch (its rows within its clip) in dirty.
+    static void markRows(const Key& key, std::vector<uint8_t>& dirty, int height);
+    // The rows to draw this time: all, or where this frame and the last one differ.
+    void findChangedRows(int width, int height);
+
     std::vector<Call> calls_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<float> rows_;  // per triangle: top and bottom y, to skip other bands
+    std::vector<Key> keys_;    // per triangle, when keeping frames
+
+    bool keep_ = false;
+    bool havePrevious_ = false;
+    int previousWidth_ = 0;
+    int previousHeight_ = 0;
+    std::vector<Call> previousCalls_;  // hold the last frame's textures, so pointers stay unique
+    std::vector<Key> previousKeys_;
+    std::vector<uint8_t> dirty_;  // per row
+    std::vector<Rows> changed_;
 };
 
 }  // namespace engine::detail

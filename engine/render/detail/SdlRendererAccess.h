@@ -21,7 +21,14 @@ struct SdlRendererState {
     std::vector<SDL_Vertex> scratch;
     // Raster mode on several threads: the frame is recorded, then drawn in bands.
     std::unique_ptr<RasterWorkers> workers;
+    RasterWorkers inlineWorkers{0};  // one thread: recording for partial redraws
     RasterFrame frame;
+    bool framePending = false;  // a recorded frame waits to be drawn
+    // Drawing through SDL: a digest of the frame's drawing, against the last frame's.
+    uint64_t digest = 0;
+    uint64_t lastDigest = 0;
+    bool digestChanged = true;
+    [[nodiscard]] bool recording() const { return workers != nullptr || frame.keepsPrevious(); }
 };
 
 struct SdlRendererAccess {
