@@ -12,7 +12,8 @@ set_target_properties(vantile PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 # generator's own notes).
 target_link_options(vantile PRIVATE
   -sENVIRONMENT=web,worker
-  -sPTHREAD_POOL_SIZE=6
+  -sPTHREAD_POOL_SIZE=8
+  -Wno-pthreads-mem-growth
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1

@@ -106,6 +106,10 @@ bool anyFileIn(const char* folder, const char* prefix) {
 // own GLX: without it, Mesa draws OpenGL on the CPU (a virtual display, a remote one).
 // Asks the X library SDL has loaded already; nothing of OpenGL is loaded for it.
 bool xServerRendersDirectly(SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+    (void)window;  // no X in a browser
+    return false;
+#else
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -121,6 +125,7 @@ bool xServerRendersDirectly(SDL_Window* window) {
     }
     dlclose(x11);
     return direct;
+#endif
 }
 // Whether OpenGL here is likely drawn by a graphics card, told without loading OpenGL: a
 // render node (/dev/dri) or NVIDIA's device, and on X a server offering direct rendering
@@ -132,6 +137,8 @@ bool isGpuLikely(SDL_Window* window) {
     const std::string driver = driverName != nullptr ? driverName : "";
     const bool renderNode = anyFileIn("/dev/dri", "renderD") || anyFileIn("/dev/dri", "card");
     const bool nvidia = anyFileIn("/dev", "nvidiactl");
+    // A browser draws WebGL on its own card; without WebGL the renderer falls back below.
+    if (driver == "emscripten") return true;
     if (driver == "x11") return (renderNode || nvidia) && xServerRendersDirectly(window);
     if (driver == "wayland" || driver == "kmsdrm") return renderNode || nvidia;
     return false;  // dummy, offscreen: nothing to accelerate

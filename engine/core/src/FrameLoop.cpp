@@ -5,6 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -12,7 +13,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #endif
 
 namespace engine {
@@ -58,19 +58,9 @@ void frame(void*) {
     if (loop->options.holdFrame && loop->options.holdFrame()) return;
     Director* director = Director::getInstance();
     const double start = getClock().monotonic();
-    loop->backend->pollEvents(*director);
-    if (director->isQuitRequested()) return endLoop(0);
-    if (director->isAnimating()) {
-        Renderer* renderer = loop->backend->beginFrame();
-        director->setRenderer(renderer);
-        director->mainLoop();
-        director->setRenderer(nullptr);
-        if (renderer) loop->backend->endFrame();
-        ++loop->frames;
-    } else {
-        AutoreleasePool::getInstance().clear();
-    }
-    if (!director->getRunningScene()) return endLoop(0);
+    const bool animating = director->isAnimating();
+    if (!loop->app->runFrame(*loop->backend)) return endLoop(0);
+    if (animating) ++loop->frames;
     // The browser paces the frames; the backend only learns that this one is over (a scripted
     // backend counts its time). A frame that took the whole interval waits for nothing.
     const double interval = director->getAnimationInterval();
@@ -89,8 +79,7 @@ int runFrameLoop(Application& app, Backend& backend, FrameLoopOptions options) {
     loop->app = &app;
     loop->backend = &backend;
     loop->options = std::move(options);
-    backend.setWindowTitle(app.getOptions().windowTitle);
-    if (!app.applicationDidFinishLaunching()) {
+    if (!app.launch(backend)) {
         endLoop(1);
         return -1;
     }
