@@ -38,6 +38,8 @@
 #include "engine/core/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/SdlBackend.h"
+#include "play/GameScene.h"
+#include "play/PlayWiring.h"
 
 #ifndef VANTILE_VERSION
 #define VANTILE_VERSION "0"
@@ -150,6 +152,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantile_wake() {
 // Frames drawn so far, for the page's tests and figures.
 extern "C" EMSCRIPTEN_KEEPALIVE double vantile_frames() {
     return static_cast<double>(engine::frameLoopFrames());
+}
+
+// The state of the level being played, for the page's input tests: the design point of a
+// board cell (column, row) in out[0..1], the moves made in out[2] and the score in out[3];
+// false when no level is being played.
+extern "C" EMSCRIPTEN_KEEPALIVE int vantile_play_state(int column, int row, float* out) {
+    const vantile::GameScene* scene = vantile::runningGameScene();
+    if (scene == nullptr) return 0;
+    const engine::Vec2 p = scene->cellPoint(vantile::Coords{column, row});
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = static_cast<float>(scene->movesMade());
+    out[3] = static_cast<float>(scene->score());
+    return 1;
 }
 
 int main(int argc, char** argv) {
