@@ -9,6 +9,8 @@
 //   --script FILE   plays a script file of the virtual file system
 //   --screenshot-dir DIR  where a script's screenshots go (default /shots)
 //   --software      draws with the engine's rasteriser instead of WebGL
+//   --virtual-clock the game's time moves one frame interval a frame, as headless: a script
+//                   then plays exactly as the headless program plays it (the same pictures)
 //
 // The data folder is /data (IndexedDB through IDBFS, kept by the page); every change the game
 // makes there is flushed to the browser's storage before the next frame runs.
@@ -31,6 +33,7 @@
 #include "app/Screen.h"
 #include "app/Script.h"
 #include "app/ScriptedBackend.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/FrameLoop.h"
@@ -75,6 +78,7 @@ Session* session = nullptr;
 struct PageArguments {
     bool journey = false;
     bool software = false;
+    bool virtualClock = false;
     bool seeded = false;
     unsigned seed = 0;
     std::string scriptFile;
@@ -89,6 +93,8 @@ bool parseArguments(int argc, char** argv, PageArguments& out, std::string& erro
             out.journey = true;
         } else if (a == "--software") {
             out.software = true;
+        } else if (a == "--virtual-clock") {
+            out.virtualClock = true;
         } else if (a == "--seed" && hasValue) {
             char* end = nullptr;
             const unsigned long v = std::strtoul(argv[++i], &end, 10);
@@ -194,6 +200,8 @@ int main(int argc, char** argv) {
         return fail("the game's files are damaged: reload the page");
     }
     if (args.seeded) engine::setRandomSeed(args.seed);
+    static engine::VirtualClock clock;
+    if (args.virtualClock) engine::setClock(&clock);
 
     session = new Session();
     vantile::AppDelegate::Setup setup;
@@ -222,6 +230,10 @@ int main(int argc, char** argv) {
     }
     engine::FrameLoopOptions loop;
     loop.holdFrame = [] { return pageFlushPending() != 0; };
+    if (args.virtualClock)
+        loop.frameDone = [] {
+            clock.advance(engine::Director::getInstance()->getAnimationInterval());
+        };
     loop.ended = [](int rc) {
         std::string result;
         if (session->scripted) {

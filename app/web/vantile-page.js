@@ -5,6 +5,8 @@
 //   ?journey        plays the bundled journey (the tests and the figures use it)
 //   &seed=N         seeds the game's random generator
 //   &software       draws with the game's own rasteriser instead of WebGL
+//   &virtual        the game's time moves a frame interval a frame (a script then plays as
+//                   it does headless, for the tests' pictures)
 //   &script=TEXT    plays a script (the game's script language, lines separated by \n)
 // Nothing here reaches outside the page's own folder.
 'use strict';
@@ -138,6 +140,7 @@
   const args = [];
   if (params.has('journey')) args.push('--journey');
   if (params.has('software')) args.push('--software');
+  if (params.has('virtual')) args.push('--virtual-clock');
   if (/^\d{1,10}$/.test(params.get('seed') || '')) args.push('--seed', params.get('seed'));
   const script = params.get('script');
 
@@ -156,7 +159,7 @@
     },
     vantileFlush: flush,
     vantileFlushPending: false,
-    vantileEnded: (rc, result) => { page.ended = { rc: rc, result: result }; },
+    vantileEnded: (rc, result) => { page.ended = { rc: rc, result: result, atMs: performance.now() }; },
     vantileFailed: (message) => gameStopped(message),
     onAbort: (what) => gameStopped('abort: ' + what),
     print: (text) => { remember(text); console.log(text); },

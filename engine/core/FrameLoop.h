@@ -18,6 +18,8 @@ struct FrameLoopOptions {
     // Asked before each frame in the browser: true holds the frame back (nothing is polled,
     // updated or drawn), e.g. while a save is being flushed to the browser's storage.
     std::function<bool()> holdFrame;
+    // Called after each frame the browser ran (a virtual clock moves on by a frame).
+    std::function<void()> frameDone;
     // Called once with the exit code when the loop has ended (after the last frame).
     std::function<void(int)> ended;
 };

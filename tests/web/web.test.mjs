@@ -61,7 +61,10 @@ describe('the game in a browser', { concurrency: false }, () => {
     const names = fs.readdirSync(path.join(native, 'shots')).filter((n) => n.endsWith('.png')).sort();
     assert.ok(names.length > 20, 'the native journey took its screenshots');
 
-    const page = await openPage(browser, server.url + '?journey&seed=1');
+    // On the virtual clock, a frame interval a frame, the browser plays the script exactly as
+    // the headless program does (in real time the wheel's prize is another draw of the
+    // shared generator, which the particles also draw from every frame).
+    const page = await openPage(browser, server.url + '?journey&seed=1&virtual');
     await page.waitForFunction(() => window.vantilePage.ended || window.vantilePage.stopped, null,
       { timeout: kJourneyMs, polling: 500 });
     const ended = await page.evaluate(() => window.vantilePage.ended);
@@ -72,18 +75,21 @@ describe('the game in a browser', { concurrency: false }, () => {
     assert.equal(result.finished, true);
 
     const compare = await browser.newPage();
-    const worst = [];
+    const differences = [];
+    const keep = process.env.VANTILE_WEB_SHOTS;  // a folder to keep the browser's pictures in
+    if (keep) fs.mkdirSync(keep, { recursive: true });
     for (const name of names) {
       const web = await readGameFile(page, '/shots/' + name);
       assert.ok(web, name + ' was not taken in the browser');
+      if (keep) fs.writeFileSync(path.join(keep, name), Buffer.from(web, 'base64'));
       const diff = await pictureDifference(compare, fs.readFileSync(path.join(native, 'shots', name)).toString('base64'), web);
       assert.notEqual(diff, null, name + ': the pictures differ in size');
-      worst.push([diff, name]);
-      if (diff > kMaxDifference) fs.writeFileSync(path.join(os.tmpdir(), 'vantile-web-' + name), Buffer.from(web, 'base64'));
-      assert.ok(diff <= kMaxDifference, `${name}: mean difference ${diff.toFixed(2)} per channel`);
+      differences.push([diff, name]);
     }
-    worst.sort((a, b) => b[0] - a[0]);
-    console.log('largest differences: ' + worst.slice(0, 3).map(([d, n]) => `${n} ${d.toFixed(2)}`).join(', '));
+    differences.sort((a, b) => b[0] - a[0]);
+    console.log('largest differences: ' + differences.slice(0, 5).map(([d, n]) => `${n} ${d.toFixed(2)}`).join(', '));
+    const over = differences.filter(([d]) => d > kMaxDifference).map(([d, n]) => `${n} ${d.toFixed(2)}`);
+    assert.deepEqual(over, [], 'pictures further than the window test allows from the headless ones');
     await compare.close();
     assertNoErrors(page);
     await page.context().close();

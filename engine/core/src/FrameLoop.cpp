@@ -65,6 +65,7 @@ void frame(void*) {
     // backend counts its time). A frame that took the whole interval waits for nothing.
     const double interval = director->getAnimationInterval();
     loop->backend->waitForNextFrame(interval, std::max(interval, getClock().monotonic() - start));
+    if (loop->options.frameDone) loop->options.frameDone();
     if (!director->isAnimating() && !loop->paused) {
         loop->paused = true;
         emscripten_pause_main_loop();
