@@ -30,7 +30,15 @@ set_property(TARGET vantile APPEND PROPERTY LINK_DEPENDS
   ${VANTILE_NATIVE_ASSETS}/assets.manifest ${VANTILE_SOURCE_ASSETS_DIR}/config.plist
   ${VANTILE_SOURCE_ASSETS_DIR}/lang.plist)
 
-add_custom_command(TARGET vantile POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/vantile-page.js ${VANTILE_WEB_DIR}
-  VERBATIM)
+# The page itself, copied whenever it changes.
+set(_vantile_page_files index.html vantile-page.js)
+set(_vantile_page_outputs)
+foreach(file ${_vantile_page_files})
+  add_custom_command(OUTPUT ${VANTILE_WEB_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/${file} ${VANTILE_WEB_DIR}/${file}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/${file}
+    VERBATIM)
+  list(APPEND _vantile_page_outputs ${VANTILE_WEB_DIR}/${file})
+endforeach()
+add_custom_target(vantile-page DEPENDS ${_vantile_page_outputs})
+add_dependencies(vantile vantile-page)

@@ -31,10 +31,12 @@
     flushes: 0,            // data folder flushes completed
     ended: null,           // {rc, result} when the game ended
     stopped: null,         // the reason the game stopped, when it did
+    drawing: null,         // what draws: "opengles2" (WebGL), or the engine's rasteriser
     logTail: logTail,
   });
 
   function remember(line) {
+    if (line.startsWith('WEB: drawing with')) page.drawing = line.slice(18);
     logTail.push(line);
     if (logTail.length > kLogTail) logTail.shift();
   }

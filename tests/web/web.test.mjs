@@ -212,6 +212,29 @@ describe('the game in a browser', { concurrency: false }, () => {
     await page.context().close();
   });
 
+  const surfaces = [['WebGL', ''], ["the engine's rasteriser", '&software']];
+  for (const [name, query] of surfaces) {
+    test(`${name}: the canvas fills the page at the screen's pixel density through resizes and rotation`, { timeout: 120000 }, async () => {
+      const page = await openPage(browser, server.url + '?seed=1' + query, { deviceScaleFactor: 2 });
+      await waitForGame(page);
+      const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      assert.deepEqual(await canvasSize(), [900, 1592]);
+      for (const [w, h] of [[796, 450], [360, 640]]) {  // a phone turned, then a smaller one
+        await page.setViewportSize({ width: w, height: h });
+        await page.waitForFunction(([w, h]) => document.getElementById('canvas').width === w * 2 &&
+          document.getElementById('canvas').height === h * 2, [w, h], { timeout: 5000 });
+        const before = await frames(page);
+        await page.waitForTimeout(300);
+        assert.ok(await frames(page) > before, 'frames go on after the resize');
+      }
+      const drawing = await page.evaluate(() => window.vantilePage.drawing);
+      assert.match(drawing, query ? /the engine's rasteriser/ : /^opengles2$/);
+      assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight <= window.innerHeight), true);
+      assertNoErrors(page);
+      await page.context().close();
+    });
+  }
+
   const refusals = [
     ['no IndexedDB at all', () => { Object.defineProperty(window, 'indexedDB', { configurable: true, value: undefined }); }],
     ['IndexedDB refusing to open', () => {
