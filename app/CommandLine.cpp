@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <optional>
 #include <set>
 
 namespace vantile {
@@ -33,12 +34,27 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
     out = CommandLine{};
     std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // GNU forms: -h is --help, and --option=VALUE gives an option its value.
+        std::string a = args[i] == "-h" ? std::string("--help") : args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a = a.substr(0, eq);
+        }
         if (a.rfind("--", 0) == 0 && !seen.insert(a).second) {
             error = a + " given twice";
             return false;
         }
         auto value = [&](std::string& v) {
+            if (inlineValue) {
+                if (inlineValue->empty()) {
+                    error = a + " needs a value";
+                    return false;
+                }
+                v = *inlineValue;
+                inlineValue.reset();
+                return true;
+            }
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = a + " needs a value";
                 return false;
@@ -49,6 +65,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         std::string v;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
         } else if (a == "--help") {
             out.help = true;
         } else if (a == "--version") {
@@ -84,6 +102,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             error = "unknown option \"" + a.substr(0, 40) + "\"";
             return false;
         }
+        if (inlineValue) {
+            error = a + " takes no value";
+            return false;
+        }
+    }
+    if (out.fullscreen && out.headless) {
+        error = "--fullscreen needs a window (not --headless)";
+        return false;
     }
     if (!out.replayFile.empty()) {
         // A replay runs on the virtual clock in a scratch folder of its own: nothing of a
@@ -92,7 +118,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             error = "--replay needs --headless";
             return false;
         }
-        for (const char* other : {"--data-dir", "--services", "--seed", "--script",
+        for (const char* other : {"--data-dir", "--services", "--seed", "--script", "--fullscreen",
                                   "--screenshot-dir", "--help", "--version"}) {
             if (seen.count(other)) {
                 error = std::string(other) + " does not go with --replay";

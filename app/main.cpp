@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,12 +29,15 @@
 #include "app/Screen.h"
 #include "app/Script.h"
 #include "app/ScriptedBackend.h"
+#include "app/WindowPlacement.h"
+#include "app/icon/IconArt.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/Label.h"
 #include "engine/render/SdlBackend.h"
@@ -53,6 +57,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr int kHeadlessWidth = 796;  // half the design space
 constexpr int kHeadlessHeight = 1408;
+constexpr int kWindowIconSide = 64;
 
 int usageError(const std::string& reason) {
     std::fprintf(stderr, "vantile: %s; %s\n", reason.c_str(), vantile::CommandLine::kUsage);
@@ -145,6 +150,30 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
         options.title = vantile::AppDelegate::kWindowTitle;
         options.width = cl.width;
         options.height = cl.height;
+        // The last window's size, place and fullscreen, unless the command line says
+        // otherwise or it no longer fits a screen.
+        const std::optional<vantile::WindowPlacement> saved =
+            cl.width > 0 ? std::nullopt
+                         : vantile::WindowPlacement::load(writable + "/" +
+                                                          vantile::WindowPlacement::kFileName);
+        if (saved) {
+            engine::SdlBackend::Placement p{saved->x, saved->y, saved->width, saved->height,
+                                            saved->fullscreen};
+            if (engine::SdlBackend::fitsAScreen(p)) {
+                options.width = p.width;
+                options.height = p.height;
+                options.hasPosition = true;
+                options.x = p.x;
+                options.y = p.y;
+                options.fullscreen = p.fullscreen;
+            } else {
+                engine::log(engine::LogLevel::Info,
+                            "WINDOW: the last window (%d x %d at %d, %d) does not fit a screen "
+                            "now; it opens at its default size",
+                            p.width, p.height, p.x, p.y);
+            }
+        }
+        if (cl.fullscreen) options.fullscreen = true;
         window = std::make_unique<engine::SdlBackend>(options);
         if (!window->isValid() || !vantile::windowsAreVisible()) {
             std::fprintf(stderr,
@@ -164,6 +193,21 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
         return kExitFailed;
     }
     engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : *headless;
+    if (window) {
+        // The game's icon on the window, once the first frames are out (it is drawn from the
+        // pieces' sheet, which takes a little while).
+        static const char kIconTimer = 0;
+        engine::SdlBackend* shown = window.get();
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [shown](float) {
+                const std::string atlas =
+                    engine::FileUtils::getInstance()->fullPathForFilename(vantile::kIconAtlas);
+                const std::vector<uint8_t> icon =
+                    vantile::iconPixels(atlas, vantile::kIconFrame, kWindowIconSide);
+                if (!icon.empty()) shown->setIcon(icon, kWindowIconSide);
+            },
+            &kIconTimer, 0.f, 0, 0.2f, false, "window_icon");
+    }
     backend.pollEvents(*engine::Director::getInstance());  // the frame size, for launching
 
     int rc = 0;
@@ -178,6 +222,11 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
         if (rc == 0 && scripted.failed()) rc = kExitFailed;
     } else {
         rc = app->run(backend);
+    }
+    if (window) {
+        const engine::SdlBackend::Placement p = window->getPlacement();
+        const vantile::WindowPlacement placement{p.x, p.y, p.width, p.height, p.fullscreen};
+        (void)placement.save(writable + "/" + vantile::WindowPlacement::kFileName);
     }
     app.reset();
     window.reset();
@@ -199,10 +248,11 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::printf("%s\n", vantile::CommandLine::kUsage);
         std::printf(
-            "  the game in a window; --headless: no display, no sound, on the virtual\n"
-            "  clock, playing --script FILE (or the bundled journey); app/README.md tells\n"
-            "  the script language; --headless --replay FILE plays a recorded play\n"
-            "  again and checks its outcome\n");
+            "  the game in a window (F11 or Alt+Return: fullscreen and back; --fullscreen\n"
+            "  starts in it); --headless: no display, no sound, on the virtual clock,\n"
+            "  playing --script FILE (or the bundled journey); app/README.md tells the\n"
+            "  script language; --headless --replay FILE plays a recorded play again and\n"
+            "  checks its outcome\n");
         return 0;
     }
     if (cl.version) {

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/FileUtils.h"
+#include "app/icon/IconArt.h"
 
 namespace {
 
@@ -62,70 +62,12 @@ int scale(const std::string& in, int width, int height, const std::string& out) 
     return ok ? 0 : fail("cannot write " + out);
 }
 
-int number(const engine::ValueMap& m, const char* key) {
-    auto it = m.find(key);
-    return it == m.end() ? -1 : it->second.asInt();
-}
-
-void roundedSquare(cairo_t* cr, double side, double radius) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, side - radius, radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, side - radius, side - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, radius, side - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, radius, radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
-int icon(const std::string& atlas, const std::string& frameName, int side, const std::string& out) {
-    engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(atlas);
-    auto frames = root.find("frames");
-    if (frames == root.end() || frames->second.getType() != engine::Value::Type::Map)
-        return fail(atlas + ": no frames");
-    const engine::ValueMap& all = frames->second.asValueMap();
-    auto frame = all.find(frameName);
-    if (frame == all.end() || frame->second.getType() != engine::Value::Type::Map)
-        return fail(atlas + ": no frame " + frameName);
-    const engine::ValueMap& f = frame->second.asValueMap();
-    const int x = number(f, "x"), y = number(f, "y"), w = number(f, "w"), h = number(f, "h");
-    if (x < 0 || y < 0 || w <= 0 || h <= 0) return fail(frameName + ": no rectangle");
-    const std::string folder = atlas.substr(0, atlas.find_last_of('/') + 1);
-    std::string texture = frameName;
-    if (auto meta = root.find("metadata");
-        meta != root.end() && meta->second.getType() == engine::Value::Type::Map) {
-        auto t = meta->second.asValueMap().find("texture");
-        if (t != meta->second.asValueMap().end()) texture = t->second.asString();
-    }
-    cairo_surface_t* sheet = loadPng(folder + texture);
-    if (sheet == nullptr) return fail(folder + texture + ": not a readable PNG");
-    if (x + w > cairo_image_surface_get_width(sheet) ||
-        y + h > cairo_image_surface_get_height(sheet)) {
-        cairo_surface_destroy(sheet);
-        return fail(frameName + ": outside its sheet");
-    }
-
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
-    cairo_t* cr = cairo_create(target);
-    // The night sky of the map, darker towards the corners.
-    roundedSquare(cr, side, side * 0.18);
-    cairo_pattern_t* sky = cairo_pattern_create_radial(side * 0.5, side * 0.45, 0, side * 0.5,
-                                                       side * 0.5, side * 0.75);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.22, 0.20, 0.55);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.05, 0.05, 0.20);
-    cairo_set_source(cr, sky);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sky);
-    // The piece, filling four fifths of the square.
-    const double fit = side * 0.8 / std::max(w, h);
-    cairo_translate(cr, (side - w * fit) / 2, (side - h * fit) / 2);
-    cairo_scale(cr, fit, fit);
-    cairo_set_source_surface(cr, sheet, -x, -y);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_fill(cr);
-    cairo_destroy(cr);
+int icon(const std::string& atlas, const std::string& frame, int side, const std::string& out) {
+    std::string error;
+    cairo_surface_t* target = vantile::drawIcon(atlas, frame, side, error);
+    if (target == nullptr) return fail(error);
     const bool ok = savePng(target, out);
     cairo_surface_destroy(target);
-    cairo_surface_destroy(sheet);
     return ok ? 0 : fail("cannot write " + out);
 }
 

@@ -203,9 +203,7 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
         return;
     }
     rememberWindowed();
-    if (!options.icon.empty() && options.iconSize > 0 &&
-        options.icon.size() == size_t(options.iconSize) * size_t(options.iconSize) * 4)
-        setIcon(options.icon.data(), options.iconSize);
+    setIcon(options.icon, options.iconSize);
 
     const std::string asked = drawingAsked();
     const bool rasterAllowed = options.rasterWhenSoftware && asked != "sdl";
@@ -255,9 +253,10 @@ SdlBackend::SdlBackend(const Options& options) : sdl_(std::make_unique<detail::S
     updateFrameSize(*director);
 }
 
-void SdlBackend::setIcon(const uint8_t* rgba, int side) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), side, side,
-                                                           32, side * 4, SDL_PIXELFORMAT_RGBA32);
+void SdlBackend::setIcon(const std::vector<uint8_t>& rgba, int side) {
+    if (!sdl_->window || side <= 0 || rgba.size() != size_t(side) * size_t(side) * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), side, side, 32, side * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(sdl_->window, icon);
     SDL_FreeSurface(icon);
@@ -499,8 +498,8 @@ void SdlBackend::endFrame() {
     if (sdl_->presentAll || surface->w != sdl_->frame->w || surface->h != sdl_->frame->h) {
         rects.push_back(SDL_Rect{0, 0, sdl_->frame->w, sdl_->frame->h});
     } else {
-        for (const auto& [top, bottom] : renderer_->getChangedRows())
-            rects.push_back(SDL_Rect{0, top, sdl_->frame->w, bottom - top});
+        for (const SdlRenderer::PixelRect& r : renderer_->getChangedRects())
+            rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     }
     if (rects.empty()) return;
     for (SDL_Rect r : rects) {

@@ -39,7 +39,7 @@ public:
         // Threads the rasteriser draws a window's frame on (0: up to four, as the machine
         // has cores).
         int rasterThreads = 0;
-        // The rasteriser draws again only the rows that changed since the last frame (the
+        // The rasteriser draws again only the rectangles that changed since the last frame (the
         // pictures are the same as whole frames'); a frame like the last is not shown again.
         bool partialRedraw = true;
         // Where the window opens (screen coordinates of its top-left corner); else centred.
@@ -72,7 +72,7 @@ public:
 
     void pollEvents(Director& director) override;
     Renderer* beginFrame() override;
-    // Shows the frame: on the rasteriser the rows that changed are copied into the window's
+    // Shows the frame: on the rasteriser the rectangles that changed are copied into the window's
     // surface and only they are sent to the screen; a frame like the last is not sent at all
     // (an exposed, resized or restored window gets all of it).
     void endFrame() override;
@@ -87,6 +87,8 @@ public:
     void setFullscreen(bool fullscreen);
     [[nodiscard]] bool isFullscreen() const;
     [[nodiscard]] Placement getPlacement() const;
+    // The window's icon: side x side RGBA pixels (ignored when there are not as many).
+    void setIcon(const std::vector<uint8_t>& rgba, int side);
     // Whether a window of that placement lies wholly on the usable area of one of the
     // screens now attached.
     static bool fitsAScreen(const Placement& placement);
@@ -122,7 +124,6 @@ private:
     bool fitRasterFrame();
     void windowPixels(int& w, int& h) const;
     void rememberWindowed();
-    void setIcon(const uint8_t* rgba, int side);
     void setBackground(Director& director, bool background);
 
     std::unique_ptr<detail::SdlWindowState> sdl_;  // the window and its SDL renderer

@@ -185,19 +185,19 @@ void SdlRenderer::invalidate() {
 
 bool SdlRenderer::lastFrameChanged() const {
     if (state_->target)
-        return !state_->frame.keepsPrevious() || !state_->frame.changedRows().empty();
+        return !state_->frame.keepsPrevious() || !state_->frame.changedRects().empty();
     return state_->digestChanged;
 }
 
-std::vector<std::pair<int, int>> SdlRenderer::getChangedRows() const {
-    std::vector<std::pair<int, int>> rows;
+std::vector<SdlRenderer::PixelRect> SdlRenderer::getChangedRects() const {
+    std::vector<PixelRect> rects;
     if (state_->target && state_->frame.keepsPrevious()) {
-        for (const detail::RasterFrame::Rows& r : state_->frame.changedRows())
-            rows.emplace_back(r.top, r.bottom);
+        for (const SDL_Rect& r : state_->frame.changedRects())
+            rects.push_back(PixelRect{r.x, r.y, r.w, r.h});
     } else if (state_->target) {
-        rows.emplace_back(0, state_->target->h);
+        rects.push_back(PixelRect{0, 0, state_->target->w, state_->target->h});
     }
-    return rows;
+    return rects;
 }
 
 void SdlRenderer::endFrame() {
@@ -251,10 +251,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
             state_->frame.add(texture, texture ? &image : nullptr, state_->scratch.data(), count,
                               mode, state_->clipPixels);
         } else {
-            for (int i = 0; i < count; i += 3) {
-                detail::rasterTriangle(t, texture ? &image : nullptr, &state_->scratch[size_t(i)],
-                                       mode);
-            }
+            detail::rasterTriangles(t, texture ? &image : nullptr, state_->scratch.data(), count,
+                                    mode);
         }
         rasterTriangles_ += count / 3;
         return;

@@ -8,7 +8,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -60,18 +59,23 @@ public:
     void setRasterThreads(int threads);
     [[nodiscard]] int getRasterThreads() const;
 
-    // Raster mode: draws again only the rows where the frame differs from the last one,
-    // keeping the others (detail/RasterBands.h); the pictures are those of whole frames.
+    // Raster mode: draws again only the rectangles where the frame differs from the last
+    // one, keeping the other pixels (detail/RasterBands.h); the pictures are those of whole
+    // frames.
     void setPartialRedraw(bool partial);
     // The next frame is drawn whole (the image's pixels were changed from outside).
     void invalidate();
     // Whether the last finished frame looks different from the one before: in raster mode
-    // with partial redraws, the rows it drew; else, through SDL, whether its drawing (every
-    // triangle, texture, blend and clip) differed. True when unknown.
+    // with partial redraws, whether it drew anything; else, through SDL, whether its drawing
+    // (every triangle, texture, blend and clip) differed. True when unknown.
     [[nodiscard]] bool lastFrameChanged() const;
-    // Raster mode with partial redraws: the rows [top, bottom) the last frame drew (in
-    // output pixels, top to bottom).
-    [[nodiscard]] std::vector<std::pair<int, int>> getChangedRows() const;
+    // A rectangle of output pixels (x right, y down).
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // In raster mode, the rectangles the last frame drew, apart from each other: the whole
+    // image without partial redraws.
+    [[nodiscard]] std::vector<PixelRect> getChangedRects() const;
 
     // Tells renderers apart for texture uploads.
     [[nodiscard]] unsigned getId() const { return id_; }

@@ -18,10 +18,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/testing/TempDir.h"
 #include "tests/journey/Run.h"
 
@@ -174,6 +180,131 @@ TEST(WindowTest, TheWindowShowsTheSameScreenAsHeadless) {
     const Difference other = compare(dir.file("window/splash.png"), dir.file("headless/terms.png"));
     EXPECT_TRUE(other.meanPerChannel > 12.0 || other.shareOver16 > 0.2)
         << other.meanPerChannel << " " << other.shareOver16;
+}
+
+// A window manager on the display, when one is installed (openbox), as a desktop has.
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display) {
+        std::vector<std::string> args = {"openbox"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envText;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) envText.emplace_back(*e);
+        envText.push_back("DISPLAY=" + display);
+        std::vector<char*> envp;
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "openbox", &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid_ > 0) usleep(500 * 1000);  // up and managing
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Pumps the window's events until `done` holds or two seconds pass.
+template <typename Done>
+bool pumpUntil(engine::SdlBackend& window, Done done) {
+    for (int i = 0; i < 200; ++i) {
+        window.pollEvents(*engine::Director::getInstance());
+        if (done()) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+void press(engine::SdlBackend& window, SDL_Keycode key, Uint16 mod) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = window.getWindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST(WindowTest, F11AndAltReturnTurnFullscreenOnAndOffInARealWindow) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "SKIPPED: no virtual X display (Xvfb) could start";
+    WindowManager manager(display.name());
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
+    {
+        engine::SdlBackend::Options o;
+        o.width = 450;
+        o.height = 796;
+        engine::SdlBackend window(o);
+        ASSERT_TRUE(window.isValid());
+        engine::Scene* scene = engine::Scene::create();
+        director->runWithScene(scene);
+        int keys = 0;  // F11 and Alt+Return are the window's, not the game's
+        auto* listener = engine::EventListenerKeyboard::create();
+        listener->onKeyPressed = [&keys](engine::KeyCode, engine::EventKeyboard*) { ++keys; };
+        director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+        int w = 0, h = 0;
+        pumpUntil(window, [&] {
+            window.getWindowSize(w, h);
+            return w == 450 && h == 796;
+        });
+        ASSERT_EQ(w, 450);
+        ASSERT_EQ(h, 796);
+        EXPECT_FALSE(window.isFullscreen());
+
+        press(window, SDLK_F11, KMOD_NONE);
+        EXPECT_TRUE(pumpUntil(window,
+                              [&] {
+                                  window.getWindowSize(w, h);
+                                  return w == 1280 && h == 1024;
+                              }))
+            << w << " x " << h;
+        EXPECT_TRUE(window.isFullscreen());
+        // The game draws into the whole screen, its design area letterboxed in it.
+        EXPECT_EQ(director->getFrameSize().width, 1280.f);
+        EXPECT_EQ(director->getFrameSize().height, 1024.f);
+        EXPECT_TRUE(window.getPlacement().fullscreen);
+        EXPECT_EQ(window.getPlacement().width, 450);  // the size it goes back to
+
+        press(window, SDLK_RETURN, KMOD_LALT);
+        EXPECT_TRUE(pumpUntil(window,
+                              [&] {
+                                  window.getWindowSize(w, h);
+                                  return w == 450 && h == 796;
+                              }))
+            << w << " x " << h;
+        EXPECT_FALSE(window.isFullscreen());
+        EXPECT_EQ(director->getFrameSize().width, 450.f);
+        EXPECT_EQ(keys, 0);
+        // Return without Alt is the game's key again.
+        press(window, SDLK_RETURN, KMOD_NONE);
+        pumpUntil(window, [&] { return keys > 0; });
+        EXPECT_EQ(keys, 1);
+        director->reset();
+    }
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -92,63 +92,112 @@ void RasterFrame::forgetPrevious() {
     previousKeys_.clear();
 }
 
-void RasterFrame::markRows(const Key& key, std::vector<uint8_t>& dirty, int height) {
-    // The rasteriser draws rows ceil(top - 0.5) .. ceil(bottom - 0.5) - 1 of a triangle,
-    // within its clip.
+void RasterFrame::addBounds(const Key& key, int width, int height) {
+    // The rasteriser draws pixels whose centres are inside the triangle, within its clip; a
+    // pixel of margin all round keeps rounding out of it.
+    float left = std::min({key.v[0].position.x, key.v[1].position.x, key.v[2].position.x});
+    float right = std::max({key.v[0].position.x, key.v[1].position.x, key.v[2].position.x});
     float top = std::min({key.v[0].position.y, key.v[1].position.y, key.v[2].position.y});
     float bottom = std::max({key.v[0].position.y, key.v[1].position.y, key.v[2].position.y});
-    int from = key.clip.y, to = key.clip.y + key.clip.h;
-    if (std::isfinite(top) && std::isfinite(bottom)) {
-        from = std::max(from, int(std::clamp(std::ceil(top - 0.5f) - 1.f, -1.f, float(height))));
-        to = std::min(to, int(std::clamp(std::ceil(bottom - 0.5f) + 1.f, -1.f, float(height))));
+    SDL_Rect box = key.clip;
+    if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
+        std::isfinite(bottom)) {
+        auto at = [](float value, int limit) {
+            return int(std::clamp(value, -1.f, float(limit) + 1.f));
+        };
+        const int x0 = at(std::floor(left) - 1.f, width), x1 = at(std::ceil(right) + 1.f, width);
+        const int y0 = at(std::floor(top) - 1.f, height), y1 = at(std::ceil(bottom) + 1.f, height);
+        const SDL_Rect bounds{x0, y0, x1 - x0, y1 - y0};
+        if (!SDL_IntersectRect(&key.clip, &bounds, &box)) return;
     }
-    from = std::max(from, 0);
-    to = std::min(to, height);
-    if (from < to) std::fill(dirty.begin() + from, dirty.begin() + to, uint8_t(1));
+    const SDL_Rect all{0, 0, width, height};
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&all, &box, &inside)) return;
+    changed_.push_back(inside);
 }
 
-void RasterFrame::findChangedRows(int width, int height) {
-    dirty_.assign(static_cast<size_t>(std::max(height, 0)), 0);
+namespace {
+
+bool touching(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+SDL_Rect bothOf(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+long long area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+// Merges rectangles that touch until none do (so that every pixel is in one only), then
+// the pairs that cost the least extra area until at most `most` are left.
+void mergeRects(std::vector<SDL_Rect>& rects, size_t most) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                if (!touching(rects[i], rects[j])) continue;
+                rects[i] = bothOf(rects[i], rects[j]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+        if (merged || rects.size() <= most) continue;
+        size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const long long cost =
+                    area(bothOf(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (best < 0 || cost < best) best = cost, bi = i, bj = j;
+            }
+        }
+        rects[bi] = bothOf(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        merged = true;
+    }
+}
+
+}  // namespace
+
+void RasterFrame::findChangedRects(int width, int height) {
+    changed_.clear();
     const bool all =
         !keep_ || !havePrevious_ || previousWidth_ != width || previousHeight_ != height;
     if (all) {
-        std::fill(dirty_.begin(), dirty_.end(), uint8_t(1));
+        if (width > 0 && height > 0) changed_.push_back(SDL_Rect{0, 0, width, height});
+        return;
+    }
+    // The same triangles at the start and at the end of both frames are the same drawing;
+    // between them, pairs in the same place when both frames have as many there, else every
+    // one of them on either side.
+    const std::vector<Key>& was = previousKeys_;
+    const std::vector<Key>& now = keys_;
+    size_t prefix = 0;
+    const size_t shorter = std::min(was.size(), now.size());
+    while (prefix < shorter && was[prefix] == now[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+        ++suffix;
+    const size_t wasEnd = was.size() - suffix, nowEnd = now.size() - suffix;
+    if (wasEnd - prefix == nowEnd - prefix) {
+        for (size_t i = prefix; i < nowEnd; ++i) {
+            if (was[i] == now[i]) continue;
+            addBounds(was[i], width, height);
+            addBounds(now[i], width, height);
+            // Many small changes merge as they come, so the list stays short.
+            if (changed_.size() > 4 * kMaxRects) mergeRects(changed_, kMaxRects);
+        }
     } else {
-        // The same triangles at the start and at the end of both frames are the same
-        // drawing; between them, pairs in the same place when both frames have as many
-        // there, else every one of them on either side.
-        const std::vector<Key>& was = previousKeys_;
-        const std::vector<Key>& now = keys_;
-        size_t prefix = 0;
-        const size_t shorter = std::min(was.size(), now.size());
-        while (prefix < shorter && was[prefix] == now[prefix]) ++prefix;
-        size_t suffix = 0;
-        while (suffix < shorter - prefix &&
-               was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix])
-            ++suffix;
-        const size_t wasEnd = was.size() - suffix, nowEnd = now.size() - suffix;
-        if (wasEnd - prefix == nowEnd - prefix) {
-            for (size_t i = prefix; i < nowEnd; ++i) {
-                if (was[i] == now[i]) continue;
-                markRows(was[i], dirty_, height);
-                markRows(now[i], dirty_, height);
-            }
-        } else {
-            for (size_t i = prefix; i < wasEnd; ++i) markRows(was[i], dirty_, height);
-            for (size_t i = prefix; i < nowEnd; ++i) markRows(now[i], dirty_, height);
-        }
+        for (size_t i = prefix; i < wasEnd; ++i) addBounds(was[i], width, height);
+        for (size_t i = prefix; i < nowEnd; ++i) addBounds(now[i], width, height);
     }
-    changed_.clear();
-    for (int y = 0; y < height;) {
-        if (!dirty_[size_t(y)]) {
-            ++y;
-            continue;
-        }
-        int end = y;
-        while (end < height && dirty_[size_t(end)]) ++end;
-        changed_.push_back(Rows{y, end});
-        y = end;
-    }
+    mergeRects(changed_, kMaxRects);
 }
 
 void RasterFrame::add(Texture* texture, const RasterImage* image, const SDL_Vertex* vertices,
@@ -181,35 +230,36 @@ void RasterFrame::add(Texture* texture, const RasterImage* image, const SDL_Vert
 
 void RasterFrame::draw(uint8_t* pixels, int pitch, int width, int height, uint32_t clear,
                        RasterWorkers& workers) {
-    findChangedRows(width, height);
-    // Pieces of the rows to draw, more than threads, taken in turn, so that a busy band (the
-    // board) does not keep the others waiting.
+    findChangedRects(width, height);
+    // Pieces of the rectangles to draw, more than threads, taken in turn, so that a busy
+    // band (the board) does not keep the others waiting.
     const int bandHeight =
         std::max(1, (height + workers.threads() * 4 - 1) / (workers.threads() * 4));
-    std::vector<Rows> pieces;
-    for (const Rows& r : changed_) {
-        for (int y = r.top; y < r.bottom; y += bandHeight)
-            pieces.push_back(Rows{y, std::min(r.bottom, y + bandHeight)});
+    std::vector<SDL_Rect> pieces;
+    for (const SDL_Rect& r : changed_) {
+        for (int y = r.y; y < r.y + r.h; y += bandHeight)
+            pieces.push_back(SDL_Rect{r.x, y, r.w, std::min(r.y + r.h - y, bandHeight)});
     }
     const std::function<void(int)> band = [&](int k) {
-        const int y0 = pieces[size_t(k)].top, y1 = pieces[size_t(k)].bottom;
-        for (int y = y0; y < y1; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
-            std::fill(row, row + width, clear);
-        }
+        const SDL_Rect& piece = pieces[size_t(k)];
+        RasterTarget whole{pixels, pitch, width, height, piece};
+        rasterClear(whole, piece, clear);
         for (const Call& c : calls_) {
             RasterTarget t{pixels, pitch, width, height, c.clip};
-            const int top = std::max(t.clip.y, y0);
-            const int bottom = std::min(t.clip.y + t.clip.h, y1);
-            if (bottom <= top) continue;
-            t.clip.y = top;
-            t.clip.h = bottom - top;
-            for (size_t i = 0; i < c.count; ++i) {
-                const size_t tri = c.first + i;
+            if (!SDL_IntersectRect(&c.clip, &piece, &t.clip)) continue;
+            const int top = t.clip.y, bottom = t.clip.y + t.clip.h;
+            // Pairs of triangles (two may make one rectangle), as a single thread draws them.
+            auto reaches = [&](size_t n) {
                 // A triangle covers rows ceil(top - 0.5) .. ceil(bottom - 0.5) - 1.
-                if (rows_[tri * 2 + 1] < float(top) - 1.f || rows_[tri * 2] > float(bottom) + 1.f)
-                    continue;
-                rasterTriangle(t, c.textured ? &c.image : nullptr, &vertices_[tri * 3], c.blend);
+                const size_t tri = c.first + n;
+                return rows_[tri * 2 + 1] >= float(top) - 1.f &&
+                       rows_[tri * 2] <= float(bottom) + 1.f;
+            };
+            for (size_t i = 0; i < c.count; i += 2) {
+                const size_t pair = std::min<size_t>(2, c.count - i);
+                if (!reaches(i) && !(pair == 2 && reaches(i + 1))) continue;
+                rasterTriangles(t, c.textured ? &c.image : nullptr, &vertices_[(c.first + i) * 3],
+                                static_cast<int>(pair * 3), c.blend);
             }
         }
     };

@@ -49,18 +49,15 @@ private:
 };
 
 // One frame's recorded drawing. With `keep` on, the frame remembers what it drew last time
-// and draws again only the rows where this frame's triangles differ from the last one's (a
-// triangle added, gone, moved, recoloured, clipped otherwise or of another picture): every
-// row it draws is cleared and drawn from all the triangles in order, exactly as a whole
-// frame would, and the other rows keep their pixels, which no triangle touching them has
-// changed.
+// and draws again only the rectangles where this frame's triangles differ from the last
+// one's (a triangle added, gone, moved, recoloured, clipped otherwise or of another
+// picture): every pixel it draws is cleared and drawn from all the triangles in order,
+// exactly as a whole frame would (the rasteriser's pixels do not depend on the clip), and
+// the other pixels are kept, as no triangle touching them has changed.
 class RasterFrame {
 public:
-    // A run of rows [top, bottom) drawn by the last draw.
-    struct Rows {
-        int top = 0;
-        int bottom = 0;
-    };
+    // At most this many rectangles are drawn again; more are merged.
+    static constexpr size_t kMaxRects = 12;
     // Remembers each frame for the next (see above); off draws every row every time.
     void setKeepPrevious(bool keep);
     [[nodiscard]] bool keepsPrevious() const { return keep_; }
@@ -77,8 +74,9 @@ public:
     // last frame).
     void draw(uint8_t* pixels, int pitch, int width, int height, uint32_t clear,
               RasterWorkers& workers);
-    // The rows the last draw changed, top to bottom (empty: the picture is the same).
-    [[nodiscard]] const std::vector<Rows>& changedRows() const { return changed_; }
+    // The rectangles the last draw changed, apart from each other (empty: the picture is
+    // the same).
+    [[nodiscard]] const std::vector<SDL_Rect>& changedRects() const { return changed_; }
 
 private:
     struct Call {
@@ -100,10 +98,10 @@ private:
         SDL_Vertex v[3];
         [[nodiscard]] bool operator==(const Key& other) const;
     };
-    // Marks the rows a triangle may touch (its rows within its clip) in dirty.
-    static void markRows(const Key& key, std::vector<uint8_t>& dirty, int height);
-    // The rows to draw this time: all, or where this frame and the last one differ.
-    void findChangedRows(int width, int height);
+    // Adds the pixels a triangle may touch (its bounding box within its clip) to changed_.
+    void addBounds(const Key& key, int width, int height);
+    // What to draw this time: all, or where this frame and the last one differ.
+    void findChangedRects(int width, int height);
 
     std::vector<Call> calls_;
     std::vector<SDL_Vertex> vertices_;
@@ -116,8 +114,7 @@ private:
     int previousHeight_ = 0;
     std::vector<Call> previousCalls_;  // hold the last frame's textures, so pointers stay unique
     std::vector<Key> previousKeys_;
-    std::vector<uint8_t> dirty_;  // per row
-    std::vector<Rows> changed_;
+    std::vector<SDL_Rect> changed_;
 };
 
 }  // namespace engine::detail

@@ -1,7 +1,16 @@
 #include "engine/render/detail/SoftRaster.h"
 
+#include <pixman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine::detail {
 
@@ -37,6 +46,64 @@ inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
         d[2] = uint8_t(mul255(b, a) + mul255(d[2], k));
         d[3] = uint8_t(a + mul255(d[3], k));
     }
+}
+
+// Straight-alpha source-over of an untinted texture, four pixels at a time (SSE2, which
+// every x86-64 has), with the scalar blend's very arithmetic: each channel
+// (s * a + 255) >> 8 plus (d * (255 - a) + 255) >> 8, the alpha channel taking 255 for s
+// (which gives a). pixman composites premultiplied pictures only, and the game's textures
+// are straight alpha (a premultiplied copy of each would double their memory), so this blend
+// is our own. Returns the first pixel not drawn (the rest go one at a time).
+int alphaSpan4(uint8_t* d, const RasterImage* img, int xs, int xe, float ua, float va, float rowU,
+               float rowS, int maxX, int maxY) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
+    const __m128 steps = _mm_set_ps(3.5f, 2.5f, 1.5f, 0.5f);
+    const __m128 highX = _mm_set1_ps(float(maxX)), highY = _mm_set1_ps(float(maxY));
+    int x = xs;
+    for (; x + 4 <= xe; x += 4, d += 16) {
+        // The four texels' places, each from its pixel's centre as the scalar code takes it
+        // (a multiply, then an add: the same rounding).
+        const __m128 xc = _mm_add_ps(_mm_set1_ps(float(x)), steps);
+        const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(ua), xc), _mm_set1_ps(rowU));
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(va), xc), _mm_set1_ps(rowS));
+        const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(u, _mm_setzero_ps()), highX));
+        const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), highY));
+        alignas(16) int32_t txs[4], tys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(txs), tx);
+        _mm_store_si128(reinterpret_cast<__m128i*>(tys), ty);
+        uint32_t texel[4];
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(&texel[k], img->pixels + tys[k] * img->pitch + txs[k] * 4, 4);
+        // Put together in registers (a store of four and a load of one stalls).
+        const __m128i src =
+            _mm_set_epi32(int(texel[3]), int(texel[2]), int(texel[1]), int(texel[0]));
+        __m128i a = _mm_srli_epi32(src, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // all clear
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i s = _mm_or_si128(src, alphaByte);
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        auto half = [&](__m128i sv, __m128i av, __m128i dv) {
+            const __m128i k = _mm_sub_epi16(c255, av);
+            const __m128i fromS = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, av), c255), 8);
+            const __m128i fromD = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dv, k), c255), 8);
+            return _mm_add_epi16(fromS, fromD);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(a, zero),
+                                _mm_unpacklo_epi8(dst, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(a, zero),
+                                _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    }
+    return x;
+#else
+    (void)d, (void)img, (void)xe, (void)ua, (void)va, (void)rowU, (void)rowS, (void)maxX,
+        (void)maxY;
+    return xs;
+#endif
 }
 
 struct Edge {
@@ -107,10 +174,21 @@ void fill(RasterTarget& t, const RasterImage* img, const SDL_Vertex* v) {
         if constexpr (!Textured) {
             for (int x = xs; x < xe; ++x, d += 4) blendPixel<B>(d, cr, cg, cb, ca);
         } else {
-            float xc = float(xs) + 0.5f;
-            float u = ua * xc + ub * yc + uc, s = va * xc + vb * yc + vc;
+            // Each pixel's texel from its own centre (not stepped along the span), so that
+            // a pixel reads the same texel whatever clip cut the span: partial redraws of a
+            // rectangle match the whole frame.
+            const float rowU = ub * yc + uc, rowS = vb * yc + vc;
             const int maxX = img->width - 1, maxY = img->height - 1;
-            for (int x = xs; x < xe; ++x, d += 4, u += ua, s += va) {
+            int x = xs;
+            if constexpr (B == RasterBlend::Alpha) {
+                if (plainColour && ca == 255) {
+                    x = alphaSpan4(d, img, xs, xe, ua, va, rowU, rowS, maxX, maxY);
+                    d += (x - xs) * 4;
+                }
+            }
+            for (; x < xe; ++x, d += 4) {
+                const float xc = float(x) + 0.5f;
+                const float u = ua * xc + rowU, s = va * xc + rowS;
                 int tx = int(std::clamp(u, 0.f, float(maxX)));
                 int ty = int(std::clamp(s, 0.f, float(maxY)));
                 const uint8_t* src = img->pixels + ty * img->pitch + tx * 4;
@@ -155,6 +233,136 @@ void rasterTriangle(RasterTarget& target, const RasterImage* image, const SDL_Ve
         dispatch<true>(target, image, v, blend);
     } else if (!image) {
         dispatch<false>(target, nullptr, v, blend);
+    }
+}
+
+namespace {
+
+std::atomic<int> usePixman{-1};  // -1: not decided yet (VANTILE_RASTER_PIXMAN=0 turns it off)
+
+// The rectangle two triangles of one colour make, in pixels whose centres it holds, or
+// nothing when they are not an axis-aligned rectangle.
+bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
+    for (int i = 1; i < 6; ++i) {
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    }
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 6; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return false;
+    // Every corner of each triangle is a corner of the box, three apart in each triangle and
+    // four in all: then the two share a diagonal and cover the box, each pixel once.
+    unsigned seen = 0;
+    for (int t = 0; t < 2; ++t) {
+        unsigned mine = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint& p = v[t * 3 + k].position;
+            const bool left = p.x == x0, right = p.x == x1, top = p.y == y0, bottom = p.y == y1;
+            if ((!left && !right) || (!top && !bottom)) return false;
+            mine |= 1u << ((right ? 1 : 0) + (bottom ? 2 : 0));
+        }
+        if (__builtin_popcount(mine) != 3) return false;
+        seen |= mine;
+    }
+    if (seen != 15u) return false;
+    out = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+pixman_image_t* targetImage(const RasterTarget& t) {
+    return pixman_image_create_bits(PIXMAN_a8b8g8r8, t.width, t.height,
+                                    reinterpret_cast<uint32_t*>(t.pixels), t.pitch);
+}
+
+// Fills the pixels whose centres lie in the rectangle, within the clip, as the triangles'
+// blend would.
+void fillRectangle(RasterTarget& t, const SDL_FRect& r, SDL_Color c, RasterBlend blend) {
+    const auto clampTo = [](float value, int lo, int hi) {
+        return int(std::clamp(value, float(lo), float(hi)));
+    };
+    const int xs = clampTo(std::ceil(r.x - 0.5f), t.clip.x, t.clip.x + t.clip.w);
+    const int xe = clampTo(std::ceil(r.x + r.w - 0.5f), t.clip.x, t.clip.x + t.clip.w);
+    const int ys = clampTo(std::ceil(r.y - 0.5f), t.clip.y, t.clip.y + t.clip.h);
+    const int ye = clampTo(std::ceil(r.y + r.h - 0.5f), t.clip.y, t.clip.y + t.clip.h);
+    if (xs >= xe || ys >= ye) return;
+    pixman_op_t op = PIXMAN_OP_OVER;
+    uint32_t a = c.a, red = c.r, green = c.g, blue = c.b;
+    switch (blend) {
+        case RasterBlend::Opaque:
+            op = PIXMAN_OP_SRC, a = 255;
+            break;
+        case RasterBlend::Additive:
+            // Adds the colour times its alpha; the target's alpha stays as it is.
+            if (a == 0) return;
+            op = PIXMAN_OP_ADD;
+            red = (red * a + 127) / 255, green = (green * a + 127) / 255,
+            blue = (blue * a + 127) / 255, a = 0;
+            break;
+        case RasterBlend::Premultiplied:
+            break;  // already multiplied
+        default:
+            if (a == 0) return;
+            if (a == 255) op = PIXMAN_OP_SRC;
+            red = (red * a + 127) / 255, green = (green * a + 127) / 255,
+            blue = (blue * a + 127) / 255;
+            break;
+    }
+    pixman_image_t* image = targetImage(t);
+    if (image == nullptr) return;
+    const pixman_color_t colour{uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257),
+                                uint16_t(a * 257)};
+    const pixman_rectangle16_t box{int16_t(xs), int16_t(ys), uint16_t(xe - xs), uint16_t(ye - ys)};
+    pixman_image_fill_rectangles(op, image, &colour, 1, &box);
+    pixman_image_unref(image);
+}
+
+}  // namespace
+
+void setRasterUsesPixman(bool use) {
+    usePixman = use ? 1 : 0;
+}
+
+bool rasterUsesPixman() {
+    int use = usePixman.load();
+    if (use < 0) {
+        const char* env = std::getenv("VANTILE_RASTER_PIXMAN");
+        use = env != nullptr && std::strcmp(env, "0") == 0 ? 0 : 1;
+        usePixman = use;
+    }
+    return use == 1;
+}
+
+void rasterTriangles(RasterTarget& target, const RasterImage* image, const SDL_Vertex* v, int count,
+                     RasterBlend blend) {
+    if (!target.pixels || target.clip.w <= 0 || target.clip.h <= 0) return;
+    // Rectangles of a pixel grid: 16-bit coordinates in pixman.
+    const bool pixman =
+        image == nullptr && rasterUsesPixman() && target.width < 32768 && target.height < 32768;
+    // Pairs from the first triangle on, whatever else is drawn: the threaded bands pair them
+    // the same way, so both draw the same pixels.
+    for (int i = 0; i + 2 < count; i += 6) {
+        SDL_FRect r;
+        if (pixman && i + 5 < count && solidRectangle(v + i, r)) {
+            fillRectangle(target, r, v[i].color, blend);
+            continue;
+        }
+        rasterTriangle(target, image, v + i, blend);
+        if (i + 5 < count) rasterTriangle(target, image, v + i + 3, blend);
+    }
+}
+
+void rasterClear(RasterTarget& target, const SDL_Rect& rect, uint32_t pixel) {
+    SDL_Rect all{0, 0, target.width, target.height}, r;
+    if (!target.pixels || !SDL_IntersectRect(&all, &rect, &r)) return;
+    if (!pixman_fill(reinterpret_cast<uint32_t*>(target.pixels), target.pitch / 4, 32, r.x, r.y,
+                     r.w, r.h, pixel)) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(target.pixels + y * target.pitch) + r.x;
+            std::fill(row, row + r.w, pixel);
+        }
     }
 }
 

@@ -33,4 +33,18 @@ enum class RasterBlend { Alpha, Additive, Premultiplied, Opaque };
 void rasterTriangle(RasterTarget& target, const RasterImage* image, const SDL_Vertex* v,
                     RasterBlend blend);
 
+// Draws count / 3 triangles. Two triangles in a row of one solid colour that make an
+// axis-aligned rectangle (a panel, a popup's dimming, a bar) are filled as one rectangle by
+// pixman, with the pixels the two triangles would cover; the rest go to rasterTriangle.
+void rasterTriangles(RasterTarget& target, const RasterImage* image, const SDL_Vertex* v, int count,
+                     RasterBlend blend);
+
+// Fills the rectangle (clipped to the target) with one pixel value of the target's format.
+void rasterClear(RasterTarget& target, const SDL_Rect& rect, uint32_t pixel);
+
+// Whether pixman fills rectangles (on by default); off draws them as triangles, the
+// rasteriser as it was, for comparing pictures.
+void setRasterUsesPixman(bool use);
+[[nodiscard]] bool rasterUsesPixman();
+
 }  // namespace engine::detail

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/detail/SoftRaster.h"
 
 using namespace engine;
 using rendertest::Rgba;
@@ -43,6 +45,15 @@ void buildBusyScene(Scene* scene, const std::string& imagePath) {
         s->setColor(Color3B(255, static_cast<uint8_t>(100 + i * 3), 200));
         s->setBlendMode(blends[i % 4]);
         scene->addChild(s);
+    }
+    // Solid rectangles, some half transparent, at fractional places (pixman
+    // fills these).
+    for (int i = 0; i < 12; ++i) {
+        auto* bar = DrawNode::create();
+        const float x = 7.3f + float(i * 31), y = 3.6f + float((i * 53) % 380);
+        bar->drawSolidRect(Vec2(x, y), Vec2(x + 60.4f, y + 17.7f + float(i * 9)),
+                           Color4F(float(i % 3) / 2.f, 0.8f, 0.25f, 0.15f + float(i % 6) * 0.17f));
+        scene->addChild(bar);
     }
     auto* clip = Panel::create();
     clip->setContentSize(Size(150, 230));
@@ -97,6 +108,41 @@ TEST_F(RasterThreadsTest, EveryThreadCountDrawsTheSamePixels) {
     }
     renderer->setRasterThreads(1);
     EXPECT_EQ(pixels(), one);
+}
+
+// Rectangles filled by pixman against the same rectangles drawn as two triangles each, as
+// the rasteriser did before: the same pixels covered, the colours within a step of rounding.
+TEST_F(RasterThreadsTest, PixmanFillsTheRectanglesTheTrianglesWould) {
+    ASSERT_TRUE(rendertest::savePng(dir_.file("tile.png"), 48, 32, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 7),
+                    static_cast<uint8_t>((x ^ y) * 9), static_cast<uint8_t>(60 + (x + y) * 2)};
+    }));
+    buildBusyScene(scene_, dir_.file("tile.png"));
+    auto pixels = [this](bool pixman) {
+        detail::setRasterUsesPixman(pixman);
+        render();
+        std::vector<uint8_t> out;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                Color4B c = backend().readPixel(x, y);
+                out.insert(out.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        return out;
+    };
+    const std::vector<uint8_t> triangles = pixels(false);
+    const std::vector<uint8_t> filled = pixels(true);
+    detail::setRasterUsesPixman(true);
+    ASSERT_EQ(triangles.size(), filled.size());
+    double sum = 0;
+    int worst = 0;
+    for (size_t i = 0; i < filled.size(); ++i) {
+        const int d = std::abs(int(filled[i]) - int(triangles[i]));
+        sum += d;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(sum / double(filled.size()), 1.0 / 255.0 * 255.0 / 4.0);  // well under 1/255
+    EXPECT_LE(worst, 3);  // rounding, never a pixel covered by one and not the other
 }
 
 // A screenshot taken before the frame ends includes what was recorded so far.

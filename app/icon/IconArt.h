@@ -1,0 +1,25 @@
+#pragma once
+// The game's icon: a board piece of the generated art centred on a rounded square of the
+// night sky. vantile-icon writes it at the desktop's sizes; the window shows it too.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantile {
+
+// The atlas frame the icon shows: the ringed red planet piece.
+inline constexpr const char* kIconAtlas = "items/items.plist";
+inline constexpr const char* kIconFrame = "obj_01.png";
+
+// The icon, side x side pixels, from the frame of the atlas (a property list beside its
+// sheet); nullptr with the reason in error when the atlas or the frame cannot be read.
+[[nodiscard]] cairo_surface_t* drawIcon(const std::string& atlas, const std::string& frame,
+                                        int side, std::string& error);
+// The same as straight-alpha RGBA rows (empty when it cannot be drawn).
+[[nodiscard]] std::vector<uint8_t> iconPixels(const std::string& atlas, const std::string& frame,
+                                              int side);
+
+}  // namespace vantile
