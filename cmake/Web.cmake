@@ -60,6 +60,8 @@ _vantile_web_library(SDL2_mixer::SDL2_mixer LIBS ${_root}/lib/libSDL2_mixer.a
   INCLUDES ${_root}/include/SDL2 LINK SDL2::SDL2)
 _vantile_web_library(PkgConfig::PLIST LIBS ${_root}/lib/libplist-2.0.a INCLUDES ${_root}/include)
 _vantile_web_library(PkgConfig::MD LIBS ${_root}/lib/libmd.a INCLUDES ${_root}/include)
+_vantile_web_library(PkgConfig::PIXMAN LIBS ${_root}/lib/libpixman-1.a
+  INCLUDES ${_root}/include/pixman-1)
 
 # Generated assets are the native build's: this build has no art generator.
 add_custom_target(vantile-assets)
