@@ -21,7 +21,7 @@ target_link_options(vantile PRIVATE
   # SDL's audio resumes the page's audio context at the first tap or key through these; a
   # self-built SDL does not ask for them (emcc's port would). A file, for the dollar signs.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json"
-  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,getValue"
+  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,getValue,stringToUTF8"
   "SHELL:--preload-file ${VANTILE_SOURCE_ASSETS_DIR}@/game/assets"
   "SHELL:--preload-file ${VANTILE_NATIVE_ASSETS}@/game/generated"
   "SHELL:--exclude-file '*/artgen*'"

@@ -174,6 +174,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantile_play_state(int column, int row, floa
     return 1;
 }
 
+// Whether a visible node of that name is in the running scene, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int vantile_node_visible(const char* name) {
+    return name != nullptr && vantile::ScriptedBackend::findVisibleNode(name) != nullptr ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
     PageArguments args;
     std::string error;

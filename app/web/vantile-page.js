@@ -125,6 +125,12 @@
   window.addEventListener('error', (e) => gameStopped(e.message || 'an uncaught error'));
   window.addEventListener('unhandledrejection', (e) => gameStopped('an unhandled rejection: ' + (e.reason && e.reason.message || e.reason)));
 
+  // Threads need shared memory, which a browser gives only to a page served with the two
+  // cross-origin isolation headers (README.md): say so rather than fail on its absence.
+  if (!window.crossOriginIsolated) {
+    gameStopped('the page was served without the headers Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp');
+  }
+
   // --- The canvas ---------------------------------------------------------------------------
   // No scrolling, zooming or menu on the game; the browser's own gestures stay off it.
   for (const type of ['contextmenu', 'gesturestart', 'dblclick']) canvas.addEventListener(type, (e) => e.preventDefault());

@@ -7,7 +7,7 @@
 //     percentile, from the game's own result line), with WebGL and with the engine's rasteriser
 //   - the page's JavaScript heap and the WebAssembly memory at the end of the journey
 //
-//   node bench/web/measure.mjs [--loads N] [--no-journey]
+//   node bench/web/measure.mjs [--loads N] [--no-journey]     (--loads 0: no start-up figures)
 // VANTILE_WEB_SITE: the site folder (default build-web/site).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,7 +15,7 @@ import zlib from 'node:zlib';
 import { kViewport, launch, openPage, serve, site } from '../../tests/web/harness.mjs';
 
 const args = process.argv.slice(2);
-const loads = Number(args[args.indexOf('--loads') + 1]) || (args.includes('--loads') ? 5 : 5);
+const loads = args.includes('--loads') ? Number(args[args.indexOf('--loads') + 1]) : 5;
 const journey = !args.includes('--no-journey');
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -43,7 +43,7 @@ async function startTimes(browser, url) {
   for (let i = 0; i < loads; i++) {
     const page = await openPage(browser, null);
     await page.goto(url + '?seed=1&script=' + encodeURIComponent('wait-for splash_play_button 40\nquit'));
-    await page.waitForFunction(() => typeof Module._vantile_frames === 'function' && Module._vantile_frames() >= 1, null, { polling: 'raf', timeout: 60000 });
+    await page.waitForFunction(() => window.vantilePage.runtimeReadyMs !== null && Module._vantile_frames() >= 1, null, { polling: 'raf', timeout: 60000 });
     firstFrame.push(await page.evaluate(() => performance.now()));
     await page.waitForFunction(() => window.vantilePage.ended, null, { timeout: 60000 });
     const seen = await page.evaluate(() => ({ ready: window.vantilePage.runtimeReadyMs, ended: window.vantilePage.ended.atMs }));
@@ -70,8 +70,10 @@ async function journeyFigures(browser, url, software) {
     heap: performance.memory ? performance.memory.usedJSHeapSize : 0,
     wasm: Module.HEAP8.buffer.byteLength,
   }));
-  console.log(`journey with ${software ? "the engine's rasteriser" : 'WebGL'}: ${r.frames} frames in ${wall.toFixed(0)} s, ` +
-    `frame work median ${r.frameMsMedian.toFixed(2)} ms, 99th percentile ${r.frameMsP99.toFixed(2)} ms, ` +
+  console.log(`journey with ${software ? "the engine's rasteriser" : 'WebGL'}: ${r.frames} frames in ${wall.toFixed(0)} s ` +
+    `(${(r.frames / wall).toFixed(1)} a second), ${r.drawnFrames} drawn: work of a drawn frame median ` +
+    `${r.drawnMsMedian.toFixed(2)} ms, 99th percentile ${r.drawnMsP99.toFixed(2)} ms; of an updated one median ` +
+    `${r.updateMsMedian.toFixed(2)} ms, 99th percentile ${r.updateMsP99.toFixed(2)} ms; ` +
     `first frame ${r.firstFrameMs.toFixed(0)} ms after the code started; at the end JavaScript heap ${mb(memory.heap)}, ` +
     `WebAssembly memory ${mb(memory.wasm)}`);
   await page.context().close();
@@ -81,7 +83,7 @@ transferSizes();
 const server = await serve();
 const browser = await launch();
 try {
-  await startTimes(browser, server.url);
+  if (loads > 0) await startTimes(browser, server.url);
   if (journey) {
     await journeyFigures(browser, server.url, false);
     await journeyFigures(browser, server.url, true);

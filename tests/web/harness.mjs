@@ -113,3 +113,15 @@ export async function pictureDifference(page, pngA, pngB) {
     return Math.max(...sums) / (x.width * x.height);
   }, { a: pngA, b: pngB });
 }
+
+// Whether a visible node of that name is in the running scene.
+export async function nodeVisible(page, name) {
+  return page.evaluate((n) => {
+    const bytes = 4 * n.length + 1;
+    const at = Module._malloc(bytes);
+    Module.stringToUTF8(n, at, bytes);
+    const seen = Module._vantile_node_visible(at) === 1;
+    Module._free(at);
+    return seen;
+  }, name);
+}

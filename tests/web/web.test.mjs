@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  frames, launch, nativeBuild, openPage, pictureDifference, playState, readGameFile, serve,
+  frames, launch, nativeBuild, nodeVisible, openPage, pictureDifference, playState, readGameFile, serve,
   waitForGame, waitForGameFile,
 } from './harness.mjs';
 
@@ -166,6 +166,22 @@ describe('the game in a browser', { concurrency: false }, () => {
       assertNoErrors(page);
       await page.context().close();
     }
+  });
+
+  test('the keyboard plays as on the desktop: Escape is the home button, and closes its popup', { timeout: 120000 }, async () => {
+    const page = await openPage(browser, server.url + '?seed=1&script=' + encodeURIComponent(journeyToLevel1()));
+    await waitForGameFile(page, '/shots/level1_tutorial.png', 90000);
+    await page.focus('#canvas');  // the keyboard goes to the page, as after a first tap
+    assert.equal(await nodeVisible(page, 'quit_close'), false);
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(1000);
+    assert.equal(await nodeVisible(page, 'quit_close'), true, 'Escape opened the quit popup');
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(1000);
+    assert.equal(await nodeVisible(page, 'quit_close'), false, 'Escape closed it again');
+    assert.ok(await playState(page, 0, 0), 'still in level 1');
+    assertNoErrors(page);
+    await page.context().close();
   });
 
   test('sound starts after the first tap, not before', { timeout: 120000 }, async () => {
