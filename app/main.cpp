@@ -8,6 +8,7 @@
 // record, 1 it does not, 2 the file was refused.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,8 @@
 #include "engine/render/HeadlessBackend.h"
 #include "engine/render/Label.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SdlTexture.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -119,6 +122,39 @@ bool someFontDraws() {
     return probe != nullptr && probe->getStringNumLines() > 0 && probe->getContentSize().width > 0;
 }
 
+// The window's icon: drawn around the piece of the game's sheet that the splash has loaded
+// already (else read from the sheet's file), as RGBA rows of kWindowIconSide pixels.
+std::vector<uint8_t> windowIcon() {
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->findSpriteFrame(vantile::kIconFrame);
+    auto* texture =
+        frame != nullptr ? dynamic_cast<engine::SdlTexture*>(frame->getTexture()) : nullptr;
+    if (texture != nullptr && !frame->isRotated()) {
+        const engine::Rect r = frame->getRectInPixels();
+        const int x0 = static_cast<int>(r.origin.x), y0 = static_cast<int>(r.origin.y);
+        const int w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
+        std::vector<uint8_t> piece;
+        piece.reserve(static_cast<size_t>(std::max(0, w * h)) * 4);
+        bool read = w > 0 && h > 0;
+        for (int y = 0; y < h && read; ++y) {
+            for (int x = 0; x < w && read; ++x) {
+                engine::Color4B c;
+                read = texture->readPixel(x0 + x, y0 + y, c);
+                piece.insert(piece.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        if (read) return vantile::iconPixels(piece.data(), w, h, kWindowIconSide);
+    }
+    std::string error;
+    const std::string atlas =
+        engine::FileUtils::getInstance()->fullPathForFilename(vantile::kIconAtlas);
+    cairo_surface_t* drawn = vantile::drawIcon(atlas, vantile::kIconFrame, kWindowIconSide, error);
+    if (drawn == nullptr) return {};
+    std::vector<uint8_t> out = vantile::iconRgba(drawn);
+    cairo_surface_destroy(drawn);
+    return out;
+}
+
 // Lets go of the process-wide caches, so that a leak checker sees only real leaks.
 void releaseCaches() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -194,16 +230,13 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
     }
     engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : *headless;
     if (window) {
-        // The game's icon on the window, once the first frames are out (it is drawn from the
-        // pieces' sheet, which takes a little while).
+        // The game's icon on the window, once the first frames are out: the piece from the
+        // game's own sheet, already in memory (the splash shows it).
         static const char kIconTimer = 0;
         engine::SdlBackend* shown = window.get();
         engine::Director::getInstance()->getScheduler()->schedule(
             [shown](float) {
-                const std::string atlas =
-                    engine::FileUtils::getInstance()->fullPathForFilename(vantile::kIconAtlas);
-                const std::vector<uint8_t> icon =
-                    vantile::iconPixels(atlas, vantile::kIconFrame, kWindowIconSide);
+                std::vector<uint8_t> icon = windowIcon();
                 if (!icon.empty()) shown->setIcon(icon, kWindowIconSide);
             },
             &kIconTimer, 0.f, 0, 0.2f, false, "window_icon");

@@ -36,6 +36,30 @@ void roundedSquare(cairo_t* cr, double side, double radius) {
 
 }  // namespace
 
+cairo_surface_t* drawIconFrom(cairo_surface_t* sheet, int x, int y, int w, int h, int side) {
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(target);
+    // The night sky of the map, darker towards the corners.
+    roundedSquare(cr, side, side * 0.18);
+    cairo_pattern_t* sky = cairo_pattern_create_radial(side * 0.5, side * 0.45, 0, side * 0.5,
+                                                       side * 0.5, side * 0.75);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.22, 0.20, 0.55);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.05, 0.05, 0.20);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    // The piece, filling four fifths of the square.
+    const double fit = side * 0.8 / std::max(w, h);
+    cairo_translate(cr, (side - w * fit) / 2, (side - h * fit) / 2);
+    cairo_scale(cr, fit, fit);
+    cairo_set_source_surface(cr, sheet, -x, -y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return target;
+}
+
 cairo_surface_t* drawIcon(const std::string& atlas, const std::string& frameName, int side,
                           std::string& error) {
     auto fail = [&error](const std::string& reason) -> cairo_surface_t* {
@@ -68,34 +92,13 @@ cairo_surface_t* drawIcon(const std::string& atlas, const std::string& frameName
         return fail(frameName + ": outside its sheet");
     }
 
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
-    cairo_t* cr = cairo_create(target);
-    // The night sky of the map, darker towards the corners.
-    roundedSquare(cr, side, side * 0.18);
-    cairo_pattern_t* sky = cairo_pattern_create_radial(side * 0.5, side * 0.45, 0, side * 0.5,
-                                                       side * 0.5, side * 0.75);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.22, 0.20, 0.55);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.05, 0.05, 0.20);
-    cairo_set_source(cr, sky);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sky);
-    // The piece, filling four fifths of the square.
-    const double fit = side * 0.8 / std::max(w, h);
-    cairo_translate(cr, (side - w * fit) / 2, (side - h * fit) / 2);
-    cairo_scale(cr, fit, fit);
-    cairo_set_source_surface(cr, sheet, -x, -y);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_fill(cr);
-    cairo_destroy(cr);
+    cairo_surface_t* target = drawIconFrom(sheet, x, y, w, h, side);
     cairo_surface_destroy(sheet);
     return target;
 }
 
-std::vector<uint8_t> iconPixels(const std::string& atlas, const std::string& frame, int side) {
-    std::string error;
-    cairo_surface_t* icon = drawIcon(atlas, frame, side, error);
-    if (icon == nullptr) return {};
+std::vector<uint8_t> iconRgba(cairo_surface_t* icon) {
+    const int side = cairo_image_surface_get_width(icon);
     cairo_surface_flush(icon);
     const unsigned char* data = cairo_image_surface_get_data(icon);
     const int stride = cairo_image_surface_get_stride(icon);
@@ -116,6 +119,32 @@ std::vector<uint8_t> iconPixels(const std::string& atlas, const std::string& fra
             out[3] = static_cast<uint8_t>(a);
         }
     }
+    return rgba;
+}
+
+std::vector<uint8_t> iconPixels(const uint8_t* piece, int w, int h, int side) {
+    if (piece == nullptr || w <= 0 || h <= 0 || side <= 0) return {};
+    // The piece as cairo's premultiplied native-endian ARGB.
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(sheet);
+        return {};
+    }
+    unsigned char* pixels = cairo_image_surface_get_data(sheet);
+    const int pitch = cairo_image_surface_get_stride(sheet);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = piece + (static_cast<size_t>(y) * w + x) * 4;
+            const uint32_t a = p[3];
+            auto times = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | times(p[0]) << 16 | times(p[1]) << 8 | times(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(sheet);
+    cairo_surface_t* icon = drawIconFrom(sheet, 0, 0, w, h, side);
+    cairo_surface_destroy(sheet);
+    std::vector<uint8_t> rgba = iconRgba(icon);
     cairo_surface_destroy(icon);
     return rgba;
 }

@@ -17,9 +17,11 @@ on a display of its own, so a busy machine weighs on both alike):
                     16.7 ms, the longest after the first second; the drawn frames apart when
                     the program marks them; peak resident memory (wait4) and the first frame
                     (the program's "firstFrameMs": main() to the end of the first frame).
-  fps 1080x1920     bench/engine_render/figures.script in a 1080x1920 window: frames drawn a
-                    second while drawing (1000 / the drawn frames' median), and the frames
-                    the loop showed per second of the run.
+  fps 1080x1920     bench/engine_render/figures.script in a 1080x1920 window: frames a second
+                    the drawn frames allow at the loop's 60 Hz pace (1000 over the mean of
+                    each drawn frame's time, a frame taking at least 1/60 s), the drawn
+                    frames' 99th percentile and share over 16.7 ms, and the frames the loop
+                    showed per second of the run (a frame like the last is not shown).
 
 Usage:
   bench/desktop/measure.py --program NAME=build/app/vantile [--program old=build-old/vantile]
@@ -221,9 +223,11 @@ def measure_fps(program, display):
     _, frames, _, _ = run_program(program, text, "1080x1920", display)
     wall = time.monotonic() - started
     drawn = [ms for ms, d in frames if d]
+    paced = [max(ms, 1000.0 / 60.0) for ms in drawn]
     return {
-        "fps 1080x1920 drawing": 1000.0 / statistics.median(drawn),
+        "fps 1080x1920 at 60 Hz pace": 1000.0 / statistics.mean(paced),
         "fps 1080x1920 drawn p99 ms": percentile(drawn, 0.99),
+        "fps 1080x1920 % over 16.7 ms": 100.0 * sum(1 for t in drawn if t > 16.7) / len(drawn),
         "fps 1080x1920 shown a second": len(drawn) / wall,
     }
 

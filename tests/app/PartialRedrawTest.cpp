@@ -93,12 +93,14 @@ private:
 
 // The journey up to its first map: the splash, the terms, level 1 with its tutorial won, the
 // win popup, the scene between levels, level 2's goals popup, level 2 played and lost, the
-// lose popup and the map.
+// lose popup and the map; then the settings over the map (an opaque window over the map's
+// twinkling stars).
 std::string journeyToTheMap() {
     const std::string all = vantile::bundledScriptFor("/nonexistent-folder");
     const std::string end = "screenshot map\n";
     const size_t at = all.find(end);
-    return (at == std::string::npos ? all : all.substr(0, at + end.size())) + "quit\n";
+    return (at == std::string::npos ? all : all.substr(0, at + end.size())) +
+           "tap-node UI_map_settings_button.png\nwait-for flag_de 5\nwait 3\nquit\n";
 }
 
 TEST(PartialRedrawTest, EveryFrameOfTheJourneyIsTheWholeFramesPicture) {

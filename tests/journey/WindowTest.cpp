@@ -243,20 +243,31 @@ void press(engine::SdlBackend& window, SDL_Keycode key, Uint16 mod) {
 }
 
 TEST(WindowTest, F11AndAltReturnTurnFullscreenOnAndOffInARealWindow) {
-    VirtualDisplay display;
-    if (display.name().empty()) GTEST_SKIP() << "SKIPPED: no virtual X display (Xvfb) could start";
-    WindowManager manager(display.name());
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (VirtualDisplay probe; probe.name().empty())
+        GTEST_SKIP() << "SKIPPED: no virtual X display (Xvfb) could start";
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     director->setDesignResolutionSize(1592, 2816, engine::ResolutionPolicy::ShowAll);
-    {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // A display that refuses SDL now and then on a busy machine (as above) is left for
+    // another, up to three.
+    std::vector<std::unique_ptr<VirtualDisplay>> displays;
+    std::unique_ptr<WindowManager> manager;
+    std::unique_ptr<engine::SdlBackend> opened;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        const VirtualDisplay& display = *displays.emplace_back(std::make_unique<VirtualDisplay>());
+        if (display.name().empty()) continue;
+        manager = std::make_unique<WindowManager>(display.name());
+        setenv("DISPLAY", display.name().c_str(), 1);
         engine::SdlBackend::Options o;
         o.width = 450;
         o.height = 796;
-        engine::SdlBackend window(o);
-        ASSERT_TRUE(window.isValid());
+        opened = std::make_unique<engine::SdlBackend>(o);
+        if (!opened->isValid()) opened.reset();
+    }
+    ASSERT_NE(opened, nullptr) << "no window on three virtual displays";
+    {
+        engine::SdlBackend& window = *opened;
         engine::Scene* scene = engine::Scene::create();
         director->runWithScene(scene);
         int keys = 0;  // F11 and Alt+Return are the window's, not the game's
@@ -303,6 +314,8 @@ TEST(WindowTest, F11AndAltReturnTurnFullscreenOnAndOffInARealWindow) {
         EXPECT_EQ(keys, 1);
         director->reset();
     }
+    opened.reset();
+    manager.reset();
     unsetenv("DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
 }

@@ -1,8 +1,10 @@
 #include "engine/render/detail/RasterBands.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine::detail {
 
@@ -88,6 +90,7 @@ void RasterFrame::setKeepPrevious(bool keep) {
 
 void RasterFrame::forgetPrevious() {
     havePrevious_ = false;
+    coverCache_.clear();
     previousCalls_.clear();
     previousKeys_.clear();
 }
@@ -164,11 +167,112 @@ void mergeRects(std::vector<SDL_Rect>& rects, size_t most) {
 
 }  // namespace
 
+namespace {
+
+// The rectangle of texels inside [tx0, tx1) x [ty0, ty1) that is wholly opaque, found by
+// peeling rows and columns off the edges (rounded corners, a soft rim) until the edges are
+// opaque and making sure everything inside is; empty when there is none.
+std::array<int, 4> opaqueInside(const RasterFrame::KeyView& a, int tx0, int ty0, int tx1, int ty1) {
+    auto opaque = [&](int x, int y) { return a.pixels[y * a.pitch + x * 4 + 3] == 255; };
+    auto rowOpaque = [&](int y, int from, int to) {
+        for (int x = from; x < to; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    // Peels rows and columns off the edges (rounded corners, a soft rim) until the edges
+    // are opaque, then makes sure everything inside is.
+    while (ty0 < ty1 && !rowOpaque(ty0, tx0, tx1)) ++ty0;
+    while (ty0 < ty1 && !rowOpaque(ty1 - 1, tx0, tx1)) --ty1;
+    auto columnOpaque = [&](int x) {
+        for (int y = ty0; y < ty1; ++y)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    while (tx0 < tx1 && !columnOpaque(tx0)) ++tx0;
+    while (tx0 < tx1 && !columnOpaque(tx1 - 1)) --tx1;
+    for (int y = ty0; y < ty1; ++y)
+        if (!rowOpaque(y, tx0, tx1)) return {0, 0, 0, 0};
+    return {tx0, ty0, tx1, ty1};
+}
+
+// The pixels an untinted, opaque, axis-aligned textured quad (two triangles, the first at
+// `first`) covers with opaque texels only, or nothing. Its picture's texels under the quad
+// are looked at; the rectangle is kept two pixels inside, clear of rounding.
+std::optional<SDL_Rect> opaqueCover(const RasterFrame::KeyView& a, const RasterFrame::KeyView& b,
+                                    RasterFrame::CoverCache& cache) {
+    if (a.pixels == nullptr || a.pixels != b.pixels || a.blend != b.blend) return std::nullopt;
+    if (a.blend != 1 + int(RasterBlend::Alpha) && a.blend != 1 + int(RasterBlend::Opaque))
+        return std::nullopt;
+    const SDL_Vertex* v[6] = {&a.v[0], &a.v[1], &a.v[2], &b.v[0], &b.v[1], &b.v[2]};
+    float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
+    for (const SDL_Vertex* p : v) {
+        const SDL_Color& c = p->color;
+        if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return std::nullopt;
+        x0 = std::min(x0, p->position.x), x1 = std::max(x1, p->position.x);
+        y0 = std::min(y0, p->position.y), y1 = std::max(y1, p->position.y);
+    }
+    if (!(x1 - x0 >= 32.f) || !(y1 - y0 >= 32.f) || !std::isfinite(x0 + x1 + y0 + y1))
+        return std::nullopt;
+    // Texture coordinates at the left and right, top and bottom, the same for every corner
+    // there (no turn, no skew).
+    float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
+    unsigned corners = 0;
+    for (const SDL_Vertex* p : v) {
+        const bool left = p->position.x == x0, right = p->position.x == x1;
+        const bool top = p->position.y == y0, bottom = p->position.y == y1;
+        if ((!left && !right) || (!top && !bottom)) return std::nullopt;
+        float& u = left ? uLeft : uRight;
+        float& t = top ? vTop : vBottom;
+        if ((u >= 0 && u != p->tex_coord.x) || (t >= 0 && t != p->tex_coord.y)) return std::nullopt;
+        u = p->tex_coord.x, t = p->tex_coord.y;
+        corners |= 1u << ((right ? 1 : 0) + (bottom ? 2 : 0));
+    }
+    if (corners != 15u) return std::nullopt;
+    const float w = float(a.width), h = float(a.height);
+    int tx0 = int(std::floor(std::min(uLeft, uRight) * w));
+    int tx1 = int(std::ceil(std::max(uLeft, uRight) * w));
+    int ty0 = int(std::floor(std::min(vTop, vBottom) * h));
+    int ty1 = int(std::ceil(std::max(vTop, vBottom) * h));
+    tx0 = std::clamp(tx0, 0, a.width), tx1 = std::clamp(tx1, 0, a.width);
+    ty0 = std::clamp(ty0, 0, a.height), ty1 = std::clamp(ty1, 0, a.height);
+    // The opaque inside of those texels, looked for once while the picture is drawn.
+    const RasterFrame::CoverKey key{a.pixels, tx0, ty0, tx1, ty1};
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        std::array<int, 4> inner = opaqueInside(a, tx0, ty0, tx1, ty1);
+        found = cache.emplace(key, RasterFrame::CoverEntry{inner, 0}).first;
+    }
+    found->second.used = true;
+    tx0 = found->second.inner[0], ty0 = found->second.inner[1];
+    tx1 = found->second.inner[2], ty1 = found->second.inner[3];
+    if (tx1 - tx0 < 8 || ty1 - ty0 < 8) return std::nullopt;
+    // Those texels back on the screen.
+    auto toX = [&](float texel) { return x0 + (texel / w - uLeft) / (uRight - uLeft) * (x1 - x0); };
+    auto toY = [&](float texel) { return y0 + (texel / h - vTop) / (vBottom - vTop) * (y1 - y0); };
+    const float sx0 = std::min(toX(float(tx0)), toX(float(tx1)));
+    const float sx1 = std::max(toX(float(tx0)), toX(float(tx1)));
+    const float sy0 = std::min(toY(float(ty0)), toY(float(ty1)));
+    const float sy1 = std::max(toY(float(ty0)), toY(float(ty1)));
+    const int cx0 = int(std::ceil(sx0)) + 2, cx1 = int(std::floor(sx1)) - 2;
+    const int cy0 = int(std::ceil(sy0)) + 2, cy1 = int(std::floor(sy1)) - 2;
+    if (cx1 <= cx0 || cy1 <= cy0) return std::nullopt;
+    SDL_Rect cover{cx0, cy0, cx1 - cx0, cy1 - cy0}, clipped;
+    if (!SDL_IntersectRect(&cover, &a.clip, &clipped) ||
+        !SDL_IntersectRect(&cover, &b.clip, &clipped))
+        return std::nullopt;
+    SDL_IntersectRect(&cover, &a.clip, &clipped);
+    return clipped;
+}
+
+}  // namespace
+
 void RasterFrame::findChangedRects(int width, int height) {
     changed_.clear();
     const bool all =
         !keep_ || !havePrevious_ || previousWidth_ != width || previousHeight_ != height;
     if (all) {
+        // A new size may bring new pictures under old addresses (another texture detail).
+        coverCache_.clear();
         if (width > 0 && height > 0) changed_.push_back(SDL_Rect{0, 0, width, height});
         return;
     }
@@ -185,19 +289,63 @@ void RasterFrame::findChangedRects(int width, int height) {
            was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix])
         ++suffix;
     const size_t wasEnd = was.size() - suffix, nowEnd = now.size() - suffix;
-    if (wasEnd - prefix == nowEnd - prefix) {
+    if (prefix == nowEnd && prefix == wasEnd) return;  // the same frame
+    const bool pairs = wasEnd - prefix == nowEnd - prefix;
+
+    // Opaque pictures drawn the same in both frames (a popup's window): a change under one,
+    // drawn before it in both frames, does not show. Big quads only, in the common end or
+    // unchanged between the pairs.
+    struct Cover {
+        size_t first;  // its first triangle (the same place in both frames)
+        SDL_Rect rect;
+    };
+    std::vector<Cover> covers;
+    for (size_t q = pairs ? prefix : nowEnd; q + 1 < now.size(); ++q) {
+        if (q < nowEnd && (!(was[q] == now[q]) || !(was[q + 1] == now[q + 1]))) continue;
+        const Key& a = now[q];
+        const float w = std::max({a.v[0].position.x, a.v[1].position.x, a.v[2].position.x}) -
+                        std::min({a.v[0].position.x, a.v[1].position.x, a.v[2].position.x});
+        const float h = std::max({a.v[0].position.y, a.v[1].position.y, a.v[2].position.y}) -
+                        std::min({a.v[0].position.y, a.v[1].position.y, a.v[2].position.y});
+        if (!(w >= 64.f && h >= 64.f) || a.pixels == nullptr) continue;
+        const Key& b = now[q + 1];
+        const KeyView va{a.pixels, a.pitch, a.width, a.height, a.blend, a.clip, a.v};
+        const KeyView vb{b.pixels, b.pitch, b.width, b.height, b.blend, b.clip, b.v};
+        if (const std::optional<SDL_Rect> cover = opaqueCover(va, vb, coverCache_)) {
+            covers.push_back(Cover{q, *cover});
+            ++q;  // the quad's second triangle
+        }
+    }
+    auto add = [&](const Key& key, size_t index) {
+        const size_t before = changed_.size();
+        addBounds(key, width, height);
+        if (changed_.size() == before) return;
+        const SDL_Rect& r = changed_.back();
+        for (const Cover& c : covers) {
+            if (c.first > index && r.x >= c.rect.x && r.y >= c.rect.y &&
+                r.x + r.w <= c.rect.x + c.rect.w && r.y + r.h <= c.rect.y + c.rect.h) {
+                changed_.pop_back();
+                return;
+            }
+        }
+    };
+    if (pairs) {
         for (size_t i = prefix; i < nowEnd; ++i) {
             if (was[i] == now[i]) continue;
-            addBounds(was[i], width, height);
-            addBounds(now[i], width, height);
+            add(was[i], i);
+            add(now[i], i);
             // Many small changes merge as they come, so the list stays short.
             if (changed_.size() > 4 * kMaxRects) mergeRects(changed_, kMaxRects);
         }
     } else {
-        for (size_t i = prefix; i < wasEnd; ++i) addBounds(was[i], width, height);
-        for (size_t i = prefix; i < nowEnd; ++i) addBounds(now[i], width, height);
+        for (size_t i = prefix; i < wasEnd; ++i) add(was[i], i);
+        for (size_t i = prefix; i < nowEnd; ++i) add(now[i], i);
     }
     mergeRects(changed_, kMaxRects);
+    // Only pictures of this frame stay known (they are held until the next one, so their
+    // pixels cannot change under the same address meanwhile).
+    std::erase_if(coverCache_, [](auto& entry) { return !entry.second.used; });
+    for (auto& entry : coverCache_) entry.second.used = false;
 }
 
 void RasterFrame::add(Texture* texture, const RasterImage* image, const SDL_Vertex* vertices,

@@ -7,11 +7,14 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -58,6 +61,21 @@ class RasterFrame {
 public:
     // At most this many rectangles are drawn again; more are merged.
     static constexpr size_t kMaxRects = 12;
+    // The opaque inside of a picture's texels, by picture and texel rectangle.
+    using CoverKey = std::tuple<const uint8_t*, int, int, int, int>;
+    struct CoverEntry {
+        std::array<int, 4> inner;  // x0, y0, x1, y1 (empty: none)
+        bool used = false;         // looked at this frame
+    };
+    using CoverCache = std::map<CoverKey, CoverEntry>;
+    // What the look for opaque pictures over a changed rectangle reads of a triangle.
+    struct KeyView {
+        const uint8_t* pixels;
+        int pitch, width, height;
+        int blend;  // 1 + RasterBlend for a textured triangle, below 0 for a solid one
+        SDL_Rect clip;
+        const SDL_Vertex* v;
+    };
     // Remembers each frame for the next (see above); off draws every row every time.
     void setKeepPrevious(bool keep);
     [[nodiscard]] bool keepsPrevious() const { return keep_; }
@@ -115,6 +133,7 @@ private:
     std::vector<Call> previousCalls_;  // hold the last frame's textures, so pointers stay unique
     std::vector<Key> previousKeys_;
     std::vector<SDL_Rect> changed_;
+    CoverCache coverCache_;
 };
 
 }  // namespace engine::detail
