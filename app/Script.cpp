@@ -43,8 +43,20 @@ bool number(std::string_view word, double& out) {
     const char* begin = word.data();
     const char* end = begin + word.size();
     if (*begin == '+') ++begin;  // from_chars takes no plus sign
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point from_chars: the same plain
+    // decimals (digits, one point, an exponent) read by strtod.
+    const std::string text(begin, end);
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos ||
+        text[0] == '+')
+        return false;
+    char* stop = nullptr;
+    out = std::strtod(text.c_str(), &stop);
+    return stop == text.c_str() + text.size() && std::isfinite(out);
+#else
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
+#endif
 }
 
 bool nodeName(std::string_view word) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/core/FileUtils.h"
+#include "platform/BrowserTab.h"
 #include "platform/Spawn.h"
 #include "platform/detail/Log.h"
 
@@ -95,6 +96,10 @@ void DesktopActivity::open(const char* method, const std::string& address) {
     }
     if (!isWebAddress(address)) {
         detail::logWarn("PLATFORM: %s: only http(s) addresses are opened", method);
+        return;
+    }
+    if (openInBrowserTab(address)) {  // the browser build: a new tab
+        opened_.push_back(address);
         return;
     }
     std::string opener = findProgram(setting_.opener);

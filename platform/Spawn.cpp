@@ -28,6 +28,11 @@ bool isExecutable(const std::string& path) {
 
 pid_t start(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return -1;
+#ifdef __EMSCRIPTEN__
+    // A web page starts no programs.
+    detail::logWarn("PLATFORM: cannot start %s in a browser", argv[0].c_str());
+    return -1;
+#else
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -49,6 +54,7 @@ pid_t start(const std::vector<std::string>& argv) {
         return -1;
     }
     return pid;
+#endif
 }
 
 int waitFor(pid_t pid) {

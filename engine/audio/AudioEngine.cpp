@@ -88,6 +88,9 @@ void quietSoundLibrary(const char* /*file*/, int /*line*/, const char* /*functio
                        const char* /*format*/, ...) {}
 
 void silenceSoundLibrary() {
+#ifdef __EMSCRIPTEN__
+    return;  // a browser's sound has no such library (and a page loads none)
+#endif
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (alsa == nullptr) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,12 @@ public:
     // Removes a file; true when it is gone afterwards.
     bool removeFile(const std::string& path) const;
 
+    // Called after every write, rename or removal that succeeded (the browser build then
+    // flushes the data folder to the browser's storage); nullptr removes it.
+    void setChangeListener(std::function<void()> listener) {
+        changeListener_ = std::move(listener);
+    }
+
 private:
     FileUtils();
     // Resolves a path for writing; "" when refused.
@@ -134,6 +141,10 @@ private:
     // Full path for reading: packaged lookup, or the path itself when absolute.
     [[nodiscard]] std::string readTarget(const std::string& filename) const;
 
+    // The change listener, called when listener given; returns ok.
+    bool changed(bool ok) const;
+
+    std::function<void()> changeListener_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;    // "" means the default location
     std::string dataFolderName_;  // the default location's last part

@@ -106,6 +106,10 @@ bool anyFileIn(const char* folder, const char* prefix) {
 // own GLX: without it, Mesa draws OpenGL on the CPU (a virtual display, a remote one).
 // Asks the X library SDL has loaded already; nothing of OpenGL is loaded for it.
 bool xServerRendersDirectly(SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+    (void)window;  // no X in a browser
+    return false;
+#else
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -121,6 +125,7 @@ bool xServerRendersDirectly(SDL_Window* window) {
     }
     dlclose(x11);
     return direct;
+#endif
 }
 // Whether OpenGL here is likely drawn by a graphics card, told without loading OpenGL: a
 // render node (/dev/dri) or NVIDIA's device, and on X a server offering direct rendering
@@ -132,6 +137,8 @@ bool isGpuLikely(SDL_Window* window) {
     const std::string driver = driverName != nullptr ? driverName : "";
     const bool renderNode = anyFileIn("/dev/dri", "renderD") || anyFileIn("/dev/dri", "card");
     const bool nvidia = anyFileIn("/dev", "nvidiactl");
+    // A browser draws WebGL on its own card; without WebGL the renderer falls back below.
+    if (driver == "emscripten") return true;
     if (driver == "x11") return (renderNode || nvidia) && xServerRendersDirectly(window);
     if (driver == "wayland" || driver == "kmsdrm") return renderNode || nvidia;
     return false;  // dummy, offscreen: nothing to accelerate
@@ -336,8 +343,9 @@ void SdlBackend::setBackground(Director& director, bool background) {
     if (background == inBackground_) return;
     inBackground_ = background;
     if (background) {
-        if (mouseDown_) {
+        if (mouseDown_ || finger_ >= 0) {
             mouseDown_ = false;
+            finger_ = -1;
             director.handleTouch(Director::TouchPhase::Cancelled, 0, Vec2());
         }
         director.enterBackground();
@@ -374,20 +382,45 @@ void SdlBackend::pollEvents(Director& director) {
                 if (const std::optional<KeyCode> key = keyOf(e.key.keysym.sym))
                     director.handleKey(*key, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
+            // A touch screen: the first finger down plays, until it is lifted; the others
+            // are ignored. SDL also turns that finger into mouse events (which ==
+            // SDL_TOUCH_MOUSEID): those are skipped below, or every tap would count twice.
+            case SDL_FINGERDOWN:
+                if (finger_ < 0 && !mouseDown_) {
+                    finger_ = static_cast<int64_t>(e.tfinger.fingerId);
+                    director.handleTouch(Director::TouchPhase::Began, 0,
+                                         Vec2(e.tfinger.x * float(ow), e.tfinger.y * float(oh)));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ >= 0 && static_cast<int64_t>(e.tfinger.fingerId) == finger_) {
+                    director.handleTouch(Director::TouchPhase::Moved, 0,
+                                         Vec2(e.tfinger.x * float(ow), e.tfinger.y * float(oh)));
+                }
+                break;
+            case SDL_FINGERUP:
+                if (finger_ >= 0 && static_cast<int64_t>(e.tfinger.fingerId) == finger_) {
+                    finger_ = -1;
+                    director.handleTouch(Director::TouchPhase::Ended, 0,
+                                         Vec2(e.tfinger.x * float(ow), e.tfinger.y * float(oh)));
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_ && finger_ < 0) {
                     mouseDown_ = true;
                     director.handleTouch(Director::TouchPhase::Began, 0,
                                          Vec2(float(e.button.x) * sx, float(e.button.y) * sy));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) {
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
                     director.handleTouch(Director::TouchPhase::Moved, 0,
                                          Vec2(float(e.motion.x) * sx, float(e.motion.y) * sy));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
                     director.handleTouch(Director::TouchPhase::Ended, 0,
@@ -399,8 +432,9 @@ void SdlBackend::pollEvents(Director& director) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         // Still on screen: the game goes on; a finger held down is let go,
                         // as its release may go to another window.
-                        if (mouseDown_) {
+                        if (mouseDown_ || finger_ >= 0) {
                             mouseDown_ = false;
+                            finger_ = -1;
                             director.handleTouch(Director::TouchPhase::Cancelled, 0, Vec2());
                         }
                         break;

@@ -129,6 +129,7 @@ private:
     std::unique_ptr<detail::SdlWindowState> sdl_;  // the window and its SDL renderer
     std::unique_ptr<SdlRenderer> renderer_;
     bool mouseDown_ = false;
+    int64_t finger_ = -1;  // SDL's id of the finger that plays, -1 while none is down
     bool inBackground_ = false;
     std::string screenshotPath_;
     bool ownsVideo_ = false;

@@ -439,7 +439,7 @@ std::string FileUtils::writeTarget(const std::string& path) const {
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
     std::string target = writeTarget(path);
     if (target.empty()) return false;
-    return atomicWrite(target, data.data(), data.size(), nullptr);
+    return changed(atomicWrite(target, data.data(), data.size(), nullptr));
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path,
@@ -449,7 +449,8 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
         if (error != nullptr) *error = EINVAL;
         return false;
     }
-    return atomicWrite(target, reinterpret_cast<const uint8_t*>(data.data()), data.size(), error);
+    return changed(
+        atomicWrite(target, reinterpret_cast<const uint8_t*>(data.data()), data.size(), error));
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
@@ -528,7 +529,7 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
         log(LogLevel::Warn, "FILES: cannot rename %s: %s", from.c_str(), std::strerror(errno));
         return false;
     }
-    return true;
+    return changed(true);
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
@@ -538,7 +539,12 @@ bool FileUtils::removeFile(const std::string& path) const {
         log(LogLevel::Warn, "FILES: cannot remove %s: %s", target.c_str(), std::strerror(errno));
         return false;
     }
-    return true;
+    return changed(true);
+}
+
+bool FileUtils::changed(bool ok) const {
+    if (ok && changeListener_) changeListener_();
+    return ok;
 }
 
 }  // namespace engine

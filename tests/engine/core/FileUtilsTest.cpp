@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "engine/core/FileUtils.h"
@@ -33,6 +35,7 @@ protected:
     void TearDown() override {
         files_->setSearchPaths(savedPaths_);
         files_->setWritablePath("");
+        files_->setChangeListener(nullptr);
     }
 };
 
@@ -165,6 +168,48 @@ TEST_F(FileUtilsTest, RelativeWritesGoIntoTheWritableFolder) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+// The browser build flushes the data folder to the browser's storage on every change: the
+// listener hears each write, rename and removal that happened, and none that failed.
+TEST_F(FileUtilsTest, TheChangeListenerHearsEveryChangeThatHappened) {
+    files_->setWritablePath(dir_.file("data"));
+    int changes = 0;
+    files_->setChangeListener([&changes] { ++changes; });
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+        bool succeeds;
+    };
+    const std::vector<Step> steps = {
+        {"a string written", [&] { return files_->writeStringToFile("a", "a.txt"); }, true},
+        {"bytes written",
+         [&] {
+             return files_->writeDataToFile({1, 2}, "b.bin");
+         },
+         true},
+        {"a property list written",
+         [&] {
+             return files_->writeValueMapToFile({{"k", engine::Value(1)}}, "c.plist");
+         },
+         true},
+        {"a rename", [&] { return files_->renameFile("a.txt", "d.txt"); }, true},
+        {"a removal", [&] { return files_->removeFile("d.txt"); }, true},
+        {"a write outside the folder", [&] { return files_->writeStringToFile("x", "../x.txt"); },
+         false},
+        {"a rename of a missing file", [&] { return files_->renameFile("none", "other"); }, false},
+        {"a write into a missing folder",
+         [&] { return files_->writeStringToFile("x", dir_.file("no/such/folder/x.txt")); }, false},
+    };
+    engine::testing::LogCapture quiet;
+    for (const Step& step : steps) {
+        const int before = changes;
+        EXPECT_EQ(step.run(), step.succeeds) << step.what;
+        EXPECT_EQ(changes - before, step.succeeds ? 1 : 0) << step.what;
+    }
+    files_->setChangeListener(nullptr);
+    ASSERT_TRUE(files_->writeStringToFile("after", "e.txt"));
+    EXPECT_EQ(changes, 5);
 }
 
 }  // namespace

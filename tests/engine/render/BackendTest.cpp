@@ -132,6 +132,30 @@ protected:
         }
         push(e);
     }
+    // A finger at (x, y), each 0..1 of the window; touchMouse: a mouse event SDL made from it.
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    }
+    void touchMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = SDL_TOUCH_MOUSEID;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = SDL_TOUCH_MOUSEID;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    }
     void window(Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -159,6 +183,36 @@ TEST_F(WindowBackendTest, LeftButtonIsTheFinger) {
     EXPECT_EQ(log_[1].first, 'm');
     EXPECT_EQ(log_[2].first, 'e');
     // The window shows the whole design area, so its centre is the design centre.
+    EXPECT_NEAR(log_[0].second.x, 796, 5);
+    EXPECT_NEAR(log_[0].second.y, 1408, 5);
+    EXPECT_NEAR(log_[1].second.y, 2112, 5);
+}
+
+// A touch screen (a phone's browser): the first finger down plays until it is lifted, a
+// second finger meanwhile is ignored, and the mouse events SDL makes from the touches do not
+// count again.
+TEST_F(WindowBackendTest, TheFirstFingerPlaysAndTheMouseEventsMadeFromTouchesAreSkipped) {
+    int w = 0, h = 0;
+    backend_->getWindowSize(w, h);
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    touchMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+    finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);  // a second finger
+    finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f);
+    touchMouse(SDL_MOUSEMOTION, w / 2, h / 4);
+    finger(SDL_FINGERUP, 8, 0.2f, 0.2f);
+    finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+    touchMouse(SDL_MOUSEBUTTONUP, w / 2, h / 4);
+    // Then the next touch is a finger again, whichever id it has.
+    finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 8, 0.5f, 0.5f);
+    poll();
+    ASSERT_EQ(log_.size(), 5u);
+    EXPECT_EQ(log_[0].first, 'b');
+    EXPECT_EQ(log_[1].first, 'm');
+    EXPECT_EQ(log_[2].first, 'e');
+    EXPECT_EQ(log_[3].first, 'b');
+    EXPECT_EQ(log_[4].first, 'e');
     EXPECT_NEAR(log_[0].second.x, 796, 5);
     EXPECT_NEAR(log_[0].second.y, 1408, 5);
     EXPECT_NEAR(log_[1].second.y, 2112, 5);
