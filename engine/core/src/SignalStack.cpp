@@ -6,6 +6,8 @@
 
 namespace engine {
 
+// The browser has no signals to take: there a SignalStack holds nothing.
+#ifndef __EMSCRIPTEN__
 SignalStack::SignalStack() {
     stack_t current{};
     if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
@@ -27,5 +29,9 @@ SignalStack::~SignalStack() {
     ::sigaltstack(&off, nullptr);
     std::free(memory_);
 }
+#else
+SignalStack::SignalStack() = default;
+SignalStack::~SignalStack() = default;
+#endif
 
 }  // namespace engine
