@@ -39,7 +39,7 @@ def scenery(n):
         return FIRST_WORLD[n]
     stretch = (n - 11) // 10
     half = (n - 11) // 5
-    return MASCOTS[half % 3], PLANETS[stretch % 4]
+    return MASCOTS[half % len(MASCOTS)], PLANETS[stretch % 4]
 
 
 DESIGNS = []
