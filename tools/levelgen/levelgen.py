@@ -585,6 +585,101 @@ def build(design, moves, floors=0):
     return "\n".join(lines) + "\n"
 
 
+# ---------------------------------------------------------------- near-copies
+
+# Two levels whose board, blockers and objects agree on this share of the
+# cells that carry any of them are one level twice: the check refuses them.
+NEAR_COPY_SHARE = 0.80
+
+
+def layout_of(text):
+    """The layout of a level file's grid: per cell (x, y) either None (a cell
+    with nothing but a coloured piece) or what a player sees there: "off" for a
+    missing cell, else (blocker kind, object, relic), where the object is a
+    special piece's kind or a placed power-up's letter. Stages, colours and
+    floor tiles are left out: they change a look or a count, not the board the
+    player plays on."""
+    tokens = text.split()
+    n_colours = int(tokens[4])
+    at = 5 + 2 * n_colours
+    n_goals = int(tokens[at])
+    at += 1 + 2 * n_goals
+    grid = tokens[at:at + 81]
+    out = {}
+    for i, tok in enumerate(grid):
+        x, y = i % 9, 8 - i // 9
+        if tok == ".":
+            out[(x, y)] = "off"
+            continue
+        blocker = obj = 0
+        relic = False
+        for part in tok.split("/"):
+            if part in ("_", ""):
+                continue
+            if part in POWERS:
+                obj = part
+                continue
+            if part == "?":
+                obj = 100
+                continue
+            if len(part) == 3 and part[0] == "4" and not part[2].isdigit():
+                relic = True
+                continue
+            k = int(part.split("#")[0])
+            if k in BLOCKERS:
+                blocker = k
+            elif k in OBJECTS:
+                obj = k
+        sig = (blocker, obj, relic)
+        out[(x, y)] = None if sig == (0, 0, False) else sig
+    return out
+
+
+def agreement(a, b):
+    """The share of the cells that carry anything on either layout where both
+    agree (1.0 for two bare full boards)."""
+    cells = [c for c in a if a[c] is not None or b[c] is not None]
+    if not cells:
+        return 1.0
+    return sum(1 for c in cells if a[c] == b[c]) / len(cells)
+
+
+# A map of many board shapes: at least this many outlines, and at most this share
+# of the levels on the full nine by nine board.
+MIN_SHAPES = 40
+MAX_FULL_SHARE = 1.0 / 3.0
+
+
+def outline_of(layout):
+    """The missing cells of a layout: its board's outline."""
+    return frozenset(c for c, v in layout.items() if v == "off")
+
+
+def shape_problems(layouts):
+    """What the map's outlines lack, as lines for --check (none when it is varied)."""
+    outlines = [outline_of(lay) for lay in layouts.values()]
+    problems = []
+    if len(set(outlines)) < MIN_SHAPES:
+        problems.append("the map has %d board outlines, fewer than %d" % (len(set(outlines)), MIN_SHAPES))
+    full = sum(1 for o in outlines if not o)
+    if full > MAX_FULL_SHARE * len(outlines):
+        problems.append("%d of %d levels use the full board, more than one in three"
+                        % (full, len(outlines)))
+    return problems
+
+
+def near_copies(layouts):
+    """Pairs (n, m, share) of levels whose layouts agree on NEAR_COPY_SHARE or more."""
+    found = []
+    numbers = sorted(layouts)
+    for i, n in enumerate(numbers):
+        for m in numbers[i + 1:]:
+            share = agreement(layouts[n], layouts[m])
+            if share >= NEAR_COPY_SHARE:
+                found.append((n, m, share))
+    return found
+
+
 def parse_range(text, last):
     if not text:
         return 1, last
@@ -609,6 +704,16 @@ def main():
     first, last = parse_range(args.levels, len(DESIGNS))
     os.makedirs(args.out, exist_ok=True)
     differ = 0
+    if args.check:
+        # Near-copies are judged on the whole map, without the score floors.
+        layouts = {d["n"]: layout_of(build(d, 1, 0)) for d in DESIGNS}
+        for n, m, share in near_copies(layouts):
+            print("levels %d and %d: %d %% of their cells agree (a near-copy)"
+                  % (n, m, round(100 * share)))
+            differ += 1
+        for line in shape_problems(layouts):
+            print(line)
+            differ += 1
     for d in DESIGNS:
         if not first <= d["n"] <= last:
             continue
