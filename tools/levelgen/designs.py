@@ -145,14 +145,14 @@ L(12, "full", [("ring2", "22#2_"), ("centre1", "22_")], {22: A},
   note="22 already cracked (stage 2): a vault around the centre")
 L(13, "octagon", [("smalldiamond", "21_")],
   {21: A, 4: 40}, note='first shaped board: the octagon')
-L(14, "wide8", [("row0", "32")], {32: A}, note="floor tiles 32")
+L(14, "wide8", [("rows01", "32")], {32: A}, note="floor tiles 32", teach="32")
 L(15, "split", [("row0", "32#1"), ("dots", "22_")], {22: A, 32: A},
   note="32 and 22 together (a stage on a one-layer tile means nothing)")
-L(16, "hgate", [("xdiag", "23_")], {23: A}, note="three-layer blockers 23")
+L(16, "hgate", [("xdiag", "23_")], {23: A}, note="three-layer blockers 23", teach="23")
 L(17, "wide7", [("posts@-1", "23#2_")], {23: A, 2: 14},
   note="first narrow board, seven columns; 23 at stage 2")
 L(18, "swiss", [("spec6", "11")],
-  {11: A, 5: 60}, note='special item 11')
+  {11: A, 5: 60}, note='special item 11', teach="11")
 L(19, "heart", [("plus", "22_"), ("row4", "31")], {22: A, 31: A},
   note="the heart: blockers over floor tiles")
 L(20, "octagon", [("ring2", "23_"), ("spec2", "11"), ("centre1", "22#3_")],
@@ -162,11 +162,11 @@ L(20, "octagon", [("ring2", "23_"), ("spec2", "11"), ("centre1", "22#3_")],
 L(21, "full", [("centre3", "34")], {34: A}, note="three-layer floor tiles 34", teach="34")
 L(22, "bowl", [("row0", "34#2"), ("row2", "34#3")],
   {34: A}, note='34 already worn (stages 2 and 3)')
-L(23, "stairs", [("vee", "24_")], {24: A}, note="three-layer blockers 24")
+L(23, "stairs", [("vee", "24_")], {24: A}, note="three-layer blockers 24", teach="24")
 L(24, "full", [("pairs", "24#2_"), ("row0", "34#2")],
   {24: A, 34: A}, note='24 at stage 2 with 34')
 L(25, "lsteps", [("spec4", "12"), ("spec2", "12")],
-  {12: A, 3: 50}, note='special item 12')
+  {12: A, 3: 50}, note='special item 12', teach="12")
 L(26, "twins", [("dots", "24#2_"), ("row0", "31")], {24: A, 31: A},
   note="two boards side by side")
 L(27, "wide6", [("row0", "34#3"), ("n6dots", "22_")], {34: A, 22: A},
@@ -181,11 +181,11 @@ L(30, "full", [("xdiag", "24#2_"), ("spec6", "12"), ("centre1", "34")],
 L(31, "full", [("carry2", "51")], {51: A, 2: 10}, note="pieces carried to the bottom row (51)", teach="51")
 L(32, "tee", [("carrylow", "51"), ("hbar", "21_")], {51: A, 21: A},
   note="carried pieces past blockers")
-L(33, "notch", [("centre2x", "35")], {35: A}, note="four-layer floor tiles 35")
+L(33, "notch", [("centre2x", "35")], {35: A}, note="four-layer floor tiles 35", teach="35")
 L(34, "bottomcut", [("rows01", "35#3"), ("row2", "35#4")], {35: A}, note="35 at stages 3 and 4")
 L(35, "gate", [("spec4", "52"), ("spec2", "52")],
-  {52: A, 1: 65}, note='special item 52')
-L(36, "funnel", [("carry2", "51"), ("dots", "21_")], {51: A, 21: A},
+  {52: A, 1: 65}, note='special item 52', teach="52")
+L(36, "funnel", [("carrylow", "51"), ("dots", "22_")], {51: A, 22: A},
   note="the funnel narrows toward the bottom")
 L(37, "bottomcut", [("row0", "35#3"), ("pairs", "23#2_")],
   {35: A, 23: A}, note='35 and 23')
@@ -199,11 +199,12 @@ L(40, "octagon", [("ring2", "22#2_"), ("spec2", "52"), ("carry35", "51")],
 # ---------------------------------------------------------------- 41-50: buried relics (moon)
 L(41, "full", [("hid2", "31"), ("hid2", "H")], {41: A, 4: 14},
   note="hidden items under floor tiles (41)", teach="41")
-L(42, "short8", [("hid3", "34#3"), ("hid3", "H")],
+L(42, "short8", [("hid3", "34#2"), ("hid3", "H"), ("pairs", "21_")],
   {41: A}, note='hidden items under three layers')
 L(43, "weave", [("quest", "?")],
   {3: 40, 5: 40}, note='"?" pieces: they fall, only a hit removes them', teach="?")
-L(44, "wide8", [("spec4", "25_"), ("centre1", "25_")], {25: A}, note="five-layer blockers 25")
+L(44, "wide8", [("spec4", "25_"), ("centre1", "25_")], {25: A}, note="five-layer blockers 25",
+  teach="25")
 L(45, "corners", [("dots", "25#3_"), ("centre1", "25#5_")], {25: A},
   note="25 at stages 3 and 5")
 L(46, "plateau", [("hid2", "35#2"), ("hid2", "H"), ("top4", "22_")], {41: A, 22: A},
@@ -211,28 +212,31 @@ L(46, "plateau", [("hid2", "35#2"), ("hid2", "H"), ("top4", "22_")], {41: A, 22:
 L(47, "donut", [("quest2", "?"), ("centre2x", "23_")], {23: A, 2: 16}, note="the donut")
 L(48, "vase", [("hidmid", "34#2"), ("hidmid", "H"), ("spec4", "24_")], {41: A, 24: A},
   note="the vase")
-L(49, "windows", [("top5", "25#4_")], {25: A},
-  note="windows; blockers on the top row slow the refill")
+L(49, "windows", [("top5", "25#4_")], {25: A, 6: 10}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1},
+  note="windows; a rare sixth colour falls in, blockers on the top row slow the refill",
+  teach="c6")
 L(50, "full", [("hid2", "34#2"), ("hid2", "H"), ("centre1", "25_"), ("quest", "?")],
   {41: A, 25: A, 1: 16}, note="hard: relics, a 25 and ? pieces")
 
 # ---------------------------------------------------------------- 51-60: walkers (ice)
 L(51, "full", [("walk1", "15")],
   {15: A, 1: 50}, note='a walker (15) that leaves pieces 1', teach="15")
-L(52, "keyhole", [("walk2", "16"), ("walk1", "18")], {16: A, 18: A, 6: 12}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1},
-  note="walkers 16 and 18 leave pieces 6, the rare colour")
-L(53, "lsteps", [("walk3", "17"), ("pu4", "22_")], {17: A, 5: 18, 22: A},
+L(52, "keyhole", [("walk2", "16")], {16: A, 6: 12}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1}, teach="16",
+  note="walkers 16 leave pieces 6, the rare colour")
+L(53, "lsteps", [("walk3", "17"), ("pu4", "22_")], {17: A, 5: 18, 22: A}, teach="17",
+  skip_colourings=1,
   note="walkers 17 leave pieces 5")
-L(54, "shield", [("centre2x", "55_")], {55: A}, note="five-layer blockers 55")
+L(54, "shield", [("centre2x", "55_")], {55: A}, note="five-layer blockers 55", teach="55")
 L(55, "cone", [("dots", "55#3_"), ("spec4", "55#4_")],
   {55: A, 2: 45}, note='55 at stages 3 and 4')
-L(56, "pillars", [("walk1", "15"), ("walkhigh", "17"), ("rows01", "31")],
-  {15: A, 17: A, 31: A}, note="pillars")
+L(56, "pillars", [("walk1", "18"), ("walkhigh", "17"), ("rows01", "31")],
+  {18: A, 17: A, 31: A}, note="pillars: walker 18 leaves pieces of the sixth colour", teach="18",
+  skip_colourings=1)
 L(57, "octagon", [("smalldiamond", "34#2"), ("centre1", "55_")], {55: A, 34: A},
   note="a 55 on a worn floor")
 L(58, "comb", [("zigzag", "23#2_"), ("walk3", "16")],
   {16: A, 23: A, 6: 10, 4: 25}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1}, note='the comb')
-L(59, "heart", [("hidmid", "34#2"), ("hidmid", "H"), ("pu2high", "55#3_")], {41: A, 55: A},
+L(59, "heart", [("hidmid", "34#3"), ("hidmid", "H"), ("pu2high", "55#2_")], {41: A, 55: A},
   note="relics in the heart")
 L(60, "full", [("dots", "55#4_"), ("hid2", "34"), ("hid2", "H"), ("walk2", "18"), ("walk4", "15")],
   {41: A, 55: A, 15: A, 18: A}, note="hard: walkers among 55 and relics")
@@ -243,7 +247,7 @@ L(61, "full", [("grow1", "27_")],
 L(62, "hgate", [("toprows", "31"), ("grow2", "27_")], {27: 8, 31: A}, note="two growth roots")
 L(63, "full", [("walk1", "19")], {31: 10}, note="walker 19 lays floor tiles 31", teach="19")
 L(64, "stairs", [("walk4", "14")],
-  {32: 40}, note='walkers 14 lay floor tiles 32')
+  {32: 40}, note='walkers 14 lay floor tiles 32', teach="14")
 L(65, "wide8", [("grow3", "27_"), ("dots", "22_")], {27: 8, 22: A}, note="growth and 22")
 L(66, "hook", [("walk2", "19"), ("walk1", "14")],
   {31: 10, 32: 8}, note='both tile layers')
@@ -281,10 +285,10 @@ L(80, "full", [("grow2", "26_"), ("walk2", "13"), ("pu2", "24#2_")],
 L(81, "short8", [("centre3", "34#2"), ("ring2", "22#3_")],
   {34: A, 22: A, 5: 40}, note='worn floors in a thin vault')
 L(82, "corners", [("centre3", "35#4"), ("pu2", "v")],
-  {35: A}, note='a chequered floor')
+  {35: A}, note="a short puzzle: two line pieces and a floor to clear", puzzle=True)
 L(83, "roof", [("diamond", "34#3"), ("spec4", "24#2_")], {34: A, 24: A}, note="a diamond floor")
 L(84, "octagon", [("ring1", "31"), ("centre3", "25#3_")], {31: A, 25: A}, note="a block of 25")
-L(85, "bowl", [("zigzag", "22#2_")], {22: A}, note="a zigzag")
+L(85, "bowl", [("zigzag", "22_")], {22: A}, note="a zigzag")
 L(86, "heart", [("middle3", "35#3"), ("pu2", "b")], {35: A}, note="a heart of floor")
 L(87, "tee", [("vee", "55#4_"), ("lowcorners", "34#2")],
   {55: A, 34: A}, note='a V of 55')
@@ -297,7 +301,8 @@ L(90, "full", [("ring1", "22#3_"), ("spec4", "25#4_"), ("centre3", "35#3"), ("co
 # ---------------------------------------------------------------- 91-100: on the move (ice)
 L(91, "bowl", [("carrylow", "51"), ("walk1", "19")],
   {51: A, 31: 6}, note='carried pieces and a walker that lays tiles')
-L(92, "funnel", [("carry2", "51"), ("spec2", "22_")], {51: A, 22: A}, note="the funnel again")
+L(92, "funnel", [("carrymid", "51"), ("dots", "23#2_")], {51: A, 23: A},
+  note="the funnel again: crates to break on the way down")
 L(93, "wide8", [("walk2", "14"), ("carrymid", "51")], {51: A, 32: 8},
   note="walkers 14 swap carried pieces about")
 L(94, "corners", [("carry3", "51"), ("dots", "23#3_")], {51: A, 23: A},
@@ -361,7 +366,7 @@ L(123, "corners", [("spec4", "22#2_"), ("spec4", "52"), ("spec2", "12")],
 L(124, "octagon", [("centre2x", "23_"), ("centre2x", "7"), ("lowcorners", "31")],
   {7: A, 23: A, 31: A, 3: 30}, note='items 7 under 23')
 L(125, "house", [("pairs", "24#2_"), ("pairs", "8"), ("quest", "?")],
-  {8: A, 24: A, 4: 30}, note='items 8 under 24')
+  {8: A, 24: A, 4: 60}, note='items 8 under 24')
 L(126, "vase", [("spec3", "11"), ("spec2", "12"), ("row4", "34#2")],
   {11: A, 12: A, 34: A, 5: 30}, note='items on a worn floor')
 L(127, "hgate", [("xdiag", "25#4_"), ("xdiag", "52")], {52: A, 25: A}, note="an X of hidden items 52")
@@ -403,7 +408,7 @@ L(144, "swiss", [("walk4", "18"), ("dots", "22#2_")],
 L(145, "hourglass", [("walk2", "19"), ("row0", "34#3")],
   {31: 8, 34: A}, note='walkers 19')
 L(146, "box8", [("walk3", "17"), ("hid2", "31"), ("hid2", "H")],
-  {17: A, 41: A, 5: 30}, note='walkers over relics')
+  {17: A, 41: A, 5: 60}, note='walkers over relics')
 L(147, "twins", [("walk2", "15"), ("walk4", "16"), ("spec4", "25#4_")],
   {15: A, 16: A, 25: A, 2: 30}, note='walkers on twin boards')
 L(148, "comb", [("walk3", "18"), ("walkhigh", "14"), ("top5", "23#2_")], {18: A, 32: 8, 23: A},
@@ -416,7 +421,8 @@ L(150, "full", [("pu4", "55#4_"), ("walk2", "15"), ("walkhigh", "19"), ("row0", 
 # ---------------------------------------------------------------- 151-160: the deep mine (mars)
 L(151, "wide8", [("carry3", "51"), ("hid2", "31"), ("hid2", "H")], {51: A, 41: A},
   note="carry pieces and dig")
-L(152, "funnel", [("carry2", "51"), ("hidmid", "34#3"), ("hidmid", "H")], {51: A, 41: A},
+L(152, "funnel", [("carrylow", "51"), ("hidmid", "34#2"), ("hidmid", "H"), ("pu4", "22_")],
+  {51: A, 41: A, 22: A},
   note="a relic in the funnel")
 L(153, "castle", [("carrymid", "51"), ("row0", "35#3")],
   {51: A, 35: A, 3: 25}, note='four carried pieces')
@@ -424,14 +430,15 @@ L(154, "octagon", [("carry2", "51"), ("hid3low", "34#2"), ("hid3low", "H")], {51
   note="relics at the bottom")
 L(155, "castle", [("carry2", "51"), ("ring2", "22#3_")], {51: A, 22: A},
   note="through the castle")
-L(156, "bowl", [("carry1", "51"), ("hidmid", "31"), ("hidmid", "H")], {51: A, 41: A},
+L(156, "bowl", [("carry1", "51"), ("hidmid", "31"), ("hidmid", "H"), ("posts", "21_")],
+  {51: A, 41: A, 21: A},
   note="down through the heart")
 L(157, "notch", [("carrymid", "51"), ("spec2", "23#2_"), ("hidbars", "34#2"), ("hidbars", "H")],
   {51: A, 41: A, 23: A}, note="blockers under the carried pieces")
 L(158, "bridge", [("carry17low", "52"), ("hid2", "31"), ("hid2", "H")],
   {52: A, 41: A}, note='items and relics in the legs')
-L(159, "vase", [("carry2", "51"), ("hidcols", "34#3"), ("hidcols", "H")],
-  {51: A, 41: A}, note="down the vase")
+L(159, "vase", [("carry2", "51"), ("hidcols", "34#2"), ("hidcols", "H"), ("spec4", "22_")],
+  {51: A, 41: A, 22: A}, note="down the vase")
 L(160, "full", [("carry2", "51"), ("hid2", "35#3"), ("hid2", "H"), ("centre1", "55#3_")],
   {51: A, 41: A, 55: A}, note='hard: the deepest mine')
 
@@ -472,13 +479,13 @@ L(180, "full", [("ring1", "23#3_"), ("corners2", "22#3_"), ("spec2", "25#4_"), (
 
 # ---------------------------------------------------------------- 181-190: every floor (jungle)
 L(181, "slant", [("row0", "31"), ("row8", "32")], {31: A, 32: A}, note="two thin floors")
-L(182, "gem", [("smalldiamond", "34#2")], {34: A}, note="a diamond floor")
-L(183, "house", [("centre3", "35#3")], {35: A}, note="a block of deep floor")
+L(182, "gem", [("centre5", "34#2")], {34: A}, note="a square floor in the gem")
+L(183, "house", [("centre5", "35#3")], {35: A}, note="a block of deep floor")
 L(184, "split", [("ring1", "32"), ("centre3", "35#2")], {32: A, 35: A}, note="rings of floor")
 L(185, "towers", [("middle3", "31"), ("hid3low", "34#3"), ("hid3low", "H")], {41: A, 31: A},
   note="relics below a floor band")
 L(186, "swiss", [("middle3", "34"), ("pu2", "h")], {34: A}, note="a heart of three layers")
-L(187, "roof", [("centre3", "35#3"), ("walk2", "19"), ("walkhigh", "14")], {35: A, 31: 8, 32: 8},
+L(187, "roof", [("centre5", "35#3"), ("walk2", "19"), ("walkhigh", "14")], {35: A, 31: 8, 32: 8},
   note="walkers tile round a deep floor")
 L(188, "wide7", [("lowerhalf", "31"), ("hidcols@-1", "34#2"), ("hidcols@-1", "H")], {31: A, 41: A},
   note="a floor wall to wall")
@@ -492,9 +499,9 @@ L(192, "octagon", [("carry2", "51"), ("dots", "22#2_"), ("row0", "34#3")], {51: 
   note="carried pieces past 22")
 L(193, "hook", [("walk2", "17"), ("grow1", "27_"), ("hidbig", "35#3"), ("hidbig", "H")],
   {17: A, 27: 5, 41: A}, note="walkers, growth and relics")
-L(194, "gate", [("posts", "24#3_"), ("spec4", "11")], {11: A, 24: A},
+L(194, "gate", [("posts", "24#3_"), ("spec4", "11")], {11: A, 24: A, 2: 40},
   note="items 11 in the posts")
-L(195, "heart", [("carry1", "51"), ("smalldiamond", "25#5_"), ("quest", "?")], {51: A, 25: A},
+L(195, "heart", [("carry35", "51"), ("smalldiamond", "25#4_"), ("quest", "?")], {51: A, 25: A},
   note="past a diamond of 25")
 L(196, "house", [("walk2", "18"), ("xdiag", "55#4_")], {18: A, 6: 10, 55: A}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1},
   note="walkers and an X")
@@ -510,6 +517,74 @@ L(201, "plateau", [("centre3", "31"), ("pu2", "b")],
   {31: A, 4: 35}, note='relief before the end')
 L(202, "full", [("ring2", "55#4_"), ("centre1", "10"), ("corners2", "35#4"), ("carry17", "51"), ("pu2", "25#4_")],
   {55: A, 35: A, 51: A, 25: A}, note='the last level')
+
+# ---------------------------------------------------------------- kept alive
+
+# Every mechanic comes back at least once in every twenty levels for the sixty
+# after it is taught, and rarely stays away for more than thirty: these small
+# additions to the designs above are what keeps it so (the generator's check
+# tells when a change leaves a gap). Each is (level, overlays, goals).
+KEEP_ALIVE = [
+    (13, [("spec2", "7")], {7: A}),
+    (17, [("walk1", "10")], {}),
+    (19, [("spec2", "8")], {8: A}),
+    (27, [("n6carry", "7")], {7: A}),
+    (37, [("spec2", "8"), ("walk1", "10")], {8: A}),
+    (45, [("spec2", "11"), ("row8", "32")], {11: A, 32: A}),
+    (47, [("spec2", "7")], {7: A}),
+    (55, [("spec2", "12")], {12: A}),
+    (57, [("spec2", "8"), ("walk1", "10"), ("corners2", "21_")], {8: A, 21: A}),
+    (62, [("spec2", "11"), ("carry35", "51")], {11: A, 51: A}),
+    (65, [("spec2", "7"), ("row8", "35#3")], {7: A, 35: A}),
+    (67, [("corners2", "25#4_")], {25: A}),
+    (69, [("spec2", "52")], {52: A}),
+    (78, [("spec2", "?")], {}),
+    (81, [("walk1", "10"), ("carry17low", "7")], {7: A}),
+    (83, [("spec2", "8")], {8: A}),
+    (84, [("walkhigh", "17")], {17: A}),
+    (85, [("walk1", "15")], {15: A}),
+    (86, [("spec2", "11"), ("grow1", "27_")], {11: A, 27: 5}),
+    (88, [("walk1", "16")], {16: A}),
+    (89, [("walk1", "18")], {18: A}),
+    (92, [("spec2", "52")], {52: A}),
+    (101, [("walkhigh", "12")], {12: A}),
+    (102, [("walk1", "13")], {12: 6}),
+    (103, [("walk1", "7")], {7: A}),
+    (104, [("walk1", "10"), ("grow1", "27_")], {27: 5}),
+    (105, [("spec2", "8")], {8: A}),
+    (106, [("spec2", "15")], {15: A}),
+    (107, [("walkhigh", "11")], {11: A}),
+    (108, [("grow1", "26_")], {26: 5}),
+    (109, [("walk1", "16")], {16: A}),
+    (111, [("walk1", "17")], {17: A}),
+    (112, [("walkhigh", "18")], {18: A}),
+    (114, [("walkhigh", "14")], {32: 6}),
+    (118, [("walkhigh", "19")], {31: 6}),
+    (122, [("row8", "32")], {32: A}),
+    (124, [("walk1", "10")], {}),
+    (131, [("walk1", "16")], {16: A}),
+    (133, [("walkhigh", "18")], {18: A}),
+    (134, [("corners2", "21_")], {21: A}),
+    (135, [("carry35", "51")], {51: A}),
+    (145, [("walkhigh", "?")], {}),
+    (149, [("corners2", "24#2_")], {24: A}),
+    (152, [("spec2", "11")], {11: A}),
+    (153, [("walk1", "10")], {}),
+    (158, [("walk1", "7")], {7: A}),
+    (162, [("grow1", "26_")], {26: 5}),
+    (165, [("walkhigh", "19")], {31: 6}),
+    (168, [("walkhigh", "14")], {32: 6}),
+    (171, [("walkhigh", "18")], {18: A}),
+    (172, [("carry17low", "17")], {17: A}),
+    (175, [("spec2", "11")], {11: A}),
+    (176, [("carrymid", "7")], {7: A}),
+    (182, [("walk1", "10")], {}),
+    (183, [("grow1", "26_")], {26: 5}),
+]
+for _n, _layers, _goals in KEEP_ALIVE:
+    _d = DESIGNS[_n - 1]
+    _d["layers"] = _d["layers"] + _layers
+    _d["goals"] = {**_d["goals"], **_goals}
 
 # The last level of every stretch from 90 on lets a sixth colour fall in.
 for _d in DESIGNS:

@@ -4,7 +4,7 @@
     tools/levelgen/tune.py                    # every level, 1000 plays per try
     tools/levelgen/tune.py --levels 41-50,57  # only these
     tools/levelgen/tune.py --report           # no tuning: play the committed files once
-    tools/levelgen/tune.py --stars --levels 11-20   # size the score floors (floors.json)
+    tools/levelgen/tune.py --stars --levels 11-20   # size the points floors (floors.json)
 
 The bot of vantile-sim plays each level's board the same way whatever the move
 limit is (it never looks at the moves left), so a play that is won with M
@@ -13,11 +13,11 @@ searches, for every level at once, the limit whose win rate comes closest to
 the level's target (see target()), writes it to moves.json and regenerates
 the level files. It needs a Release build (build/tools/levelsim/vantile-sim).
 
---stars sizes each level's score floor instead (floors.json): floor
-tiles that are no goal and only add their points when cleared, so the bot
-plays the level as before and only the score moves. A larger floor scores more,
-so the search finds, level by level, the smallest floor with which a share of
-the wins (STARS3_TARGET) earns three stars against the level's reference score.
+--stars sizes each level's points floor instead (floors.json): a floor goal
+laid in one of the generator's pictures. A larger floor scores more, so the
+search finds, level by level, the smallest floor with which a share of the
+wins (STARS3_TARGET) earns three stars against the level's reference score;
+the floor is a goal, so each trial size has its move limit tuned again.
 """
 
 import argparse
@@ -35,17 +35,27 @@ sys.path.insert(0, HERE)
 
 from designs import DESIGNS  # noqa: E402
 
-SIM = os.path.join(REPO, "build", "tools", "levelsim", "vantile-sim")
+# The simulator; VANTILE_SIM names another copy (e.g. one that a rebuild
+# cannot replace while a long search runs).
+SIM = os.environ.get("VANTILE_SIM", os.path.join(REPO, "build", "tools", "levelsim", "vantile-sim"))
 MOVES_FILE = os.path.join(HERE, "moves.json")
 FLOORS_FILE = os.path.join(HERE, "floors.json")
-LOWEST, HIGHEST = 4, 60
+LOWEST, HIGHEST = 10, 60
+# Levels meant as short puzzles (few moves, every one counts) may go lower.
+PUZZLE_LOWEST = 4
+
+
+def lowest(n):
+    """The smallest move limit level n may get."""
+    design = next(d for d in DESIGNS if d["n"] == n)
+    return PUZZLE_LOWEST if design.get("puzzle") or n <= 10 else LOWEST
 # Share of the wins that should earn three stars; the floor that reaches it
 # leaves nearly every win above the first star (the wins' scores lie close
 # together).
 STARS3_TARGET = 0.15
-# A floor may not cost more win rate than this (walkers that lay tiles lay none
-# on a floor tile, so a large floor can make such a level much harder).
-FLOOR_WIN_LOSS = 0.03
+# The largest points floor the search tries (more would turn a level into a
+# floor level).
+FLOOR_MOST = 40
 
 
 def target(n):
@@ -71,7 +81,7 @@ def target(n):
 
 
 def simulate(levels, moves, runs, threads, workdir, floors=None):
-    """Writes the levels with the given limits (and score floors) into workdir
+    """Writes the levels with the given limits (and points floors) into workdir
     and plays them."""
     limits = os.path.join(workdir, "moves.json")
     with open(limits, "w") as f:
@@ -112,7 +122,7 @@ def main():
     ap.add_argument("--runs", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=6)
     ap.add_argument("--report", action="store_true")
-    ap.add_argument("--stars", action="store_true", help="size the score floors, not the moves")
+    ap.add_argument("--stars", action="store_true", help="size the points floors, not the moves")
     ap.add_argument("--markdown", action="store_true",
                     help="with --report: the curve as the table of assets/levels/README.md")
     args = ap.parse_args()
@@ -142,13 +152,26 @@ def main():
             print_table(wanted, res, moves, time.time() - t0)
         return 0
 
-    lo = {n: LOWEST - 1 for n in wanted}  # win rate known below target (or assumed)
+    moves = tune_moves(wanted, moves, args.runs, args.threads, work)
+    with open(MOVES_FILE, "w") as f:
+        json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
+        f.write("\n")
+    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
+    return 0
+
+
+def tune_moves(wanted, moves, runs, threads, work, floors=None):
+    """The move limits of the wanted levels whose win rates come closest to
+    their targets (the others as in moves), by bisection over all of them at
+    once."""
+    moves = dict(moves)
+    lo = {n: lowest(n) - 1 for n in wanted}  # win rate known below target (or assumed)
     hi = {n: HIGHEST for n in wanted}  # win rate at or above target, once checked
     rate = {n: {} for n in wanted}
     trial = dict(moves)
     for n in wanted:
         trial[n] = HIGHEST
-    res = simulate(wanted, trial, args.runs, args.threads, work)
+    res = simulate(wanted, trial, runs, threads, work, floors)
     for n in wanted:
         rate[n][HIGHEST] = res[n]["win_rate"]
         if res[n]["stuck"]:
@@ -161,7 +184,7 @@ def main():
         rounds += 1
         for n in open_levels:
             trial[n] = (lo[n] + hi[n]) // 2
-        res = simulate(open_levels, trial, args.runs, args.threads, work)
+        res = simulate(open_levels, trial, runs, threads, work, floors)
         for n in open_levels:
             m = trial[n]
             rate[n][m] = res[n]["win_rate"]
@@ -183,11 +206,7 @@ def main():
             if n > 10:
                 best = below
         moves[n] = best
-    with open(MOVES_FILE, "w") as f:
-        json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
-        f.write("\n")
-    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
-    return 0
+    return moves
 
 
 def load_floors():
@@ -198,7 +217,7 @@ def load_floors():
 
 
 def floor_room(design):
-    """How many tiles a level's score floor can have (0: none)."""
+    """How many tiles a level's points floor can have (0: none)."""
     import levelgen  # noqa: E402 (the generator's own rules)
     if "text" in design:
         return 0  # a level kept as written by hand
@@ -209,32 +228,27 @@ def floor_room(design):
 
 
 def tune_floors(wanted, moves, runs, threads, work):
-    """Bisects each level's score floor for the smallest one whose share of
-    three-star wins reaches STARS3_TARGET (the share grows with the floor), or
-    the largest that keeps the win rate within FLOOR_WIN_LOSS of the level's
-    rate without a floor."""
+    """Bisects each level's points floor for the smallest one with which a
+    share of the wins (STARS3_TARGET) earns three stars. The floor is a goal,
+    so every trial size gets its move limits tuned again before its stars are
+    counted; floors.json and moves.json are written at the end."""
     by_n = {d["n"]: d for d in DESIGNS}
     floors = load_floors()
-    room = {n: floor_room(by_n[n]) for n in wanted}
+    room = {n: min(floor_room(by_n[n]), FLOOR_MOST) for n in wanted}
     levels = [n for n in wanted if room[n] > 0]
-    share = {n: {} for n in levels}
     trial = dict(floors)
-
-    base = {}  # win rate without a floor
-    too_big = {n: set() for n in levels}  # floors that cost too much win rate
+    share, tuned = {n: {} for n in levels}, {n: {} for n in levels}
 
     def play(open_levels):
-        res = simulate(open_levels, moves, runs, threads, work, trial)
+        nonlocal moves
+        found = tune_moves(open_levels, moves, runs, threads, work, trial)
+        res = simulate(open_levels, found, runs, threads, work, trial)
         for n in open_levels:
-            d = res[n]
-            base.setdefault(n, d["win_rate"])
-            # A floor that costs too much win rate counts as one above the target.
-            too_hard = d["win_rate"] < base[n] - FLOOR_WIN_LOSS
-            if too_hard:
-                too_big[n].add(trial.get(n, 0))
-            share[n][trial.get(n, 0)] = 1.0 if too_hard else d["stars_3"]
-            print("level %d floor %d: win %.3f, stars 0 %.3f, 3 %.3f"
-                  % (n, trial.get(n, 0), d["win_rate"], d["stars_0"], d["stars_3"]),
+            f = trial.get(n, 0)
+            share[n][f] = res[n]["stars_3"]
+            tuned[n][f] = found[n]
+            print("level %d floor %d: %d moves, win %.3f, stars 0 %.3f, 3 %.3f"
+                  % (n, f, found[n], res[n]["win_rate"], res[n]["stars_0"], res[n]["stars_3"]),
                   file=sys.stderr)
 
     for n in levels:
@@ -259,20 +273,23 @@ def tune_floors(wanted, moves, runs, threads, work):
                 hi[n] = trial[n]
             else:
                 lo[n] = trial[n]
-        print("round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
+        print("floor round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
     for n in wanted:
         if n not in share:
             floors.pop(n, None)
             continue
-        # The smallest floor that reaches the target, or the largest below it
-        # when that one already costs too much.
-        size = lo[n] if hi[n] in too_big[n] else min(hi[n], room[n])
+        # The smallest floor that reaches the target, or the largest tried.
+        size = hi[n] if hi[n] in tuned[n] else lo[n]
+        moves[n] = tuned[n][size]
         if size > 0:
             floors[n] = size
         else:
             floors.pop(n, None)
     with open(FLOORS_FILE, "w") as f:
         json.dump({str(k): v for k, v in sorted(floors.items())}, f, indent=0)
+        f.write("\n")
+    with open(MOVES_FILE, "w") as f:
+        json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
         f.write("\n")
     subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
     return 0

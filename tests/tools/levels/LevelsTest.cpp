@@ -267,12 +267,13 @@ TEST(PackagedLevels, TutorialsShowRealMoves) {
 }
 
 // The cell codes (and power-up letters) of one grid token, e.g. "22/3/34#2"
-// gives 22, 3 and 34; a hidden item part "41a" gives 41.
+// gives 22, 3 and 34; a hidden item part "41a" gives 41. A coloured piece
+// gives its colour, so that the first pieces of the sixth colour are new too.
 std::set<std::string> codesOf(const std::string& token) {
     std::set<std::string> out;
     std::stringstream parts(token);
     for (std::string p; std::getline(parts, p, '/');) {
-        if (p.size() == 1 && std::string("bhvx?").find(p[0]) != std::string::npos) {
+        if (p.size() == 1 && std::string("bhvx?123456").find(p[0]) != std::string::npos) {
             out.insert(p);
         } else if (p.size() >= 2 && p != "_" && p != ".") {
             out.insert(std::to_string(Level::readInt(p.substr(0, 2))));
@@ -282,8 +283,8 @@ std::set<std::string> codesOf(const std::string& token) {
 }
 
 // A tutorial after the first four teaches what its level brings: one of the
-// cells it leaves uncovered shows a code no earlier level used, or the swap
-// exchanges two power-up pieces (they fire together).
+// cells it leaves uncovered shows a code (or a colour) no earlier level used,
+// or the swap exchanges two power-up pieces (they fire together).
 TEST(PackagedLevels, LaterTutorialsShowWhatIsNew) {
     const auto& levels = packaged();
     std::set<std::string> seen;
