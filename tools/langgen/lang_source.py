@@ -546,6 +546,15 @@ TUTORIAL_STEPS = {
         pl="Ten wędrowiec zostawia skarby.\nUkładaj trójki obok, by je zebrać!",
         pt="O andarilho deixa tesouros para trás.\nCombine ao lado para coletá-los!",
         ru="Этот бродяга оставляет сокровища.\nСобирай ряды рядом, чтобы забрать их!"),
+    # Level 111: a reminder; the swallowing plant is back after a long while.
+    (111, 1): dict(
+        en="The hungry plant is back!\nMatch next to its shoots to break them.",
+        de="Die hungrige Pflanze ist zurück!\nKombiniere neben ihren Trieben.",
+        es="¡Vuelve la planta glotona!\nCombina junto a sus brotes para romperlos.",
+        fr="La plante vorace est de retour !\nAligne à côté de ses pousses.",
+        pl="Żarłoczna roślina wróciła!\nUkładaj trójki obok jej pędów.",
+        pt="A planta faminta voltou!\nCombine ao lado dos brotos para quebrá-los.",
+        ru="Прожорливое растение вернулось!\nСобирай ряды рядом с побегами."),
 }
 
 # Sizes of the longer languages on the tutorial panel, applied to every step.

@@ -199,8 +199,8 @@ L(40, "octagon", [("ring2", "22#2_"), ("spec2", "52"), ("carry35", "51")],
 # ---------------------------------------------------------------- 41-50: buried relics (moon)
 L(41, "full", [("hid2", "31"), ("hid2", "H")], {41: A, 4: 14},
   note="hidden items under floor tiles (41)", teach="41")
-L(42, "short8", [("hid3", "34#2"), ("hid3", "H"), ("pairs", "21_")],
-  {41: A}, note='hidden items under three layers')
+L(42, "short8", [("hid2", "34#2"), ("hid2", "H")],
+  {41: A}, note='hidden items under worn three-layer floors')
 L(43, "weave", [("quest", "?")],
   {3: 40, 5: 40}, note='"?" pieces: they fall, only a hit removes them', teach="?")
 L(44, "wide8", [("spec4", "25_"), ("centre1", "25_")], {25: A}, note="five-layer blockers 25",
@@ -413,7 +413,7 @@ L(147, "twins", [("walk2", "15"), ("walk4", "16"), ("spec4", "25#4_")],
   {15: A, 16: A, 25: A, 2: 30}, note='walkers on twin boards')
 L(148, "comb", [("walk3", "18"), ("walkhigh", "14"), ("top5", "23#2_")], {18: A, 32: 8, 23: A},
   note="walkers in the comb")
-L(149, "windows", [("walk1", "13"), ("row0", "35#3")], {12: 6, 35: A},
+L(149, "windows", [("walk1", "13"), ("row8", "35#3")], {12: 4, 35: A},
   note="a walker and deep floors")
 L(150, "full", [("pu4", "55#4_"), ("walk2", "15"), ("walkhigh", "19"), ("row0", "34#3")],
   {15: A, 31: 6, 55: A, 34: A}, note="hard: the whole parade")
@@ -482,9 +482,9 @@ L(181, "slant", [("row0", "31"), ("row8", "32")], {31: A, 32: A}, note="two thin
 L(182, "gem", [("centre5", "34#2")], {34: A}, note="a square floor in the gem")
 L(183, "house", [("centre5", "35#3")], {35: A}, note="a block of deep floor")
 L(184, "split", [("ring1", "32"), ("centre3", "35#2")], {32: A, 35: A}, note="rings of floor")
-L(185, "towers", [("middle3", "31"), ("hid3low", "34#3"), ("hid3low", "H")], {41: A, 31: A},
+L(185, "plateau", [("middle3", "31"), ("hid3low", "34#3"), ("hid3low", "H")], {41: A, 31: A},
   note="relics below a floor band")
-L(186, "swiss", [("middle3", "34"), ("pu2", "h")], {34: A}, note="a heart of three layers")
+L(186, "swiss", [("middle3", "34#2"), ("pu2", "h")], {34: A}, note="a heart of three layers")
 L(187, "roof", [("centre5", "35#3"), ("walk2", "19"), ("walkhigh", "14")], {35: A, 31: 8, 32: 8},
   note="walkers tile round a deep floor")
 L(188, "wide7", [("lowerhalf", "31"), ("hidcols@-1", "34#2"), ("hidcols@-1", "H")], {31: A, 41: A},
@@ -501,7 +501,7 @@ L(193, "hook", [("walk2", "17"), ("grow1", "27_"), ("hidbig", "35#3"), ("hidbig"
   {17: A, 27: 5, 41: A}, note="walkers, growth and relics")
 L(194, "gate", [("posts", "24#3_"), ("spec4", "11")], {11: A, 24: A, 2: 40},
   note="items 11 in the posts")
-L(195, "heart", [("carry35", "51"), ("smalldiamond", "25#4_"), ("quest", "?")], {51: A, 25: A},
+L(195, "heart", [("carry1", "51"), ("smalldiamond", "25#5_"), ("quest", "?")], {51: A, 25: A},
   note="past a diamond of 25")
 L(196, "house", [("walk2", "18"), ("xdiag", "55#4_")], {18: A, 6: 10, 55: A}, colors={1: 2, 2: 2, 3: 2, 4: 2, 5: 2, 6: 1},
   note="walkers and an X")
@@ -534,7 +534,8 @@ KEEP_ALIVE = [
     (47, [("spec2", "7")], {7: A}),
     (55, [("spec2", "12")], {12: A}),
     (57, [("spec2", "8"), ("walk1", "10"), ("corners2", "21_")], {8: A, 21: A}),
-    (62, [("spec2", "11"), ("carry35", "51")], {11: A, 51: A}),
+    (62, [("spec2", "11")], {11: A}),
+    (66, [("carry35", "51")], {51: A}),
     (65, [("spec2", "7"), ("row8", "35#3")], {7: A, 35: A}),
     (67, [("corners2", "25#4_")], {25: A}),
     (69, [("spec2", "52")], {52: A}),
@@ -543,21 +544,21 @@ KEEP_ALIVE = [
     (83, [("spec2", "8")], {8: A}),
     (84, [("walkhigh", "17")], {17: A}),
     (85, [("walk1", "15")], {15: A}),
-    (86, [("spec2", "11"), ("grow1", "27_")], {11: A, 27: 5}),
-    (88, [("walk1", "16")], {16: A}),
+    (86, [("spec2", "11")], {11: A}),
+    (88, [("walk1", "16"), ("grow1", "27_")], {16: A, 27: 5}),
     (89, [("walk1", "18")], {18: A}),
     (92, [("spec2", "52")], {52: A}),
     (101, [("walkhigh", "12")], {12: A}),
-    (102, [("walk1", "13")], {12: 6}),
+    (102, [("walk1", "13")], {12: 3}),
     (103, [("walk1", "7")], {7: A}),
-    (104, [("walk1", "10"), ("grow1", "27_")], {27: 5}),
+    (104, [("walk1", "10")], {}),
+    (106, [("grow1", "27_")], {27: 5}),
     (105, [("spec2", "8")], {8: A}),
     (106, [("spec2", "15")], {15: A}),
     (107, [("walkhigh", "11")], {11: A}),
-    (108, [("grow1", "26_")], {26: 5}),
     (109, [("walk1", "16")], {16: A}),
-    (111, [("walk1", "17")], {17: A}),
-    (112, [("walkhigh", "18")], {18: A}),
+    (111, [("walk1", "26_")], {26: 5}),
+    (112, [("walkhigh", "18"), ("carrylow", "17")], {18: A, 17: A}),
     (114, [("walkhigh", "14")], {32: 6}),
     (118, [("walkhigh", "19")], {31: 6}),
     (122, [("row8", "32")], {32: A}),
@@ -567,7 +568,7 @@ KEEP_ALIVE = [
     (134, [("corners2", "21_")], {21: A}),
     (135, [("carry35", "51")], {51: A}),
     (145, [("walkhigh", "?")], {}),
-    (149, [("corners2", "24#2_")], {24: A}),
+    (148, [("pu4", "24#2_")], {24: A}),
     (152, [("spec2", "11")], {11: A}),
     (153, [("walk1", "10")], {}),
     (158, [("walk1", "7")], {7: A}),
@@ -581,12 +582,28 @@ KEEP_ALIVE = [
     (182, [("walk1", "10")], {}),
     (183, [("grow1", "26_")], {26: 5}),
 ]
+# A mechanic back after more than thirty levels away is shown again with a
+# one-step reminder (its text is in TUTORIAL_STEPS with the other tutorials).
+REMINDERS = {111: "26"}
+
 for _n, _layers, _goals in KEEP_ALIVE:
     _d = DESIGNS[_n - 1]
     _d["layers"] = _d["layers"] + _layers
     _d["goals"] = {**_d["goals"], **_goals}
+for _n, _kind in REMINDERS.items():
+    DESIGNS[_n - 1]["remind"] = _kind
 
-# The last level of every stretch from 90 on lets a sixth colour fall in.
+# The stretches of the map after the first ten levels: (first, last) level.
+# Their lengths differ (6 to 14 levels); each ends with a hard level of its own
+# kind: a vault or fortress of blockers (20, 40, 90, 120, 180), a big collection
+# (34, 146), a short puzzle (82), a mine or a parade (60, 100, 150, 160). tune.py
+# sets the targets along them.
+STRETCHES = [(11, 20), (21, 34), (35, 40), (41, 50), (51, 58), (59, 70), (71, 82),
+             (83, 90), (91, 100), (101, 107), (108, 120), (121, 130), (131, 140),
+             (141, 146), (147, 160), (161, 170), (171, 180), (181, 190), (191, 200)]
+HARD = {last for _, last in STRETCHES} | {202}
+
+# The hard level of every stretch from 90 on lets a sixth colour fall in.
 for _d in DESIGNS:
-    if _d["n"] >= 90 and (_d["n"] % 10 == 0 or _d["n"] == 202) and "text" not in _d:
+    if _d["n"] >= 90 and _d["n"] in HARD and "text" not in _d:
         _d["colors"] = 6

@@ -472,17 +472,41 @@ def tutorial_text(step):
 SCORE_FLOOR_KINDS = (31, 32, 34, 35)
 
 
+_FLOOR_USES = {}
+
+
+def floor_uses():
+    """Floor kind -> the levels whose designs lay it (cached)."""
+    if not _FLOOR_USES:
+        for d in DESIGNS:
+            if "text" in d:
+                kinds = {int(p.split("#")[0]) for tok in d["text"].split() for p in tok.split("/")
+                         if p[:2].isdigit() and int(p[:2]) in BOTTOMS}
+            else:
+                cells = grid_of(d)
+                kinds = {kind_of(c.bottom) for col in cells for c in col if c.enabled and c.bottom}
+            for k in kinds:
+                _FLOOR_USES.setdefault(k, []).append(d["n"])
+    return _FLOOR_USES
+
+
 def score_floor_kind(design, cells):
-    """The floor kind a level's points floor is laid with: no goal yet and no
-    kind a walker of the level lays, a kind the board does not show yet if
-    there is one, one-layer kinds first; None when no kind is left."""
+    """The floor kind a level's points floor is laid with: no goal yet, no
+    kind a walker of the level lays, and a kind the map shows in the thirty
+    levels before (so a points floor never brings back a kind long away); a
+    kind the board does not show yet if there is one, one-layer kinds first;
+    None when no kind is left."""
     pieces = {cells[x][y].obj for x in range(9) for y in range(9) if cells[x][y].enabled}
     laid = {31} if "19" in pieces else set()
     if "14" in pieces:
         laid.add(32)
     used = {kind_of(cells[x][y].bottom) for x in range(9) for y in range(9)
             if cells[x][y].enabled and cells[x][y].bottom}
-    allowed = [k for k in SCORE_FLOOR_KINDS if k not in design["goals"] and k not in laid]
+    n = design["n"]
+    recent = {k for k, levels in floor_uses().items()
+              if any(n - REMIND_AFTER <= m < n for m in levels)}
+    allowed = [k for k in SCORE_FLOOR_KINDS
+               if k not in design["goals"] and k not in laid and k in recent]
     for k in allowed:
         if k not in used:
             return k

@@ -33,7 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
-from designs import DESIGNS  # noqa: E402
+from designs import DESIGNS, STRETCHES  # noqa: E402
 
 # The simulator; VANTILE_SIM names another copy (e.g. one that a rebuild
 # cannot replace while a long search runs).
@@ -58,31 +58,49 @@ STARS3_TARGET = 0.15
 FLOOR_MOST = 40
 
 
+# A stretch of ten levels or more takes a breath: the level this far into it
+# is a rest, this much easier than the line it sits on.
+REST_AT, REST_LIFT = 0.6, 0.12
+
+
 def target(n):
     """Win rate the bot should reach on level n.
 
-    The first ten levels are easy. From level 11 on the map runs in stretches
-    of ten: the first level of a stretch is a relief, the next eight get
-    harder, the tenth is the hardest; every stretch is harder than the one
-    before. Level 201 is a last relief and 202 the last hard level."""
+    The first ten levels are easy. From level 11 on the map runs in the
+    stretches above: the first level of a stretch is a relief, the levels
+    after it get harder, with a rest inside the longer stretches, and the last
+    is the hardest; reliefs and hard levels both get harder along the map
+    (reliefs from 90 % to 68 %, hard levels from 50 % to 14 %). Level 201 is a
+    last relief and 202 the last hard level."""
     if n <= 10:
         return 0.95
     if n == 201:
         return 0.66
     if n == 202:
         return 0.13
-    stretch, place = divmod(n - 11, 10)
-    start = 0.90 - 0.012 * stretch
-    hard = 0.50 - 0.020 * stretch
-    if place == 9:
+    first, last = next((a, b) for a, b in STRETCHES if a <= n <= b)
+    along = (first - 11) / 190.0
+    start = 0.90 - 0.22 * along
+    hard = 0.50 - 0.36 * (last - 11) / 189.0
+    if n == last:
         return round(hard, 3)
+    length = last - first + 1
+    place = n - first
     before_hard = hard + 0.15
-    return round(start - (start - before_hard) * place / 8.0, 3)
+    line = start - (start - before_hard) * place / max(length - 2, 1)
+    if length >= 10 and place == round(REST_AT * (length - 1)):
+        line = min(start, line + REST_LIFT)
+    return round(line, 3)
+
+
+# The bot seeds every search plays with (--seeds): the figures it judges by
+# are their means, so that a limit does not fit one seed's luck.
+SEEDS = [0]
 
 
 def simulate(levels, moves, runs, threads, workdir, floors=None):
     """Writes the levels with the given limits (and points floors) into workdir
-    and plays them."""
+    and plays them once per seed of SEEDS; the figures are the seeds' means."""
     limits = os.path.join(workdir, "moves.json")
     with open(limits, "w") as f:
         json.dump({str(k): v for k, v in sorted(moves.items())}, f)
@@ -95,13 +113,24 @@ def simulate(levels, moves, runs, threads, workdir, floors=None):
         command += ["--floors", sizes]
     subprocess.run(command, check=True)
     result = {}
-    for first, last in runs_of(sorted(levels)):
-        out = subprocess.run([SIM, "--dir", workdir, "--runs", str(runs), "--threads",
-                              str(threads), "--levels", "%d-%d" % (first, last)],
-                             check=True, capture_output=True, text=True).stdout
-        for line in out.splitlines():
-            d = json.loads(line)
-            result[d["level"]] = d
+    for seed in SEEDS:
+        for first, last in runs_of(sorted(levels)):
+            out = subprocess.run([SIM, "--dir", workdir, "--runs", str(runs), "--threads",
+                                  str(threads), "--levels", "%d-%d" % (first, last),
+                                  "--seed", str(seed)],
+                                 check=True, capture_output=True, text=True).stdout
+            for line in out.splitlines():
+                d = json.loads(line)
+                if d["level"] not in result:
+                    result[d["level"]] = d
+                    continue
+                for key, value in d.items():
+                    if key != "level" and isinstance(value, (int, float)):
+                        result[d["level"]][key] += value
+    for d in result.values():
+        for key, value in d.items():
+            if key not in ("level", "stuck", "runs", "reference") and isinstance(value, (int, float)):
+                d[key] = value / len(SEEDS)
     return result
 
 
@@ -121,11 +150,14 @@ def main():
     ap.add_argument("--levels", default="")
     ap.add_argument("--runs", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=6)
+    ap.add_argument("--seeds", default="0",
+                    help="bot seeds to play each try with, e.g. 0,1 (their means count)")
     ap.add_argument("--report", action="store_true")
     ap.add_argument("--stars", action="store_true", help="size the points floors, not the moves")
     ap.add_argument("--markdown", action="store_true",
                     help="with --report: the curve as the table of assets/levels/README.md")
     args = ap.parse_args()
+    SEEDS[:] = [int(x) for x in args.seeds.split(",")]
     n_all = [d["n"] for d in DESIGNS]
     wanted = n_all
     if args.levels:
