@@ -469,7 +469,7 @@ def tutorial_text(step):
 # It is a goal like any other (the level asks for all of it), so its points come
 # from play, and it is laid in one of a few pictures so that levels do not look
 # alike under the same tiles.
-SCORE_FLOOR_KINDS = (31, 32, 34, 35)
+POINTS_FLOOR_KINDS = (31, 32, 34, 35)
 
 
 _FLOOR_USES = {}
@@ -490,7 +490,7 @@ def floor_uses():
     return _FLOOR_USES
 
 
-def score_floor_kind(design, cells):
+def points_floor_kind(design, cells):
     """The floor kind a level's points floor is laid with: no goal yet, no
     kind a walker of the level lays, and a kind the map shows in the thirty
     levels before (so a points floor never brings back a kind long away); a
@@ -505,7 +505,7 @@ def score_floor_kind(design, cells):
     n = design["n"]
     recent = {k for k, levels in floor_uses().items()
               if any(n - REMIND_AFTER <= m < n for m in levels)}
-    allowed = [k for k in SCORE_FLOOR_KINDS
+    allowed = [k for k in POINTS_FLOOR_KINDS
                if k not in design["goals"] and k not in laid and k in recent]
     for k in allowed:
         if k not in used:
@@ -528,13 +528,18 @@ def _floor_order(n, mx, my):
     return pictures[n % len(pictures)]
 
 
-def score_floor_cells(cells, n, level=0):
+def points_floor_cells(cells, n, level=0):
     """The first n cells a points floor covers: cells without a floor tile and
-    without a growth root, in the order of the level's picture (ties in board
-    order), so a larger floor grows out of a smaller one."""
+    away from the growth roots, in the order of the level's picture (ties in
+    board order), so a larger floor grows out of a smaller one."""
+    # Growth covers the cells next to its roots first, and a tile under a grown
+    # blocker cannot be hit: the floor keeps three cells away from every root.
+    roots = [(x, y) for x in range(9) for y in range(9)
+             if cells[x][y].enabled and cells[x][y].blocker
+             and kind_of(cells[x][y].blocker) in (26, 27)]
     free = [(x, y) for x in range(9) for y in range(9)
             if cells[x][y].enabled and cells[x][y].bottom is None
-            and not (cells[x][y].blocker and kind_of(cells[x][y].blocker) in (26, 27))]
+            and all(abs(x - rx) + abs(y - ry) > 2 for rx, ry in roots)]
     xs = [x for x in range(9) for y in range(9) if cells[x][y].enabled]
     ys = [y for x in range(9) for y in range(9) if cells[x][y].enabled]
     mx = (min(xs) + max(xs)) / 2.0
@@ -544,15 +549,15 @@ def score_floor_cells(cells, n, level=0):
     return free[:n]
 
 
-def lay_score_floor(design, cells, n):
+def lay_points_floor(design, cells, n):
     """Lays n tiles of points floor (at most the free cells) and returns its
     kind and the number laid, for the goals (None, 0 for no floor)."""
     if n <= 0:
         return None, 0
-    kind = score_floor_kind(design, cells)
+    kind = points_floor_kind(design, cells)
     if kind is None:
         raise SystemExit("level %d: no floor kind left for a points floor" % design["n"])
-    laid = score_floor_cells(cells, n, design["n"])
+    laid = points_floor_cells(cells, n, design["n"])
     for x, y in laid:
         cells[x][y].bottom = str(kind)
     return kind, len(laid)
@@ -639,7 +644,7 @@ def build(design, moves, floors=0):
     if holes:
         raise SystemExit("level %d: cells the refill never reaches: %s" % (n, holes))
     # The points floor goes down first: it is a goal of its own.
-    floor_kind, floor_tiles = lay_score_floor(design, cells, floors)
+    floor_kind, floor_tiles = lay_points_floor(design, cells, floors)
     goals = {}
     for kind, count in design["goals"].items():
         goals[kind] = count_all(cells, kind) if count == "all" else count

@@ -254,9 +254,9 @@ def floor_room(design):
     if "text" in design:
         return 0  # a level kept as written by hand
     cells = levelgen.grid_of(design)
-    if levelgen.score_floor_kind(design, cells) is None:
+    if levelgen.points_floor_kind(design, cells) is None:
         return 0
-    return len(levelgen.score_floor_cells(cells, 81))
+    return len(levelgen.points_floor_cells(cells, 81))
 
 
 def tune_floors(wanted, moves, runs, threads, work):
@@ -270,6 +270,7 @@ def tune_floors(wanted, moves, runs, threads, work):
     levels = [n for n in wanted if room[n] > 0]
     trial = dict(floors)
     share, tuned = {n: {} for n in levels}, {n: {} for n in levels}
+    too_big = {n: set() for n in levels}
 
     def play(open_levels):
         nonlocal moves
@@ -277,7 +278,12 @@ def tune_floors(wanted, moves, runs, threads, work):
         res = simulate(open_levels, found, runs, threads, work, trial)
         for n in open_levels:
             f = trial.get(n, 0)
-            share[n][f] = res[n]["stars_3"]
+            # A floor with which no limit reaches the level's target is too big:
+            # it counts as one above the stars' target.
+            unwinnable = found[n] >= HIGHEST and res[n]["win_rate"] < target(n) - 0.02
+            if unwinnable:
+                too_big[n].add(f)
+            share[n][f] = 1.0 if unwinnable else res[n]["stars_3"]
             tuned[n][f] = found[n]
             print("level %d floor %d: %d moves, win %.3f, stars 0 %.3f, 3 %.3f"
                   % (n, f, found[n], res[n]["win_rate"], res[n]["stars_0"], res[n]["stars_3"]),
@@ -310,8 +316,9 @@ def tune_floors(wanted, moves, runs, threads, work):
         if n not in share:
             floors.pop(n, None)
             continue
-        # The smallest floor that reaches the target, or the largest tried.
-        size = hi[n] if hi[n] in tuned[n] else lo[n]
+        # The smallest floor that reaches the target, or the largest below it
+        # when that one is too big to be won.
+        size = hi[n] if hi[n] in tuned[n] and hi[n] not in too_big[n] else lo[n]
         moves[n] = tuned[n][size]
         if size > 0:
             floors[n] = size
