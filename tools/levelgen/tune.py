@@ -54,8 +54,8 @@ def lowest(n):
 # together).
 STARS3_TARGET = 0.15
 # The largest points floor the search tries (more would turn a level into a
-# floor level).
-FLOOR_MOST = 40
+# floor level), and on a level with a tutorial, a quarter of the board.
+FLOOR_MOST, TUTORIAL_FLOOR_MOST = 40, 20
 
 
 # A stretch of ten levels or more takes a breath: the level this far into it
@@ -150,6 +150,8 @@ def main():
     ap.add_argument("--levels", default="")
     ap.add_argument("--runs", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=6)
+    ap.add_argument("--near", type=int, default=0,
+                    help="search the moves only this far from the current limits")
     ap.add_argument("--seeds", default="0",
                     help="bot seeds to play each try with, e.g. 0,1 (their means count)")
     ap.add_argument("--report", action="store_true")
@@ -184,7 +186,7 @@ def main():
             print_table(wanted, res, moves, time.time() - t0)
         return 0
 
-    moves = tune_moves(wanted, moves, args.runs, args.threads, work)
+    moves = tune_moves(wanted, moves, args.runs, args.threads, work, near=args.near)
     with open(MOVES_FILE, "w") as f:
         json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
         f.write("\n")
@@ -192,25 +194,27 @@ def main():
     return 0
 
 
-def tune_moves(wanted, moves, runs, threads, work, floors=None):
+def tune_moves(wanted, moves, runs, threads, work, floors=None, near=0):
     """The move limits of the wanted levels whose win rates come closest to
     their targets (the others as in moves), by bisection over all of them at
-    once."""
+    once; with `near`, only within that many moves of the current limits (a
+    level whose target lies outside the window keeps its nearest end)."""
     moves = dict(moves)
-    lo = {n: lowest(n) - 1 for n in wanted}  # win rate known below target (or assumed)
-    hi = {n: HIGHEST for n in wanted}  # win rate at or above target, once checked
+    top = {n: min(HIGHEST, moves[n] + near) if near else HIGHEST for n in wanted}
+    lo = {n: max(lowest(n), moves[n] - near) - 1 if near else lowest(n) - 1 for n in wanted}
+    hi = dict(top)  # win rate at or above target, once checked
     rate = {n: {} for n in wanted}
     trial = dict(moves)
     for n in wanted:
-        trial[n] = HIGHEST
+        trial[n] = top[n]
     res = simulate(wanted, trial, runs, threads, work, floors)
     for n in wanted:
-        rate[n][HIGHEST] = res[n]["win_rate"]
+        rate[n][top[n]] = res[n]["win_rate"]
         if res[n]["stuck"]:
             print("level %d: %d stuck plays" % (n, res[n]["stuck"]))
     rounds = 0
     while True:
-        open_levels = [n for n in wanted if hi[n] - lo[n] > 1 and rate[n][HIGHEST] >= target(n)]
+        open_levels = [n for n in wanted if hi[n] - lo[n] > 1 and rate[n][top[n]] >= target(n)]
         if not open_levels:
             break
         rounds += 1
@@ -226,10 +230,10 @@ def tune_moves(wanted, moves, runs, threads, work, floors=None):
                 lo[n] = m
         print("round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
     for n in wanted:
-        if rate[n][HIGHEST] < target(n):
+        if rate[n][top[n]] < target(n):
             print("level %d: %.3f with %d moves, below its target %.2f"
-                  % (n, rate[n][HIGHEST], HIGHEST, target(n)))
-            moves[n] = HIGHEST
+                  % (n, rate[n][top[n]], top[n], target(n)))
+            moves[n] = top[n]
             continue
         best = hi[n]
         below = lo[n]
@@ -253,10 +257,13 @@ def floor_room(design):
     import levelgen  # noqa: E402 (the generator's own rules)
     if "text" in design:
         return 0  # a level kept as written by hand
+    most = FLOOR_MOST
+    if design.get("teach") or design.get("remind"):
+        most = TUTORIAL_FLOOR_MOST  # a tutorial's board shows its one new thing first
     cells = levelgen.grid_of(design)
     if levelgen.points_floor_kind(design, cells) is None:
         return 0
-    return len(levelgen.points_floor_cells(cells, 81))
+    return min(len(levelgen.points_floor_cells(cells, 81)), most)
 
 
 def tune_floors(wanted, moves, runs, threads, work):
@@ -266,7 +273,7 @@ def tune_floors(wanted, moves, runs, threads, work):
     counted; floors.json and moves.json are written at the end."""
     by_n = {d["n"]: d for d in DESIGNS}
     floors = load_floors()
-    room = {n: min(floor_room(by_n[n]), FLOOR_MOST) for n in wanted}
+    room = {n: floor_room(by_n[n]) for n in wanted}
     levels = [n for n in wanted if room[n] > 0]
     trial = dict(floors)
     share, tuned = {n: {} for n in levels}, {n: {} for n in levels}
