@@ -53,6 +53,10 @@ def lowest(n):
 # leaves nearly every win above the first star (the wins' scores lie close
 # together).
 STARS3_TARGET = 0.15
+# With --one-star, the share of the wins that should earn at least one star: for
+# levels whose floor for three stars costs too many moves, the smaller floor that
+# gives nearly every win its first star.
+STARS1_TARGET = 0.95
 # The largest points floor the search tries (more would turn a level into a
 # floor level), and on a level with a tutorial, a quarter of the board.
 FLOOR_MOST, TUTORIAL_FLOOR_MOST = 40, 20
@@ -150,6 +154,8 @@ def main():
     ap.add_argument("--levels", default="")
     ap.add_argument("--runs", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=6)
+    ap.add_argument("--one-star", action="store_true",
+                    help="with --stars: size the floors for one star on nearly every win")
     ap.add_argument("--near", type=int, default=0,
                     help="search the moves only this far from the current limits")
     ap.add_argument("--seeds", default="0",
@@ -176,7 +182,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="vantile-tune-")
     if args.stars:
-        return tune_floors(wanted, moves, args.runs, args.threads, work)
+        return tune_floors(wanted, moves, args.runs, args.threads, work, args.one_star)
     if args.report:
         t0 = time.time()
         res = simulate(wanted, moves, args.runs, args.threads, work)
@@ -266,7 +272,7 @@ def floor_room(design):
     return min(len(levelgen.points_floor_cells(cells, 81)), most)
 
 
-def tune_floors(wanted, moves, runs, threads, work):
+def tune_floors(wanted, moves, runs, threads, work, one_star=False):
     """Bisects each level's points floor for the smallest one with which a
     share of the wins (STARS3_TARGET) earns three stars. The floor is a goal,
     so every trial size gets its move limits tuned again before its stars are
@@ -290,7 +296,8 @@ def tune_floors(wanted, moves, runs, threads, work):
             unwinnable = found[n] >= HIGHEST and res[n]["win_rate"] < target(n) - 0.02
             if unwinnable:
                 too_big[n].add(f)
-            share[n][f] = 1.0 if unwinnable else res[n]["stars_3"]
+            reached = 1.0 - res[n]["stars_0"] if one_star else res[n]["stars_3"]
+            share[n][f] = 1.0 if unwinnable else reached
             tuned[n][f] = found[n]
             print("level %d floor %d: %d moves, win %.3f, stars 0 %.3f, 3 %.3f"
                   % (n, f, found[n], res[n]["win_rate"], res[n]["stars_0"], res[n]["stars_3"]),
@@ -301,8 +308,9 @@ def tune_floors(wanted, moves, runs, threads, work):
     play(levels)
     lo = {n: 0 for n in levels}  # below the target (or the floor 0)
     hi = {n: room[n] + 1 for n in levels}  # at or above the target, once seen
+    goal = STARS1_TARGET if one_star else STARS3_TARGET
     for n in levels:
-        if share[n][0] >= STARS3_TARGET:
+        if share[n][0] >= goal:
             hi[n] = 0
     rounds = 0
     while True:
@@ -314,7 +322,7 @@ def tune_floors(wanted, moves, runs, threads, work):
             trial[n] = (lo[n] + hi[n]) // 2
         play(open_levels)
         for n in open_levels:
-            if share[n][trial[n]] >= STARS3_TARGET:
+            if share[n][trial[n]] >= goal:
                 hi[n] = trial[n]
             else:
                 lo[n] = trial[n]
