@@ -350,7 +350,7 @@ TUTORIAL_STEPS = {
         ru="Инопланетная слизь липнет к полу.\nСобирай на ней ряды, чтобы смыть!"),
     # Level 16: metal crates take three hits beside them.
     (16, 1): dict(
-        en="Metal crates take three hits.\nMatch right next to them to open them!",
+        en="Metal crates take three hits.\nMatch next to them to open them!",
         de="Metallkisten brauchen drei Treffer.\nBilde Reihen direkt daneben!",
         es="Las cajas de metal aguantan tres golpes.\n¡Combina justo a su lado!",
         fr="Une caisse en métal tient trois coups :\naligne juste à côté !",
@@ -370,10 +370,10 @@ TUTORIAL_STEPS = {
     (23, 1): dict(
         en="Asteroid boulders take three hits.\nMatch next to them to crack them!",
         de="Asteroidenbrocken brauchen drei Treffer.\nKombiniere daneben, um sie zu knacken!",
-        es="Las rocas espaciales aguantan tres golpes.\n¡Combina a su lado para partirlas!",
+        es="Las rocas aguantan tres golpes.\n¡Combina a su lado para partirlas!",
         fr="Un rocher d'astéroïde tient trois coups :\naligne à côté pour le fendre !",
         pl="Głazy z asteroid wytrzymują trzy ciosy.\nUkładaj trójki obok, by je skruszyć!",
-        pt="Rochas de asteroide aguentam três golpes.\nCombine ao lado para quebrá-las!",
+        pt="Rochas espaciais aguentam três golpes.\nCombine ao lado para quebrá-las!",
         ru="Глыба астероида держит три удара.\nСобирай ряды рядом, чтобы расколоть!"),
     # Level 25: alien eggs are collected by matches beside them.
     (25, 1): dict(
@@ -398,7 +398,7 @@ TUTORIAL_STEPS = {
         en="Fuel canisters can't be matched.\nMatch next to them to collect them!",
         de="Treibstoffkanister bilden keine Reihen.\nKombiniere daneben, um sie zu sammeln!",
         es="Los bidones no se combinan.\n¡Combina a su lado para recogerlos!",
-        fr="Les bidons de carburant ne s'alignent pas :\naligne à côté pour les ramasser !",
+        fr="Les bidons ne s'alignent pas :\naligne à côté pour les ramasser !",
         pl="Kanistrów z paliwem nie dopasujesz.\nUkładaj trójki obok, by je zebrać!",
         pt="Galões de combustível não se combinam.\nCombine ao lado deles para coletá-los!",
         ru="Канистры с топливом не собрать в ряд.\nСобирай ряды рядом, чтобы забрать их!"),
@@ -423,7 +423,7 @@ TUTORIAL_STEPS = {
     # Level 52: this critter leaves orange squares where it walks.
     (52, 1): dict(
         en="This critter leaves orange squares.\nMatch next to it to catch it!",
-        de="Dieser Krabbler hinterlässt orange Quadrate.\nBilde Reihen daneben, um ihn zu fangen!",
+        de="Der Krabbler hinterlässt orange Quadrate.\nBilde Reihen daneben, um ihn zu fangen!",
         es="Este bichito deja cuadrados naranjas.\n¡Combina a su lado para atraparlo!",
         fr="Cette bestiole laisse des carrés orange :\naligne à côté pour l'attraper !",
         pl="Stworek zostawia pomarańczowe kwadraty.\nUkładaj trójki obok, by go złapać!",
@@ -431,7 +431,7 @@ TUTORIAL_STEPS = {
         ru="Зверёк оставляет оранжевые квадраты.\nСобирай ряды рядом, чтобы поймать!"),
     # Level 53: this critter leaves purple pieces where it walks.
     (53, 1): dict(
-        en="This critter leaves purple pieces behind.\nMatch next to it to catch it!",
+        en="This critter leaves purple pieces.\nMatch next to it to catch it!",
         de="Dieser Krabbler hinterlässt lila Steine.\nBilde Reihen daneben, um ihn zu fangen!",
         es="Este bichito deja piezas moradas.\n¡Combina a su lado para atraparlo!",
         fr="Cette bestiole laisse des pièces violettes :\naligne à côté pour l'attraper !",
@@ -550,10 +550,10 @@ TUTORIAL_STEPS = {
     (111, 1): dict(
         en="The hungry plant is back!\nMatch next to its shoots to break them.",
         de="Die hungrige Pflanze ist zurück!\nKombiniere neben ihren Trieben.",
-        es="¡Vuelve la planta glotona!\nCombina junto a sus brotes para romperlos.",
+        es="¡Vuelve la planta glotona!\nCombina junto a sus brotes.",
         fr="La plante vorace est de retour !\nAligne à côté de ses pousses.",
         pl="Żarłoczna roślina wróciła!\nUkładaj trójki obok jej pędów.",
-        pt="A planta faminta voltou!\nCombine ao lado dos brotos para quebrá-los.",
+        pt="A planta faminta voltou!\nCombine ao lado dos brotos.",
         ru="Прожорливое растение вернулось!\nСобирай ряды рядом с побегами."),
 }
 
