@@ -339,6 +339,132 @@ TUTORIAL_STEPS = {
         pl="Kamienne bloki wytrzymują trzy ciosy.\nUkładaj trójki tuż obok nich!",
         pt="Blocos de pedra aguentam três golpes.\nContinue combinando ao lado deles!",
         ru="Каменный блок выдерживает три удара.\nСобирай ряды рядом с ним!"),
+    # Level 14: alien goo on the floor goes when a match is made on it.
+    (14, 1): dict(
+        en="Alien goo sticks to the floor.\nMatch on top of it to wipe it away!",
+        de="Alien-Schleim klebt am Boden.\nBilde Reihen darauf, um ihn wegzuwischen!",
+        es="La baba alienígena se pega al suelo.\n¡Combina encima para limpiarla!",
+        fr="La bave alien colle au sol :\naligne dessus pour l'effacer !",
+        pl="Kosmiczny glut przykleja się do podłogi.\nUkładaj na nim trójki, by go zmyć!",
+        pt="A gosma alienígena gruda no chão.\nCombine em cima dela para limpá-la!",
+        ru="Инопланетная слизь липнет к полу.\nСобирай на ней ряды, чтобы смыть!"),
+    # Level 16: metal crates take three hits beside them.
+    (16, 1): dict(
+        en="Metal crates take three hits.\nMatch next to them to open them!",
+        de="Metallkisten brauchen drei Treffer.\nBilde Reihen direkt daneben!",
+        es="Las cajas de metal aguantan tres golpes.\n¡Combina justo a su lado!",
+        fr="Une caisse en métal tient trois coups :\naligne juste à côté !",
+        pl="Metalowe skrzynie wytrzymują trzy ciosy.\nUkładaj trójki tuż obok nich!",
+        pt="Caixas de metal aguentam três golpes.\nCombine bem ao lado delas!",
+        ru="Металлический ящик держит три удара.\nСобирай ряды прямо рядом с ним!"),
+    # Level 18: satellite dishes are collected by matches beside them.
+    (18, 1): dict(
+        en="Satellite dishes can't be matched.\nMatch next to them to collect them!",
+        de="Satellitenschüsseln bilden keine Reihen.\nKombiniere daneben, um sie zu sammeln!",
+        es="Las antenas no se combinan.\n¡Combina a su lado para recogerlas!",
+        fr="Les paraboles ne s'alignent pas :\naligne à côté pour les récupérer !",
+        pl="Anten satelitarnych nie dopasujesz.\nUkładaj trójki obok, by je zebrać!",
+        pt="Antenas não se combinam.\nCombine ao lado delas para coletá-las!",
+        ru="Антенны не собираются в ряд.\nСобирай ряды рядом, чтобы забрать их!"),
+    # Level 23: asteroid boulders take three hits beside them.
+    (23, 1): dict(
+        en="Asteroid boulders take three hits.\nMatch next to them to crack them!",
+        de="Asteroidenbrocken brauchen drei Treffer.\nKombiniere daneben, um sie zu knacken!",
+        es="Las rocas aguantan tres golpes.\n¡Combina a su lado para partirlas!",
+        fr="Un rocher d'astéroïde tient trois coups :\naligne à côté pour le fendre !",
+        pl="Głazy z asteroid wytrzymują trzy ciosy.\nUkładaj trójki obok, by je skruszyć!",
+        pt="Rochas espaciais aguentam três golpes.\nCombine ao lado para quebrá-las!",
+        ru="Глыба астероида держит три удара.\nСобирай ряды рядом, чтобы расколоть!"),
+    # Level 25: alien eggs are collected by matches beside them.
+    (25, 1): dict(
+        en="Alien eggs can't be matched.\nMatch next to them to collect them!",
+        de="Alien-Eier bilden keine Reihen.\nKombiniere daneben, um sie zu sammeln!",
+        es="Los huevos alienígenas no se combinan.\n¡Combina a su lado para recogerlos!",
+        fr="Les œufs d'alien ne s'alignent pas :\naligne à côté pour les ramasser !",
+        pl="Jaj kosmitów nie dopasujesz.\nUkładaj trójki obok, by je zebrać!",
+        pt="Ovos alienígenas não se combinam.\nCombine ao lado deles para coletá-los!",
+        ru="Яйца пришельцев не собираются в ряд.\nСобирай ряды рядом, чтобы забрать!"),
+    # Level 33: lava crust on the floor needs four matches on it.
+    (33, 1): dict(
+        en="Lava crust needs four hits.\nMatch on it again and again!",
+        de="Lavakruste braucht vier Treffer.\nBilde immer wieder Reihen darauf!",
+        es="La costra de lava pide cuatro golpes.\n¡Combina encima una y otra vez!",
+        fr="La croûte de lave demande quatre coups :\naligne dessus encore et encore !",
+        pl="Skorupa lawy wymaga czterech trafień.\nUkładaj na niej trójki raz za razem!",
+        pt="A crosta de lava pede quatro golpes.\nCombine em cima dela sem parar!",
+        ru="Лавовую корку бьют четыре раза.\nСобирай на ней ряды снова и снова!"),
+    # Level 35: fuel canisters are collected by matches beside them.
+    (35, 1): dict(
+        en="Fuel canisters can't be matched.\nMatch next to them to collect them!",
+        de="Treibstoffkanister bilden keine Reihen.\nKombiniere daneben, um sie zu sammeln!",
+        es="Los bidones no se combinan.\n¡Combina a su lado para recogerlos!",
+        fr="Les bidons ne s'alignent pas :\naligne à côté pour les ramasser !",
+        pl="Kanistrów z paliwem nie dopasujesz.\nUkładaj trójki obok, by je zebrać!",
+        pt="Galões de combustível não se combinam.\nCombine ao lado deles para coletá-los!",
+        ru="Канистры с топливом не собрать в ряд.\nСобирай ряды рядом, чтобы забрать их!"),
+    # Level 44: force-field crystals take five hits beside them.
+    (44, 1): dict(
+        en="Force-field crystals take five hits.\nKeep matching right next to them!",
+        de="Kraftfeldkristalle brauchen fünf Treffer.\nBilde immer wieder Reihen daneben!",
+        es="Los cristales aguantan cinco golpes.\n¡Sigue combinando a su lado!",
+        fr="Un cristal de force tient cinq coups :\ncontinue d'aligner à côté !",
+        pl="Kryształy mocy wytrzymują pięć ciosów.\nUkładaj trójki tuż obok nich!",
+        pt="Cristais de força aguentam cinco golpes.\nContinue combinando ao lado deles!",
+        ru="Кристалл поля держит пять ударов.\nСобирай ряды рядом с ним!"),
+    # Level 49: a sixth colour, the orange squares, falls in now and then.
+    (49, 1): dict(
+        en="A sixth kind falls in: orange squares!\nThey are rare, so catch them quickly!",
+        de="Eine sechste Sorte fällt: orange Quadrate!\nSie sind selten, also greif zu!",
+        es="¡Cae un sexto tipo: cuadrados naranjas!\nSon raros, combínalos cuando puedas.",
+        fr="Nouveau : des carrés orange tombent !\nIls sont rares, aligne-les vite.",
+        pl="Nowość: pomarańczowe kwadraty!\nSą rzadkie, łap je, kiedy możesz.",
+        pt="Cai um sexto tipo: quadrados laranja!\nSão raros, combine-os quando puder.",
+        ru="Новинка: оранжевые квадраты!\nОни редкие, собирай их при случае."),
+    # Level 52: this critter leaves orange squares where it walks.
+    (52, 1): dict(
+        en="This critter leaves orange squares.\nMatch next to it to catch it!",
+        de="Der Krabbler hinterlässt orange Quadrate.\nBilde Reihen daneben, um ihn zu fangen!",
+        es="Este bichito deja cuadrados naranjas.\n¡Combina a su lado para atraparlo!",
+        fr="Cette bestiole laisse des carrés orange :\naligne à côté pour l'attraper !",
+        pl="Stworek zostawia pomarańczowe kwadraty.\nUkładaj trójki obok, by go złapać!",
+        pt="Este bichinho deixa quadrados laranja.\nCombine ao lado dele para pegá-lo!",
+        ru="Зверёк оставляет оранжевые квадраты.\nСобирай ряды рядом, чтобы поймать!"),
+    # Level 53: this critter leaves purple pieces where it walks.
+    (53, 1): dict(
+        en="This critter leaves purple pieces.\nMatch next to it to catch it!",
+        de="Dieser Krabbler hinterlässt lila Steine.\nBilde Reihen daneben, um ihn zu fangen!",
+        es="Este bichito deja piezas moradas.\n¡Combina a su lado para atraparlo!",
+        fr="Cette bestiole laisse des pièces violettes :\naligne à côté pour l'attraper !",
+        pl="Ten stworek zostawia fioletowe elementy.\nUkładaj trójki obok, by go złapać!",
+        pt="Este bichinho deixa peças roxas.\nCombine ao lado dele para pegá-lo!",
+        ru="Зверёк оставляет фиолетовые фишки.\nСобирай ряды рядом, чтобы поймать!"),
+    # Level 54: alien cocoons take five hits beside them.
+    (54, 1): dict(
+        en="Alien cocoons take five hits.\nKeep matching right next to them!",
+        de="Alien-Kokons brauchen fünf Treffer.\nBilde immer wieder Reihen daneben!",
+        es="Los capullos aguantan cinco golpes.\n¡Sigue combinando a su lado!",
+        fr="Les cocons d'alien encaissent cinq coups :\ncontinue d'aligner à côté !",
+        pl="Kokony kosmitów wytrzymują pięć ciosów.\nUkładaj trójki tuż obok nich!",
+        pt="Casulos aguentam cinco golpes.\nContinue combinando ao lado deles!",
+        ru="Кокон пришельцев держит пять ударов.\nСобирай ряды рядом с ним!"),
+    # Level 56: the pale orange critter leaves orange squares too.
+    (56, 1): dict(
+        en="The pale orange critter leaves orange\nsquares too. Match next to it!",
+        de="Der hellorange Krabbler lässt auch orange\nQuadrate da. Kombiniere daneben!",
+        es="El bichito naranja claro también deja\ncuadrados. ¡Combina a su lado!",
+        fr="La bestiole orange pâle laisse aussi\ndes carrés : aligne à côté !",
+        pl="Jasnopomarańczowy stworek też zostawia\nkwadraty. Układaj trójki obok niego!",
+        pt="O bichinho laranja-claro também deixa\nquadrados. Combine ao lado dele!",
+        ru="Бледно-рыжий зверёк тоже оставляет\nквадраты. Собирай ряды рядом с ним!"),
+    # Level 64: this walker leaves alien goo on the cells it leaves.
+    (64, 1): dict(
+        en="This walker spreads alien goo.\nMatch on the goo to wipe it away!",
+        de="Dieser Wanderer verteilt Alien-Schleim.\nBilde Reihen darauf, um ihn wegzuwischen!",
+        es="Este caminante esparce baba alienígena.\n¡Combina encima para limpiarla!",
+        fr="Ce marcheur répand de la bave alien :\naligne dessus pour l'effacer !",
+        pl="Wędrowiec rozmazuje kosmiczny glut.\nUkładaj na nim trójki, by go zmyć!",
+        pt="O andarilho espalha gosma alienígena.\nCombine em cima dela para limpá-la!",
+        ru="Бродяга разносит инопланетную слизь.\nСобирай на ней ряды, чтобы смыть!"),
     # Level 21: three-layer floor tiles need three matches on them.
     (21, 1): dict(
         en="Thick floor tiles need three hits.\nMatch on them again and again!",
@@ -420,6 +546,15 @@ TUTORIAL_STEPS = {
         pl="Ten wędrowiec zostawia skarby.\nUkładaj trójki obok, by je zebrać!",
         pt="O andarilho deixa tesouros para trás.\nCombine ao lado para coletá-los!",
         ru="Этот бродяга оставляет сокровища.\nСобирай ряды рядом, чтобы забрать их!"),
+    # Level 111: a reminder; the swallowing plant is back after a long while.
+    (111, 1): dict(
+        en="The hungry plant is back!\nMatch next to its shoots to break them.",
+        de="Die hungrige Pflanze ist zurück!\nKombiniere neben ihren Trieben.",
+        es="¡Vuelve la planta glotona!\nCombina junto a sus brotes.",
+        fr="La plante vorace est de retour !\nAligne à côté de ses pousses.",
+        pl="Żarłoczna roślina wróciła!\nUkładaj trójki obok jej pędów.",
+        pt="A planta faminta voltou!\nCombine ao lado dos brotos.",
+        ru="Прожорливое растение вернулось!\nСобирай ряды рядом с побегами."),
 }
 
 # Sizes of the longer languages on the tutorial panel, applied to every step.

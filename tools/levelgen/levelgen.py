@@ -361,6 +361,14 @@ def shown_by(cells, teach, a, b):
     if not run:
         return None
     touched = set()
+    if teach == "c6":
+        # The sixth colour: the run itself is of it (it takes its place or
+        # moves into it).
+        for x, y in run:
+            src = cells[b[0]][b[1]] if (x, y) == a else cells[a[0]][a[1]] if (x, y) == b else cells[x][y]
+            if src.colour == 6 and src.obj is None:
+                touched.add((x, y))
+        return (len(touched), run | {a, b}) if touched else None
     if teach in POWERS:
         # The power piece is one of the run (it keeps its place or moves into it).
         for x, y in run:
@@ -381,6 +389,19 @@ def shown_by(cells, teach, a, b):
             return None
         touched = {(rx, ry) for rx, ry in roots
                    if any(abs(x - rx) + abs(y - ry) == 3 for x, y in near)}
+        return (len(touched), near | touched) if touched else None
+    if str(k) in WALKERS:
+        # Walkers step once as the start board settles, onto a neighbour and
+        # leaving their trail behind, so the swap keeps two cells away from
+        # every walker (the step cannot spoil it) and shows the walkers two
+        # cells away, next to where they may step.
+        walkers = [(x, y) for x in range(9) for y in range(9)
+                   if cells[x][y].enabled and cells[x][y].obj == str(k)]
+        near = run | {a, b}
+        if any(abs(x - wx) + abs(y - wy) <= 1 for x, y in near for wx, wy in walkers):
+            return None
+        touched = {(wx, wy) for wx, wy in walkers
+                   if any(abs(x - wx) + abs(y - wy) == 2 for x, y in run)}
         return (len(touched), near | touched) if touched else None
     for x, y in run:
         c = cells[x][y]
@@ -441,56 +462,105 @@ def tutorial_text(step):
     return "1\n%d %s\n%d %d %d %d" % (len(open_cells), cells, a[0], a[1], b[0], b[1])
 
 
-# ---------------------------------------------------------------- score floors
+# ---------------------------------------------------------------- points floors
 
-SCORE_FLOOR_KINDS = (31, 32, 34, 35)
+# A level whose wins score too little against its reference gets a points floor:
+# a floor goal the designs did not draw, sized by tune.py --stars (floors.json).
+# It is a goal like any other (the level asks for all of it), so its points come
+# from play, and it is laid in one of a few pictures so that levels do not look
+# alike under the same tiles.
+POINTS_FLOOR_KINDS = (31, 32, 34, 35)
 
 
-def score_floor_kind(design, cells):
-    """The floor kind a level's score floor is laid with: no goal and no kind a
-    walker of the level lays, a kind the board does not show yet if there is
-    one, one-layer kinds first; None when no kind is left."""
+_FLOOR_USES = {}
+
+
+def floor_uses():
+    """Floor kind -> the levels whose designs lay it (cached)."""
+    if not _FLOOR_USES:
+        for d in DESIGNS:
+            if "text" in d:
+                kinds = {int(p.split("#")[0]) for tok in d["text"].split() for p in tok.split("/")
+                         if p[:2].isdigit() and int(p[:2]) in BOTTOMS}
+            else:
+                cells = grid_of(d)
+                kinds = {kind_of(c.bottom) for col in cells for c in col if c.enabled and c.bottom}
+            for k in kinds:
+                _FLOOR_USES.setdefault(k, []).append(d["n"])
+    return _FLOOR_USES
+
+
+def points_floor_kind(design, cells):
+    """The floor kind a level's points floor is laid with: no goal yet, no
+    kind a walker of the level lays, and a kind the map shows in the thirty
+    levels before (so a points floor never brings back a kind long away); a
+    kind the board does not show yet if there is one, one-layer kinds first;
+    None when no kind is left."""
     pieces = {cells[x][y].obj for x in range(9) for y in range(9) if cells[x][y].enabled}
     laid = {31} if "19" in pieces else set()
     if "14" in pieces:
         laid.add(32)
     used = {kind_of(cells[x][y].bottom) for x in range(9) for y in range(9)
             if cells[x][y].enabled and cells[x][y].bottom}
-    allowed = [k for k in SCORE_FLOOR_KINDS if k not in design["goals"] and k not in laid]
+    n = design["n"]
+    recent = {k for k, levels in floor_uses().items()
+              if any(n - REMIND_AFTER <= m < n for m in levels)}
+    allowed = [k for k in POINTS_FLOOR_KINDS
+               if k not in design["goals"] and k not in laid and k in recent]
     for k in allowed:
         if k not in used:
             return k
     return allowed[0] if allowed else None
 
 
-def score_floor_cells(cells, n):
-    """The first n cells a score floor covers: cells without a floor tile and
-    without a growth root, nearest the middle of the board first (ties in
+def _floor_order(n, mx, my):
+    """The picture a level's points floor grows in, by level number: the key
+    that orders the free cells (a smaller floor is the start of a larger one)."""
+    pictures = [
+        lambda x, y: ((x - mx) ** 2 + (y - my) ** 2, x, y),  # a patch in the middle
+        lambda x, y: (y, abs(x - mx), x),  # rows from the bottom up
+        lambda x, y: ((x + y) % 2, (x - mx) ** 2 + (y - my) ** 2, x, y),  # a chequer
+        lambda x, y: (-abs(x - mx), y, x),  # columns from the sides in
+        lambda x, y: (abs(abs(x - mx) - abs(y - my)), abs(x - mx) + abs(y - my), x, y),  # an X
+        lambda x, y: (-max(abs(x - mx), abs(y - my)), y, x),  # a frame from the edge in
+        lambda x, y: (y % 2, y, abs(x - mx), x),  # stripes, every second row
+    ]
+    return pictures[n % len(pictures)]
+
+
+def points_floor_cells(cells, n, level=0):
+    """The first n cells a points floor covers: cells without a floor tile and
+    away from the growth roots, in the order of the level's picture (ties in
     board order), so a larger floor grows out of a smaller one."""
+    # Growth covers the cells next to its roots first, and a tile under a grown
+    # blocker cannot be hit: the floor keeps three cells away from every root.
+    roots = [(x, y) for x in range(9) for y in range(9)
+             if cells[x][y].enabled and cells[x][y].blocker
+             and kind_of(cells[x][y].blocker) in (26, 27)]
     free = [(x, y) for x in range(9) for y in range(9)
             if cells[x][y].enabled and cells[x][y].bottom is None
-            and not (cells[x][y].blocker and kind_of(cells[x][y].blocker) in (26, 27))]
+            and all(abs(x - rx) + abs(y - ry) > 2 for rx, ry in roots)]
     xs = [x for x in range(9) for y in range(9) if cells[x][y].enabled]
     ys = [y for x in range(9) for y in range(9) if cells[x][y].enabled]
     mx = (min(xs) + max(xs)) / 2.0
     my = (min(ys) + max(ys)) / 2.0
-    free.sort(key=lambda c: ((c[0] - mx) ** 2 + (c[1] - my) ** 2, c[0], c[1]))
+    order = _floor_order(level, mx, my)
+    free.sort(key=lambda c: order(*c))
     return free[:n]
 
 
-def lay_score_floor(design, cells, n):
-    """Lays n tiles of score floor (at most the free cells). They are no goal;
-    each is worth its points when a match or an explosion clears it, which
-    lifts the level's score towards its reference. The bot plays such a level
-    as before, except where walkers lay tiles: they lay none on a cell that
-    still has one, so those levels need their moves tuned again."""
+def lay_points_floor(design, cells, n):
+    """Lays n tiles of points floor (at most the free cells) and returns its
+    kind and the number laid, for the goals (None, 0 for no floor)."""
     if n <= 0:
-        return
-    kind = score_floor_kind(design, cells)
+        return None, 0
+    kind = points_floor_kind(design, cells)
     if kind is None:
-        raise SystemExit("level %d: no floor kind left for a score floor" % design["n"])
-    for x, y in score_floor_cells(cells, n):
+        raise SystemExit("level %d: no floor kind left for a points floor" % design["n"])
+    laid = points_floor_cells(cells, n, design["n"])
+    for x, y in laid:
         cells[x][y].bottom = str(kind)
+    return kind, len(laid)
 
 
 def token(c):
@@ -541,7 +611,10 @@ def build(design, moves, floors=0):
         seed, _, mascot, planet = head.split()
         return "%s %d %s %s\n%s" % (seed, moves, mascot, planet, rest)
     colours = colours_of(design)
-    for attempt in range(500):
+    # A design may skip colourings whose tutorial the settled start board spoils
+    # (a walker's first step or its trail can set off a match under the swap).
+    skip = design.get("skip_colourings", 0)
+    for attempt in range(skip, skip + 500):
         cells = grid_of(design)
         rng = random.Random(n * 7919 + attempt * 104729)
         if not colour_cells(cells, colours, rng):
@@ -551,8 +624,9 @@ def build(design, moves, floors=0):
         if count_moves(cells) < design.get("min_moves", 3):
             continue
         tutorial = None
-        if design.get("teach"):
-            tutorial = tutorial_swap(cells, design["teach"])
+        shown = design.get("teach") or design.get("remind")
+        if shown:
+            tutorial = tutorial_swap(cells, shown)
             if tutorial is None:
                 continue
         break
@@ -569,20 +643,197 @@ def build(design, moves, floors=0):
     holes = supply_holes(cells, False)
     if holes:
         raise SystemExit("level %d: cells the refill never reaches: %s" % (n, holes))
+    # The points floor goes down first: it is a goal of its own.
+    floor_kind, floor_tiles = lay_points_floor(design, cells, floors)
     goals = {}
     for kind, count in design["goals"].items():
         goals[kind] = count_all(cells, kind) if count == "all" else count
         if goals[kind] <= 0:
             raise SystemExit("level %d: goal %d has nothing to collect" % (n, kind))
+    if floor_tiles:
+        goals[floor_kind] = floor_tiles
     lines = ["%d %d %s %s" % (1000 + n, moves, design["mascot"], design["planet"])]
     lines.append(" ".join([str(len(colours))] + ["%d %d" % kv for kv in sorted(colours.items())]))
     lines.append(" ".join([str(len(goals))] + ["%d %d" % kv for kv in goals.items()]))
-    # The score floor goes down after the goals are counted (its kind is no goal).
-    lay_score_floor(design, cells, floors)
     for y in range(8, -1, -1):
         lines.append(" ".join(token(cells[x][y]) for x in range(9)))
     lines.append(tutorial_text(tutorial) if tutorial else "0")
     return "\n".join(lines) + "\n"
+
+
+# ---------------------------------------------------------------- near-copies
+
+# Two levels whose board, blockers and objects agree on this share of the
+# cells that carry any of them are one level twice: the check refuses them.
+NEAR_COPY_SHARE = 0.80
+
+
+def layout_of(text):
+    """The layout of a level file's grid: per cell (x, y) either None (a cell
+    with nothing but a coloured piece) or what a player sees there: "off" for a
+    missing cell, else (blocker kind, object, relic), where the object is a
+    special piece's kind or a placed power-up's letter. Stages, colours and
+    floor tiles are left out: they change a look or a count, not the board the
+    player plays on."""
+    tokens = text.split()
+    n_colours = int(tokens[4])
+    at = 5 + 2 * n_colours
+    n_goals = int(tokens[at])
+    at += 1 + 2 * n_goals
+    grid = tokens[at:at + 81]
+    out = {}
+    for i, tok in enumerate(grid):
+        x, y = i % 9, 8 - i // 9
+        if tok == ".":
+            out[(x, y)] = "off"
+            continue
+        blocker = obj = 0
+        relic = False
+        for part in tok.split("/"):
+            if part in ("_", ""):
+                continue
+            if part in POWERS:
+                obj = part
+                continue
+            if part == "?":
+                obj = 100
+                continue
+            if len(part) == 3 and part[0] == "4" and not part[2].isdigit():
+                relic = True
+                continue
+            k = int(part.split("#")[0])
+            if k in BLOCKERS:
+                blocker = k
+            elif k in OBJECTS:
+                obj = k
+        sig = (blocker, obj, relic)
+        out[(x, y)] = None if sig == (0, 0, False) else sig
+    return out
+
+
+def agreement(a, b):
+    """The share of the cells that carry anything on either layout where both
+    agree (1.0 for two bare full boards)."""
+    cells = [c for c in a if a[c] is not None or b[c] is not None]
+    if not cells:
+        return 1.0
+    return sum(1 for c in cells if a[c] == b[c]) / len(cells)
+
+
+# A map of many board shapes: at least this many outlines, and at most this share
+# of the levels on the full nine by nine board.
+MIN_SHAPES = 40
+MAX_FULL_SHARE = 1.0 / 3.0
+
+
+def outline_of(layout):
+    """The missing cells of a layout: its board's outline."""
+    return frozenset(c for c, v in layout.items() if v == "off")
+
+
+def shape_problems(layouts):
+    """What the map's outlines lack, as lines for --check (none when it is varied)."""
+    outlines = [outline_of(lay) for lay in layouts.values()]
+    problems = []
+    if len(set(outlines)) < MIN_SHAPES:
+        problems.append("the map has %d board outlines, fewer than %d" % (len(set(outlines)), MIN_SHAPES))
+    full = sum(1 for o in outlines if not o)
+    if full > MAX_FULL_SHARE * len(outlines):
+        problems.append("%d of %d levels use the full board, more than one in three"
+                        % (full, len(outlines)))
+    return problems
+
+
+def near_copies(layouts):
+    """Pairs (n, m, share) of levels whose layouts agree on NEAR_COPY_SHARE or more."""
+    found = []
+    numbers = sorted(layouts)
+    for i, n in enumerate(numbers):
+        for m in numbers[i + 1:]:
+            share = agreement(layouts[n], layouts[m])
+            if share >= NEAR_COPY_SHARE:
+                found.append((n, m, share))
+    return found
+
+
+# ---------------------------------------------------------------- mechanics along the map
+
+# What a walker leaves behind shows that kind too (the sixth colour as "c6").
+LAID_BY = {"13": "12", "14": "32", "19": "31", "16": "c6", "18": "c6"}
+# A mechanic is used again at least once in every stretch of this many levels
+# for this many levels after it is taught, and a mechanic that comes back after
+# more than REMIND_AFTER levels away is shown again with a one-step reminder.
+KEEP_STRETCH, KEEP_FOR, REMIND_AFTER = 20, 60, 30
+
+
+def mechanics_of(text):
+    """The mechanics a level file shows: blocker, floor and special piece
+    kinds as text ("22", "35", "51", "?"), "41" for relics, what its walkers
+    leave, and "c6" when the sixth colour falls in."""
+    tokens = text.split()
+    n_colours = int(tokens[4])
+    kinds = {int(tokens[5 + 2 * i]) for i in range(n_colours)}
+    at = 5 + 2 * n_colours
+    at += 1 + 2 * int(tokens[at])
+    found = {"c6"} if 6 in kinds else set()
+    for tok in tokens[at:at + 81]:
+        for part in tok.split("/"):
+            if part in ("_", ".", "") or part in POWERS:
+                continue
+            if part == "?":
+                found.add("?")
+            elif len(part) == 3 and part[0] == "4" and not part[2].isdigit():
+                found.add("41")
+            elif int(part.split("#")[0]) >= 7:
+                found.add(str(int(part.split("#")[0])))
+    for walker, laid in LAID_BY.items():
+        if walker in found:
+            found.add(laid)
+    return found
+
+
+def mechanic_problems(designs, texts):
+    """What the map's teaching lacks, as lines for --check: a mechanic first
+    shown without its tutorial (teach=) or beside another new one, one left
+    out of a stretch of KEEP_STRETCH levels within KEEP_FOR levels of its
+    first level, and one that comes back after more than REMIND_AFTER levels
+    without its reminder (remind=). Levels kept as written by hand teach what
+    their own tutorials show and are not judged."""
+    problems = []
+    uses = {}
+    for d in designs:
+        for m in mechanics_of(texts[d["n"]]):
+            uses.setdefault(m, []).append(d["n"])
+    by_n = {d["n"]: d for d in designs}
+    new_at = {}
+    for m, levels in uses.items():
+        new_at.setdefault(levels[0], []).append(m)
+    for n, ms in sorted(new_at.items()):
+        d = by_n[n]
+        if "text" in d:
+            continue
+        if len(ms) > 1:
+            problems.append("level %d: shows %s for the first time; one new thing per level"
+                            % (n, " and ".join(sorted(ms))))
+        for m in ms:
+            if d.get("teach") != m:
+                problems.append("level %d: first shows %s without teaching it (teach=)" % (n, m))
+    last = max(by_n)
+    for m, levels in sorted(uses.items()):
+        first = levels[0]
+        for start in range(first, min(first + KEEP_FOR, last), KEEP_STRETCH):
+            end = min(start + KEEP_STRETCH, last)
+            if not any(start < n <= end for n in levels):
+                problems.append("%s: taught on level %d but not used on levels %d to %d"
+                                % (m, first, start + 1, end))
+        for before, n in zip(levels, levels[1:]):
+            if n - before > REMIND_AFTER and by_n[n].get("remind") != m:
+                problems.append("level %d: %s comes back after %d levels without a reminder "
+                                "(remind=)" % (n, m, n - before))
+    for d in designs:
+        if d.get("teach") and d.get("remind"):
+            problems.append("level %d: one tutorial step per level (teach= or remind=)" % d["n"])
+    return problems
 
 
 def parse_range(text, last):
@@ -609,6 +860,22 @@ def main():
     first, last = parse_range(args.levels, len(DESIGNS))
     os.makedirs(args.out, exist_ok=True)
     differ = 0
+    if args.check:
+        # Near-copies are judged on the whole map, without the points floors.
+        layouts = {d["n"]: layout_of(build(d, 1, 0)) for d in DESIGNS}
+        # Teaching is judged on the designs too: a points floor only adds uses
+        # of kinds shown in the levels just before.
+        for n, m, share in near_copies(layouts):
+            print("levels %d and %d: %d %% of their cells agree (a near-copy)"
+                  % (n, m, round(100 * share)))
+            differ += 1
+        texts = {d["n"]: build(d, 1, 0) for d in DESIGNS}
+        for line in mechanic_problems(DESIGNS, texts):
+            print(line)
+            differ += 1
+        for line in shape_problems(layouts):
+            print(line)
+            differ += 1
     for d in DESIGNS:
         if not first <= d["n"] <= last:
             continue

@@ -244,6 +244,304 @@ SHAPES = {
         XXXXXXXXX
         XXXXXXXXX
     """),
+    # Outlines added for a map of many shapes.
+    "wide8": _pic("""
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+    """),
+    "short8": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        .........
+    """),
+    "stairs": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXX..
+        XXXXXXX..
+        XXXXXX...
+        XXXXXX...
+        XXXXX....
+    """),
+    "lsteps": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        .XXXXXXXX
+        .XXXXXXXX
+        ..XXXXXXX
+        ..XXXXXXX
+        ...XXXXXX
+        ...XXXXXX
+    """),
+    "tee": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        ..XXXXX..
+        ..XXXXX..
+        ..XXXXX..
+        ..XXXXX..
+        ..XXXXX..
+        ..XXXXX..
+    """),
+    "gate": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXX...XXX
+        XX.....XX
+        XX.....XX
+        XX.....XX
+    """),
+    "trio": _pic("""
+        XX.XXX.XX
+        XX.XXX.XX
+        XX.XXX.XX
+        XX.XXX.XX
+        XX.XXX.XX
+        XX.XXX.XX
+        XX.XXX.XX
+        XX.XXX.XX
+        XX.XXX.XX
+    """),
+    "notch": _pic("""
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+    """),
+    "swiss": _pic("""
+        XXXXXXXXX
+        XX.XXX.XX
+        XXXXXXXXX
+        XXXX.XXXX
+        XXXXXXXXX
+        XX.XXX.XX
+        XXXXXXXXX
+        XXXX.XXXX
+        XXXXXXXXX
+    """),
+    "bowl": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        .XXXXXXX.
+        .XXXXXXX.
+        ...XXX...
+    """),
+    "shield": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        .XXXXXXX.
+        .XXXXXXX.
+        ..XXXXX..
+        ...XXX...
+        ....X....
+    """),
+    "slant": _pic("""
+        XXXXXXX..
+        XXXXXXX..
+        .XXXXXXX.
+        .XXXXXXX.
+        ..XXXXXXX
+        ..XXXXXXX
+        ..XXXXXXX
+        ..XXXXXXX
+        ..XXXXXXX
+    """),
+    "towers": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXX...XXX
+        XXX...XXX
+        XXX...XXX
+        XXX...XXX
+        XXX...XXX
+        XXX...XXX
+    """),
+    "box7": _pic("""
+        XXXXXXX..
+        XXXXXXX..
+        XXXXXXX..
+        XXXXXXX..
+        XXXXXXX..
+        XXXXXXX..
+        XXXXXXX..
+        .........
+        .........
+    """),
+    "box8": _pic("""
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        XXXXXXXX.
+        .........
+    """),
+    "hook": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXX...
+        XXXXXX...
+        XXXXXX...
+        XXXXXX...
+        XXXXXX...
+    """),
+    "hookl": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        ...XXXXXX
+        ...XXXXXX
+        ...XXXXXX
+        ...XXXXXX
+        ...XXXXXX
+    """),
+    "cone": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        .XXXXXXX.
+        .XXXXXXX.
+        ..XXXXX..
+        ..XXXXX..
+        ...XXX...
+        ...XXX...
+        ...XXX...
+    """),
+    "hgate": _pic("""
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXX.XXXX
+    """),
+    "weave": _pic("""
+        XXXXXXXX.
+        XXXXXXXX.
+        .XXXXXXXX
+        .XXXXXXXX
+        XXXXXXXX.
+        XXXXXXXX.
+        .XXXXXXXX
+        .XXXXXXXX
+        XXXXXXXX.
+    """),
+    "roof": _pic("""
+        ...XXX...
+        ..XXXXX..
+        .XXXXXXX.
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+    """),
+    "gem": _pic("""
+        ...XXX...
+        ..XXXXX..
+        .XXXXXXX.
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        .XXXXXXX.
+        ..XXXXX..
+        ...XXX...
+    """),
+    "house": _pic("""
+        ....X....
+        ...XXX...
+        ..XXXXX..
+        .XXXXXXX.
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+    """),
+    "keyhole": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXX.XXXX
+        XXXX.XXXX
+    """),
+    "split": _pic("""
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXX.XXXX
+        XXX...XXX
+    """),
+    "plateau": _pic("""
+        .XXXXXXX.
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+    """),
+    "crown": _pic("""
+        X.X.X.X.X
+        XX.XXX.XX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+        XXXXXXXXX
+    """),
 }
 
 

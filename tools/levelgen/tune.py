@@ -4,7 +4,7 @@
     tools/levelgen/tune.py                    # every level, 1000 plays per try
     tools/levelgen/tune.py --levels 41-50,57  # only these
     tools/levelgen/tune.py --report           # no tuning: play the committed files once
-    tools/levelgen/tune.py --stars --levels 11-20   # size the score floors (floors.json)
+    tools/levelgen/tune.py --stars --levels 11-20   # size the points floors (floors.json)
 
 The bot of vantile-sim plays each level's board the same way whatever the move
 limit is (it never looks at the moves left), so a play that is won with M
@@ -13,11 +13,11 @@ searches, for every level at once, the limit whose win rate comes closest to
 the level's target (see target()), writes it to moves.json and regenerates
 the level files. It needs a Release build (build/tools/levelsim/vantile-sim).
 
---stars sizes each level's score floor instead (floors.json): floor
-tiles that are no goal and only add their points when cleared, so the bot
-plays the level as before and only the score moves. A larger floor scores more,
-so the search finds, level by level, the smallest floor with which a share of
-the wins (STARS3_TARGET) earns three stars against the level's reference score.
+--stars sizes each level's points floor instead (floors.json): a floor goal
+laid in one of the generator's pictures. A larger floor scores more, so the
+search finds, level by level, the smallest floor with which a share of the
+wins (STARS3_TARGET) earns three stars against the level's reference score;
+the floor is a goal, so each trial size has its move limit tuned again.
 """
 
 import argparse
@@ -33,46 +33,78 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
-from designs import DESIGNS  # noqa: E402
+from designs import DESIGNS, STRETCHES  # noqa: E402
 
-SIM = os.path.join(REPO, "build", "tools", "levelsim", "vantile-sim")
+# The simulator; VANTILE_SIM names another copy (e.g. one that a rebuild
+# cannot replace while a long search runs).
+SIM = os.environ.get("VANTILE_SIM", os.path.join(REPO, "build", "tools", "levelsim", "vantile-sim"))
 MOVES_FILE = os.path.join(HERE, "moves.json")
 FLOORS_FILE = os.path.join(HERE, "floors.json")
-LOWEST, HIGHEST = 4, 60
+LOWEST, HIGHEST = 10, 60
+# Levels meant as short puzzles (few moves, every one counts) may go lower.
+PUZZLE_LOWEST = 4
+
+
+def lowest(n):
+    """The smallest move limit level n may get."""
+    design = next(d for d in DESIGNS if d["n"] == n)
+    return PUZZLE_LOWEST if design.get("puzzle") or n <= 10 else LOWEST
 # Share of the wins that should earn three stars; the floor that reaches it
 # leaves nearly every win above the first star (the wins' scores lie close
 # together).
 STARS3_TARGET = 0.15
-# A floor may not cost more win rate than this (walkers that lay tiles lay none
-# on a floor tile, so a large floor can make such a level much harder).
-FLOOR_WIN_LOSS = 0.03
+# With --one-star, the share of the wins that should earn at least one star: for
+# levels whose floor for three stars costs too many moves, the smaller floor that
+# gives nearly every win its first star.
+STARS1_TARGET = 0.95
+# The largest points floor the search tries (more would turn a level into a
+# floor level), and on a level with a tutorial, a quarter of the board.
+FLOOR_MOST, TUTORIAL_FLOOR_MOST = 40, 20
+
+
+# A stretch of ten levels or more takes a breath: the level this far into it
+# is a rest, this much easier than the line it sits on.
+REST_AT, REST_LIFT = 0.6, 0.12
 
 
 def target(n):
     """Win rate the bot should reach on level n.
 
-    The first ten levels are easy. From level 11 on the map runs in stretches
-    of ten: the first level of a stretch is a relief, the next eight get
-    harder, the tenth is the hardest; every stretch is harder than the one
-    before. Level 201 is a last relief and 202 the last hard level."""
+    The first ten levels are easy. From level 11 on the map runs in the
+    stretches above: the first level of a stretch is a relief, the levels
+    after it get harder, with a rest inside the longer stretches, and the last
+    is the hardest; reliefs and hard levels both get harder along the map
+    (reliefs from 90 % to 68 %, hard levels from 50 % to 14 %). Level 201 is a
+    last relief and 202 the last hard level."""
     if n <= 10:
         return 0.95
     if n == 201:
         return 0.66
     if n == 202:
         return 0.13
-    stretch, place = divmod(n - 11, 10)
-    start = 0.90 - 0.012 * stretch
-    hard = 0.50 - 0.020 * stretch
-    if place == 9:
+    first, last = next((a, b) for a, b in STRETCHES if a <= n <= b)
+    along = (first - 11) / 190.0
+    start = 0.90 - 0.22 * along
+    hard = 0.50 - 0.36 * (last - 11) / 189.0
+    if n == last:
         return round(hard, 3)
+    length = last - first + 1
+    place = n - first
     before_hard = hard + 0.15
-    return round(start - (start - before_hard) * place / 8.0, 3)
+    line = start - (start - before_hard) * place / max(length - 2, 1)
+    if length >= 10 and place == round(REST_AT * (length - 1)):
+        line = min(start, line + REST_LIFT)
+    return round(line, 3)
+
+
+# The bot seeds every search plays with (--seeds): the figures it judges by
+# are their means, so that a limit does not fit one seed's luck.
+SEEDS = [0]
 
 
 def simulate(levels, moves, runs, threads, workdir, floors=None):
-    """Writes the levels with the given limits (and score floors) into workdir
-    and plays them."""
+    """Writes the levels with the given limits (and points floors) into workdir
+    and plays them once per seed of SEEDS; the figures are the seeds' means."""
     limits = os.path.join(workdir, "moves.json")
     with open(limits, "w") as f:
         json.dump({str(k): v for k, v in sorted(moves.items())}, f)
@@ -85,13 +117,24 @@ def simulate(levels, moves, runs, threads, workdir, floors=None):
         command += ["--floors", sizes]
     subprocess.run(command, check=True)
     result = {}
-    for first, last in runs_of(sorted(levels)):
-        out = subprocess.run([SIM, "--dir", workdir, "--runs", str(runs), "--threads",
-                              str(threads), "--levels", "%d-%d" % (first, last)],
-                             check=True, capture_output=True, text=True).stdout
-        for line in out.splitlines():
-            d = json.loads(line)
-            result[d["level"]] = d
+    for seed in SEEDS:
+        for first, last in runs_of(sorted(levels)):
+            out = subprocess.run([SIM, "--dir", workdir, "--runs", str(runs), "--threads",
+                                  str(threads), "--levels", "%d-%d" % (first, last),
+                                  "--seed", str(seed)],
+                                 check=True, capture_output=True, text=True).stdout
+            for line in out.splitlines():
+                d = json.loads(line)
+                if d["level"] not in result:
+                    result[d["level"]] = d
+                    continue
+                for key, value in d.items():
+                    if key != "level" and isinstance(value, (int, float)):
+                        result[d["level"]][key] += value
+    for d in result.values():
+        for key, value in d.items():
+            if key not in ("level", "stuck", "runs", "reference") and isinstance(value, (int, float)):
+                d[key] = value / len(SEEDS)
     return result
 
 
@@ -111,11 +154,18 @@ def main():
     ap.add_argument("--levels", default="")
     ap.add_argument("--runs", type=int, default=1000)
     ap.add_argument("--threads", type=int, default=6)
+    ap.add_argument("--one-star", action="store_true",
+                    help="with --stars: size the floors for one star on nearly every win")
+    ap.add_argument("--near", type=int, default=0,
+                    help="search the moves only this far from the current limits")
+    ap.add_argument("--seeds", default="0",
+                    help="bot seeds to play each try with, e.g. 0,1 (their means count)")
     ap.add_argument("--report", action="store_true")
-    ap.add_argument("--stars", action="store_true", help="size the score floors, not the moves")
+    ap.add_argument("--stars", action="store_true", help="size the points floors, not the moves")
     ap.add_argument("--markdown", action="store_true",
                     help="with --report: the curve as the table of assets/levels/README.md")
     args = ap.parse_args()
+    SEEDS[:] = [int(x) for x in args.seeds.split(",")]
     n_all = [d["n"] for d in DESIGNS]
     wanted = n_all
     if args.levels:
@@ -132,7 +182,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="vantile-tune-")
     if args.stars:
-        return tune_floors(wanted, moves, args.runs, args.threads, work)
+        return tune_floors(wanted, moves, args.runs, args.threads, work, args.one_star)
     if args.report:
         t0 = time.time()
         res = simulate(wanted, moves, args.runs, args.threads, work)
@@ -142,26 +192,41 @@ def main():
             print_table(wanted, res, moves, time.time() - t0)
         return 0
 
-    lo = {n: LOWEST - 1 for n in wanted}  # win rate known below target (or assumed)
-    hi = {n: HIGHEST for n in wanted}  # win rate at or above target, once checked
+    moves = tune_moves(wanted, moves, args.runs, args.threads, work, near=args.near)
+    with open(MOVES_FILE, "w") as f:
+        json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
+        f.write("\n")
+    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
+    return 0
+
+
+def tune_moves(wanted, moves, runs, threads, work, floors=None, near=0):
+    """The move limits of the wanted levels whose win rates come closest to
+    their targets (the others as in moves), by bisection over all of them at
+    once; with `near`, only within that many moves of the current limits (a
+    level whose target lies outside the window keeps its nearest end)."""
+    moves = dict(moves)
+    top = {n: min(HIGHEST, moves[n] + near) if near else HIGHEST for n in wanted}
+    lo = {n: max(lowest(n), moves[n] - near) - 1 if near else lowest(n) - 1 for n in wanted}
+    hi = dict(top)  # win rate at or above target, once checked
     rate = {n: {} for n in wanted}
     trial = dict(moves)
     for n in wanted:
-        trial[n] = HIGHEST
-    res = simulate(wanted, trial, args.runs, args.threads, work)
+        trial[n] = top[n]
+    res = simulate(wanted, trial, runs, threads, work, floors)
     for n in wanted:
-        rate[n][HIGHEST] = res[n]["win_rate"]
+        rate[n][top[n]] = res[n]["win_rate"]
         if res[n]["stuck"]:
             print("level %d: %d stuck plays" % (n, res[n]["stuck"]))
     rounds = 0
     while True:
-        open_levels = [n for n in wanted if hi[n] - lo[n] > 1 and rate[n][HIGHEST] >= target(n)]
+        open_levels = [n for n in wanted if hi[n] - lo[n] > 1 and rate[n][top[n]] >= target(n)]
         if not open_levels:
             break
         rounds += 1
         for n in open_levels:
             trial[n] = (lo[n] + hi[n]) // 2
-        res = simulate(open_levels, trial, args.runs, args.threads, work)
+        res = simulate(open_levels, trial, runs, threads, work, floors)
         for n in open_levels:
             m = trial[n]
             rate[n][m] = res[n]["win_rate"]
@@ -171,10 +236,10 @@ def main():
                 lo[n] = m
         print("round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
     for n in wanted:
-        if rate[n][HIGHEST] < target(n):
+        if rate[n][top[n]] < target(n):
             print("level %d: %.3f with %d moves, below its target %.2f"
-                  % (n, rate[n][HIGHEST], HIGHEST, target(n)))
-            moves[n] = HIGHEST
+                  % (n, rate[n][top[n]], top[n], target(n)))
+            moves[n] = top[n]
             continue
         best = hi[n]
         below = lo[n]
@@ -183,11 +248,7 @@ def main():
             if n > 10:
                 best = below
         moves[n] = best
-    with open(MOVES_FILE, "w") as f:
-        json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
-        f.write("\n")
-    subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
-    return 0
+    return moves
 
 
 def load_floors():
@@ -198,43 +259,48 @@ def load_floors():
 
 
 def floor_room(design):
-    """How many tiles a level's score floor can have (0: none)."""
+    """How many tiles a level's points floor can have (0: none)."""
     import levelgen  # noqa: E402 (the generator's own rules)
     if "text" in design:
         return 0  # a level kept as written by hand
+    most = FLOOR_MOST
+    if design.get("teach") or design.get("remind"):
+        most = TUTORIAL_FLOOR_MOST  # a tutorial's board shows its one new thing first
     cells = levelgen.grid_of(design)
-    if levelgen.score_floor_kind(design, cells) is None:
+    if levelgen.points_floor_kind(design, cells) is None:
         return 0
-    return len(levelgen.score_floor_cells(cells, 81))
+    return min(len(levelgen.points_floor_cells(cells, 81)), most)
 
 
-def tune_floors(wanted, moves, runs, threads, work):
-    """Bisects each level's score floor for the smallest one whose share of
-    three-star wins reaches STARS3_TARGET (the share grows with the floor), or
-    the largest that keeps the win rate within FLOOR_WIN_LOSS of the level's
-    rate without a floor."""
+def tune_floors(wanted, moves, runs, threads, work, one_star=False):
+    """Bisects each level's points floor for the smallest one with which a
+    share of the wins (STARS3_TARGET) earns three stars. The floor is a goal,
+    so every trial size gets its move limits tuned again before its stars are
+    counted; floors.json and moves.json are written at the end."""
     by_n = {d["n"]: d for d in DESIGNS}
     floors = load_floors()
     room = {n: floor_room(by_n[n]) for n in wanted}
     levels = [n for n in wanted if room[n] > 0]
-    share = {n: {} for n in levels}
     trial = dict(floors)
-
-    base = {}  # win rate without a floor
-    too_big = {n: set() for n in levels}  # floors that cost too much win rate
+    share, tuned = {n: {} for n in levels}, {n: {} for n in levels}
+    too_big = {n: set() for n in levels}
 
     def play(open_levels):
-        res = simulate(open_levels, moves, runs, threads, work, trial)
+        nonlocal moves
+        found = tune_moves(open_levels, moves, runs, threads, work, trial)
+        res = simulate(open_levels, found, runs, threads, work, trial)
         for n in open_levels:
-            d = res[n]
-            base.setdefault(n, d["win_rate"])
-            # A floor that costs too much win rate counts as one above the target.
-            too_hard = d["win_rate"] < base[n] - FLOOR_WIN_LOSS
-            if too_hard:
-                too_big[n].add(trial.get(n, 0))
-            share[n][trial.get(n, 0)] = 1.0 if too_hard else d["stars_3"]
-            print("level %d floor %d: win %.3f, stars 0 %.3f, 3 %.3f"
-                  % (n, trial.get(n, 0), d["win_rate"], d["stars_0"], d["stars_3"]),
+            f = trial.get(n, 0)
+            # A floor with which no limit reaches the level's target is too big:
+            # it counts as one above the stars' target.
+            unwinnable = found[n] >= HIGHEST and res[n]["win_rate"] < target(n) - 0.02
+            if unwinnable:
+                too_big[n].add(f)
+            reached = 1.0 - res[n]["stars_0"] if one_star else res[n]["stars_3"]
+            share[n][f] = 1.0 if unwinnable else reached
+            tuned[n][f] = found[n]
+            print("level %d floor %d: %d moves, win %.3f, stars 0 %.3f, 3 %.3f"
+                  % (n, f, found[n], res[n]["win_rate"], res[n]["stars_0"], res[n]["stars_3"]),
                   file=sys.stderr)
 
     for n in levels:
@@ -242,8 +308,9 @@ def tune_floors(wanted, moves, runs, threads, work):
     play(levels)
     lo = {n: 0 for n in levels}  # below the target (or the floor 0)
     hi = {n: room[n] + 1 for n in levels}  # at or above the target, once seen
+    goal = STARS1_TARGET if one_star else STARS3_TARGET
     for n in levels:
-        if share[n][0] >= STARS3_TARGET:
+        if share[n][0] >= goal:
             hi[n] = 0
     rounds = 0
     while True:
@@ -255,24 +322,28 @@ def tune_floors(wanted, moves, runs, threads, work):
             trial[n] = (lo[n] + hi[n]) // 2
         play(open_levels)
         for n in open_levels:
-            if share[n][trial[n]] >= STARS3_TARGET:
+            if share[n][trial[n]] >= goal:
                 hi[n] = trial[n]
             else:
                 lo[n] = trial[n]
-        print("round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
+        print("floor round %d: %d levels open" % (rounds, len(open_levels)), file=sys.stderr)
     for n in wanted:
         if n not in share:
             floors.pop(n, None)
             continue
         # The smallest floor that reaches the target, or the largest below it
-        # when that one already costs too much.
-        size = lo[n] if hi[n] in too_big[n] else min(hi[n], room[n])
+        # when that one is too big to be won.
+        size = hi[n] if hi[n] in tuned[n] and hi[n] not in too_big[n] else lo[n]
+        moves[n] = tuned[n][size]
         if size > 0:
             floors[n] = size
         else:
             floors.pop(n, None)
     with open(FLOORS_FILE, "w") as f:
         json.dump({str(k): v for k, v in sorted(floors.items())}, f, indent=0)
+        f.write("\n")
+    with open(MOVES_FILE, "w") as f:
+        json.dump({str(k): v for k, v in sorted(moves.items())}, f, indent=0)
         f.write("\n")
     subprocess.run([sys.executable, os.path.join(HERE, "levelgen.py")], check=True)
     return 0

@@ -1,5 +1,6 @@
 #include "tools/levelsim/Bot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -228,6 +229,16 @@ public:
         return harvest(work_, open);
     }
 
+    // What the swap's own match collects towards the open goals: the first
+    // match only, before anything falls.
+    int firstMatch(const std::map<int, int>& open, const Candidate& move, uint64_t lookSeed) {
+        reset();
+        work_.setRandom(lookSeed);
+        work_.swap(move.first, move.second);
+        (void)work_.match();
+        return harvest(work_, open);
+    }
+
 private:
     void reset() {
         work_.collected.fill(0);
@@ -376,6 +387,30 @@ Candidate Bot::choose(const Board& live, const Level& lookLevel, const std::map<
     return candidates[tied[next() % tied.size()]];
 }
 
+Candidate Bot::chooseWeak(const Board& live, const Level& lookLevel, const std::map<int, int>& open,
+                          const CandidateList& candidates) {
+    const uint64_t lookSeed = 1 + next() % (kEngineModulus - 1);
+    // Each candidate gets a score and a random tie-break, then the first
+    // kWeakChoices of the ranking are the ones the player considers.
+    std::vector<std::pair<int, uint64_t>> ranked(candidates.size());
+    std::vector<std::size_t> order(candidates.size());
+    if (candidates.size() > 1) {
+        LookAhead ahead(live, lookLevel);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            ranked[i] = {ahead.firstMatch(open, candidates[i], lookSeed), next()};
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (ranked[a].first != ranked[b].first) return ranked[a].first > ranked[b].first;
+            return ranked[a].second < ranked[b].second;
+        });
+    } else {
+        order[0] = 0;
+    }
+    const std::size_t choices = std::min(order.size(), kWeakChoices);
+    return candidates[order[next() % choices]];
+}
+
 std::map<int, int> openGoals(const Level& level, const GenBoard& board) {
     std::map<int, int> open;
     for (const auto& [kind, count] : level.goals) {
@@ -409,7 +444,7 @@ bool settleChain(Board& board, bool startAtMatch) {
     return false;
 }
 
-RunResult playRun(const Level& level, uint64_t seed, int reference) {
+RunResult playRun(const Level& level, uint64_t seed, int reference, BotStyle style) {
     RunResult result;
     PlayRules rules(level.goals, reference);
     ScoredBoard live(&level, &rules);
@@ -458,7 +493,8 @@ RunResult playRun(const Level& level, uint64_t seed, int reference) {
                 continue;
             }
             shuffles = 0;
-            move = bot.choose(live, level, open, candidates);
+            move = style == BotStyle::Weak ? bot.chooseWeak(live, level, open, candidates)
+                                           : bot.choose(live, level, open, candidates);
         }
         --movesLeft;
         ++result.movesUsed;

@@ -10,6 +10,17 @@
 
 namespace vantile {
 
+// How the simulator's player picks its moves.
+enum class BotStyle {
+    // Plays every candidate ahead through the whole settle (falls, cascades,
+    // walks, growth) and takes the one that collects most towards the goals.
+    Greedy,
+    // A weaker player: judges a candidate only by what its own match collects
+    // towards the goals (no falls, no cascades) and takes one of its three
+    // best at random.
+    Weak,
+};
+
 // The simulator's player. At each move it plays every candidate ahead on a
 // headless copy of the live board whose random engine is reseeded from the
 // bot's own generator, so it cannot see which pieces will fall in, and picks
@@ -36,6 +47,18 @@ public:
     // moves are compared on the same future.
     [[nodiscard]] Candidate choose(const Board& live, const Level& lookLevel,
                                    const std::map<int, int>& open, const CandidateList& candidates);
+
+    // The weaker player's pick among the candidates (not empty): each is
+    // scored by what the swap's own match collects towards the open goals
+    // (capped as above), the candidates are ranked by that score (ties in an
+    // order drawn from the bot's generator) and one of the first three is
+    // taken at random.
+    [[nodiscard]] Candidate chooseWeak(const Board& live, const Level& lookLevel,
+                                       const std::map<int, int>& open,
+                                       const CandidateList& candidates);
+
+    // How many of the best-ranked candidates the weaker player picks among.
+    static constexpr std::size_t kWeakChoices = 3;
 
 private:
     uint64_t state_;
@@ -69,6 +92,8 @@ inline constexpr int kMaxPlayMoves = 1000;
 // the play rules against `reference` (the level's reference score); a won
 // play ends with the celebration: 10 points per move left and up to five
 // bombs on cells picked with the bot's generator, whose harvest scores too.
-[[nodiscard]] RunResult playRun(const Level& level, uint64_t seed, int reference = 0);
+// `style` picks the player (the look-ahead bot unless told otherwise).
+[[nodiscard]] RunResult playRun(const Level& level, uint64_t seed, int reference = 0,
+                                BotStyle style = BotStyle::Greedy);
 
 }  // namespace vantile

@@ -211,12 +211,23 @@ Rgb winColour(double rate) {
     return {0.2, 0.7, 0.35};
 }
 
+constexpr Rgb kWeakColour{0.55, 0.35, 0.65};
+
 bool drawWinRate(int fd, const std::vector<ReportLevel>& levels) {
-    Chart chart("Win rate per level", static_cast<int>(levels.size()), 1.0, true);
+    const bool both = !levels.empty() && levels.front().hasWeak;
+    Chart chart(
+        both ? "Win rate per level: greedy bot (left), weaker bot (right)" : "Win rate per level",
+        static_cast<int>(levels.size()), 1.0, true);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const double rate = levels[i].summary.winRate;
-        chart.bar(static_cast<int>(i), 0, rate, winColour(rate));
+        if (!both) {
+            chart.bar(static_cast<int>(i), 0, rate, winColour(rate));
+            continue;
+        }
+        chart.bar(static_cast<int>(i), 0, rate, winColour(rate), 0.4, 0.1);
+        chart.bar(static_cast<int>(i), 0, levels[i].weak.winRate, kWeakColour, 0.4, 0.5);
     }
+    if (both) chart.key(0, kWeakColour, "weaker bot");
     chart.mark(0.9, {0.2, 0.55, 0.3}, "90 %");
     chart.mark(0.1, {0.8, 0.2, 0.2}, "10 %");
     return chart.write(fd);
@@ -304,6 +315,8 @@ std::string percent(double share) {
 
 std::string page(const std::vector<ReportLevel>& levels) {
     const ReportHeadline h = headlineOf(levels);
+    std::vector<bool> outlier(levels.size(), false);
+    for (std::size_t i : orderOutliers(levels)) outlier[i] = true;
     std::string p;
     p += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     p += "<title>vantile level simulation</title>\n<style>\n";
@@ -324,17 +337,28 @@ std::string page(const std::vector<ReportLevel>& levels) {
     p += "<li>wins with at least one star: " + percent(h.starredWins) +
          " %, with three stars: " + percent(h.threeStarWins) + " %</li>\n";
     p += "<li>moves left on a win: " + fixed(h.movesLeftMean, 2) + " on average</li>\n";
+    p += "<li>decided by luck (half the losses or more end with at most one goal item open, "
+         "wins leave more than 40 % of the moves): " +
+         std::to_string(h.luckDecided) + " levels (column luck)</li>\n";
+    if (h.hasWeak) {
+        p += "<li>weaker bot (one of its three best moves by their own match, no look-ahead): "
+             "win rate mean " +
+             percent(h.weakWinMean) + " %; " + std::to_string(h.orderOutliers) +
+             " levels whose gap between the bots strays more than " + percent(kOrderGap) +
+             " points from their neighbours' (column order)</li>\n";
+    }
     p += "</ul>\n";
     p += "<img src=\"win_rate.png\" alt=\"win rate per level\">\n";
     p += "<img src=\"stars.png\" alt=\"stars per level\">\n";
     p += "<img src=\"moves.png\" alt=\"moves per level\">\n";
     p += "<p>Click a column heading to sort by it; click again to reverse.</p>\n";
     p += "<table id=\"levels\">\n<thead><tr>";
-    const char* const heads[] = {"level",     "mascot",   "planet",    "moves",    "goals",
-                                 "win %",     "stuck",    "used",      "used p90", "left on win",
-                                 "reference", "score",    "win score", "0 star %", "1 star %",
-                                 "2 stars %", "3 stars %"};
+    const char* const heads[] = {"level",     "mascot",    "planet",    "moves",    "goals",
+                                 "win %",     "stuck",     "used",      "used p90", "left on win",
+                                 "reference", "score",     "win score", "0 star %", "1 star %",
+                                 "2 stars %", "3 stars %", "luck"};
     for (const char* head : heads) p += std::string("<th>") + head + "</th>";
+    if (h.hasWeak) p += "<th>weak win %</th><th>order</th>";
     p += "</tr></thead>\n<tbody>\n";
     for (const ReportLevel& l : levels) {
         const LevelSummary& s = l.summary;
@@ -356,6 +380,12 @@ std::string page(const std::vector<ReportLevel>& levels) {
         p += "<td>" + fixed(s.scoreMean, 1) + "</td>";
         p += "<td>" + fixed(s.winScoreMean, 1) + "</td>";
         for (double share : s.stars) p += "<td>" + percent(share) + "</td>";
+        p += std::string("<td class=\"t\">") + (luckDecided(s, l.moves) ? "luck" : "") + "</td>";
+        if (h.hasWeak) {
+            p += "<td>" + percent(l.weak.winRate) + "</td>";
+            p += std::string("<td class=\"t\">") + (outlier[&l - levels.data()] ? "order" : "") +
+                 "</td>";
+        }
         p += "</tr>\n";
     }
     p += "</tbody>\n</table>\n";
@@ -378,6 +408,32 @@ std::string page(const std::vector<ReportLevel>& levels) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> orderOutliers(const std::vector<ReportLevel>& levels) {
+    std::vector<std::size_t> flagged;
+    for (const ReportLevel& l : levels) {
+        if (!l.hasWeak) return flagged;
+    }
+    std::vector<double> gaps;
+    gaps.reserve(levels.size());
+    for (const ReportLevel& l : levels) gaps.push_back(l.summary.winRate - l.weak.winRate);
+    const auto n = static_cast<std::ptrdiff_t>(levels.size());
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        std::vector<double> around;
+        for (std::ptrdiff_t j = i - kOrderNeighbours; j <= i + kOrderNeighbours; ++j) {
+            if (j >= 0 && j < n && j != i) around.push_back(gaps[static_cast<std::size_t>(j)]);
+        }
+        if (around.empty()) continue;
+        std::sort(around.begin(), around.end());
+        const std::size_t m = around.size();
+        const double median =
+            m % 2 == 1 ? around[m / 2] : (around[m / 2 - 1] + around[m / 2]) / 2.0;
+        if (std::fabs(gaps[static_cast<std::size_t>(i)] - median) > kOrderGap) {
+            flagged.push_back(static_cast<std::size_t>(i));
+        }
+    }
+    return flagged;
+}
 
 ReportHeadline headlineOf(const std::vector<ReportLevel>& levels) {
     ReportHeadline h;
@@ -404,7 +460,12 @@ ReportHeadline headlineOf(const std::vector<ReportLevel>& levels) {
         starred += w * (1.0 - s.stars[0]);
         three += w * s.stars[3];
         left += w * s.movesLeftMean;
+        if (luckDecided(s, l.moves)) ++h.luckDecided;
+        h.weakWinMean += l.weak.winRate;
     }
+    h.hasWeak = levels.front().hasWeak;
+    h.weakWinMean = h.hasWeak ? h.weakWinMean / static_cast<double>(levels.size()) : 0.0;
+    h.orderOutliers = static_cast<int>(orderOutliers(levels).size());
     h.winMean /= static_cast<double>(levels.size());
     if (h.firstTenWinMin > 1.0) h.firstTenWinMin = 0.0;
     if (wins > 0) {
@@ -424,7 +485,17 @@ std::string headlineText(const ReportHeadline& h) {
                   h.levels, h.runs, h.winMean * 100, h.winMin * 100, h.winMinLevel,
                   h.firstTenWinMin * 100, h.stuck, h.starredWins * 100, h.threeStarWins * 100,
                   h.movesLeftMean);
-    return text;
+    std::string line = text;
+    // The old line stays as it was; what is new follows it.
+    std::snprintf(text, sizeof text, "; %d decided by luck", h.luckDecided);
+    line += text;
+    if (h.hasWeak) {
+        std::snprintf(text, sizeof text,
+                      "; weaker bot: win rate mean %.1f %%, %d levels out of order",
+                      h.weakWinMean * 100, h.orderOutliers);
+        line += text;
+    }
+    return line;
 }
 
 bool writeReport(const std::string& dir, const std::vector<ReportLevel>& levels,

@@ -14,7 +14,21 @@ struct ReportLevel {
     std::string goals;   // "kind x count" pairs, e.g. "22x12 1x30"
     std::string mascot;  // header words of the file
     std::string planet;
+    LevelSummary weak;     // the weaker bot's plays of the level, when hasWeak
+    bool hasWeak = false;  // the level was also played by the weaker bot (--bot both)
 };
+
+// How far a level's gap between the two bots' win rates may stray from the
+// gaps of its neighbours (the median of up to five levels on each side)
+// before the report flags it: a level that only one way of playing wins, or
+// that the weaker player finds easier than its neighbours.
+inline constexpr double kOrderGap = 0.25;
+inline constexpr int kOrderNeighbours = 5;
+
+// The indexes of the levels (all played by both bots) whose gap, greedy
+// win rate minus weak win rate, differs from their neighbours' median gap
+// by more than kOrderGap. Empty when the weaker bot did not play.
+[[nodiscard]] std::vector<std::size_t> orderOutliers(const std::vector<ReportLevel>& levels);
 
 // The figures a designer reads first.
 struct ReportHeadline {
@@ -28,6 +42,10 @@ struct ReportHeadline {
     double starredWins = 0.0;     // share of all wins with at least one star
     double threeStarWins = 0.0;   // share of all wins with three stars
     double movesLeftMean = 0.0;   // mean moves left over all wins
+    int luckDecided = 0;          // levels luck decides (luckDecided in SimStats.h)
+    bool hasWeak = false;         // the weaker bot played too
+    double weakWinMean = 0.0;     // its mean win rate over the levels
+    int orderOutliers = 0;        // levels whose two win rates stray from the neighbours'
 };
 
 [[nodiscard]] ReportHeadline headlineOf(const std::vector<ReportLevel>& levels);
@@ -39,6 +57,7 @@ inline constexpr const char* kReportPage = "index.html";
 inline constexpr const char* kReportPictures[] = {"win_rate.png", "stars.png", "moves.png"};
 
 // Writes the report into `dir`: index.html (the headline, the three charts
+// (the win rates of both bots side by side when the weaker one played)
 // and a table that sorts by any column when its heading is clicked, no
 // outside links) and the charts as PNG files beside it. The folder is made
 // if missing; only the files named above are written, each through a fresh

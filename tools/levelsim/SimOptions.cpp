@@ -43,7 +43,7 @@ bool parseNumber(const std::string& text, uint64_t lo, uint64_t hi, uint64_t& ou
 
 std::string usageLine() {
     return "usage: vantile-sim [--dir DIR] [--runs N] [--levels A[-B]] [--threads N] "
-           "[--seed S] [--report DIR] [--help]";
+           "[--seed S] [--report DIR] [--bot greedy|weak|both] [--help]";
 }
 
 std::string helpText() {
@@ -59,6 +59,10 @@ std::string helpText() {
            "  --seed S        another set of bot seeds (0 to 2^64-1, default 0)\n"
            "  --report DIR    also write an HTML report with charts into DIR (created if\n"
            "                  missing; only its own files are written)\n"
+           "  --bot B         the player: greedy (the look-ahead bot, the default), weak (one\n"
+           "                  of its three best moves by their own match, no look-ahead) or\n"
+           "                  both (every level with each; the report compares them); the\n"
+           "                  lines then name their bot and flag luck-decided levels\n"
            "  --help          this text\n";
 }
 
@@ -86,7 +90,7 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
             continue;
         }
         if (name != "--dir" && name != "--runs" && name != "--levels" && name != "--threads" &&
-            name != "--seed" && name != "--report") {
+            name != "--seed" && name != "--report" && name != "--bot") {
             result.error = "unknown argument '" + args[i] + "'";
             return result;
         }
@@ -110,6 +114,12 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
                 return result;
             }
             o.report = value;
+        } else if (name == "--bot") {
+            if (value != "greedy" && value != "weak" && value != "both") {
+                result.error = "--bot wants greedy, weak or both, not '" + value + "'";
+                return result;
+            }
+            o.bot = value;
         } else if (name == "--runs") {
             if (!parseNumber(value, 1, kMaxRuns, number)) {
                 result.error = "--runs wants a number from 1 to 1000000, not '" + value + "'";

@@ -17,7 +17,11 @@ struct SimOptions {
     int threads = 0;                    // worker threads, 1..1024; 0 = every core
     uint64_t seed = 0;                  // changes every bot seed; 0 keeps the default ones
     std::string report;                 // folder for the HTML report; empty = none
-    bool help = false;                  // --help was given
+    // The player: "" (the look-ahead bot, lines as they always were),
+    // "greedy", "weak" or "both" (lines name their bot; "both" plays every
+    // level with each and prints the greedy lines first).
+    std::string bot;
+    bool help = false;  // --help was given
 };
 
 // Result of reading the arguments.
@@ -28,7 +32,8 @@ struct ParsedArgs {
 };
 
 // Reads the arguments after the program name. Options: --dir DIR, --runs N,
-// --levels A or A-B, --threads N, --seed S, --report DIR, --help; each value may also be
+// --levels A or A-B, --threads N, --seed S, --report DIR, --bot greedy|weak|both, --help;
+// each value may also be
 // joined with "=" (--runs=50). A repeated option keeps its last value.
 [[nodiscard]] ParsedArgs parseArgs(const std::vector<std::string>& args);
 

@@ -52,6 +52,7 @@ LevelSummary summarise(int level, const std::vector<RunResult>& runs, int refere
     std::vector<int> scores;
     std::vector<int> winScores;
     std::vector<int> movesLeft;
+    std::vector<int> loseLeft;
     std::array<int, 4> stars{};
     int won = 0;
     for (const RunResult& r : runs) {
@@ -63,12 +64,20 @@ LevelSummary summarise(int level, const std::vector<RunResult>& runs, int refere
             winScores.push_back(r.score);
             movesLeft.push_back(r.movesLeft);
             ++stars[static_cast<std::size_t>(std::clamp(r.stars, 0, 3))];
+        } else {
+            loseLeft.push_back(r.goalsLeft);
         }
         if (r.stuck) ++s.stuck;
     }
     s.scoreMean = mean(scores);
     s.winScoreMean = mean(winScores);
     s.movesLeftMean = mean(movesLeft);
+    s.loseGoalsLeftMean = mean(loseLeft);
+    const auto nearMisses =
+        std::count_if(loseLeft.begin(), loseLeft.end(), [](int g) { return g <= 1; });
+    s.nearMissShare = loseLeft.empty()
+                          ? 0.0
+                          : static_cast<double>(nearMisses) / static_cast<double>(loseLeft.size());
     for (std::size_t i = 0; i < stars.size(); ++i) {
         s.stars[i] = won == 0 ? 0.0 : static_cast<double>(stars[i]) / won;
     }
@@ -79,11 +88,16 @@ LevelSummary summarise(int level, const std::vector<RunResult>& runs, int refere
     return s;
 }
 
-std::string toJsonLine(const LevelSummary& s) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-    w.SetMaxDecimalPlaces(4);
-    w.StartObject();
+bool luckDecided(const LevelSummary& s, int moves) {
+    if (s.runs == 0 || s.winRate <= 0.0 || s.winRate >= 1.0 || moves <= 0) return false;
+    return s.nearMissShare >= kLuckNearMisses &&
+           s.movesLeftMean > kLuckMovesLeftShare * static_cast<double>(moves);
+}
+
+namespace {
+
+// The keys every line has, in their order.
+void writeCommon(rapidjson::Writer<rapidjson::StringBuffer>& w, const LevelSummary& s) {
     w.Key("level");
     w.Int(s.level);
     w.Key("runs");
@@ -111,6 +125,34 @@ std::string toJsonLine(const LevelSummary& s) {
     }
     w.Key("moves_left_mean");
     w.Double(round4(s.movesLeftMean));
+}
+
+}  // namespace
+
+std::string toJsonLine(const LevelSummary& s) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.SetMaxDecimalPlaces(4);
+    w.StartObject();
+    writeCommon(w, s);
+    w.EndObject();
+    return buffer.GetString();
+}
+
+std::string toJsonLine(const LevelSummary& s, const std::string& bot, int moves) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.SetMaxDecimalPlaces(4);
+    w.StartObject();
+    writeCommon(w, s);
+    w.Key("bot");
+    w.String(bot.c_str(), static_cast<rapidjson::SizeType>(bot.size()));
+    w.Key("lose_goals_left_mean");
+    w.Double(round4(s.loseGoalsLeftMean));
+    w.Key("near_miss_share");
+    w.Double(round4(s.nearMissShare));
+    w.Key("luck_decided");
+    w.Bool(luckDecided(s, moves));
     w.EndObject();
     return buffer.GetString();
 }

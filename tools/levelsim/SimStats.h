@@ -32,8 +32,21 @@ struct LevelSummary {
     double winScoreMean = 0.0;   // mean score over the won plays (0 without a win)
     // Share of the won plays that ended with 0, 1, 2 and 3 stars (0 without a win).
     std::array<double, 4> stars{};
-    double movesLeftMean = 0.0;  // mean moves left over the won plays (0 without a win)
+    double movesLeftMean = 0.0;      // mean moves left over the won plays (0 without a win)
+    double loseGoalsLeftMean = 0.0;  // mean goal counts still open over the lost plays
+    double nearMissShare = 0.0;      // share of the lost plays that end with at most one open
 };
+
+// Whether luck rather than play decides a level with this move limit: most
+// of its losses (at least half) end with at most one goal item open (the last
+// piece never came within reach) while its wins leave more than 40 % of the
+// moves unused. A level without a win or without a loss is not judged (false).
+[[nodiscard]] bool luckDecided(const LevelSummary& summary, int moves);
+
+// The share of the move limit a luck-decided level's wins leave at least.
+inline constexpr double kLuckMovesLeftShare = 0.4;
+// The share of its losses that end one goal item short, at least.
+inline constexpr double kLuckNearMisses = 0.5;
 
 // Arithmetic mean; 0 for an empty list.
 [[nodiscard]] double mean(const std::vector<int>& values);
@@ -54,6 +67,12 @@ struct LevelSummary {
 // "stars_2":0.5,"stars_3":0.29,"moves_left_mean":3.1}. Fractions carry at most four
 // decimals.
 [[nodiscard]] std::string toJsonLine(const LevelSummary& summary);
+
+// The same line for a run that named its bot (--bot): the keys above, then
+// "bot" (the bot's name), "lose_goals_left_mean", "near_miss_share" and "luck_decided" (see
+// luckDecided, judged with the level's move limit `moves`).
+[[nodiscard]] std::string toJsonLine(const LevelSummary& summary, const std::string& bot,
+                                     int moves);
 
 // The bot seed of one play: a mix of the level's seed, the play's index and
 // the --seed value, so that a play does not depend on which thread runs it.

@@ -74,7 +74,7 @@ bool loadLevelFolder(const std::string& dir, std::vector<Level>& levels, std::st
 void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_t userSeed,
                 const std::function<void(std::size_t, const std::vector<RunResult>&)>& done,
                 const std::function<void(std::size_t, std::size_t)>& running,
-                const std::vector<int>& references) {
+                const std::vector<int>& references, BotStyle style) {
     const std::size_t perLevel = static_cast<std::size_t>(std::max(runs, 0));
     const std::size_t jobs = levels.size() * perLevel;
     std::vector<std::vector<RunResult>> results(levels.size(), std::vector<RunResult>(perLevel));
@@ -91,8 +91,8 @@ void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_
             const std::size_t run = job % perLevel;
             const Level& level = levels[l];
             const int reference = l < references.size() ? references[l] : 0;
-            results[l][run] =
-                playRun(level, runSeed(level.seed, static_cast<int>(run), userSeed), reference);
+            results[l][run] = playRun(level, runSeed(level.seed, static_cast<int>(run), userSeed),
+                                      reference, style);
             std::lock_guard<std::mutex> guard(lock);
             if (++finished[l] == perLevel) progress.notify_one();
         }
@@ -117,11 +117,12 @@ void playLevels(const std::vector<Level>& levels, int runs, int threads, uint64_
 }
 
 std::vector<RunResult> playLevel(const Level& level, int runs, int threads, uint64_t userSeed,
-                                 int reference) {
+                                 int reference, BotStyle style) {
     std::vector<RunResult> out;
-    playLevels({level}, runs, threads, userSeed,
-               [&](std::size_t, const std::vector<RunResult>& results) { out = results; }, {},
-               {reference});
+    playLevels(
+        {level}, runs, threads, userSeed,
+        [&](std::size_t, const std::vector<RunResult>& results) { out = results; }, {}, {reference},
+        style);
     return out;
 }
 
@@ -163,29 +164,52 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     std::vector<int> references;
     for (int n = first; n <= last; ++n) references.push_back(getLevelBestScore(n));
     std::vector<ReportLevel> report;
-    playLevels(
-        chosen, options.runs, threads, options.seed,
-        [&](std::size_t i, const std::vector<RunResult>& results) {
-            const int n = first + static_cast<int>(i);
-            const LevelSummary summary = summarise(n, results, references[i]);
-            out << toJsonLine(summary) << '\n' << std::flush;
-            ReportLevel entry;
-            entry.summary = summary;
-            entry.moves = chosen[i].moves;
-            entry.mascot = chosen[i].space;
-            entry.planet = chosen[i].background;
-            for (const auto& [kind, wanted] : chosen[i].goals) {
-                if (!entry.goals.empty()) entry.goals += ' ';
-                entry.goals += std::to_string(kind) + "x" + std::to_string(wanted);
-            }
-            report.push_back(entry);
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            char line[160];
-            std::snprintf(line, sizeof line, "levelsim: level %d done (%d/%d), %d runs, %.2f s\n",
-                          n, static_cast<int>(i) + 1, total, options.runs, seconds);
-            err << line << std::flush;
-        },
-        running, references);
+    // The bots to play with, in the order their lines are printed.
+    std::vector<std::pair<BotStyle, std::string>> bots;
+    if (options.bot == "both") {
+        bots = {{BotStyle::Greedy, "greedy"}, {BotStyle::Weak, "weak"}};
+    } else if (options.bot == "weak") {
+        bots = {{BotStyle::Weak, "weak"}};
+    } else {
+        bots = {{BotStyle::Greedy, options.bot}};
+    }
+    for (std::size_t b = 0; b < bots.size(); ++b) {
+        const auto& [style, name] = bots[b];
+        playLevels(
+            chosen, options.runs, threads, options.seed,
+            [&, b](std::size_t i, const std::vector<RunResult>& results) {
+                const int n = first + static_cast<int>(i);
+                const LevelSummary summary = summarise(n, results, references[i]);
+                // Without --bot the lines stay as they always were.
+                out << (name.empty() ? toJsonLine(summary)
+                                     : toJsonLine(summary, name, chosen[i].moves))
+                    << '\n'
+                    << std::flush;
+                if (b == 0) {
+                    ReportLevel entry;
+                    entry.summary = summary;
+                    entry.moves = chosen[i].moves;
+                    entry.mascot = chosen[i].space;
+                    entry.planet = chosen[i].background;
+                    for (const auto& [kind, wanted] : chosen[i].goals) {
+                        if (!entry.goals.empty()) entry.goals += ' ';
+                        entry.goals += std::to_string(kind) + "x" + std::to_string(wanted);
+                    }
+                    report.push_back(entry);
+                } else {
+                    report[i].weak = summary;
+                    report[i].hasWeak = true;
+                }
+                const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                char line[200];
+                std::snprintf(line, sizeof line,
+                              "levelsim: level %d done (%d/%d)%s%s, %d runs, %.2f s\n", n,
+                              static_cast<int>(i) + 1, total, name.empty() ? "" : ", bot ",
+                              name.c_str(), options.runs, seconds);
+                err << line << std::flush;
+            },
+            running, references, style);
+    }
     err << "levelsim: " << headlineText(headlineOf(report)) << '\n';
     if (!options.report.empty()) {
         if (!writeReport(options.report, report, error)) {

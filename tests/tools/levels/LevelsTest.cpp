@@ -267,12 +267,13 @@ TEST(PackagedLevels, TutorialsShowRealMoves) {
 }
 
 // The cell codes (and power-up letters) of one grid token, e.g. "22/3/34#2"
-// gives 22, 3 and 34; a hidden item part "41a" gives 41.
+// gives 22, 3 and 34; a hidden item part "41a" gives 41. A coloured piece
+// gives its colour, so that the first pieces of the sixth colour are new too.
 std::set<std::string> codesOf(const std::string& token) {
     std::set<std::string> out;
     std::stringstream parts(token);
     for (std::string p; std::getline(parts, p, '/');) {
-        if (p.size() == 1 && std::string("bhvx?").find(p[0]) != std::string::npos) {
+        if (p.size() == 1 && std::string("bhvx?123456").find(p[0]) != std::string::npos) {
             out.insert(p);
         } else if (p.size() >= 2 && p != "_" && p != ".") {
             out.insert(std::to_string(Level::readInt(p.substr(0, 2))));
@@ -282,11 +283,12 @@ std::set<std::string> codesOf(const std::string& token) {
 }
 
 // A tutorial after the first four teaches what its level brings: one of the
-// cells it leaves uncovered shows a code no earlier level used, or the swap
-// exchanges two power-up pieces (they fire together).
+// cells it leaves uncovered shows a code (or a colour) no earlier level used,
+// or one no level used in the thirty before (a reminder of something long
+// away), or the swap exchanges two power-up pieces (they fire together).
 TEST(PackagedLevels, LaterTutorialsShowWhatIsNew) {
     const auto& levels = packaged();
-    std::set<std::string> seen;
+    std::map<std::string, int> lastSeen;  // code -> the last level that used it
     int later = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int number = static_cast<int>(i + 1);
@@ -302,8 +304,10 @@ TEST(PackagedLevels, LaterTutorialsShowWhatIsNew) {
             SCOPED_TRACE("level " + std::to_string(number));
             bool showsNew = false;
             for (const auto& [x, y] : level.tutorialCells[0]) {
-                for (const std::string& code : codesOf(tokenAt(x, y)))
-                    showsNew = showsNew || seen.count(code) == 0;
+                for (const std::string& code : codesOf(tokenAt(x, y))) {
+                    const auto last = lastSeen.find(code);
+                    showsNew = showsNew || last == lastSeen.end() || number - last->second > 30;
+                }
             }
             const Level::TutorialMove& m = level.tutorialMoves[0];
             const Level::Field& a = level.cells[m.x1][m.y1];
@@ -313,7 +317,7 @@ TEST(PackagedLevels, LaterTutorialsShowWhatIsNew) {
             EXPECT_TRUE(showsNew || pair) << "the tutorial shows nothing new";
         }
         for (const std::string& token : grid) {
-            for (const std::string& code : codesOf(token)) seen.insert(code);
+            for (const std::string& code : codesOf(token)) lastSeen[code] = number;
         }
     }
     EXPECT_GT(later, 0) << "mechanics after the first levels are taught too";

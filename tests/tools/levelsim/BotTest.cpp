@@ -126,6 +126,43 @@ TEST(BotChoice, LookAheadDoesNotSeeWhatFallsIn) {
     EXPECT_GT(scores.size(), 1u);
 }
 
+// Four moves on the two bottom rows, each lining up three of one colour:
+// 1s, 3s, 5s and 2s. With the goals 1 x 3, 3 x 2 and 5 x 1 open they collect
+// 3, 2, 1 and 0 towards them.
+constexpr const char* kFourMoves = R"(
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    ? ? ? ? ? ? ? ? ?
+    5 5 6 5 ? 2 2 6 2
+    1 1 6 1 ? 3 3 6 3
+)";
+
+TEST(WeakBot, PicksAmongItsThreeBestMovesOnly) {
+    const Candidate twos{{7, 1}, {8, 1}};
+    const std::map<int, int> open{{1, 3}, {3, 2}, {5, 1}};
+    std::map<std::pair<int, int>, int> picked;  // by the first cell of the swap
+    for (uint64_t seed = 1; seed <= 90; ++seed) {
+        BoardFixture f(kFourMoves);
+        CandidateList candidates;
+        ASSERT_TRUE(f.board.getCandidates(candidates));
+        ASSERT_EQ(candidates.size(), 4u);
+        Bot greedy(seed);
+        EXPECT_EQ(greedy.choose(f.board, f.level, open, candidates), ONES) << seed;
+        Bot weak(seed);
+        const Candidate c = weak.chooseWeak(f.board, f.level, open, candidates);
+        EXPECT_NE(c, twos) << "the worst move is never among the three best, seed " << seed;
+        ++picked[{c.first.x, c.first.y}];
+    }
+    EXPECT_EQ(picked.size(), 3u) << "each of the three best is taken now and then";
+    for (const auto& [cell, count] : picked) {
+        EXPECT_GT(count, 15) << cell.first << "," << cell.second;
+    }
+}
+
 TEST(PlayRun, WinsWhenTheOnlyMoveMeetsTheGoal) {
     const Level level(levelText(5, "0", "1 3 3", kTwoMoves), "");
     ASSERT_EQ(level.goals.at(3), 3);

@@ -83,12 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--seed", "-1"}, std::vector<std::string>{"--dir"},
         std::vector<std::string>{"--dir", ""}, std::vector<std::string>{"--bogus"},
         std::vector<std::string>{"levels"}, std::vector<std::string>{"-h"},
-        std::vector<std::string>{"--help=yes"}, std::vector<std::string>{"--runs", "5", "extra"}));
+        std::vector<std::string>{"--help=yes"}, std::vector<std::string>{"--runs", "5", "extra"},
+        std::vector<std::string>{"--bot"}, std::vector<std::string>{"--bot", "smart"},
+        std::vector<std::string>{"--bot", "Weak"}, std::vector<std::string>{"--bot="}));
+
+TEST(BotOption, NamesOneOfTheBotsOrNoneByDefault) {
+    EXPECT_EQ(parseArgs({}).options.bot, "") << "without --bot the lines stay as they were";
+    for (const char* bot : {"greedy", "weak", "both"}) {
+        const ParsedArgs spaced = parseArgs({"--bot", bot});
+        ASSERT_TRUE(spaced.ok) << spaced.error;
+        EXPECT_EQ(spaced.options.bot, bot);
+        EXPECT_EQ(parseArgs({std::string("--bot=") + bot}).options.bot, bot);
+    }
+}
 
 TEST(Usage, IsOneLineNamingEveryOption) {
     const std::string u = usageLine();
     EXPECT_EQ(u.find('\n'), std::string::npos);
-    for (const char* option : {"--dir", "--runs", "--levels", "--threads", "--seed", "--help"}) {
+    for (const char* option :
+         {"--dir", "--runs", "--levels", "--threads", "--seed", "--bot", "--help"}) {
         EXPECT_NE(u.find(option), std::string::npos) << option;
         EXPECT_NE(helpText().find(option), std::string::npos) << option;
     }

@@ -125,6 +125,62 @@ TEST(JsonLine, ParsesBackToTheSummary) {
     EXPECT_EQ(d.MemberCount(), 15u);
 }
 
+TEST(JsonLine, ANamedBotAddsItsNameAndTheLuckFiguresAfterTheUsualKeys) {
+    // Two wins with 12 of 20 moves left, two losses one item short, one three short.
+    const std::vector<RunResult> runs = {{true, false, 8, 0, 500, 2, 12},
+                                         {true, false, 8, 0, 500, 2, 12},
+                                         {false, false, 20, 1, 300, 1, 0},
+                                         {false, false, 20, 1, 300, 1, 0},
+                                         {false, false, 20, 3, 300, 1, 0}};
+    const LevelSummary s = summarise(36, runs, 695);
+    EXPECT_DOUBLE_EQ(s.loseGoalsLeftMean, 5.0 / 3.0);
+    EXPECT_DOUBLE_EQ(s.nearMissShare, 2.0 / 3.0);
+    const std::string plain = toJsonLine(s);
+    const std::string named = toJsonLine(s, "weak", 20);
+    ASSERT_EQ(named.rfind(plain.substr(0, plain.size() - 1), 0), 0u) << named;
+    rapidjson::Document d;
+    d.Parse(named.c_str());
+    ASSERT_FALSE(d.HasParseError()) << named;
+    EXPECT_STREQ(d["bot"].GetString(), "weak");
+    EXPECT_NEAR(d["lose_goals_left_mean"].GetDouble(), 1.6667, 1e-9);
+    EXPECT_NEAR(d["near_miss_share"].GetDouble(), 0.6667, 1e-9);
+    EXPECT_TRUE(d["luck_decided"].GetBool());
+    EXPECT_EQ(d.MemberCount(), 19u);
+}
+
+struct LuckCase {
+    const char* name;
+    double winRate;
+    double nearMisses;  // share of the losses one goal item short or closer
+    double movesLeft;   // mean moves left on a win
+    int moves;          // the move limit
+    bool luck;
+};
+
+class Luck : public ::testing::TestWithParam<LuckCase> {};
+
+TEST_P(Luck, NeedsNearMissesAndWinsWithMovesToSpare) {
+    const LuckCase& c = GetParam();
+    LevelSummary s;
+    s.runs = 100;
+    s.winRate = c.winRate;
+    s.nearMissShare = c.nearMisses;
+    s.movesLeftMean = c.movesLeft;
+    EXPECT_EQ(luckDecided(s, c.moves), c.luck) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Luck,
+    ::testing::Values(
+        LuckCase{"near misses, wins with half the moves left", 0.6, 0.9, 10, 20, true},
+        LuckCase{"exactly half the losses one short", 0.6, 0.5, 10, 20, true},
+        LuckCase{"losses far from the goal", 0.6, 0.3, 10, 20, false},
+        LuckCase{"wins need nearly every move", 0.6, 0.9, 5, 20, false},
+        LuckCase{"exactly 40 % of the moves left is not more", 0.6, 0.9, 8, 20, false},
+        LuckCase{"no loss to judge", 1.0, 0.0, 10, 20, false},
+        LuckCase{"no win to judge", 0.0, 1.0, 0, 20, false},
+        LuckCase{"no move limit", 0.6, 0.9, 10, 0, false}));
+
 TEST(RunSeed, DependsOnLevelRunAndUserSeedOnly) {
     EXPECT_EQ(runSeed(1001, 5, 0), runSeed(1001, 5, 0));
     std::set<uint64_t> seen;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/testing/TempDir.h"
 namespace vantile {
@@ -225,6 +226,28 @@ TEST_F(SimOutput, TheReportNamesEveryLevelAndItsPicturesExist) {
         ++files;
     }
     EXPECT_EQ(files, 4);
+}
+
+TEST_F(SimOutput, BothBotsPrintTheirLinesAndTheReportComparesThem) {
+    const fs::path report = fs::path(scratch_.path()) / "both";
+    const Outcome both = run("--levels 1-2 --bot both --report " + quoted(report.string()));
+    ASSERT_EQ(both.status, 0) << both.err;
+    ASSERT_EQ(lineCount(both.out), 4) << both.out;
+    std::istringstream lines(both.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    EXPECT_NE(got[0].find("\"level\":1,"), std::string::npos);
+    EXPECT_NE(got[0].find("\"bot\":\"greedy\""), std::string::npos) << got[0];
+    EXPECT_NE(got[3].find("\"level\":2,"), std::string::npos);
+    EXPECT_NE(got[3].find("\"bot\":\"weak\""), std::string::npos) << got[3];
+    // The greedy lines carry the figures the plain run prints, and more.
+    const Outcome plain = run("--levels 1-2");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(got[0].rfind(plain.out.substr(0, plain.out.find('}')), 0), 0u) << got[0];
+    const std::string html = slurp(report / "index.html");
+    EXPECT_NE(html.find("<th>weak win %</th>"), std::string::npos);
+    EXPECT_NE(html.find("weaker bot"), std::string::npos);
+    EXPECT_NE(both.err.find("weaker bot: win rate mean"), std::string::npos) << both.err;
 }
 
 TEST_F(SimOutput, TheReportReplacesALinkInsteadOfWritingThroughIt) {
