@@ -467,11 +467,25 @@ wait-for lose_popup 30
 screenshot lost
 )";
 
+// A level of one move whose top row (row 8) holds the swap of kOneMoveScript: a designer's
+// file of its own, so that redesigning the packaged levels leaves this test alone.
+constexpr const char* kOneMoveLevel = R"(1027 1 alien jungle
+5 1 1 2 1 3 1 4 1 5 1
+2 34 6 22 6
+1 4 5 5 2 5 . . .
+5 1 5 1 3 2 . . .
+2 22/_ 3/31 2/31 22/_ 5 . . .
+5 1/31 1/31 5/31 5/31 4 . . .
+2/31 22/31/_ 2/31 5/31 22/31/_ 1 . . .
+5 4/31 5/31 1/31 4/31 4 . . .
+4 22/_ 2/31 5/31 22/_ 3 . . .
+1 2 3 4 4 2 . . .
+1/34#3 3/34#3 5/34#3 3/34#3 1/34#3 1/34#3 . . .
+0
+)";
+
 TEST_F(ProgramTest, ALevelFilePlaysFromItsGoalsPopupOnAScratchProfile) {
-    std::string level = readAll(std::string(VANTILE_ASSETS_DIR) + "/levels/level_027.txt");
-    ASSERT_EQ(level.rfind("1027 19 ", 0), 0u) << level;
-    level.replace(0, 8, "1027 1 ");
-    dir_.write("level_027.txt", level);
+    dir_.write("level_027.txt", kOneMoveLevel);
     dir_.write("one.script", kOneMoveScript);
     Outcome r = run(dir_, {"--level", dir_.file("level_027.txt"), "--headless", "--script",
                            dir_.file("one.script"), "--screenshot-dir", shots()});
