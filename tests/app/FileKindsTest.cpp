@@ -106,7 +106,7 @@ const Kind kKinds[] = {
 };
 
 const std::vector<Reader>& readers() {
-    static const std::vector<Reader> all = {
+    static const std::vector<Reader> kAll = {
         {"services setting", "services.json", platform::ServicesSetting::kMaxFileBytes,
          [](const std::string& p) {
              const auto s = platform::ServicesSetting::load(p);
@@ -169,7 +169,7 @@ const std::vector<Reader>& readers() {
         {"digest", "level_002.txt", FileUtils::kMaxAssetBytes,
          [](const std::string& p) { return FileUtils::getInstance()->getFileMD5(p).empty(); }},
     };
-    return all;
+    return kAll;
 }
 
 // Runs the reader on the path in a child; "" when it refused in time, else what went wrong.
