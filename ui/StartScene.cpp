@@ -256,7 +256,7 @@ void StartScene::addHint(const Vec2& at) {
 void StartScene::initUILottery() {
     Context* context = Context::getInstance();
     if (!context->boostersActivated) return;
-    if (Rewards::isLotteryDue(*context)) addHint(kLotteryHintAt);
+    if (context->isAvailableDailyLottery()) addHint(kLotteryHintAt);
     addTopButton("UI_map_lottery.png", "UI_map_lottery_button.png", true, [routes = routes_] {
         if (auto* scene = UIWindowLotteryScene::createScene(*routes))
             engine::Director::getInstance()->pushScene(scene);

@@ -136,7 +136,7 @@ void UIWindowLotteryScene::initButton() {
 
     adReady_ = true;
     updateWaitForAdLottery();
-    const bool due = Rewards::isLotteryDue(*context);
+    const bool due = context->isAvailableDailyLottery();
     spinButton_->setVisible(due);
     watchAdButton_->setVisible(!due);
 }
