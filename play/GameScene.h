@@ -172,8 +172,13 @@ public:
     // A key of keyboard play. The scene's keyboard listener calls it for the keys named in
     // PlayWiring.h (playKeyNamed); a key the keyboard repeats while held only moves the cursor.
     void onKey(PlayKey key);
-    // The touch handler's decision for a finished stroke (start and end in design points).
+    // The touch handler's decision for a finished stroke (start and end in design points); a
+    // touch that did not move is a tap on its cell (tapCell).
     void handleStroke(const engine::Vec2& start, const engine::Vec2& end);
+    // Tap-then-tap play: the first tap selects the piece (the cursor's frame), a tap on a
+    // neighbour of the selected piece asks for that swap (trySwap), a tap on it puts it down,
+    // a tap elsewhere selects anew. Nothing (beside the board) puts a selection down.
+    void tapCell(const std::optional<Coords>& cell);
 
     // --- For popups, replays, tests and tools -----------------------------------------------
     [[nodiscard]] State state() const;
@@ -316,6 +321,9 @@ private:
     void stopHintNudges();
     void endBoosterTutorial();
     void showCursor();
+    // The keyboard cursor, made at the cell of the first tap on the board; false when there
+    // is none yet and the tap is on no board cell.
+    bool cursorFor(const std::optional<Coords>& cell);
     // --- GameSceneParty.cpp ---
     void showPraiseWord();
     void markGoalDone(int kind);
