@@ -127,7 +127,9 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
     setup.servicesFile = cl.servicesFile;
     setup.crashLibrary = vantile::CrashReporting::besideProgram();
 
-    engine::VirtualClock clock;
+    // Headless, the virtual clock starts at --clock's time, or at its fixed start.
+    engine::VirtualClock clock =
+        cl.clocked ? engine::VirtualClock(cl.clockStart) : engine::VirtualClock();
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<engine::SdlBackend> window;
     if (cl.headless) {
@@ -200,7 +202,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", vantile::CommandLine::kUsage);
         std::printf(
             "  the game in a window; --headless: no display, no sound, on the virtual\n"
-            "  clock, playing --script FILE (or the bundled journey); app/README.md tells\n"
+            "  clock (from --clock TIME, a UTC time such as 2025-06-01T08:00:00Z),\n"
+            "  playing --script FILE (or the bundled journey); app/README.md tells\n"
             "  the script language; --headless --replay FILE plays a recorded play\n"
             "  again and checks its outcome\n");
         return 0;
