@@ -226,6 +226,12 @@ public:
     [[nodiscard]] UILabel* scoreLabel() const { return scoreLabel_; }
     [[nodiscard]] engine::Node* star(int i) const { return stars_[i]; }
     [[nodiscard]] UILabel* goalLabel(int kind) const;
+    // The place (of the configured goal places, two rows of kGoalsPerRow) of goal `index` of
+    // `goals`: in order, except that a bottom row with fewer than kGoalsPerRow goals leaves its
+    // first place, at the score bar's end, empty.
+    [[nodiscard]] static std::size_t goalPlace(std::size_t index, std::size_t goals,
+                                               std::size_t places);
+    static constexpr std::size_t kGoalsPerRow = 3;
     [[nodiscard]] engine::Node* goalIcon(int kind) const;
     [[nodiscard]] engine::SkeletonAnimation* mascot() const { return mascot_; }
     [[nodiscard]] engine::MenuItemSprite* boosterButton(int slot) const;

@@ -3,6 +3,7 @@
 // decorations and hidden stars of the score bar, the mascot, the tutorial's nodes, the home
 // button and the four boosters with their counts, plus buttons and (level 7, the first time)
 // the booster tutorial. Tapping a booster button arms or disarms it.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -99,18 +100,28 @@ void GameScene::initCounters() {
     addChild(movesLabel_, cfg.movesLeftIndex);
 }
 
+std::size_t GameScene::goalPlace(std::size_t index, std::size_t goals, std::size_t places) {
+    // The goals panel has two rows of kGoalsPerRow places, the top row first. The bottom
+    // row's first place lies at the score bar's end, where a count runs over the bar's
+    // outline: a bottom row that is not full leaves that place empty and fills the others.
+    if (places < 2 * kGoalsPerRow || index < kGoalsPerRow || goals >= 2 * kGoalsPerRow)
+        return index;
+    return index + 1;
+}
+
 void GameScene::initGoals(int levelNumber) {
     const Config& cfg = config();
     const float scale = getContentScaleFactor();
-    // In ascending kind order, one configured slot each.
-    std::size_t slot = 0;
+    const std::size_t places = std::min(cfg.countIconsCoords.size(), cfg.countLabelsOffsets.size());
+    // In ascending kind order, one configured place each.
+    std::size_t index = 0;
     for (const auto& [kind, count] : level_.goals) {
+        const std::size_t slot = goalPlace(index++, level_.goals.size(), places);
         if (slot >= cfg.countIconsCoords.size() || slot >= cfg.countLabelsOffsets.size()) {
             engine::log(engine::LogLevel::Warn,
                         "PLAY: config.plist has %zu goal places; the goal of kind %d of level %d "
                         "is not shown",
                         cfg.countIconsCoords.size(), kind, levelNumber);
-            ++slot;
             continue;
         }
         const auto [x, y] = cfg.countIconsCoords[slot];
@@ -126,7 +137,6 @@ void GameScene::initGoals(int levelNumber) {
         addChild(label, cfg.countLabelsIndex);
         goalLabels_[kind] = label;
         goalIcons_[kind] = icon;
-        ++slot;
     }
 }
 

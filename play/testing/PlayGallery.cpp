@@ -90,6 +90,15 @@ engine::Scene* playScreenWin() {
     return scene;
 }
 
+// Levels 150 and 130: four and five goals in the heads-up display.
+engine::Scene* playScreenFourGoals() {
+    return galleryScene(149, true);
+}
+
+engine::Scene* playScreenFiveGoals() {
+    return galleryScene(129, true);
+}
+
 const std::vector<PlayScreen>& playScreens() {
     static const std::vector<PlayScreen> kScreens = {
         {"play_start", "level 8 at its start, boosters unlocked", 1.0, playScreenStart},
@@ -98,6 +107,8 @@ const std::vector<PlayScreen>& playScreens() {
         {"play_celebration", "goals met: confetti, banner, peeking items", 2.0,
          playScreenCelebration},
         {"play_win", "won: moves cashed in, bombs gone off", 6.0, playScreenWin},
+        {"play_four_goals", "level 150 at its start: four goals", 1.0, playScreenFourGoals},
+        {"play_five_goals", "level 130 at its start: five goals", 1.0, playScreenFiveGoals},
     };
     return kScreens;
 }

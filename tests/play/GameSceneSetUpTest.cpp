@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/render/Menu.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/LogCapture.h"
 #include "play/Boosters.h"
 #include "play/PlayWiring.h"
@@ -56,6 +58,57 @@ TEST_F(GameSceneSetUpTest, APlayStartsWithItsLevelCopyCountersAndALifeSpent) {
     EXPECT_EQ(names[names.size() - 2], "screen_view");
     EXPECT_EQ(names.back(), "level_start");
 }
+
+// Busy levels' goals in the heads-up display: every count is drawn inside the goals panel,
+// clear of the score bar and of every other count and icon, for one to five goals.
+struct HudGoalsCase {
+    const char* name;
+    std::string goals;  // kind count ...
+};
+
+class HudGoals : public GameSceneSetUpTest, public ::testing::WithParamInterface<HudGoalsCase> {};
+
+TEST_P(HudGoals, CountsSitInThePanelClearOfTheScoreBarAndEachOther) {
+    putLevel(2, levelText(5, 20, "1 1 2 1 3 1 4 1", GetParam().goals,
+                          std::vector<std::string>(9, "1 1 1 1 1 1 1 1 1")));
+    GameScene* play = start(2);
+    ASSERT_NE(play, nullptr);
+    auto frameRect = [play](const char* frame) {
+        const engine::Vec2 at = play->getFrameOffset(frame);
+        engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+        const engine::Size size = f ? f->getRectInPixels().size : engine::Size();
+        return engine::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
+    };
+    const engine::Rect panel = frameRect("hud_goals_panel.png");
+    const engine::Rect bar = frameRect("hud_score_bar.png");
+    ASSERT_GT(bar.size.width, 0.0f);
+    std::vector<engine::Rect> drawn;
+    for (const auto& [kind, count] : play->level().goals) {
+        vantile::UILabel* label = play->goalLabel(kind);
+        ASSERT_NE(label, nullptr) << kind;
+        // The text as drawn: centred in the label's box, at the label's scale.
+        const engine::Rect box = label->getBoundingBox();
+        const float scale = box.size.width / label->getContentSize().width;
+        const engine::Size text = label->getTextSize();
+        const engine::Rect ink(box.getMidX() - text.width * scale / 2,
+                               box.getMidY() - text.height * scale / 2, text.width * scale,
+                               text.height * scale);
+        EXPECT_FALSE(ink.intersectsRect(bar)) << "count of kind " << kind << " on the score bar";
+        EXPECT_TRUE(panel.containsPoint({ink.getMinX(), ink.getMinY()}) &&
+                    panel.containsPoint({ink.getMaxX(), ink.getMaxY()}))
+            << "count of kind " << kind << " outside the goals panel";
+        for (const engine::Rect& other : drawn) EXPECT_FALSE(ink.intersectsRect(other)) << kind;
+        drawn.push_back(ink);
+        drawn.push_back(play->goalIcon(kind)->getBoundingBox());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, HudGoals,
+                         ::testing::Values(HudGoalsCase{"one", "2 30"},
+                                           HudGoalsCase{"three", "1 10 3 12 4 99"},
+                                           HudGoalsCase{"four", "1 5 2 99 3 5 4 55"},
+                                           HudGoalsCase{"five", "1 15 2 99 3 5 4 55 5 16"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // With the configuration loaded, starting a play reads no other configuration (an empty
 // stand-in made at every first start used to log a missing file of no name).
