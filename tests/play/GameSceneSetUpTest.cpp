@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "board_view/GameBoard.h"
+#include "board_view/GameObject.h"
 #include "board_view/Geometry.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/SkeletonAnimation.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/render/Menu.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -109,6 +111,44 @@ INSTANTIATE_TEST_SUITE_P(Goals, HudGoals,
                                            HudGoalsCase{"four", "1 5 2 99 3 5 4 55"},
                                            HudGoalsCase{"five", "1 15 2 99 3 5 4 55 5 16"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The board's pieces are drawn only inside the board's area: a piece at the spawn row above
+// the top edge (where falling pieces start) leaves the picture as it is without it; back at
+// its cell it shows. Drawn headless by the engine's rasteriser.
+TEST_F(GameSceneSetUpTest, PiecesAboveTheBoardAreNotDrawn) {
+    GameScene* play = start(7);  // level 8: a full board
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(settle());
+    auto* piece = dynamic_cast<vantile::GameObject*>(play->board()->at({4, 8}).object);
+    ASSERT_NE(piece, nullptr);
+    engine::Node* node = piece->node();
+    engine::HeadlessBackend backend(450, 796);
+    ASSERT_TRUE(backend.isValid());
+    // The picture around a point, a grid of design points within 60 of it.
+    auto around = [&backend](const engine::Vec2& at) {
+        backend.renderFrame();
+        std::vector<engine::Color4B> out;
+        for (int dx = -60; dx <= 60; dx += 12)
+            for (int dy = -60; dy <= 60; dy += 12)
+                out.push_back(backend.readDesignPixel({at.x + dx, at.y + dy}));
+        return out;
+    };
+    for (const vantile::Coords& at : {vantile::Coords{4, 9}, vantile::Coords{4, 10}}) {
+        const engine::Vec2 above = vantile::cellCentre(at);
+        node->setPosition(above);
+        const auto shown = around(above);
+        node->setVisible(false);
+        const auto hidden = around(above);
+        node->setVisible(true);
+        EXPECT_EQ(shown, hidden) << "a piece at row " << at.y << " is drawn above the board";
+    }
+    const engine::Vec2 home = vantile::cellCentre({4, 8});
+    node->setPosition(home);
+    const auto shown = around(home);
+    node->setVisible(false);
+    EXPECT_NE(around(home), shown) << "a piece on the board is drawn";
+    node->setVisible(true);
+}
 
 // With the configuration loaded, starting a play reads no other configuration (an empty
 // stand-in made at every first start used to log a missing file of no name).
