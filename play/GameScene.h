@@ -240,6 +240,7 @@ public:
     [[nodiscard]] UIButton* plusButton(int slot) const;
     [[nodiscard]] engine::Node* boosterEffect() const { return boosterEffect_; }
     [[nodiscard]] engine::Label* tutorialText() const { return tutorialText_; }
+    [[nodiscard]] engine::Node* tutorialHand() const { return tutorialHand_; }
     [[nodiscard]] engine::DrawNode* tutorialPanel() const { return tutorialPanel_; }
     [[nodiscard]] engine::MenuItemLabel* tutorialSkip() const { return tutorialSkip_; }
     [[nodiscard]] engine::DrawNode* tutorialMask(const Coords& cell) const;

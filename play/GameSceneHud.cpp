@@ -36,8 +36,15 @@ namespace {
 constexpr const char* kPlayAtlases[3] = {"ui/ui.plist", "items.plist", "vfx/vfx_atlas.plist"};
 // The level on which boosters unlock, with their tutorial.
 constexpr int kBoosterLevel = 7;
-// The skip items' place.
+// The skip items' place (their middle), moved left as far as a long word needs to keep
+// kSkipMargin from the screen's right edge.
 const engine::Vec2 kSkipPosition{1442.0f, 350.0f};
+constexpr float kSkipMargin = 40.0f;
+
+// Where a skip item of that width goes.
+engine::Vec2 skipPosition(float width) {
+    return {std::min(kSkipPosition.x, 1592.0f - kSkipMargin - width / 2), kSkipPosition.y};
+}
 const engine::Color4F kPanelColour{49 / 255.0f, 35 / 255.0f, 129 / 255.0f, 1.0f};
 
 const Config& config() {
@@ -193,7 +200,7 @@ void GameScene::initSwapTutorial() {
     const Config& cfg = config();
     const Lang::Item skip = Context::getInstance()->getLangItem(Lang::TutorialSkip);
     tutorialSkip_ = engine::MenuItemLabel::create(UILabel::create(skip.text, skip.size));
-    tutorialSkip_->setPosition(kSkipPosition);
+    tutorialSkip_->setPosition(skipPosition(tutorialSkip_->getContentSize().width));
     tutorialSkip_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
     tutorialSkip_->setCallback([this](engine::Ref*) { skipTutorial(); });
     tutorialPanel_ = engine::DrawNode::create(2);
@@ -275,7 +282,7 @@ void GameScene::initBoosterTutorial() {
     boosterTutorialStep_ = 0;
     const Lang::Item skip = context->getLangItem(Lang::TutorialSkip);
     boosterTutorialSkip_ = engine::MenuItemLabel::create(UILabel::create(skip.text, skip.size));
-    boosterTutorialSkip_->setPosition(kSkipPosition);
+    boosterTutorialSkip_->setPosition(skipPosition(boosterTutorialSkip_->getContentSize().width));
     boosterTutorialSkip_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
     boosterTutorialSkip_->setCallback([this](engine::Ref*) { skipBoosterTutorial(); });
 

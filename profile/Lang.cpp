@@ -12,6 +12,7 @@ const std::string Lang::LevelButtonTitle = "level_button_title";
 const std::string Lang::SettingsWindowTitle = "settings_window_title";
 const std::string Lang::SettingsPrivacyPolicy = "settings_privacy_policy";
 const std::string Lang::SettingsConsentManagement = "settings_consent_management";
+const std::string Lang::SettingsCredits = "settings_credits";
 const std::string Lang::SettingsMusicOption = "settings_music_option";
 const std::string Lang::SettingsSoundsOption = "settings_sounds_option";
 const std::string Lang::SettingsNotificationsOption = "settings_notifications_option";

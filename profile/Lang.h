@@ -65,6 +65,7 @@ public:
     static const std::string SettingsWindowTitle;
     static const std::string SettingsPrivacyPolicy;
     static const std::string SettingsConsentManagement;
+    static const std::string SettingsCredits;
     static const std::string SettingsMusicOption;
     static const std::string SettingsSoundsOption;
     static const std::string SettingsNotificationsOption;

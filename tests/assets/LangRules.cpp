@@ -94,6 +94,7 @@ const std::vector<StaticKey>& staticKeys() {
         {"settings_window_title", kTitle, {}},
         {"settings_privacy_policy", kMiddle, {}},
         {"settings_consent_management", kLink, {}},
+        {"settings_credits", kLink, {}},
         {"settings_music_option", kSwitch, {}},
         {"settings_sounds_option", kSwitch, {}},
         {"settings_notifications_option", kSwitch, {}},

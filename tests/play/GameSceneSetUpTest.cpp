@@ -112,6 +112,39 @@ INSTANTIATE_TEST_SUITE_P(Goals, HudGoals,
                                            HudGoalsCase{"five", "1 15 2 99 3 5 4 55 5 16"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The swap tutorials of levels 9, 10 and 21: the hand moving between the step's cells never
+// covers the tutorial's text, at either end of its way.
+TEST_F(GameSceneSetUpTest, TheTutorialHandKeepsOffTheText) {
+    for (int index : {8, 9, 20}) {
+        SCOPED_TRACE(index + 1);
+        GameScene* play = start(index);
+        ASSERT_NE(play, nullptr);
+        ASSERT_FALSE(play->level().tutorialMoves.empty());
+        engine::Node* hand = play->tutorialHand();
+        engine::Label* text = play->tutorialText();
+        ASSERT_NE(hand, nullptr);
+        ASSERT_NE(text, nullptr);
+        const engine::Size size = text->getTextSize();
+        const engine::Vec2 at = text->getPosition();
+        const float scale = text->getScale();
+        const engine::Rect drawn(at.x - size.width * scale / 2, at.y - size.height * scale / 2,
+                                 size.width * scale, size.height * scale);
+        const vantile::Level::TutorialMove& move = play->level().tutorialMoves.front();
+        for (const vantile::Coords& cell :
+             {vantile::Coords{move.x1, move.y1}, vantile::Coords{move.x2, move.y2}}) {
+            // The hand's place over that cell, as its way puts it there.
+            const engine::Vec2 offset =
+                hand->getPosition() - vantile::cellCentre(vantile::Coords{move.x1, move.y1});
+            const engine::Rect box = hand->getBoundingBox();
+            const engine::Rect there(
+                box.origin + (vantile::cellCentre(cell) + offset - hand->getPosition()), box.size);
+            EXPECT_FALSE(there.intersectsRect(drawn))
+                << "the hand over (" << cell.x << "," << cell.y << ") covers the text";
+        }
+        leave();
+    }
+}
+
 // The board's pieces are drawn only inside the board's area: a piece at the spawn row above
 // the top edge (where falling pieces start) leaves the picture as it is without it; back at
 // its cell it shows. Drawn headless by the engine's rasteriser.

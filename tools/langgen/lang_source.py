@@ -79,6 +79,10 @@ text("settings_consent_management", SMALL,
      pl="Zarządzaj zgodami", pt="Gerenciar consentimento",
      ru="Управление согласием")
 
+text("settings_credits", SMALL,
+     en="Credits", de="Mitwirkende", es="Créditos", fr="Crédits", pl="Twórcy",
+     pt="Créditos", ru="Авторы")
+
 text("settings_music_option", LABEL,
      en="Music", de="Musik", es="Música", fr="Musique", pl="Muzyka",
      pt="Música", ru="Музыка")
