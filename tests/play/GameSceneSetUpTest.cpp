@@ -2,6 +2,10 @@
 // board's place, the booster bar before and after boosters unlock.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "board_view/GameBoard.h"
 #include "board_view/GameObject.h"
 #include "board_view/Geometry.h"
@@ -111,6 +115,66 @@ INSTANTIATE_TEST_SUITE_P(Goals, HudGoals,
                                            HudGoalsCase{"four", "1 5 2 99 3 5 4 55"},
                                            HudGoalsCase{"five", "1 15 2 99 3 5 4 55 5 16"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The tutorials of levels 11 and 61 name what the board draws, in every language: level 11's
+// three-layer blocker (kind 22) is drawn as ice, level 61's growth (kind 27) as crystal moss
+// (the vine, kind 26, comes later).
+TEST_F(GameSceneSetUpTest, TheTutorialsNameWhatTheBoardShows) {
+    struct Case {
+        int index;
+        int kind;  // the goal the tutorial is about
+        std::map<std::string, std::string> word;
+        std::map<std::string, std::string> wrong;  // the word of another picture
+    };
+    const Case cases[] = {
+        {10,
+         22,
+         {{"en", "Ice"},
+          {"de", "Eis"},
+          {"es", "hielo"},
+          {"fr", "glace"},
+          {"pl", "Lodowe"},
+          {"pt", "gelo"},
+          {"ru", "Ледян"}},
+         {{"en", "tone"},
+          {"de", "Steinbl"},
+          {"es", "piedra"},
+          {"fr", "pierre"},
+          {"pl", "Kamien"},
+          {"pt", "pedra"},
+          {"ru", "Камен"}}},
+        {60,
+         27,
+         {{"en", "Crystal moss"},
+          {"de", "Kristallmoos"},
+          {"es", "musgo de cristal"},
+          {"fr", "mousse de cristal"},
+          {"pl", "Kryształowy mech"},
+          {"pt", "musgo de cristal"},
+          {"ru", "Кристальный мох"}},
+         {{"en", "Vine"},
+          {"de", "Ranken"},
+          {"es", "lianas"},
+          {"fr", "lianes"},
+          {"pl", "Pnącza"},
+          {"pt", "trepadeiras"},
+          {"ru", "Лианы"}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [language, word] : c.word) {
+            SCOPED_TRACE(std::to_string(c.index + 1) + " " + language);
+            Context::getInstance()->setLang(language);
+            GameScene* play = start(c.index);
+            ASSERT_NE(play, nullptr);
+            EXPECT_EQ(play->level().goals.count(c.kind), 1u) << "the level's pictures changed";
+            ASSERT_NE(play->tutorialText(), nullptr);
+            const std::string text = play->tutorialText()->getString();
+            EXPECT_NE(text.find(word), std::string::npos) << text;
+            EXPECT_EQ(text.find(c.wrong.at(language)), std::string::npos) << text;
+            leave();
+        }
+    }
+}
 
 // The swap tutorials of levels 9, 10 and 21: the hand moving between the step's cells never
 // covers the tutorial's text, at either end of its way.
