@@ -66,6 +66,8 @@ public:
     static const std::string SettingsPrivacyPolicy;
     static const std::string SettingsConsentManagement;
     static const std::string SettingsCredits;
+    static const std::string Countdown;
+    static const std::string CountdownTwoLines;
     static const std::string SettingsMusicOption;
     static const std::string SettingsSoundsOption;
     static const std::string SettingsNotificationsOption;

@@ -53,8 +53,21 @@ void Rewards::credit(Context& context, const std::string& prize) {
 
 std::string Rewards::countdown(int seconds, bool twoLines) {
     const int s = std::max(seconds, 0);
-    char text[48];
-    std::snprintf(text, sizeof text, twoLines ? "%02dm\n%02ds" : "%02dm %02ds", s / 60, s % 60);
+    char minutes[16];
+    char rest[8];
+    std::snprintf(minutes, sizeof minutes, "%02d", s / 60);
+    std::snprintf(rest, sizeof rest, "%02d", s % 60);
+    // The language's pattern, its two places filled in; without one (no texts loaded, or a
+    // pattern that lacks a place) the English form.
+    std::string text = Context::getInstance()
+                           ->getLangItem(twoLines ? Lang::CountdownTwoLines : Lang::Countdown)
+                           .text;
+    const std::size_t m = text.find("{1}");
+    const std::size_t sec = text.find("{2}");
+    if (m == std::string::npos || sec == std::string::npos)
+        text = twoLines ? "{1}m\n{2}s" : "{1}m {2}s";
+    text.replace(text.find("{1}"), 3, minutes);
+    text.replace(text.find("{2}"), 3, rest);
     return text;
 }
 

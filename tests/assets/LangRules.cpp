@@ -95,6 +95,8 @@ const std::vector<StaticKey>& staticKeys() {
         {"settings_privacy_policy", kMiddle, {}},
         {"settings_consent_management", kLink, {}},
         {"settings_credits", kLink, {}},
+        {"countdown", kLottery, {}},
+        {"countdown_two_lines", kLottery, {}},
         {"settings_music_option", kSwitch, {}},
         {"settings_sounds_option", kSwitch, {}},
         {"settings_notifications_option", kSwitch, {}},

@@ -207,6 +207,24 @@ TEST_F(LotterySceneTest, ACoolDownShowsMinutesAndSecondsOnTwoLines) {
     EXPECT_EQ(titleOf(wheel->watchAdButton()), "02m\n04s");
 }
 
+// The countdown is written in the player's language.
+TEST_F(LotterySceneTest, TheCoolDownIsWrittenInThePlayersLanguage) {
+    const std::pair<const char*, const char*> cases[] = {{"en", "02m\n05s"},
+                                                         {"de", "02 Min.\n05 s"},
+                                                         {"ru", "02 мин\n05 с"},
+                                                         {"pl", "02 min\n05 s"}};
+    for (const auto& [language, shown] : cases) {
+        SCOPED_TRACE(language);
+        ctx()->setLang(language);
+        ctx()->dailyLotteryClaimed();
+        ctx()->adLotteryAfter = engine::now() + 125;
+        UIWindowLotteryScene* wheel = openWheel();
+        EXPECT_EQ(titleOf(wheel->watchAdButton()), shown);
+        press(harness_.findByName("button_home"));
+        harness_.step();
+    }
+}
+
 TEST_F(LotterySceneTest, WithoutAVideoFlowTheButtonCountsDown) {
     ctx()->dailyLotteryClaimed();
     UIWindowLotteryScene* wheel = openWheel();

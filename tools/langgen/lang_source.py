@@ -83,6 +83,16 @@ text("settings_credits", SMALL,
      en="Credits", de="Mitwirkende", es="Créditos", fr="Crédits", pl="Twórcy",
      pt="Créditos", ru="Авторы")
 
+# The cool-downs' countdown on one line and on two: {1} and {2} are the minutes and the
+# seconds, two digits each (the size is the screen's own).
+text("countdown", SMALL,
+     en="{1}m {2}s", de="{1} Min. {2} s", es="{1} min {2} s", fr="{1} min {2} s",
+     pl="{1} min {2} s", pt="{1} min {2} s", ru="{1} мин {2} с")
+
+text("countdown_two_lines", SMALL,
+     en="{1}m\n{2}s", de="{1} Min.\n{2} s", es="{1} min\n{2} s", fr="{1} min\n{2} s",
+     pl="{1} min\n{2} s", pt="{1} min\n{2} s", ru="{1} мин\n{2} с")
+
 text("settings_music_option", LABEL,
      en="Music", de="Musik", es="Música", fr="Musique", pl="Muzyka",
      pt="Música", ru="Музыка")
