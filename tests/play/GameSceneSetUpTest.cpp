@@ -176,6 +176,29 @@ TEST_F(GameSceneSetUpTest, TheTutorialsNameWhatTheBoardShows) {
     }
 }
 
+// The banner of a won level is a text in the player's language (it was a picture of English
+// words), as are the praise words.
+TEST_F(GameSceneSetUpTest, TheWinBannerIsWrittenInThePlayersLanguage) {
+    for (const auto& [language, banner] : {std::pair<const char*, const char*>{"en", "YOU WON!"},
+                                           {"de", "GEWONNEN!"},
+                                           {"ru", "ПОБЕДА!"},
+                                           {"pl", "WYGRANA!"}}) {
+        SCOPED_TRACE(language);
+        Context::getInstance()->setLang(language);
+        GameScene* play = start(7);
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(settle());
+        while (play->rules()->toCollect() > 0)
+            for (const auto& [kind, count] : play->rules()->goals())
+                if (count > 0) play->collect(kind, true);
+        harness_.advance(1.0);
+        auto* shown = dynamic_cast<engine::Label*>(harness_.findByName("win_banner", play));
+        ASSERT_NE(shown, nullptr) << "the celebration shows its banner";
+        EXPECT_EQ(shown->getString(), banner);
+        leave();
+    }
+}
+
 // The swap tutorials of levels 9, 10 and 21: the hand moving between the step's cells never
 // covers the tutorial's text, at either end of its way.
 TEST_F(GameSceneSetUpTest, TheTutorialHandKeepsOffTheText) {

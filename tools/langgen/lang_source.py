@@ -89,6 +89,23 @@ text("countdown", SMALL,
      en="{1}m {2}s", de="{1} Min. {2} s", es="{1} min {2} s", fr="{1} min {2} s",
      pl="{1} min {2} s", pt="{1} min {2} s", ru="{1} мин {2} с")
 
+# The banner of a won level and the praise words of a good run, over the board.
+text("win_banner", 170,
+     en="YOU WON!", de="GEWONNEN!", es="¡HAS GANADO!", fr="GAGNÉ !", pl="WYGRANA!",
+     pt=("VOCÊ VENCEU!", 160), ru="ПОБЕДА!")
+
+text("praise_cosmically", 190,
+     en="Cosmically!", de="Kosmisch!", es="¡Cósmico!", fr="Cosmique !", pl="Kosmicznie!",
+     pt="Cósmico!", ru="Космически!")
+
+text("praise_great", 190,
+     en="Great!", de="Super!", es="¡Genial!", fr="Génial !", pl="Świetnie!", pt="Ótimo!",
+     ru="Отлично!")
+
+text("praise_futuristic", 190,
+     en="Futuristic!", de="Futuristisch!", es="¡Futurista!", fr="Futuriste !",
+     pl=("Futurystycznie!", 170), pt="Futurista!", ru=("Футуристично!", 170))
+
 text("countdown_two_lines", SMALL,
      en="{1}m\n{2}s", de="{1} Min.\n{2} s", es="{1} min\n{2} s", fr="{1} min\n{2} s",
      pl="{1} min\n{2} s", pt="{1} min\n{2} s", ru="{1} мин\n{2} с")
