@@ -141,8 +141,9 @@ TEST_F(LivesPopupTest, TheSecondButtonAndTheCloseButtonGoBackToTheMap) {
 
 class GiftTest : public testing::ScreensTest {
 protected:
-    UIWindowGiftScene* openGift() {
-        UIWindowGiftScene* gift = UIWindowGiftScene::createScene(routes_);
+    // The gift scene, running (kept: one with no gift due goes on to the map at once).
+    engine::RefPtr<UIWindowGiftScene> openGift() {
+        engine::RefPtr<UIWindowGiftScene> gift = UIWindowGiftScene::createScene(routes_);
         harness_.runScene(gift);
         return gift;
     }
@@ -152,7 +153,7 @@ protected:
 TEST_F(GiftTest, TheBoxOpensOnTheFirstTapAfterItsIntroAndGivesItsLivesOnce) {
     ctx()->lives = 2;
     ctx()->lastLivesUpdated = kNoon;
-    UIWindowGiftScene* gift = openGift();
+    const engine::RefPtr<UIWindowGiftScene> gift = openGift();
     EXPECT_EQ(screenViews(), std::vector<std::string>{"gift"});
     tapAnywhere();  // during the intro
     EXPECT_TRUE(gift->prize().empty());
@@ -185,7 +186,7 @@ TEST_F(GiftTest, TheBoxOpensOnTheFirstTapAfterItsIntroAndGivesItsLivesOnce) {
 
 TEST_F(GiftTest, OneGiftADayWhateverTheClockSays) {
     ctx()->lives = 5;
-    UIWindowGiftScene* first = openGift();
+    const engine::RefPtr<UIWindowGiftScene> first = openGift();
     harness_.advance(0.6);
     tapAnywhere();
     ASSERT_FALSE(first->prize().empty());
@@ -197,7 +198,7 @@ TEST_F(GiftTest, OneGiftADayWhateverTheClockSays) {
         SCOPED_TRACE(hours);
         clock().set(kNoon + hours * 3600);
         const auto before = saved();
-        UIWindowGiftScene* again = openGift();
+        const engine::RefPtr<UIWindowGiftScene> again = openGift();
         EXPECT_EQ(harness_.findByName("gift_box"), nullptr);
         harness_.step();
         EXPECT_NE(running<StartScene>(), nullptr) << "straight on to the map";
@@ -206,7 +207,7 @@ TEST_F(GiftTest, OneGiftADayWhateverTheClockSays) {
         EXPECT_EQ(saved(), before);
     }
     clock().set(kNoon + 12 * 3600 + 1);  // tomorrow
-    UIWindowGiftScene* tomorrow = openGift();
+    const engine::RefPtr<UIWindowGiftScene> tomorrow = openGift();
     harness_.advance(0.6);
     tapAnywhere();
     EXPECT_FALSE(tomorrow->prize().empty());
@@ -219,7 +220,7 @@ TEST_F(GiftTest, ABoxThatStoppedBeingDueLeadsToTheMapWithoutAPrize) {
     ctx()->lastDailyGiftClaimed = kNoon - 86400;  // claimed yesterday: the gift is due
     ctx()->lives = 5;
     ctx()->lastLivesUpdated = engine::now();
-    UIWindowGiftScene* gift = openGift();
+    const engine::RefPtr<UIWindowGiftScene> gift = openGift();
     ASSERT_NE(harness_.findByName("gift_box"), nullptr);
     harness_.advance(0.6);
     // Meanwhile claimed just after midnight, and the clock set back to 23:59.
@@ -237,7 +238,7 @@ TEST_F(GiftTest, ThreeLivesOnceInFourOpenings) {
     int three = 0;
     for (int day = 0; day < 200; ++day) {
         clock().set(kNoon + day * 86400.0);
-        UIWindowGiftScene* gift = openGift();
+        const engine::RefPtr<UIWindowGiftScene> gift = openGift();
         gift->open();
         three += gift->prize() == "three_lives" ? 1 : 0;
         ASSERT_TRUE(gift->prize() == "live" || gift->prize() == "three_lives") << gift->prize();
