@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -27,7 +29,37 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// Two to four decimal digits at `at` of `text`, as a number; false for anything else.
+bool digitsAt(const std::string& text, size_t at, size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 }  // namespace
+
+bool parseUtcTime(const std::string& text, double& seconds) {
+    // YYYY-MM-DDTHH:MM:SSZ, exactly.
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z')
+        return false;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (!digitsAt(text, 0, 4, y) || !digitsAt(text, 5, 2, mo) || !digitsAt(text, 8, 2, d) ||
+        !digitsAt(text, 11, 2, h) || !digitsAt(text, 14, 2, mi) || !digitsAt(text, 17, 2, s))
+        return false;
+    if (y < kFirstClockYear || h > 23 || mi > 59 || s > 59) return false;
+    const std::chrono::year_month_day date{std::chrono::year{y},
+                                           std::chrono::month{static_cast<unsigned>(mo)},
+                                           std::chrono::day{static_cast<unsigned>(d)}};
+    if (!date.ok()) return false;
+    const auto days = std::chrono::sys_days{date}.time_since_epoch().count();
+    seconds = static_cast<double>(static_cast<int64_t>(days) * 86400 + h * 3600 + mi * 60 + s);
+    return true;
+}
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                         std::string& error) {
@@ -91,6 +123,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             if (!value(out.levelFile)) return false;
         } else if (a == "--screenshot-dir") {
             if (!value(out.screenshotDir)) return false;
+        } else if (a == "--clock") {
+            if (!value(v)) return false;
+            if (!parseUtcTime(v, out.clockStart)) {
+                error = "bad --clock \"" + v.substr(0, 40) +
+                        "\" (a UTC time such as 2025-06-01T08:00:00Z, from the year 1970)";
+                return false;
+            }
+            out.clocked = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             long long n = 0;
@@ -113,6 +153,11 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         error = "--fullscreen needs a window (not --headless)";
         return false;
     }
+    if (out.clocked && !out.headless) {
+        // A window runs on the machine's own clock.
+        error = "--clock needs --headless";
+        return false;
+    }
     if (!out.replayFile.empty()) {
         // A replay runs on the virtual clock in a scratch folder of its own: nothing of a
         // normal run's folders, seed or script applies to it.
@@ -120,8 +165,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             error = "--replay needs --headless";
             return false;
         }
-        for (const char* other : {"--data-dir", "--services", "--seed", "--script", "--fullscreen",
-                                  "--screenshot-dir", "--help", "--version"}) {
+        for (const char* other : {"--data-dir", "--services", "--seed", "--clock", "--script",
+                                  "--fullscreen", "--screenshot-dir", "--help", "--version"}) {
             if (seen.count(other)) {
                 error = std::string(other) + " does not go with --replay";
                 return false;

@@ -181,7 +181,9 @@ int play(const vantile::CommandLine& cl, vantile::Script* script, const std::str
     setup.crashLibrary = vantile::CrashReporting::besideProgram();
     setup.levelFile = !cl.levelFile.empty();
 
-    engine::VirtualClock clock;
+    // Headless, the virtual clock starts at --clock's time, or at its fixed start.
+    engine::VirtualClock clock =
+        cl.clocked ? engine::VirtualClock(cl.clockStart) : engine::VirtualClock();
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<engine::SdlBackend> window;
     if (cl.headless) {
@@ -295,8 +297,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", vantile::CommandLine::kUsage);
         std::printf(
             "  the game in a window (F11 or Alt+Return: fullscreen and back; --fullscreen\n"
-            "  starts in it); --headless: no display, no sound, on the virtual clock,\n"
-            "  playing --script FILE (or the bundled journey); app/README.md tells the\n"
+            "  starts in it); --headless: no display, no sound, on the virtual clock\n"
+            "  (from --clock TIME, a UTC time such as 2025-06-01T08:00:00Z), playing\n"
+            "  --script FILE (or the bundled journey); app/README.md tells the\n"
             "  script language; --headless --replay FILE plays a recorded play again and\n"
             "  checks its outcome; --level FILE plays that level file from its goals popup\n"
             "  on a scratch profile (headless: a screenshot of the popup and of the level,\n"

@@ -104,7 +104,15 @@ GameBoard::~GameBoard() {
 }
 
 void GameBoard::init() {
+    // The pieces' layer first (fill makes them), its strips once the cells are known.
+    pieces_ = PieceLayer::create();
+    addPicture(pieces_, depths_.object);
     fill(*level_);
+    std::vector<int> tops(kBoardSide, 0);
+    for (int x = 0; x < kBoardSide; ++x)
+        for (int y = 0; y < kBoardSide; ++y)
+            if (at(x, y).enabled) tops[static_cast<std::size_t>(x)] = y + 1;
+    pieces_->setColumnTops(tops);
     if (level_->goals.count(51) == 0) return;
     // Kind 51 is carried out at the bottom: arrows under the bottom row show where.
     for (int x = 0; x < 9; ++x) {
@@ -406,6 +414,16 @@ void GameBoard::addPicture(engine::Node* node, int z) {
     if (pictures_.size() >= pruneAt_) prunePictures();
     pictures_.emplace_back(node);
     if (engine::Node* layer = scene_.boardNode()) layer->addChild(node, z);
+}
+
+void GameBoard::addPiece(engine::Node* node) {
+    if (pictures_.size() >= pruneAt_) prunePictures();
+    pictures_.emplace_back(node);
+    if (pieces_ != nullptr) {
+        pieces_->addChild(node, depths_.object);
+    } else if (engine::Node* layer = scene_.boardNode()) {
+        layer->addChild(node, depths_.object);
+    }
 }
 
 void GameBoard::prunePictures() {

@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "board/Level.h"
 #include "board_view/BoardScene.h"
+#include "board_view/PieceLayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -104,6 +105,10 @@ public:
     [[nodiscard]] const Depths& depths() const { return depths_; }
     // Adds a picture to the scene's board node at depth z and tracks it.
     void addPicture(engine::Node* node, int z);
+    // Adds a piece's picture to the pieces' layer, clipped to the board's area (PieceLayer).
+    void addPiece(engine::Node* node);
+    // The layer the pieces are drawn in (a picture of the board, at the pieces' depth).
+    [[nodiscard]] PieceLayer* pieceLayer() const { return pieces_; }
     // Counts up on the scene and runs `action` on `target`; its end counts down and
     // resumes the settle chain as `from` says.
     void runCounted(engine::Node* target, engine::FiniteTimeAction* action,
@@ -147,6 +152,7 @@ private:
     void prunePictures();
 
     BoardScene& scene_;
+    PieceLayer* pieces_ = nullptr;  // one of pictures_
     const Level* level_ = nullptr;  // not owned
     Depths depths_;
     std::vector<std::unique_ptr<GameHidden>> hidden_;

@@ -89,7 +89,7 @@ void GameObject::initAt(const Coords& cell) {
     }
     picture->setPosition(cellCentre(cell));
     node_ = picture;
-    board_->addPicture(picture, board_->depths().object);
+    board_->addPiece(picture);
 }
 
 bool GameObject::setUnbreakable(bool value) {

@@ -172,8 +172,13 @@ public:
     // A key of keyboard play. The scene's keyboard listener calls it for the keys named in
     // PlayWiring.h (playKeyNamed); a key the keyboard repeats while held only moves the cursor.
     void onKey(PlayKey key);
-    // The touch handler's decision for a finished stroke (start and end in design points).
+    // The touch handler's decision for a finished stroke (start and end in design points); a
+    // touch that did not move is a tap on its cell (tapCell).
     void handleStroke(const engine::Vec2& start, const engine::Vec2& end);
+    // Tap-then-tap play: the first tap selects the piece (the cursor's frame), a tap on a
+    // neighbour of the selected piece asks for that swap (trySwap), a tap on it puts it down,
+    // a tap elsewhere selects anew. Nothing (beside the board) puts a selection down.
+    void tapCell(const std::optional<Coords>& cell);
 
     // --- For popups, replays, tests and tools -----------------------------------------------
     [[nodiscard]] State state() const;
@@ -221,6 +226,12 @@ public:
     [[nodiscard]] UILabel* scoreLabel() const { return scoreLabel_; }
     [[nodiscard]] engine::Node* star(int i) const { return stars_[i]; }
     [[nodiscard]] UILabel* goalLabel(int kind) const;
+    // The place (of the configured goal places, two rows of kGoalsPerRow) of goal `index` of
+    // `goals`: in order, except that a bottom row with fewer than kGoalsPerRow goals leaves its
+    // first place, at the score bar's end, empty.
+    [[nodiscard]] static std::size_t goalPlace(std::size_t index, std::size_t goals,
+                                               std::size_t places);
+    static constexpr std::size_t kGoalsPerRow = 3;
     [[nodiscard]] engine::Node* goalIcon(int kind) const;
     [[nodiscard]] engine::SkeletonAnimation* mascot() const { return mascot_; }
     [[nodiscard]] engine::MenuItemSprite* boosterButton(int slot) const;
@@ -229,6 +240,7 @@ public:
     [[nodiscard]] UIButton* plusButton(int slot) const;
     [[nodiscard]] engine::Node* boosterEffect() const { return boosterEffect_; }
     [[nodiscard]] engine::Label* tutorialText() const { return tutorialText_; }
+    [[nodiscard]] engine::Node* tutorialHand() const { return tutorialHand_; }
     [[nodiscard]] engine::DrawNode* tutorialPanel() const { return tutorialPanel_; }
     [[nodiscard]] engine::MenuItemLabel* tutorialSkip() const { return tutorialSkip_; }
     [[nodiscard]] engine::DrawNode* tutorialMask(const Coords& cell) const;
@@ -316,6 +328,9 @@ private:
     void stopHintNudges();
     void endBoosterTutorial();
     void showCursor();
+    // The keyboard cursor, made at the cell of the first tap on the board; false when there
+    // is none yet and the tap is on no board cell.
+    bool cursorFor(const std::optional<Coords>& cell);
     // --- GameSceneParty.cpp ---
     void showPraiseWord();
     void markGoalDone(int kind);

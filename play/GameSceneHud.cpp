@@ -3,6 +3,7 @@
 // decorations and hidden stars of the score bar, the mascot, the tutorial's nodes, the home
 // button and the four boosters with their counts, plus buttons and (level 7, the first time)
 // the booster tutorial. Tapping a booster button arms or disarms it.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -35,8 +36,15 @@ namespace {
 constexpr const char* kPlayAtlases[3] = {"ui/ui.plist", "items.plist", "vfx/vfx_atlas.plist"};
 // The level on which boosters unlock, with their tutorial.
 constexpr int kBoosterLevel = 7;
-// The skip items' place.
+// The skip items' place (their middle), moved left as far as a long word needs to keep
+// kSkipMargin from the screen's right edge.
 const engine::Vec2 kSkipPosition{1442.0f, 350.0f};
+constexpr float kSkipMargin = 40.0f;
+
+// Where a skip item of that width goes.
+engine::Vec2 skipPosition(float width) {
+    return {std::min(kSkipPosition.x, 1592.0f - kSkipMargin - width / 2), kSkipPosition.y};
+}
 const engine::Color4F kPanelColour{49 / 255.0f, 35 / 255.0f, 129 / 255.0f, 1.0f};
 
 const Config& config() {
@@ -99,18 +107,28 @@ void GameScene::initCounters() {
     addChild(movesLabel_, cfg.movesLeftIndex);
 }
 
+std::size_t GameScene::goalPlace(std::size_t index, std::size_t goals, std::size_t places) {
+    // The goals panel has two rows of kGoalsPerRow places, the top row first. The bottom
+    // row's first place lies at the score bar's end, where a count runs over the bar's
+    // outline: a bottom row that is not full leaves that place empty and fills the others.
+    if (places < 2 * kGoalsPerRow || index < kGoalsPerRow || goals >= 2 * kGoalsPerRow)
+        return index;
+    return index + 1;
+}
+
 void GameScene::initGoals(int levelNumber) {
     const Config& cfg = config();
     const float scale = getContentScaleFactor();
-    // In ascending kind order, one configured slot each.
-    std::size_t slot = 0;
+    const std::size_t places = std::min(cfg.countIconsCoords.size(), cfg.countLabelsOffsets.size());
+    // In ascending kind order, one configured place each.
+    std::size_t index = 0;
     for (const auto& [kind, count] : level_.goals) {
+        const std::size_t slot = goalPlace(index++, level_.goals.size(), places);
         if (slot >= cfg.countIconsCoords.size() || slot >= cfg.countLabelsOffsets.size()) {
             engine::log(engine::LogLevel::Warn,
                         "PLAY: config.plist has %zu goal places; the goal of kind %d of level %d "
                         "is not shown",
                         cfg.countIconsCoords.size(), kind, levelNumber);
-            ++slot;
             continue;
         }
         const auto [x, y] = cfg.countIconsCoords[slot];
@@ -126,7 +144,6 @@ void GameScene::initGoals(int levelNumber) {
         addChild(label, cfg.countLabelsIndex);
         goalLabels_[kind] = label;
         goalIcons_[kind] = icon;
-        ++slot;
     }
 }
 
@@ -183,7 +200,7 @@ void GameScene::initSwapTutorial() {
     const Config& cfg = config();
     const Lang::Item skip = Context::getInstance()->getLangItem(Lang::TutorialSkip);
     tutorialSkip_ = engine::MenuItemLabel::create(UILabel::create(skip.text, skip.size));
-    tutorialSkip_->setPosition(kSkipPosition);
+    tutorialSkip_->setPosition(skipPosition(tutorialSkip_->getContentSize().width));
     tutorialSkip_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
     tutorialSkip_->setCallback([this](engine::Ref*) { skipTutorial(); });
     tutorialPanel_ = engine::DrawNode::create(2);
@@ -265,7 +282,7 @@ void GameScene::initBoosterTutorial() {
     boosterTutorialStep_ = 0;
     const Lang::Item skip = context->getLangItem(Lang::TutorialSkip);
     boosterTutorialSkip_ = engine::MenuItemLabel::create(UILabel::create(skip.text, skip.size));
-    boosterTutorialSkip_->setPosition(kSkipPosition);
+    boosterTutorialSkip_->setPosition(skipPosition(boosterTutorialSkip_->getContentSize().width));
     boosterTutorialSkip_->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
     boosterTutorialSkip_->setCallback([this](engine::Ref*) { skipBoosterTutorial(); });
 

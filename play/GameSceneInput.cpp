@@ -1,8 +1,10 @@
 // GameScene: touches, keys and every input the player gives. A stroke on the board becomes
 // its start cell and the neighbour in the dominant direction (StrokeRules.h); the swap is
 // accepted when it is the tutorial's swap or a valid one, and only while nothing is
-// animating and no celebration runs. With a booster armed, a touch applies it to the cell
-// where the finger was lifted. Every accepted input is recorded with its time.
+// animating and no celebration runs. A touch that does not move is a tap: the first selects
+// a piece (the keyboard cursor's frame, holding it), a tap on its neighbour asks for that swap
+// under the same rules, a tap elsewhere selects anew. With a booster armed, a touch applies it
+// to the cell where the finger was lifted. Every accepted input is recorded with its time.
 #include <cstdlib>
 
 #include "board_view/GameBoard.h"
@@ -67,11 +69,34 @@ void GameScene::onTouchEnded(engine::Touch* touch) {
 void GameScene::handleStroke(const engine::Vec2& start, const engine::Vec2& end) {
     if (celebrating()) return;
     if (armedBooster_ == PowerUp::None || pendingActions_ != 0) {
+        if (start == end) {
+            // A touch that did not move: tap-then-tap play.
+            tapCell(cellAtPoint(end.x, end.y, geometry_));
+            return;
+        }
         std::optional<StrokeCells> cells = strokeToCells(start.x, start.y, end.x, end.y, geometry_);
         if (cells) trySwap(cells->from, cells->to);
         return;
     }
     applyBooster(cellAtPoint(end.x, end.y, geometry_));
+}
+
+void GameScene::tapCell(const std::optional<Coords>& cell) {
+    if (!board_) return;
+    // Beside the board, with nothing selected, a tap does nothing (and shows no cursor).
+    if (!cursorFor(cell)) return;
+    const KeyAction action = keyboard_->tap(cell);
+    if (action.kind == KeyAction::Kind::Swap) trySwap(action.from, action.to);
+    showCursor();
+}
+
+bool GameScene::cursorFor(const std::optional<Coords>& cell) {
+    if (!keyboard_) {
+        if (!cell || !cell->inside() || !board_->at(*cell).enabled) return false;
+        keyboard_ = std::make_unique<KeyboardCursor>(
+            [this](const Coords& c) { return board_->at(c).enabled; }, *cell);
+    }
+    return true;
 }
 
 // --- Swaps -----------------------------------------------------------------------------------

@@ -27,8 +27,29 @@ namespace vantile {
 
 namespace {
 
-constexpr const char* kPraiseWords[3] = {"txt_cosmically.png", "txt_great.png",
-                                         "txt__futuristic.png"};
+// The praise words and the banner, written in the player's language (they were pictures of
+// English words): the art's gold, with the game's shadow.
+const std::string* const kPraiseWords[3] = {&Lang::PraiseCosmically, &Lang::PraiseGreat,
+                                            &Lang::PraiseFuturistic};
+constexpr float kPraiseSize = 190.0f;
+constexpr float kBannerSize = 170.0f;
+constexpr engine::Color4B kPraiseGold{255, 208, 60, 255};
+constexpr engine::Color4B kPraiseShadow{70, 20, 0, 230};
+
+// A praise text of the language at its own size (the default when the texts give none), at
+// most `width` wide.
+UILabel* praiseText(const std::string& key, float size, float width) {
+    const Lang::Item item = Context::getInstance()->getLangItem(key);
+    UILabel* label =
+        UILabel::create(item.text, item.size > 0 ? static_cast<float>(item.size) : size);
+    label->setTextColor(kPraiseGold);
+    // A deep shadow stands in for the pictures' dark outline.
+    const float drawn = label->getFontSize();
+    label->enableShadow(kPraiseShadow, engine::Size(drawn / 14, -drawn / 14));
+    const float w = label->getTextSize().width;
+    if (w > width) label->setFontSize(label->getFontSize() * width / w);
+    return label;
+}
 constexpr int kFrontZ = 1000;  // praise words, confetti, the celebration's bombs
 constexpr int kPeekZ = 3100;   // the items peeking in during the celebration
 
@@ -120,14 +141,14 @@ void GameScene::cheerMascot() {
 void GameScene::showPraiseWord() {
     Audio::play("txt");
     const auto r = static_cast<uint32_t>(engine::random());
-    engine::Sprite* word = engine::Sprite::createWithSpriteFrameName(kPraiseWords[r % 3]);
+    UILabel* word = praiseText(*kPraiseWords[r % 3], kPraiseSize, kDesignWidth - 160.0f);
+    word->setName("praise_word");
     word->setScale(0.001f);
-    word->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
     word->setPosition(kDesignCentre);
     word->setOpacity(0);
     addChild(word, kFrontZ);
-    auto* in = engine::EaseBounceOut::create(engine::Spawn::create(
-        engine::FadeIn::create(0.75f), engine::ScaleTo::create(0.75f, getContentScaleFactor())));
+    auto* in = engine::EaseBounceOut::create(
+        engine::Spawn::create(engine::FadeIn::create(0.75f), engine::ScaleTo::create(0.75f, 1.0f)));
     auto* out = engine::EaseIn::create(
         engine::Spawn::create(engine::FadeOut::create(0.25f),
                               engine::MoveTo::create(0.25f, engine::Vec2{796.0f, 0.0f})),
@@ -142,7 +163,6 @@ void GameScene::partyStart() {
     Audio::play("win");
     if (mascot_ != nullptr) mascot_->setAnimation(0, kMascotWin, true);
     celebrationStart_ = engine::now();
-    const float scale = getContentScaleFactor();
 
     if (engine::ParticleSystem* confetti =
             engine::ParticleSystem::create("vfx/vfx_confetti.plist")) {
@@ -152,22 +172,25 @@ void GameScene::partyStart() {
     }
 
     // The banner drops in, stays a second and leaves through the top, pulsing three times.
-    engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("txt_you_won.png");
-    banner->setScale(scale);
-    const float h = banner->getContentSize().height;
-    banner->setPosition(engine::Vec2{796.0f, -h / 2});
+    // It grows by a quarter as it pulses: its width leaves room for that.
+    UILabel* banner = praiseText(Lang::WinBanner, kBannerSize, (kDesignWidth - 120.0f) / 1.25f);
+    banner->setName("win_banner");
+    const float h = banner->getTextSize().height;
+    banner->setPosition(engine::Vec2{796.0f, -h});
     addChild(banner, kFrontZ + 1);
     auto* path = engine::Sequence::create(
         engine::EaseElasticOut::create(engine::MoveTo::create(1.0f, kDesignCentre), 2.0f),
         engine::DelayTime::create(1.0f),
         engine::EaseElasticOut::create(
-            engine::MoveTo::create(1.0f, engine::Vec2{796.0f, h / 2 + kDesignHeight}), 2.0f));
+            engine::MoveTo::create(1.0f, engine::Vec2{796.0f, h + kDesignHeight}), 2.0f));
     auto* pulse = engine::Repeat::create(
         engine::Sequence::create(
-            engine::EaseBounceInOut::create(engine::ScaleTo::create(0.5f, 1.25f * scale)),
-            engine::EaseBounceInOut::create(engine::ScaleTo::create(0.5f, scale))),
+            engine::EaseBounceInOut::create(engine::ScaleTo::create(0.5f, 1.25f)),
+            engine::EaseBounceInOut::create(engine::ScaleTo::create(0.5f, 1.0f))),
         3);
-    banner->runAction(engine::Spawn::create(path, pulse));
+    // Gone once it has left through the top.
+    banner->runAction(
+        engine::Sequence::create(engine::Spawn::create(path, pulse), engine::RemoveSelf::create()));
 
     // Four items peek in from the edges.
     auto peek = [this](int kind, engine::Vec2 anchor, engine::Vec2 at,

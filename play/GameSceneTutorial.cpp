@@ -1,6 +1,8 @@
 // GameScene: the swap tutorial (the board darkened but for the step's cells, a hand showing
 // the swap, a text), the booster tutorial of level 7 (a hand pressing the rocket button and
 // then the board) and the hint every seven seconds.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "board_view/GameBoard.h"
@@ -22,6 +24,8 @@ namespace {
 
 const engine::Color4F kPanelColour{49 / 255.0f, 35 / 255.0f, 129 / 255.0f, 1.0f};
 constexpr int kBoosterHandZ = 3000;
+// Design points kept between the swap tutorial's hand and its text panel.
+constexpr float kHandGap = 12.0f;
 
 int blankIndex() {
     const Config* cfg = Config::get();
@@ -49,11 +53,13 @@ void GameScene::placeTutorialDescr(int step) {
     // The hand goes from the first cell to the second and back, once.
     if (tutorialHand_ != nullptr) tutorialHand_->setVisible(false);
     tutorialHand_ = nullptr;
+    float handBottom = kDesignHeight;  // the lowest the hand reaches on its way
     if (engine::Sprite* hand = makeHand(scale)) {
         const engine::Size size = hand->getContentSize();
         const engine::Vec2 offset{size.width * scale / 2, -size.height * scale / 2};
         const engine::Vec2 start = cellCentre(Coords{move.x1, move.y1}) + offset;
         const engine::Vec2 end = cellCentre(Coords{move.x2, move.y2}) + offset;
+        handBottom = std::min(start.y, end.y) - size.height * scale / 2;
         hand->setPosition(start);
         addChild(hand, blankIndex() + 2);
         hand->runAction(engine::Sequence::create(engine::MoveTo::create(0.75f, end),
@@ -62,13 +68,18 @@ void GameScene::placeTutorialDescr(int step) {
         tutorialHand_ = hand;
     }
 
-    // The text panel below or above the highlighted cells.
-    const int py = tutorialPanelY(tutorialCells_[step], level_.enableSize().second, Y_OFF, Y_SIZE);
+    // The text panel below or above the highlighted cells. Below them, it keeps clear of the
+    // hand, which hangs under the cells it moves between: the text is never under the hand.
+    const int band = Y_SIZE * 3 / 4;
+    int py = tutorialPanelY(tutorialCells_[step], level_.enableSize().second, Y_OFF, Y_SIZE);
+    const float cellsY =
+        std::min(cellCentre(Coords{move.x1, move.y1}).y, cellCentre(Coords{move.x2, move.y2}).y);
+    if (static_cast<float>(py) < cellsY && static_cast<float>(py + band) > handBottom - kHandGap)
+        py = static_cast<int>(std::floor(handBottom - kHandGap)) - band;
     if (tutorialPanel_ != nullptr) tutorialPanel_->removeFromParent();
     tutorialPanel_ = engine::DrawNode::create(2);
     tutorialPanel_->setOpacity(225);
     addChild(tutorialPanel_, blankIndex() + 1);
-    const int band = Y_SIZE * 3 / 4;
     tutorialPanel_->drawSolidRect({0, static_cast<float>(py - band)},
                                   {kDesignWidth, static_cast<float>(py + band)}, kPanelColour);
     tutorialPanel_->setOpacity(225);

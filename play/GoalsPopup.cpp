@@ -1,5 +1,6 @@
 #include "play/GoalsPopup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Level.h"
@@ -80,18 +81,19 @@ void GoalsPopup::initScore() {
 }
 
 std::vector<float> GoalsPopup::goalColumns(std::size_t goals, float centreX, float width) {
-    std::vector<float> steps;
-    if (goals == 2) {
-        steps = {-0.5f, 0.5f};
-    } else if (goals == 3) {
-        steps = {-1.0f, 0.0f, 1.0f};
-    } else {
-        steps.assign(goals, 0.0f);
-    }
+    // One rule for every count: centred, a quarter of the width apart, closer with more than
+    // four goals so that the row stays inside the area.
+    const float step = width / static_cast<float>(std::max<std::size_t>(goals, 4));
+    const float middle = (static_cast<float>(goals) - 1.0f) / 2.0f;
     std::vector<float> xs;
-    xs.reserve(steps.size());
-    for (float d : steps) xs.push_back(centreX + d * width / 4.0f);
+    xs.reserve(goals);
+    for (std::size_t i = 0; i < goals; ++i)
+        xs.push_back(centreX + (static_cast<float>(i) - middle) * step);
     return xs;
+}
+
+float GoalsPopup::goalIconScale(std::size_t goals) {
+    return goals > 4 ? 4.0f / static_cast<float>(goals) : 1.0f;
 }
 
 void GoalsPopup::initGoals() {
@@ -108,7 +110,7 @@ void GoalsPopup::initGoals() {
         size = frame->getRectInPixels().size;
     const std::vector<float> xs = goalColumns(level.goals.size(), area.x, size.width);
     const float y = area.y + size.height / 6.0f;
-    const float scale = getContentScaleFactor();
+    const float scale = getContentScaleFactor() * goalIconScale(level.goals.size());
     std::size_t i = 0;
     for (const auto& [kind, goal] : level.goals) {
         const float x = xs[i++];

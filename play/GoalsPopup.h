@@ -46,11 +46,13 @@ public:
     [[nodiscard]] int getLevel() const { return level_; }
     [[nodiscard]] bool isFromInterstitial() const { return fromInterstitial_; }
 
-    // The icons' x places across the content area: its centre, plus d x width / 4 for
-    // d = -0.5, +0.5 with two goals and d = -1, 0, +1 with three; every other count of goals
-    // puts every icon at the centre.
+    // The icons' x places across the content area: centred on it, width / 4 apart for up to
+    // four goals (d = -0.5, +0.5 steps with two, -1, 0, +1 with three, -1.5 .. +1.5 with
+    // four), width / n apart for n goals beyond four, so the row stays inside the area.
     [[nodiscard]] static std::vector<float> goalColumns(std::size_t goals, float centreX,
                                                         float width);
+    // The icons' size against their size for up to four goals: 4 / n for n goals beyond.
+    [[nodiscard]] static float goalIconScale(std::size_t goals);
 
     // What createAutoreleased calls.
     bool init(engine::Node* scene, const PlayRoutes& routes, int level, bool fromInterstitial) {

@@ -1,5 +1,6 @@
 #include "play/KeyboardCursor.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace vantile {
@@ -18,6 +19,33 @@ KeyboardCursor::KeyboardCursor(std::function<bool(const Coords&)> enabled, Coord
                     }
                 }
     }
+}
+
+KeyAction KeyboardCursor::tap(const std::optional<Coords>& cell) {
+    KeyAction action;
+    action.from = cell_;
+    if (!cell || !cell->inside() || (enabled_ && !enabled_(*cell))) {
+        holding_ = false;
+        action.kind = KeyAction::Kind::Dropped;
+        return action;
+    }
+    const int distance = std::abs(cell->x - cell_.x) + std::abs(cell->y - cell_.y);
+    if (holding_ && distance == 0) {
+        holding_ = false;
+        action.kind = KeyAction::Kind::Dropped;
+        return action;
+    }
+    if (holding_ && distance == 1) {
+        holding_ = false;
+        action.kind = KeyAction::Kind::Swap;
+        action.to = *cell;
+        return action;
+    }
+    cell_ = *cell;
+    holding_ = true;
+    action.kind = KeyAction::Kind::Picked;
+    action.from = cell_;
+    return action;
 }
 
 KeyAction KeyboardCursor::press(PlayKey key) {

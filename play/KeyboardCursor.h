@@ -4,8 +4,13 @@
 // neighbour), a key that applies the armed booster at the cursor, keys that tap the four
 // booster buttons, and Escape for the home button. The scene turns the actions into the same
 // calls a finger makes, so every rule of touch play holds.
+//
+// The same cursor takes tap-then-tap play: a tap on a piece selects it (the cursor moves
+// there and holds it), a tap on a neighbour of the held piece asks to swap the two, a tap on
+// the held piece puts it down, and a tap anywhere else selects anew.
 
 #include <functional>
+#include <optional>
 
 #include "board/Coords.h"
 
@@ -49,6 +54,9 @@ public:
 
     // One key press.
     KeyAction press(PlayKey key);
+    // One tap on a cell of the board (nothing: beside the board, or a cell that does not
+    // exist): Picked, Swap (with the held piece's neighbour), or Dropped.
+    KeyAction tap(const std::optional<Coords>& cell);
 
     [[nodiscard]] const Coords& cell() const { return cell_; }
     [[nodiscard]] bool holding() const { return holding_; }

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "platform/Activity.h"
 #include "play/PlayRoutes.h"
 #include "play/detail/ExtraPopupParts.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int kQuestionZ = 5;
 constexpr int kShadowZ = 6;
 constexpr float kQuestionRise = 350.0f;
+// Design points between the question's last line and the content box under it.
+constexpr float kQuestionGap = 70.0f;
 
 }  // namespace
 
@@ -48,7 +51,15 @@ bool RateAppPopup::initWithScene(engine::Node* /*scene*/, const PlayRoutes& rout
     const Lang::Item question = context->getLangItem(Lang::RateAppYesOrNo);
     UILabel* label = UILabel::create(question.text, question.size > 0 ? question.size : 60);
     label->setHorizontalAlignment(engine::TextHAlignment::Center);
-    label->setPosition(getFrameOffset("content_pixel.png") + engine::Vec2(0, kQuestionRise));
+    // Its last line rests kQuestionGap above the content box, however many lines it has.
+    engine::Vec2 at = getFrameOffset("content_pixel.png") + engine::Vec2(0, kQuestionRise);
+    if (engine::SpriteFrame* box = getSpriteFrameByName("content_txt_large.png")) {
+        const float boxTop =
+            getFrameOffset("content_txt_large.png").y + box->getRectInPixels().size.height / 2;
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        at.y = boxTop + kQuestionGap;
+    }
+    label->setPosition(at);
     label->setName("rate_app_question");
     addChild(label, kQuestionZ);
     addChild(createSpriteWithOffset("shadow.png"), kShadowZ);

@@ -13,6 +13,30 @@
 
 namespace vantile {
 
+// --- Daily rewards and the device's clock ------------------------------------
+//
+// A daily reward (the gift, the free spin) is due when the local calendar date of now is
+// later than the date of the last claim. When the clock was set back behind the last claim,
+// by up to kDailyClockBackTolerance, nothing is due until the clock passes that day again, so
+// going back and forth never gives a second reward on a day that already had one. A last
+// claim further ahead than that cannot be a real claim (the clock was set forward, the
+// reward taken, and the clock set right): it is not trusted, and the reward is due, so it is
+// never locked for more than a day. Asking never changes the profile; claiming records now.
+enum class DailyState {
+    Due,          // a day later than the last claim (or never claimed)
+    TakenToday,   // claimed on the same local date
+    ClockBack,    // the last claim lies ahead of now, within the tolerance
+    FalseFuture,  // the last claim lies further ahead: not trusted, due
+};
+inline constexpr double kDailyClockBackTolerance = 86400.0;
+// The state for a last claim and now (seconds since the epoch; a last claim of 0 or less, or
+// not finite, is "never claimed").
+[[nodiscard]] DailyState dailyState(double lastClaim, double now);
+// Whether a reward in that state may be given now.
+[[nodiscard]] constexpr bool isDailyDue(DailyState state) {
+    return state == DailyState::Due || state == DailyState::FalseFuture;
+}
+
 // The player profile: one object for the whole process that holds every
 // persistent fact about the player (switches, lives, boosters, daily timers,
 // scores, claimed badges, ad cool-downs, interstitial counters, language, terms)
@@ -170,6 +194,7 @@ public:
     // -1 without change when the count is 0.
     int delBooster(const std::string& name);
     void activateBoosters(bool on);
+    // Whether the daily gift / the free spin is due now (dailyState; asking changes nothing).
     [[nodiscard]] bool isAvailableDailyGift() const;
     void dailyGiftClaimed();
     [[nodiscard]] bool isAvailableDailyLottery() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <tuple>
 
 #include "engine/core/Clock.h"
 #include "profile/Context.h"
@@ -29,12 +30,6 @@ bool localDate(double seconds, int& year, int& month, int& day) {
     month = tm.tm_mon;
     day = tm.tm_mday;
     return true;
-}
-
-bool sameLocalDate(double a, double b) {
-    int ya = 0, ma = 0, da = 0, yb = 0, mb = 0, db = 0;
-    if (!localDate(a, ya, ma, da) || !localDate(b, yb, mb, db)) return false;
-    return ya == yb && ma == mb && da == db;
 }
 
 // Whole seconds until an instant; 0 when less than one second is left.
@@ -117,8 +112,21 @@ void Context::activateBoosters(bool on) {
     update();
 }
 
+DailyState dailyState(double lastClaim, double now) {
+    if (!std::isfinite(lastClaim) || lastClaim <= 0) return DailyState::Due;
+    if (lastClaim - now > kDailyClockBackTolerance) return DailyState::FalseFuture;
+    int y = 0, m = 0, d = 0, cy = 0, cm = 0, cd = 0;
+    if (!localDate(now, y, m, d)) return DailyState::TakenToday;
+    if (!localDate(lastClaim, cy, cm, cd)) return DailyState::Due;
+    const std::tuple today{y, m, d};
+    const std::tuple claimed{cy, cm, cd};
+    if (today > claimed) return DailyState::Due;
+    if (today == claimed) return DailyState::TakenToday;
+    return DailyState::ClockBack;
+}
+
 bool Context::isAvailableDailyGift() const {
-    return !sameLocalDate(engine::now(), lastDailyGiftClaimed);
+    return isDailyDue(dailyState(lastDailyGiftClaimed, engine::now()));
 }
 
 void Context::dailyGiftClaimed() {
@@ -127,7 +135,7 @@ void Context::dailyGiftClaimed() {
 }
 
 bool Context::isAvailableDailyLottery() const {
-    return !sameLocalDate(engine::now(), lastDailyLotteryClaimed);
+    return isDailyDue(dailyState(lastDailyLotteryClaimed, engine::now()));
 }
 
 void Context::dailyLotteryClaimed() {

@@ -65,6 +65,13 @@ public:
     static const std::string SettingsWindowTitle;
     static const std::string SettingsPrivacyPolicy;
     static const std::string SettingsConsentManagement;
+    static const std::string SettingsCredits;
+    static const std::string Countdown;
+    static const std::string CountdownTwoLines;
+    static const std::string WinBanner;
+    static const std::string PraiseCosmically;
+    static const std::string PraiseGreat;
+    static const std::string PraiseFuturistic;
     static const std::string SettingsMusicOption;
     static const std::string SettingsSoundsOption;
     static const std::string SettingsNotificationsOption;

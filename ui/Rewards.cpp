@@ -1,13 +1,8 @@
 #include "ui/Rewards.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <tuple>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
 #include "profile/Context.h"
 
 namespace vantile {
@@ -26,38 +21,6 @@ constexpr Sector kWheel[] = {
 };
 
 constexpr const char* kGift[] = {"live", "live", "live", "three_lives"};
-
-// (year, month, day) of an instant in local time, truncated to whole seconds;
-// false when it cannot be converted.
-bool localDate(double seconds, std::tuple<int, int, int>& date) {
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) return false;
-    const auto t = static_cast<std::time_t>(std::trunc(seconds));
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr) return false;
-    date = {tm.tm_year, tm.tm_mon, tm.tm_mday};
-    return true;
-}
-
-bool isDue(Context& context, double Context::*member, void (Context::*claimed)(),
-           const char* what) {
-    const double now = engine::now();
-    const double last = context.*member;
-    switch (Rewards::daily(last, now)) {
-        case Rewards::Daily::Due:
-            return true;
-        case Rewards::Daily::TakenToday:
-        case Rewards::Daily::ClockBack:
-            return false;
-        case Rewards::Daily::ClockReset:
-            engine::log(engine::LogLevel::Warn,
-                        "REWARDS: the %s was last claimed %.0f s ahead of the clock; counted as "
-                        "claimed now",
-                        what, last - now);
-            (context.*claimed)();
-            return false;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -90,29 +53,22 @@ void Rewards::credit(Context& context, const std::string& prize) {
 
 std::string Rewards::countdown(int seconds, bool twoLines) {
     const int s = std::max(seconds, 0);
-    char text[48];
-    std::snprintf(text, sizeof text, twoLines ? "%02dm\n%02ds" : "%02dm %02ds", s / 60, s % 60);
+    char minutes[16];
+    char rest[8];
+    std::snprintf(minutes, sizeof minutes, "%02d", s / 60);
+    std::snprintf(rest, sizeof rest, "%02d", s % 60);
+    // The language's pattern, its two places filled in; without one (no texts loaded, or a
+    // pattern that lacks a place) the English form.
+    std::string text = Context::getInstance()
+                           ->getLangItem(twoLines ? Lang::CountdownTwoLines : Lang::Countdown)
+                           .text;
+    const std::size_t m = text.find("{1}");
+    const std::size_t sec = text.find("{2}");
+    if (m == std::string::npos || sec == std::string::npos)
+        text = twoLines ? "{1}m\n{2}s" : "{1}m {2}s";
+    text.replace(text.find("{1}"), 3, minutes);
+    text.replace(text.find("{2}"), 3, rest);
     return text;
-}
-
-Rewards::Daily Rewards::daily(double lastClaim, double now) {
-    if (!std::isfinite(lastClaim) || lastClaim <= 0) return Daily::Due;
-    if (lastClaim - now > kClockBackTolerance) return Daily::ClockReset;
-    std::tuple<int, int, int> today, claimed;
-    if (!localDate(now, today)) return Daily::TakenToday;
-    if (!localDate(lastClaim, claimed)) return Daily::Due;
-    if (today > claimed) return Daily::Due;
-    if (today == claimed) return Daily::TakenToday;
-    return Daily::ClockBack;
-}
-
-bool Rewards::isGiftDue(Context& context) {
-    return isDue(context, &Context::lastDailyGiftClaimed, &Context::dailyGiftClaimed, "daily gift");
-}
-
-bool Rewards::isLotteryDue(Context& context) {
-    return isDue(context, &Context::lastDailyLotteryClaimed, &Context::dailyLotteryClaimed,
-                 "daily spin");
 }
 
 }  // namespace vantile

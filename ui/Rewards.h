@@ -37,35 +37,6 @@ public:
     // A cool-down written as minutes and seconds with two digits each: "02m 05s"
     // (one line) or "02m\n05s" (two lines). Negative seconds count as 0.
     [[nodiscard]] static std::string countdown(int seconds, bool twoLines);
-
-    // --- Daily rewards and the device's clock ------------------------------
-    //
-    // A daily reward (the gift, the free spin) is due when the local calendar
-    // date of now is later than the date of the last claim. When the clock was
-    // set back behind the last claim, nothing is due until the clock passes
-    // that day again, so going back and forth never gives a second reward on a
-    // day that already had one. A last claim more than kClockBackTolerance
-    // ahead of now cannot be a real claim (the clock was set forward, the
-    // reward taken, and the clock set right): it counts as taken now, so the
-    // reward is due again the next day and is never locked for longer.
-    static constexpr double kClockBackTolerance = 86400.0;
-
-    enum class Daily {
-        Due,         // a day later than the last claim (or never claimed)
-        TakenToday,  // claimed on the same local date
-        ClockBack,   // the last claim lies ahead of now, within the tolerance
-        ClockReset,  // the last claim lies further ahead: re-anchored to now
-    };
-
-    // The decision for a last claim and now (seconds since the epoch; a last
-    // claim of 0 or less, or not finite, is "never claimed").
-    [[nodiscard]] static Daily daily(double lastClaim, double now);
-
-    // Whether the daily gift / the free spin is due now. A re-anchored claim is
-    // saved (Context::dailyGiftClaimed / dailyLotteryClaimed) with one
-    // "REWARDS:" log line, and then is not due.
-    static bool isGiftDue(Context& context);
-    static bool isLotteryDue(Context& context);
 };
 
 }  // namespace vantile

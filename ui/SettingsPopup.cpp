@@ -27,7 +27,9 @@ constexpr int kPanelZ = 2;
 constexpr int kOnImageZ = 3;
 constexpr int kControlsZ = 5;
 constexpr int kLinkZ = 101;
-const Vec2 kConsentLinkAt{796, 352};
+// The two links, inside the window between the flags and the privacy button.
+const Vec2 kConsentLinkAt{796, 880};
+const Vec2 kCreditsLinkAt{796, 730};
 constexpr float kCurrentFlagScale = 1.5f;
 
 // Calls a "()V" method of the activity and reports the click when it exists.
@@ -77,6 +79,19 @@ bool SettingsPopup::initWithScene(engine::Node* scene, const ScreenRoutes& route
     links->setPosition(Vec2(0, 0));
     addChild(links, kLinkZ);
 
+    // The credits, over the map: this link, and the title tapped as before.
+    auto openCredits = [](engine::Ref*) {
+        Audio::playButtonDown();
+        if (auto* credits = UIWindowCreditsScene::createScene())
+            engine::Director::getInstance()->pushScene(credits);
+    };
+    const Lang::Item creditsText = context->getLangItem(Lang::SettingsCredits);
+    auto* creditsLink = UIMenuItemLabel::create(creditsText.text, screens::textSize(creditsText));
+    creditsLink->setCallback(openCredits);
+    creditsLink->setPosition(kCreditsLinkAt);
+    creditsLink->setName("credits_link");
+    links->addChild(creditsLink);
+
     // The title, tapped, shows the credits over the map. Its box is read the way the
     // window reads it, without fitting the frame: every window places its title by
     // the frame's own offset.
@@ -84,11 +99,7 @@ bool SettingsPopup::initWithScene(engine::Node* scene, const ScreenRoutes& route
     const Vec2 titleAt =
         titleFrame ? titleFrame->getOffsetInPixels() + kDesignCentre : kDesignCentre;
     auto* creditsItem = engine::MenuItemLabel::create(UILabel::create(" ", 10));
-    creditsItem->setCallback([](engine::Ref*) {
-        Audio::playButtonDown();
-        if (auto* credits = UIWindowCreditsScene::createScene())
-            engine::Director::getInstance()->pushScene(credits);
-    });
+    creditsItem->setCallback(openCredits);
     creditsItem->setContentSize(titleFrame ? titleFrame->getRectInPixels().size
                                            : engine::Size(980, 170));
     creditsItem->setAnchorPoint(Vec2(0.5f, 0.5f));

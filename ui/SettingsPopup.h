@@ -20,7 +20,7 @@ struct ScreenRoutes;
 // (profile/languages/Languages.h) in its order, the privacy policy button and the
 // consent link. Every change is saved at once and reported. A new language
 // rebuilds the popup in that language at once; closing it rebuilds the map.
-// Its title opens the credits.
+// Its "Credits" link under the consent link, and its title, open the credits.
 class SettingsPopup : public Popup {
 public:
     // A new popup for the scene (the flag has no effect); the caller adds it with

@@ -55,6 +55,7 @@ const Vec2 kTrophyHintAt{1094, 2464};
 constexpr const char* kHand = "items/hand.png";
 constexpr const char* kComingSoon = "COMING SOON...";
 constexpr float kComingSoonSize = 150;
+constexpr float kComingSoonDrop = 190;
 
 // One page of a layer: its content lies in the layer's coordinates between
 // `bottom` and `top`. A page whose band is off the screen (with a margin for
@@ -256,7 +257,7 @@ void StartScene::addHint(const Vec2& at) {
 void StartScene::initUILottery() {
     Context* context = Context::getInstance();
     if (!context->boostersActivated) return;
-    if (Rewards::isLotteryDue(*context)) addHint(kLotteryHintAt);
+    if (context->isAvailableDailyLottery()) addHint(kLotteryHintAt);
     addTopButton("UI_map_lottery.png", "UI_map_lottery_button.png", true, [routes = routes_] {
         if (auto* scene = UIWindowLotteryScene::createScene(*routes))
             engine::Director::getInstance()->pushScene(scene);
@@ -481,7 +482,9 @@ engine::Node* StartScene::createLevelsLayer(int completed) {
         const float y =
             (getFrameOffset(frame).y + static_cast<float>(next.page) * kPage) * kLevelsRate;
         UILabel* soon = UILabel::create(kComingSoon, kComingSoonSize);
-        soon->setPosition(796, y);
+        // Below the place of the next level, so that at the map's top it stays clear of the
+        // top bar's buttons and the hint that points at them.
+        soon->setPosition(796, y - kComingSoonDrop);
         soon->setName("coming_soon");
         soon->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::EaseBounceInOut::create(engine::ScaleBy::create(0.5f, 1.25f)),

@@ -68,9 +68,12 @@ std::optional<TrophyModel::Claim> TrophyModel::claim(Context& context) {
     result.claimed = *current_;
     result.stripIndex = stripIndexOf(current_->id);
     context.claimAchievement(Context::BadgeToClaim{current_->id, current_->grade, 1});
-    for (const char* booster : kRewardBoosters) context.addBooster(booster);
     load(context);
     result.next = current_;
+    if (result.next) {
+        for (const char* booster : kRewardBoosters) context.addBooster(booster);
+        result.rewarded = true;
+    }
     return result;
 }
 

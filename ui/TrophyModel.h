@@ -37,6 +37,7 @@ public:
         // the id is new.
         int stripIndex = -1;
         std::optional<Challenge> next;  // the challenge after the claim, if any
+        bool rewarded = false;          // the four boosters were credited
     };
 
     // The boosters a claim gives, one of each, in the order they fly.
@@ -66,9 +67,10 @@ public:
     [[nodiscard]] int stripIndexOf(int id) const;
 
     // Claims the current challenge when it is claimable: records the badge
-    // (Context::claimAchievement), credits the four reward boosters at once
-    // (saved, so leaving the room during the animation loses nothing), and
-    // reads the lists again. Nothing when there is no claimable challenge.
+    // (Context::claimAchievement), reads the lists again and, when a challenge
+    // follows, credits the four reward boosters at once (saved, so leaving the
+    // room during the animation loses nothing). The last badge of all pays no
+    // boosters. Nothing when there is no claimable challenge.
     std::optional<Claim> claim(Context& context);
 
     // The badge picture "trophy_badge_%02d_%s.png" and the challenge icon

@@ -1,5 +1,7 @@
 #include "ui/UIButton.h"
 
+#include <algorithm>
+
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -79,9 +81,33 @@ void UIButton::showImageOfState() {
     selectedImage_->setVisible(pressed);
 }
 
+void UIButton::fitTitle() {
+    engine::Label* title = peekTitleLabel();
+    if (title == nullptr) return;
+    const engine::Size box = getContentSize();
+    const std::string& text = title->getString();
+    if (text == fittedText_ && box == fittedBox_ && title->getFontSize() == fittedFont_ &&
+        title->getLineSpacing() == fittedSpacing_)
+        return;
+    fittedText_ = text;
+    fittedBox_ = box;
+    fittedFont_ = title->getFontSize();
+    fittedSpacing_ = title->getLineSpacing();
+    const engine::Size need = title->getTextSize();
+    float scale = 1.0f;
+    if (need.width > box.width * kTitleWidthShare && need.width > 0)
+        scale = box.width * kTitleWidthShare / need.width;
+    // A title of two or more lines keeps clear of the button's top and bottom rims.
+    const bool lines = text.find('\n') != std::string::npos;
+    if (lines && need.height > box.height * kTitleLinesHeightShare && need.height > 0)
+        scale = std::min(scale, box.height * kTitleLinesHeightShare / need.height);
+    title->setScale(scale);
+}
+
 void UIButton::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld,
                      uint8_t parentOpacity, engine::Color3B parentColor) {
     showImageOfState();
+    fitTitle();
     engine::Button::visit(renderer, parentWorld, parentOpacity, parentColor);
 }
 

@@ -39,6 +39,14 @@ public:
     // The image shown while pressed.
     virtual engine::Sprite* getSelected();
 
+    // Fits the title to the button (called before every drawing; cheap when nothing
+    // changed): a title wider than kTitleWidthShare of the button, or one of two or more
+    // lines taller than kTitleLinesHeightShare of it, is drawn smaller (the label scaled
+    // about its middle) so that it stays clear of the rims; its font size stays.
+    void fitTitle();
+    static constexpr float kTitleWidthShare = 0.92f;
+    static constexpr float kTitleLinesHeightShare = 0.85f;
+
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld,
                uint8_t parentOpacity, engine::Color3B parentColor) override;
 
@@ -51,6 +59,11 @@ private:
 
     engine::Sprite* normalImage_ = nullptr;  // children
     engine::Sprite* selectedImage_ = nullptr;
+    // What the title was last fitted for.
+    std::string fittedText_;
+    engine::Size fittedBox_;
+    float fittedFont_ = 0;
+    float fittedSpacing_ = 0;
 };
 
 }  // namespace vantile

@@ -37,6 +37,14 @@ bool UIWindowGiftScene::init(const ScreenRoutes& routes) {
     if (!UIWindowScene::init()) return false;
     routes_ = &routes;
     initSpriteFrames();
+    if (!Context::getInstance()->isAvailableDailyGift()) {
+        engine::log("GIFT: no gift is due today; on to the map");
+        screenView("gift");
+        initBackground();
+        opened_ = true;
+        scheduleOnce([this](float) { toMap(); }, 0.0f, "gift_none");
+        return true;
+    }
     if (auto* confetti = engine::ParticleSystem::create("vfx/vfx_confetti.plist")) {
         confetti->setPosition(kDesignCentre);
         confetti->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -83,19 +91,20 @@ void UIWindowGiftScene::open() {
     busy_ = true;
     Context* context = Context::getInstance();
     const float s = getContentScaleFactor();
-    const bool due = Rewards::isGiftDue(*context);
-    if (due) {
-        prize_ = Rewards::giftPrize(engine::random(0, 3));
-        addChild(screens::createRays(*this, kBoxAt, s, 90.f), kBoxZ);
-        addChild(screens::createPrize(*this, prize_, kBoxAt, s, 1.25f), kPrizeZ);
-        // Credited and recorded together, before any animation: leaving now
-        // neither loses the gift nor gives it twice.
-        context->addLives(Rewards::livesOf(prize_));
-        context->dailyGiftClaimed();
-        Audio::play("prize");
-    } else {
-        engine::log("GIFT: the gift of today was already claimed; nothing added");
+    if (!context->isAvailableDailyGift()) {
+        // The clock went back since the scene came: nothing to give, nothing to show.
+        engine::log("GIFT: the gift of today was already claimed; on to the map");
+        toMap();
+        return;
     }
+    prize_ = Rewards::giftPrize(engine::random(0, 3));
+    addChild(screens::createRays(*this, kBoxAt, s, 90.f), kBoxZ);
+    addChild(screens::createPrize(*this, prize_, kBoxAt, s, 1.25f), kPrizeZ);
+    // Credited and recorded together, before any animation: leaving now
+    // neither loses the gift nor gives it twice.
+    context->addLives(Rewards::livesOf(prize_));
+    context->dailyGiftClaimed();
+    Audio::play("prize");
     engine::Node* box = box_;
     box->runAction(engine::Sequence::create(
         engine::FadeOut::create(0.5f), engine::CallFunc::create([this] {
@@ -108,8 +117,15 @@ void UIWindowGiftScene::open() {
 }
 
 void UIWindowGiftScene::buttonMiddleCallback() {
-    if (StartScene* map = StartScene::createScene(*routes_, -1, -1))
+    toMap();
+}
+
+void UIWindowGiftScene::toMap() {
+    if (leaving_) return;
+    if (StartScene* map = StartScene::createScene(*routes_, -1, -1)) {
+        leaving_ = true;
         engine::Director::getInstance()->replaceScene(map);
+    }
 }
 
 }  // namespace vantile

@@ -29,6 +29,8 @@ using engine::Vec2;
 
 constexpr int kWaitTag = 0x107e;  // the repeated cool-down display
 constexpr float kSpinSeconds = 5.0f;
+// The watch-video button while it cannot act (cool-down, a video on): greyed.
+const engine::Color3B kAdWaitingTint(150, 150, 150);
 
 }  // namespace
 
@@ -125,18 +127,18 @@ void UIWindowLotteryScene::initButton() {
     watchAdButton_->setPosition(at);
     watchAdButton_->setName("watch_ad");
     addChild(watchAdButton_, 2);
-    pulsing(watchAdButton_, 1.05f);
+    adButtonScale_ = watchAdButton_->getScale();
     watchAdButton_->addTouchEventListener(
         [this](engine::Ref*, engine::Button::TouchEventType type) {
             if (type != engine::Button::TouchEventType::Began || !adReady_ || adTapped_) return;
             Audio::playButtonDown();
             adTapped_ = true;
+            setAdReady(false);  // until the video answers
             startWatchAd();
         });
 
-    adReady_ = true;
     updateWaitForAdLottery();
-    const bool due = Rewards::isLotteryDue(*context);
+    const bool due = context->isAvailableDailyLottery();
     spinButton_->setVisible(due);
     watchAdButton_->setVisible(!due);
 }
@@ -147,17 +149,27 @@ void UIWindowLotteryScene::updateWaitForAdLottery() {
     if (seconds < 1) {
         screens::setTitleText(watchAdButton_,
                               Context::getInstance()->getLangItem(Lang::LotteryWatchAd).text);
-        adReady_ = true;
+        setAdReady(true);
         return;
     }
-    watchAdButton_->stopAllActions();  // also ends its pulse
-    adReady_ = false;
+    setAdReady(false);
     screens::setTitleText(watchAdButton_, Rewards::countdown(seconds, true));
     auto* again =
         engine::Sequence::create(engine::DelayTime::create(1.0f),
                                  engine::CallFunc::create([this] { updateWaitForAdLottery(); }));
     again->setTag(kWaitTag);
     runAction(again);
+}
+
+void UIWindowLotteryScene::setAdReady(bool ready) {
+    if (ready == adReady_ && watchAdButton_->isEnabled() == ready) return;
+    adReady_ = ready;
+    // A button that cannot act looks it: greyed, still, deaf to taps; a ready one pulses.
+    watchAdButton_->setEnabled(ready);
+    watchAdButton_->setColor(ready ? engine::Color3B::kWhite : kAdWaitingTint);
+    watchAdButton_->stopAllActions();
+    watchAdButton_->setScale(adButtonScale_);
+    if (ready) pulsing(watchAdButton_, 1.05f);
 }
 
 void UIWindowLotteryScene::startSpin() {
@@ -212,6 +224,8 @@ void UIWindowLotteryScene::startWatchAd() {
             self->spinButton_->setVisible(true);
         } else {
             logEventTime("ad_lottery_not_watched", elapsed);
+            // The button acts again once its cool-down is over, on this visit too.
+            self->adTapped_ = false;
             self->updateWaitForAdLottery();
         }
     });

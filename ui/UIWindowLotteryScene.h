@@ -53,7 +53,7 @@ public:
     // The prize over rays and confetti, and the claim button.
     virtual void show(const std::string& prize);
     // The watch-video title, or the cool-down ("%02dm\n%02ds") counted down
-    // once a second.
+    // once a second on a greyed button that takes no tap.
     virtual void updateWaitForAdLottery();
     // Back to the map (the "map" screen view).
     void homeButtonCallback() override;
@@ -72,10 +72,13 @@ public:
 private:
     const ScreenRoutes* routes_ = nullptr;  // the map's, for the video
     void leave();
+    // The watch-video button as ready (bright, pulsing, takes a tap) or not.
+    void setAdReady(bool ready);
 
     bool spinTapped_ = false;
     bool adTapped_ = false;
     bool adReady_ = false;
+    float adButtonScale_ = 1.0f;  // the watch-video button's scale at rest
     bool leaving_ = false;
     engine::Vec2 prizePosition_;
     engine::Sprite* wheel_ = nullptr;             // child

@@ -199,7 +199,7 @@ void UIWindowTrophyScene::claim() {
     claimButton_->setVisible(false);
     const auto claimed = model_.claim(*Context::getInstance());
     if (!claimed) return;
-    flyBoosters();
+    if (claimed->rewarded) flyBoosters();
     if (!claimed->next) return;  // nothing left to show: the badge is recorded
     const TrophyModel::Challenge next = *claimed->next;
 

@@ -55,6 +55,8 @@ public:
 
     std::vector<std::string> run() {
         if (layer_ == nullptr) return {"no board layer"};
+        // The pieces' layer: a picture of the board at the pieces' depth, unmoved.
+        placed("the pieces' layer", board_.pieceLayer(), Vec2(0, 0), board_.depths().object, 1.0f);
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) cell({x, y});
         }
@@ -67,25 +69,36 @@ public:
     bool playing() {
         if (layer_ == nullptr) return false;
         run();
-        for (const engine::RefPtr<Node>& child : layer_->getChildren())
-            if (expected_.count(child.get()) == 0 && child->getNumberOfRunningActions() > 0)
-                return true;
+        for (Node* child : layerChildren())
+            if (expected_.count(child) == 0 && child->getNumberOfRunningActions() > 0) return true;
         return false;
     }
 
 private:
     void problem(const std::string& text) { problems_.push_back(text); }
 
-    // The node is one of the layer's children at depth z, at `at`, at rest.
+    // Every child of the board layer and of the pieces' layer.
+    std::vector<Node*> layerChildren() const {
+        std::vector<Node*> out;
+        for (const engine::RefPtr<Node>& child : layer_->getChildren()) out.push_back(child.get());
+        if (Node* pieces = board_.pieceLayer())
+            for (const engine::RefPtr<Node>& child : pieces->getChildren())
+                out.push_back(child.get());
+        return out;
+    }
+
+    // The node is one of the layer's children (`parent`, the board layer when null) at
+    // depth z, at `at`, at rest.
     void placed(const std::string& what, Node* node, const Vec2& at, int z, float scale,
-                int runningActions = 0) {
+                int runningActions = 0, Node* parent = nullptr) {
         if (node == nullptr) {
             problem(what + ": no picture");
             return;
         }
         expected_.insert(node);
-        if (node->getParent() != layer_) {
-            problem(what + ": picture not in the board layer");
+        if (node->getParent() != (parent != nullptr ? parent : layer_)) {
+            problem(what + ": picture not in the " +
+                    (parent != nullptr ? "pieces' layer" : "board layer"));
             return;
         }
         if (node->getLocalZOrder() != z)
@@ -225,7 +238,7 @@ private:
         if (o.powerUp == PowerUp::Type && o.kind != 10)
             problem(what + ": a magic piece of kind " + std::to_string(o.kind));
         const bool skeleton = GameObject::isAnimatedKind(o.kind);
-        placed(what, view.node(), centre, d.object, skeleton ? 1.0f : cs);
+        placed(what, view.node(), centre, d.object, skeleton ? 1.0f : cs, 0, board_.pieceLayer());
         if (skeleton) {
             animates(what, view.node(), o.kind, "animation");
             noChildren(what, view.node());
@@ -343,12 +356,12 @@ private:
     }
 
     void leftovers() {
-        for (const engine::RefPtr<Node>& child : layer_->getChildren()) {
-            if (expected_.count(child.get()) != 0) continue;
+        for (Node* child : layerChildren()) {
+            if (expected_.count(child) != 0) continue;
             std::ostringstream s;
             s << "left over in the layer: a node at (" << child->getPosition().x << ","
               << child->getPosition().y << ") depth " << child->getLocalZOrder();
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
                 sprite != nullptr && sprite->getSpriteFrame() == nullptr)
                 s << " (empty sprite)";
             problem(s.str());

@@ -9,6 +9,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "ui/Popup.h"
+#include "ui/Rewards.h"
 #include "ui/UIButton.h"
 
 namespace vantile::popupparts {
@@ -53,9 +54,7 @@ UIButton* finishButton(UIButton* button, const std::string& name) {
 }
 
 std::string countdown(int seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02dm %02ds", seconds / 60, seconds % 60);
-    return text;
+    return Rewards::countdown(seconds, false);
 }
 
 engine::Sprite* createRays(Popup& popup, const engine::Vec2& at, float s) {

@@ -90,6 +90,32 @@ engine::Scene* playScreenWin() {
     return scene;
 }
 
+// The swap tutorials of levels 9, 10, 11, 21 and 61, the hand on its way.
+engine::Scene* playScreenTutorial9() {
+    return galleryScene(8, false);
+}
+engine::Scene* playScreenTutorial10() {
+    return galleryScene(9, false);
+}
+engine::Scene* playScreenTutorial11() {
+    return galleryScene(10, false);
+}
+engine::Scene* playScreenTutorial21() {
+    return galleryScene(20, false);
+}
+engine::Scene* playScreenTutorial61() {
+    return galleryScene(60, false);
+}
+
+// Levels 150 and 130: four and five goals in the heads-up display.
+engine::Scene* playScreenFourGoals() {
+    return galleryScene(149, true);
+}
+
+engine::Scene* playScreenFiveGoals() {
+    return galleryScene(129, true);
+}
+
 const std::vector<PlayScreen>& playScreens() {
     static const std::vector<PlayScreen> kScreens = {
         {"play_start", "level 8 at its start, boosters unlocked", 1.0, playScreenStart},
@@ -98,6 +124,16 @@ const std::vector<PlayScreen>& playScreens() {
         {"play_celebration", "goals met: confetti, banner, peeking items", 2.0,
          playScreenCelebration},
         {"play_win", "won: moves cashed in, bombs gone off", 6.0, playScreenWin},
+        {"play_tutorial_9", "level 9's swap tutorial, the hand on its way", 0.5,
+         playScreenTutorial9},
+        {"play_tutorial_10", "level 10's swap tutorial, the hand on its way", 0.5,
+         playScreenTutorial10},
+        {"play_tutorial_11", "level 11's swap tutorial (ice)", 0.5, playScreenTutorial11},
+        {"play_tutorial_21", "level 21's swap tutorial, the hand on its way", 0.5,
+         playScreenTutorial21},
+        {"play_tutorial_61", "level 61's swap tutorial (crystal moss)", 0.5, playScreenTutorial61},
+        {"play_four_goals", "level 150 at its start: four goals", 1.0, playScreenFourGoals},
+        {"play_five_goals", "level 130 at its start: five goals", 1.0, playScreenFiveGoals},
     };
     return kScreens;
 }

@@ -155,6 +155,23 @@ TEST_F(ProgramTest, TheSameSeedGivesTheSamePictures) {
     }
 }
 
+// --clock starts the virtual clock at a UTC time: the first start's player id is made of it,
+// and a later start with the clock set back a day runs too, its wait passing time as before.
+TEST_F(ProgramTest, TheClockStartsWhereTheCommandLineSays) {
+    dir_.write("play.script", kSplashScript);
+    Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--script", dir_.file("play.script"),
+                           "--screenshot-dir", shots(), "--clock", "2025-06-01T08:00:00Z"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string profile = readAll(data() + "/context.plist");
+    EXPECT_NE(profile.find("<string>1748764800"), std::string::npos)
+        << "the id of a player who first started at 2025-06-01 08:00 UTC";
+    dir_.write("wait.script", "wait 2\nquit\n");
+    Outcome back = run(dir_, {"--headless", "--data-dir", data(), "--script",
+                              dir_.file("wait.script"), "--clock", "2025-05-31T08:00:00Z"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_NE(back.out.find("\"finished\": true"), std::string::npos) << back.out;
+}
+
 // Without a script: the bundled journey on an empty data folder, its return on the next start.
 TEST_F(ProgramTest, TheBundledJourneyRunsWhenNoScriptIsGiven) {
     Outcome r = run(dir_, {"--headless", "--data-dir", data(), "--screenshot-dir", shots()});
@@ -182,9 +199,20 @@ TEST_F(ProgramTest, ABadCommandLineGivesOneUsageLineAndStatusTwo) {
         {"--data-dir"},
         {"--headless", "extra"},
         {"--headless", "--headless"},
+        {"--headless", "--clock"},
+        {"--headless", "--clock", "2025-06-01 08:00:00"},
+        {"--headless", "--clock", "2025-06-01T08:00:00"},
+        {"--headless", "--clock", "2025-02-29T08:00:00Z"},
+        {"--headless", "--clock", "2025-06-01T24:00:00Z"},
+        {"--headless", "--clock", "1969-12-31T23:59:59Z"},
+        {"--headless", "--clock", "2025-6-01T08:00:00Z"},
+        {"--headless", "--clock", "+025-06-01T08:00:00Z"},
+        {"--clock", "2025-06-01T08:00:00Z"},
     };
     for (const auto& args : cases) {
-        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        std::string trace;
+        for (const std::string& a : args) trace += a + " ";
+        SCOPED_TRACE(trace);
         Outcome r = run(dir_, args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
@@ -441,6 +469,8 @@ TEST_F(ProgramTest, AReplayOnlyGoesWithHeadlessAndASize) {
         {{"--headless", "--data-dir", data(), "--replay", "x"},
          "--data-dir does not go with --replay"},
         {{"--headless", "--replay", "x", "--seed", "1"}, "--seed does not go with --replay"},
+        {{"--headless", "--replay", "x", "--clock", "2025-06-01T08:00:00Z"},
+         "--clock does not go with --replay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

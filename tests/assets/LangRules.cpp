@@ -18,6 +18,7 @@ constexpr const char* kSingle = "single popup button";
 constexpr const char* kPair = "pair popup button";
 constexpr const char* kMiddle = "middle button";
 constexpr const char* kLottery = "lottery wheel button";
+constexpr const char* kBanner = "banner over the board";
 constexpr const char* kLotteryClaim = "lottery claim button";
 constexpr const char* kTrophyClaim = "trophy claim button";
 constexpr const char* kSwitch = "settings switch label";
@@ -71,6 +72,7 @@ const std::map<std::string, langcheck::Place>& places() {
         add(kPair, 680, 2, 190);
         add(kMiddle, 860, 2, 190);
         add(kLottery, 560, 2, 200);
+        add(kBanner, 1400, 1, 300);
         add(kLotteryClaim, 760, 1, 200);
         add(kTrophyClaim, 540, 1, 190);
         add(kSwitch, 640, 1, 120);
@@ -94,6 +96,13 @@ const std::vector<StaticKey>& staticKeys() {
         {"settings_window_title", kTitle, {}},
         {"settings_privacy_policy", kMiddle, {}},
         {"settings_consent_management", kLink, {}},
+        {"settings_credits", kLink, {}},
+        {"countdown", kLottery, {}},
+        {"countdown_two_lines", kLottery, {}},
+        {"win_banner", kBanner, {}},
+        {"praise_cosmically", kBanner, {}},
+        {"praise_great", kBanner, {}},
+        {"praise_futuristic", kBanner, {}},
         {"settings_music_option", kSwitch, {}},
         {"settings_sounds_option", kSwitch, {}},
         {"settings_notifications_option", kSwitch, {}},

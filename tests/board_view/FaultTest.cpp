@@ -105,7 +105,9 @@ TEST_F(Fault, DestroyingTheBoardMidCascadeFreesEveryViewAndNothingCallsBack) {
     ASSERT_TRUE(play.board->swap({2, 4}, {2, 5}));
     harness_->advance(0.25);
     ASSERT_GT(play.view->pending(), 0);
-    ASSERT_GT(play.scene->getChildrenCount(), 81u * 2);
+    // The pictures: the board's in the scene, the pieces in their layer (one of them).
+    ASSERT_GT(play.scene->getChildrenCount() + play.board->pieceLayer()->getChildrenCount(),
+              81u * 2);
     const int downs = play.view->downs();
     const std::size_t collects = play.view->collects().size();
     const std::size_t sounds = play.view->sounds().size();

@@ -111,9 +111,10 @@ TEST_F(GameSceneInputTest, StrokesThatAreNoMovesDoNothing) {
     // Outside the board, even ending on it.
     harness_.stroke({from.x, 100.0f}, to, 0.1);
     harness_.stroke({10.0f, from.y}, from, 0.1);
-    // A touch that does not move.
+    // A touch that does not move selects, and a tap on a cell that is no neighbour selects
+    // anew (no swap); one beside the board puts the selection down.
     harness_.tap(from);
-    harness_.tap(to);
+    harness_.tap({from.x, 100.0f});
     // Two fingers: neither stroke counts.
     harness_.touchBegin(from, 0);
     harness_.step();
@@ -127,6 +128,39 @@ TEST_F(GameSceneInputTest, StrokesThatAreNoMovesDoNothing) {
     EXPECT_EQ(play->pendingActions(), 0);
     // And the board still takes the move afterwards.
     EXPECT_TRUE(playSwap(move.first, move.second));
+}
+
+// Tap-then-tap: the first tap selects (the cursor's frame at that cell), a tap on a piece
+// that is not its neighbour selects anew, a tap on the selected piece's neighbour swaps them
+// as the stroke would; a tap on the selected piece puts it down.
+TEST_F(GameSceneInputTest, ATapThenATapOnANeighbourSwaps) {
+    GameScene* play = start(4);
+    ASSERT_TRUE(settle());
+    const vantile::Candidate move = bestMove();
+    const Coords far{move.first.x <= 4 ? move.first.x + 3 : move.first.x - 3, move.first.y};
+    ASSERT_TRUE(play->board()->at(far).enabled);
+
+    harness_.tap(play->cellPoint(far));
+    ASSERT_NE(play->keyboard(), nullptr) << "the first tap shows the cursor";
+    EXPECT_TRUE(play->keyboard()->holding());
+    EXPECT_EQ(play->keyboard()->cell(), far);
+    harness_.tap(play->cellPoint(move.first));  // not a neighbour of `far`: selects anew
+    EXPECT_EQ(play->movesMade(), 0);
+    EXPECT_EQ(play->keyboard()->cell(), move.first);
+    EXPECT_TRUE(play->keyboard()->holding());
+    harness_.tap(play->cellPoint(move.first));  // the selected piece again: put down
+    EXPECT_FALSE(play->keyboard()->holding());
+    EXPECT_EQ(play->movesMade(), 0);
+
+    harness_.tap(play->cellPoint(move.first));
+    harness_.tap(play->cellPoint(move.second));
+    EXPECT_EQ(play->movesMade(), 1) << "the second tap swapped";
+    EXPECT_FALSE(play->keyboard()->holding());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(piecesAtRest());
+    // Strokes work as before.
+    const vantile::Candidate next = bestMove();
+    EXPECT_TRUE(playSwap(next.first, next.second));
 }
 
 TEST_F(GameSceneInputTest, ARefusedSwapBouncesBackWithoutSpendingAMove) {

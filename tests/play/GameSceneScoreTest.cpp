@@ -25,11 +25,12 @@ using vantile::Level;
 
 class GameSceneScoreTest : public PlayTest {
 protected:
-    // Praise words on screen: sprites the scene shows in its middle at depth 1000.
+    // Praise words on screen: texts the scene shows in its middle at depth 1000.
     int praiseWords() const {
         int n = 0;
         for (engine::Node* child : scene()->getChildren())
-            if (child->getLocalZOrder() == 1000 && dynamic_cast<engine::Sprite*>(child) &&
+            if (child->getLocalZOrder() == 1000 && child->getName() == "praise_word" &&
+                dynamic_cast<engine::Label*>(child) &&
                 child->getPosition().distance(vantile::kDesignCentre) < 1.0f)
                 ++n;
         return n;

@@ -2,11 +2,19 @@
 // board's place, the booster bar before and after boosters unlock.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "board_view/GameBoard.h"
+#include "board_view/GameObject.h"
 #include "board_view/Geometry.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/SkeletonAnimation.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/render/Menu.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/LogCapture.h"
 #include "play/Boosters.h"
 #include "play/PlayWiring.h"
@@ -55,6 +63,211 @@ TEST_F(GameSceneSetUpTest, APlayStartsWithItsLevelCopyCountersAndALifeSpent) {
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[names.size() - 2], "screen_view");
     EXPECT_EQ(names.back(), "level_start");
+}
+
+// Busy levels' goals in the heads-up display: every count is drawn inside the goals panel,
+// clear of the score bar and of every other count and icon, for one to five goals.
+struct HudGoalsCase {
+    const char* name;
+    std::string goals;  // kind count ...
+};
+
+class HudGoals : public GameSceneSetUpTest, public ::testing::WithParamInterface<HudGoalsCase> {};
+
+TEST_P(HudGoals, CountsSitInThePanelClearOfTheScoreBarAndEachOther) {
+    putLevel(2, levelText(5, 20, "1 1 2 1 3 1 4 1", GetParam().goals,
+                          std::vector<std::string>(9, "1 1 1 1 1 1 1 1 1")));
+    GameScene* play = start(2);
+    ASSERT_NE(play, nullptr);
+    auto frameRect = [play](const char* frame) {
+        const engine::Vec2 at = play->getFrameOffset(frame);
+        engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+        const engine::Size size = f ? f->getRectInPixels().size : engine::Size();
+        return engine::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
+    };
+    const engine::Rect panel = frameRect("hud_goals_panel.png");
+    const engine::Rect bar = frameRect("hud_score_bar.png");
+    ASSERT_GT(bar.size.width, 0.0f);
+    std::vector<engine::Rect> drawn;
+    for (const auto& [kind, count] : play->level().goals) {
+        vantile::UILabel* label = play->goalLabel(kind);
+        ASSERT_NE(label, nullptr) << kind;
+        // The text as drawn: centred in the label's box, at the label's scale.
+        const engine::Rect box = label->getBoundingBox();
+        const float scale = box.size.width / label->getContentSize().width;
+        const engine::Size text = label->getTextSize();
+        const engine::Rect ink(box.getMidX() - text.width * scale / 2,
+                               box.getMidY() - text.height * scale / 2, text.width * scale,
+                               text.height * scale);
+        EXPECT_FALSE(ink.intersectsRect(bar)) << "count of kind " << kind << " on the score bar";
+        EXPECT_TRUE(panel.containsPoint({ink.getMinX(), ink.getMinY()}) &&
+                    panel.containsPoint({ink.getMaxX(), ink.getMaxY()}))
+            << "count of kind " << kind << " outside the goals panel";
+        for (const engine::Rect& other : drawn) EXPECT_FALSE(ink.intersectsRect(other)) << kind;
+        drawn.push_back(ink);
+        drawn.push_back(play->goalIcon(kind)->getBoundingBox());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, HudGoals,
+                         ::testing::Values(HudGoalsCase{"one", "2 30"},
+                                           HudGoalsCase{"three", "1 10 3 12 4 99"},
+                                           HudGoalsCase{"four", "1 5 2 99 3 5 4 55"},
+                                           HudGoalsCase{"five", "1 15 2 99 3 5 4 55 5 16"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The tutorials of levels 11 and 61 name what the board draws, in every language: level 11's
+// three-layer blocker (kind 22) is drawn as ice, level 61's growth (kind 27) as crystal moss
+// (the vine, kind 26, comes later).
+TEST_F(GameSceneSetUpTest, TheTutorialsNameWhatTheBoardShows) {
+    struct Case {
+        int index;
+        int kind;  // the goal the tutorial is about
+        std::map<std::string, std::string> word;
+        std::map<std::string, std::string> wrong;  // the word of another picture
+    };
+    const Case cases[] = {
+        {10,
+         22,
+         {{"en", "Ice"},
+          {"de", "Eis"},
+          {"es", "hielo"},
+          {"fr", "glace"},
+          {"pl", "Lodowe"},
+          {"pt", "gelo"},
+          {"ru", "Ледян"}},
+         {{"en", "tone"},
+          {"de", "Steinbl"},
+          {"es", "piedra"},
+          {"fr", "pierre"},
+          {"pl", "Kamien"},
+          {"pt", "pedra"},
+          {"ru", "Камен"}}},
+        {60,
+         27,
+         {{"en", "Crystal moss"},
+          {"de", "Kristallmoos"},
+          {"es", "musgo de cristal"},
+          {"fr", "mousse de cristal"},
+          {"pl", "Kryształowy mech"},
+          {"pt", "musgo de cristal"},
+          {"ru", "Кристальный мох"}},
+         {{"en", "Vine"},
+          {"de", "Ranken"},
+          {"es", "lianas"},
+          {"fr", "lianes"},
+          {"pl", "Pnącza"},
+          {"pt", "trepadeiras"},
+          {"ru", "Лианы"}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [language, word] : c.word) {
+            SCOPED_TRACE(std::to_string(c.index + 1) + " " + language);
+            Context::getInstance()->setLang(language);
+            GameScene* play = start(c.index);
+            ASSERT_NE(play, nullptr);
+            EXPECT_EQ(play->level().goals.count(c.kind), 1u) << "the level's pictures changed";
+            ASSERT_NE(play->tutorialText(), nullptr);
+            const std::string text = play->tutorialText()->getString();
+            EXPECT_NE(text.find(word), std::string::npos) << text;
+            EXPECT_EQ(text.find(c.wrong.at(language)), std::string::npos) << text;
+            leave();
+        }
+    }
+}
+
+// The banner of a won level is a text in the player's language (it was a picture of English
+// words), as are the praise words.
+TEST_F(GameSceneSetUpTest, TheWinBannerIsWrittenInThePlayersLanguage) {
+    for (const auto& [language, banner] : {std::pair<const char*, const char*>{"en", "YOU WON!"},
+                                           {"de", "GEWONNEN!"},
+                                           {"ru", "ПОБЕДА!"},
+                                           {"pl", "WYGRANA!"}}) {
+        SCOPED_TRACE(language);
+        Context::getInstance()->setLang(language);
+        GameScene* play = start(7);
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(settle());
+        while (play->rules()->toCollect() > 0)
+            for (const auto& [kind, count] : play->rules()->goals())
+                if (count > 0) play->collect(kind, true);
+        harness_.advance(1.0);
+        auto* shown = dynamic_cast<engine::Label*>(harness_.findByName("win_banner", play));
+        ASSERT_NE(shown, nullptr) << "the celebration shows its banner";
+        EXPECT_EQ(shown->getString(), banner);
+        leave();
+    }
+}
+
+// The swap tutorials of levels 9, 10 and 21: the hand moving between the step's cells never
+// covers the tutorial's text, at either end of its way.
+TEST_F(GameSceneSetUpTest, TheTutorialHandKeepsOffTheText) {
+    for (int index : {8, 9, 20}) {
+        SCOPED_TRACE(index + 1);
+        GameScene* play = start(index);
+        ASSERT_NE(play, nullptr);
+        ASSERT_FALSE(play->level().tutorialMoves.empty());
+        engine::Node* hand = play->tutorialHand();
+        engine::Label* text = play->tutorialText();
+        ASSERT_NE(hand, nullptr);
+        ASSERT_NE(text, nullptr);
+        const engine::Size size = text->getTextSize();
+        const engine::Vec2 at = text->getPosition();
+        const float scale = text->getScale();
+        const engine::Rect drawn(at.x - size.width * scale / 2, at.y - size.height * scale / 2,
+                                 size.width * scale, size.height * scale);
+        const vantile::Level::TutorialMove& move = play->level().tutorialMoves.front();
+        for (const vantile::Coords& cell :
+             {vantile::Coords{move.x1, move.y1}, vantile::Coords{move.x2, move.y2}}) {
+            // The hand's place over that cell, as its way puts it there.
+            const engine::Vec2 offset =
+                hand->getPosition() - vantile::cellCentre(vantile::Coords{move.x1, move.y1});
+            const engine::Rect box = hand->getBoundingBox();
+            const engine::Rect there(
+                box.origin + (vantile::cellCentre(cell) + offset - hand->getPosition()), box.size);
+            EXPECT_FALSE(there.intersectsRect(drawn))
+                << "the hand over (" << cell.x << "," << cell.y << ") covers the text";
+        }
+        leave();
+    }
+}
+
+// The board's pieces are drawn only inside the board's area: a piece at the spawn row above
+// the top edge (where falling pieces start) leaves the picture as it is without it; back at
+// its cell it shows. Drawn headless by the engine's rasteriser.
+TEST_F(GameSceneSetUpTest, PiecesAboveTheBoardAreNotDrawn) {
+    GameScene* play = start(7);  // level 8: a full board
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(settle());
+    auto* piece = dynamic_cast<vantile::GameObject*>(play->board()->at({4, 8}).object);
+    ASSERT_NE(piece, nullptr);
+    engine::Node* node = piece->node();
+    engine::HeadlessBackend backend(450, 796);
+    ASSERT_TRUE(backend.isValid());
+    // The picture around a point, a grid of design points within 60 of it.
+    auto around = [&backend](const engine::Vec2& at) {
+        backend.renderFrame();
+        std::vector<engine::Color4B> out;
+        for (int dx = -60; dx <= 60; dx += 12)
+            for (int dy = -60; dy <= 60; dy += 12)
+                out.push_back(backend.readDesignPixel({at.x + dx, at.y + dy}));
+        return out;
+    };
+    for (const vantile::Coords& at : {vantile::Coords{4, 9}, vantile::Coords{4, 10}}) {
+        const engine::Vec2 above = vantile::cellCentre(at);
+        node->setPosition(above);
+        const auto shown = around(above);
+        node->setVisible(false);
+        const auto hidden = around(above);
+        node->setVisible(true);
+        EXPECT_EQ(shown, hidden) << "a piece at row " << at.y << " is drawn above the board";
+    }
+    const engine::Vec2 home = vantile::cellCentre({4, 8});
+    node->setPosition(home);
+    const auto shown = around(home);
+    node->setVisible(false);
+    EXPECT_NE(around(home), shown) << "a piece on the board is drawn";
+    node->setVisible(true);
 }
 
 // With the configuration loaded, starting a play reads no other configuration (an empty

@@ -47,7 +47,7 @@ struct ColumnsCase {
 
 class GoalColumns : public ::testing::TestWithParam<ColumnsCase> {};
 
-TEST_P(GoalColumns, SpreadTwoOrThreeGoalsAndCentreEveryOtherCount) {
+TEST_P(GoalColumns, SpreadEveryCountCentredAndInsideTheArea) {
     EXPECT_EQ(GoalsPopup::goalColumns(GetParam().goals, 796.0f, 800.0f), GetParam().expected);
 }
 
@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Goals, GoalColumns,
                          ::testing::Values(ColumnsCase{"none", 0, {}}, ColumnsCase{"one", 1, {796}},
                                            ColumnsCase{"two", 2, {696, 896}},
                                            ColumnsCase{"three", 3, {596, 796, 996}},
-                                           ColumnsCase{"four", 4, {796, 796, 796, 796}}),
+                                           ColumnsCase{"four", 4, {496, 696, 896, 1096}},
+                                           ColumnsCase{"five", 5, {476, 636, 796, 956, 1116}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // --- Content on the map ---------------------------------------------------------------------
@@ -100,6 +101,7 @@ struct GoalsCase {
     const char* name;
     std::string goals;         // kind count ...
     std::vector<float> steps;  // icon x - centre, in widths of the content area
+    float grown = 1.7f;        // the icons' scale once grown, against the content scale
 };
 
 class GoalsPopupGoals : public GoalsPopupTest, public ::testing::WithParamInterface<GoalsCase> {};
@@ -135,15 +137,27 @@ TEST_P(GoalsPopupGoals, PlacesOneIconAndCountPerGoalAcrossTheContentArea) {
     harness_.advance(3.5);
     const auto* first =
         popup->getChildByName("goals_icon_" + std::to_string(Level::list[2].goals.begin()->first));
-    EXPECT_NEAR(first->getScale(), 1.7f * kScale, 0.01f);
+    EXPECT_NEAR(first->getScale(), c.grown * kScale, 0.01f);
+    // No two icons overlap, and every one lies inside the content area.
+    std::vector<engine::Rect> boxes;
+    for (const auto& [kind, count] : Level::list[2].goals) {
+        const engine::Rect box =
+            popup->getChildByName("goals_icon_" + std::to_string(kind))->getBoundingBox();
+        EXPECT_GE(box.getMinX(), centre.x - size.width / 2) << kind;
+        EXPECT_LE(box.getMaxX(), centre.x + size.width / 2) << kind;
+        for (const engine::Rect& other : boxes) EXPECT_FALSE(box.intersectsRect(other)) << kind;
+        boxes.push_back(box);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Goals, GoalsPopupGoals,
-    ::testing::Values(GoalsCase{"one_centred", "2 30", {0.0f}},
-                      GoalsCase{"two_an_eighth_apart", "1 10 3 12", {-0.125f, 0.125f}},
-                      GoalsCase{"three", "1 10 3 12 4 9", {-0.25f, 0.0f, 0.25f}},
-                      GoalsCase{"four_all_centred", "1 5 2 5 3 5 4 5", {0, 0, 0, 0}}),
+    ::testing::Values(
+        GoalsCase{"one_centred", "2 30", {0.0f}},
+        GoalsCase{"two_an_eighth_apart", "1 10 3 12", {-0.125f, 0.125f}},
+        GoalsCase{"three", "1 10 3 12 4 9", {-0.25f, 0.0f, 0.25f}},
+        GoalsCase{"four", "1 5 2 5 3 5 4 5", {-0.375f, -0.125f, 0.125f, 0.375f}},
+        GoalsCase{"five", "1 5 2 5 3 5 4 5 5 5", {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f}, 1.7f * 0.8f}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- Routes ------------------------------------------------------------------------------------

@@ -141,8 +141,9 @@ TEST_F(LivesPopupTest, TheSecondButtonAndTheCloseButtonGoBackToTheMap) {
 
 class GiftTest : public testing::ScreensTest {
 protected:
-    UIWindowGiftScene* openGift() {
-        UIWindowGiftScene* gift = UIWindowGiftScene::createScene(routes_);
+    // The gift scene, running (kept: one with no gift due goes on to the map at once).
+    engine::RefPtr<UIWindowGiftScene> openGift() {
+        engine::RefPtr<UIWindowGiftScene> gift = UIWindowGiftScene::createScene(routes_);
         harness_.runScene(gift);
         return gift;
     }
@@ -152,7 +153,7 @@ protected:
 TEST_F(GiftTest, TheBoxOpensOnTheFirstTapAfterItsIntroAndGivesItsLivesOnce) {
     ctx()->lives = 2;
     ctx()->lastLivesUpdated = kNoon;
-    UIWindowGiftScene* gift = openGift();
+    const engine::RefPtr<UIWindowGiftScene> gift = openGift();
     EXPECT_EQ(screenViews(), std::vector<std::string>{"gift"});
     tapAnywhere();  // during the intro
     EXPECT_TRUE(gift->prize().empty());
@@ -185,35 +186,59 @@ TEST_F(GiftTest, TheBoxOpensOnTheFirstTapAfterItsIntroAndGivesItsLivesOnce) {
 
 TEST_F(GiftTest, OneGiftADayWhateverTheClockSays) {
     ctx()->lives = 5;
-    UIWindowGiftScene* first = openGift();
+    const engine::RefPtr<UIWindowGiftScene> first = openGift();
     harness_.advance(0.6);
     tapAnywhere();
     ASSERT_FALSE(first->prize().empty());
     const int lives = ctx()->lives;
 
-    for (double hours : {2.0, -15.0, 9.0}) {  // later today, yesterday evening, today again
+    // Later today, yesterday evening (the clock set back across midnight), today again: no
+    // gift is shown at all, neither box nor confetti nor button; the scene goes on to the map.
+    for (double hours : {2.0, -15.0, 9.0}) {
         SCOPED_TRACE(hours);
         clock().set(kNoon + hours * 3600);
-        UIWindowGiftScene* again = openGift();
-        harness_.advance(0.6);
-        tapAnywhere();
+        const auto before = saved();
+        const engine::RefPtr<UIWindowGiftScene> again = openGift();
+        EXPECT_EQ(harness_.findByName("gift_box"), nullptr);
+        harness_.step();
+        EXPECT_NE(running<StartScene>(), nullptr) << "straight on to the map";
         EXPECT_TRUE(again->prize().empty());
         EXPECT_EQ(ctx()->lives, lives);
-        harness_.advance(0.6);
-        EXPECT_NE(harness_.findByName(UIElement::MiddleButton), nullptr) << "the way to the map";
+        EXPECT_EQ(saved(), before);
     }
     clock().set(kNoon + 12 * 3600 + 1);  // tomorrow
-    UIWindowGiftScene* tomorrow = openGift();
+    const engine::RefPtr<UIWindowGiftScene> tomorrow = openGift();
     harness_.advance(0.6);
     tapAnywhere();
     EXPECT_FALSE(tomorrow->prize().empty());
+}
+
+// The clock goes back across midnight while the box is up (the gift of that day was taken):
+// the tap gives nothing and shows nothing, and leads on to the map.
+TEST_F(GiftTest, ABoxThatStoppedBeingDueLeadsToTheMapWithoutAPrize) {
+    clock().set(kNoon + 12 * 3600 - 60);          // 23:59
+    ctx()->lastDailyGiftClaimed = kNoon - 86400;  // claimed yesterday: the gift is due
+    ctx()->lives = 5;
+    ctx()->lastLivesUpdated = engine::now();
+    const engine::RefPtr<UIWindowGiftScene> gift = openGift();
+    ASSERT_NE(harness_.findByName("gift_box"), nullptr);
+    harness_.advance(0.6);
+    // Meanwhile claimed just after midnight, and the clock set back to 23:59.
+    ctx()->lastDailyGiftClaimed = kNoon + 12 * 3600 + 60;
+    tapAnywhere();
+    harness_.step();
+    EXPECT_TRUE(gift->prize().empty());
+    EXPECT_EQ(ctx()->lives, 5);
+    EXPECT_DOUBLE_EQ(ctx()->lastDailyGiftClaimed, kNoon + 12 * 3600 + 60) << "no claim";
+    EXPECT_EQ(harness_.findByName(UIElement::MiddleButton), nullptr) << "no Collect button";
+    EXPECT_NE(running<StartScene>(), nullptr);
 }
 
 TEST_F(GiftTest, ThreeLivesOnceInFourOpenings) {
     int three = 0;
     for (int day = 0; day < 200; ++day) {
         clock().set(kNoon + day * 86400.0);
-        UIWindowGiftScene* gift = openGift();
+        const engine::RefPtr<UIWindowGiftScene> gift = openGift();
         gift->open();
         three += gift->prize() == "three_lives" ? 1 : 0;
         ASSERT_TRUE(gift->prize() == "live" || gift->prize() == "three_lives") << gift->prize();

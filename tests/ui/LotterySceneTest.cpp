@@ -169,6 +169,35 @@ TEST_F(LotterySceneTest, AnUnwatchedVideoCountsTheCoolDownDown) {
     EXPECT_TRUE(wheel->isAdReady());
 }
 
+// After an unwatched video the button looks disabled while it cannot act, and once its
+// cool-down is over it looks ready and a tap starts a video again, on the same visit.
+TEST_F(LotterySceneTest, AfterAnUnwatchedVideoTheButtonLooksAsItActs) {
+    ctx()->dailyLotteryClaimed();
+    holdVideos(RewardedVideo::Purpose::Lottery);
+    UIWindowLotteryScene* wheel = openWheel();
+    UIButton* button = wheel->watchAdButton();
+    auto looksReady = [button] {
+        return button->isEnabled() && button->getColor() == engine::Color3B::kWhite &&
+               button->getNumberOfRunningActions() > 0;
+    };
+    EXPECT_TRUE(looksReady());
+    touchDownOn(button);
+    ASSERT_EQ(videosShown_, 1);
+    EXPECT_FALSE(looksReady()) << "a video is on";
+    answerVideo(false);
+    EXPECT_FALSE(wheel->isAdReady());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_NE(button->getColor(), engine::Color3B::kWhite) << "greyed while it counts down";
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0) << "no pulse";
+    harness_.advance(1801.0);
+    EXPECT_TRUE(wheel->isAdReady());
+    EXPECT_TRUE(looksReady());
+    touchDownOn(button);
+    EXPECT_EQ(videosShown_, 2) << "a button that looks ready acts";
+    answerVideo(true);
+    EXPECT_TRUE(wheel->spinButton()->isVisible());
+}
+
 TEST_F(LotterySceneTest, ACoolDownShowsMinutesAndSecondsOnTwoLines) {
     ctx()->dailyLotteryClaimed();
     ctx()->adLotteryAfter = engine::now() + 125;
@@ -176,6 +205,24 @@ TEST_F(LotterySceneTest, ACoolDownShowsMinutesAndSecondsOnTwoLines) {
     EXPECT_EQ(titleOf(wheel->watchAdButton()), "02m\n05s");
     harness_.advance(1.0);
     EXPECT_EQ(titleOf(wheel->watchAdButton()), "02m\n04s");
+}
+
+// The countdown is written in the player's language.
+TEST_F(LotterySceneTest, TheCoolDownIsWrittenInThePlayersLanguage) {
+    const std::pair<const char*, const char*> cases[] = {{"en", "02m\n05s"},
+                                                         {"de", "02 Min.\n05 s"},
+                                                         {"ru", "02 мин\n05 с"},
+                                                         {"pl", "02 min\n05 s"}};
+    for (const auto& [language, shown] : cases) {
+        SCOPED_TRACE(language);
+        ctx()->setLang(language);
+        ctx()->dailyLotteryClaimed();
+        ctx()->adLotteryAfter = engine::now() + 125;
+        UIWindowLotteryScene* wheel = openWheel();
+        EXPECT_EQ(titleOf(wheel->watchAdButton()), shown);
+        press(harness_.findByName("button_home"));
+        harness_.step();
+    }
 }
 
 TEST_F(LotterySceneTest, WithoutAVideoFlowTheButtonCountsDown) {

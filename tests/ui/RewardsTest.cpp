@@ -101,7 +101,7 @@ struct DailyCase {
     const char* name;
     double lastClaim;  // relative to noon of the test day, in hours; NaN = not finite
     double now;        // relative to noon, in hours
-    Rewards::Daily expected;
+    DailyState expected;
 };
 
 class DailyDecision : public ::testing::TestWithParam<DailyCase> {
@@ -113,23 +113,23 @@ TEST_P(DailyDecision, ByLocalDateAndClockDirection) {
     const DailyCase& c = GetParam();
     const double noon = PlayerTest::kNoon;
     const double last = std::isnan(c.lastClaim) ? c.lastClaim : noon + c.lastClaim * 3600;
-    EXPECT_EQ(Rewards::daily(last, noon + c.now * 3600), c.expected);
+    EXPECT_EQ(dailyState(last, noon + c.now * 3600), c.expected);
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DailyDecision,
-    ::testing::Values(DailyCase{"sameDayLater", 0, 11.99, Rewards::Daily::TakenToday},
-                      DailyCase{"nextMidnight", 0, 12, Rewards::Daily::Due},
-                      DailyCase{"claimedAt2359DueAtMidnight", 11.99, 12, Rewards::Daily::Due},
-                      DailyCase{"backWithinTheDay", 0, -11, Rewards::Daily::TakenToday},
-                      DailyCase{"backToYesterday", 0, -13, Rewards::Daily::ClockBack},
-                      DailyCase{"backByAWhole Day", 0, -24, Rewards::Daily::ClockBack},
-                      DailyCase{"backFurtherThanADay", 0, -24.01, Rewards::Daily::ClockReset},
-                      DailyCase{"claimFarInTheFuture", 24 * 365, 0, Rewards::Daily::ClockReset},
-                      DailyCase{"neverClaimed", -1e9, 0, Rewards::Daily::Due},
-                      DailyCase{"notFinite", kNaN, 0, Rewards::Daily::Due}),
+    ::testing::Values(DailyCase{"sameDayLater", 0, 11.99, DailyState::TakenToday},
+                      DailyCase{"nextMidnight", 0, 12, DailyState::Due},
+                      DailyCase{"claimedAt2359DueAtMidnight", 11.99, 12, DailyState::Due},
+                      DailyCase{"backWithinTheDay", 0, -11, DailyState::TakenToday},
+                      DailyCase{"backToYesterday", 0, -13, DailyState::ClockBack},
+                      DailyCase{"backByAWhole Day", 0, -24, DailyState::ClockBack},
+                      DailyCase{"backFurtherThanADay", 0, -24.01, DailyState::FalseFuture},
+                      DailyCase{"claimFarInTheFuture", 24 * 365, 0, DailyState::FalseFuture},
+                      DailyCase{"neverClaimed", -1e9, 0, DailyState::Due},
+                      DailyCase{"notFinite", kNaN, 0, DailyState::Due}),
     [](const auto& param) {
         std::string name = param.param.name;
         std::erase(name, ' ');
@@ -139,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The gift and the free spin follow the same rule on their own members.
 struct DailyKind {
     const char* name;
-    bool (*isDue)(Context&);
+    bool (Context::*isDue)() const;
     void (Context::*claim)();
     double Context::*member;
 };
 
 class DailyOnTheProfile : public PlayerTest, public ::testing::WithParamInterface<DailyKind> {
 protected:
-    bool due() { return GetParam().isDue(*ctx()); }
+    bool due() { return (ctx()->*GetParam().isDue)(); }
     void claim() { (ctx()->*GetParam().claim)(); }
     double& last() { return ctx()->*GetParam().member; }
     static constexpr double kDay = 86400;
@@ -173,33 +173,52 @@ TEST_P(DailyOnTheProfile, SettingTheClockBackAndForthNeverGivesASecondOneThatDay
     EXPECT_TRUE(due()) << "the next day";
 }
 
-TEST_P(DailyOnTheProfile, AClaimFromAFalseFutureLocksForOneDayAtMost) {
+// A claim from a false future is not trusted: the reward is due at once (so it never locks
+// for more than a day), and asking writes nothing; the next claim records the real now.
+TEST_P(DailyOnTheProfile, AClaimFromAFalseFutureIsDueAndAskingChangesNothing) {
     clock_.set(kNoon + 30 * kDay);  // the player sets the date a month ahead
     ASSERT_TRUE(due());
     claim();
     clock_.set(kNoon);  // and back to the real date
+    const auto before = saved();
     engine::testing::LogCapture log;
-    EXPECT_FALSE(due()) << "counted as claimed today";
-    EXPECT_EQ(log.count("REWARDS:"), 1);
-    EXPECT_DOUBLE_EQ(last(), kNoon);
-    EXPECT_DOUBLE_EQ(saved().at(GetParam().name).asDouble(), kNoon) << "re-anchored and saved";
+    EXPECT_TRUE(due()) << "a claim a month ahead locks nothing";
+    EXPECT_TRUE(due());
+    EXPECT_EQ(log.lines().size(), 0u);
+    EXPECT_DOUBLE_EQ(last(), kNoon + 30 * kDay) << "asking keeps the claim";
+    EXPECT_EQ(saved(), before) << "asking saves nothing";
+    claim();
+    EXPECT_FALSE(due()) << "claimed today";
     clock_.set(kNoon + 12 * 3600);
     EXPECT_TRUE(due()) << "the next local day";
 }
 
+// Asking, whatever the clock says, never writes the profile.
+TEST_P(DailyOnTheProfile, AskingNeverChangesTheProfile) {
+    claim();  // today at noon
+    const double claimed = last();
+    for (double hours : {-30.0, -13.0, 0.0, 5.0, 12.5, 24.0 * 400}) {
+        clock_.set(kNoon + hours * 3600);
+        const auto before = saved();
+        (void)due();
+        EXPECT_DOUBLE_EQ(last(), claimed) << hours;
+        EXPECT_EQ(saved(), before) << hours;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DailyOnTheProfile,
-    ::testing::Values(DailyKind{"lastDailyGiftClaimed", &Rewards::isGiftDue,
+    ::testing::Values(DailyKind{"lastDailyGiftClaimed", &Context::isAvailableDailyGift,
                                 &Context::dailyGiftClaimed, &Context::lastDailyGiftClaimed},
-                      DailyKind{"lastDailyLotteryClaimed", &Rewards::isLotteryDue,
+                      DailyKind{"lastDailyLotteryClaimed", &Context::isAvailableDailyLottery,
                                 &Context::dailyLotteryClaimed, &Context::lastDailyLotteryClaimed}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RewardsTest, AWatchedVideoMakesTheSpinDueAgainAtOnce) {
     ctx()->dailyLotteryClaimed();
-    ASSERT_FALSE(Rewards::isLotteryDue(*ctx()));
+    ASSERT_FALSE(ctx()->isAvailableDailyLottery());
     ctx()->activateDailyLottery();
-    EXPECT_TRUE(Rewards::isLotteryDue(*ctx()));
+    EXPECT_TRUE(ctx()->isAvailableDailyLottery());
 }
 
 TEST_F(RewardsTest, LocalDateNotUtc) {
@@ -208,7 +227,7 @@ TEST_F(RewardsTest, LocalDateNotUtc) {
     clock_.set(kNoon + 10.5 * 3600);
     ctx()->dailyGiftClaimed();
     clock_.set(kNoon + 11 * 3600 + 1);  // 00:00:01 in Warsaw, still the 14th in UTC
-    EXPECT_TRUE(Rewards::isGiftDue(*ctx()));
+    EXPECT_TRUE(ctx()->isAvailableDailyGift());
 }
 
 }  // namespace

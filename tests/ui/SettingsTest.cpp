@@ -1,7 +1,7 @@
 // The settings popup on the real profile: each switch saved and reported (the music switch
 // stopping and starting the map music), the flags with the current one larger, a language
 // change that rebuilds the popup with every text in the new language, the privacy and
-// consent calls, the credits from the title, and closing it to a new map.
+// consent calls, the credits from their link and the title, and closing it to a new map.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -50,7 +50,7 @@ protected:
         for (const std::string* key :
              {&Lang::SettingsWindowTitle, &Lang::SettingsMusicOption, &Lang::SettingsSoundsOption,
               &Lang::SettingsNotificationsOption, &Lang::SettingsPrivacyPolicy,
-              &Lang::SettingsConsentManagement}) {
+              &Lang::SettingsConsentManagement, &Lang::SettingsCredits}) {
             out.insert(c->getLangItem(*key).text);
         }
         return out;
@@ -182,6 +182,23 @@ TEST_F(SettingsTest, PrivacyAndConsentGoThroughTheActivity) {
     platform::Activity::instance().remove("toPrivacyPolicy");
     press(popup->getChildByName(Popup::WindowBottomButton));
     EXPECT_EQ(countOf(events(), "privacy_clicked"), 2);
+}
+
+// The credits are reached from a visible "Credits" link under the consent link, titled in the
+// player's language, and still from the popup's title.
+TEST_F(SettingsTest, TheCreditsLinkShowsTheCredits) {
+    ctx()->setLang("de");
+    SettingsPopup* popup = openSettings();
+    engine::Node* link = harness_.findByName("credits_link", popup);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isVisibleInTree());
+    EXPECT_NE(harness_.findByText("Mitwirkende", popup), nullptr);
+    harness_.tapNode(link);
+    harness_.step();
+    ASSERT_NE(running<UIWindowCreditsScene>(), nullptr);
+    harness_.tap({400, 400});
+    harness_.step();
+    EXPECT_EQ(running<StartScene>(), map_);
 }
 
 TEST_F(SettingsTest, TheTitleShowsTheCreditsAndATapComesBack) {

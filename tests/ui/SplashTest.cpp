@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "SplashTestSupport.h"
+#include "engine/core/Clock.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempDir.h"
@@ -177,11 +179,21 @@ TEST_F(Splash, ThePlayButtonIsTitledInTheLanguageOfThePlayer) {
 
 // --- The play flow ------------------------------------------------------------------------
 
+// When the last gift was claimed, as the clock now stands.
+enum class Claim {
+    Never,
+    Today,
+    // At the coming midnight: the clock was set back across it since (dates differ, yet the
+    // gift of that day is taken).
+    AfterMidnightClockBack,
+    MonthAhead,  // a claim from a false future, not trusted: the gift is due
+};
+
 struct FlowCase {
     const char* name;
     bool accepted;
     bool boosters;
-    bool giftClaimedToday;
+    Claim claim;
     int wonLevels;
     const char* expected;
 };
@@ -192,21 +204,49 @@ TEST_P(PlayFlow, ThePlayButtonLeadsOn) {
     Context* context = Context::getInstance();
     if (GetParam().accepted) context->acceptTerms();
     context->activateBoosters(GetParam().boosters);
-    if (GetParam().giftClaimedToday) context->dailyGiftClaimed();
+    const double now = engine::now();
+    switch (GetParam().claim) {
+        case Claim::Never:
+            break;
+        case Claim::Today:
+            context->dailyGiftClaimed();
+            break;
+        case Claim::AfterMidnightClockBack: {
+            const auto t = static_cast<std::time_t>(now);
+            std::tm tm{};
+            localtime_r(&t, &tm);
+            tm.tm_hour = 24;  // the coming midnight
+            tm.tm_min = 0;
+            tm.tm_sec = 0;
+            tm.tm_isdst = -1;
+            context->lastDailyGiftClaimed = static_cast<double>(std::mktime(&tm));
+            ASSERT_LE(context->lastDailyGiftClaimed - now, kDailyClockBackTolerance);
+            break;
+        }
+        case Claim::MonthAhead:
+            context->lastDailyGiftClaimed = now + 30 * 86400.0;
+            break;
+    }
+    const double claimed = context->lastDailyGiftClaimed;
     for (int i = 0; i < GetParam().wonLevels; ++i) context->scores[i] = 500;
     playFromANewSplash();
     EXPECT_EQ(running(), GetParam().expected);
+    EXPECT_DOUBLE_EQ(context->lastDailyGiftClaimed, claimed) << "asking changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, PlayFlow,
-    ::testing::Values(FlowCase{"TermsNotAccepted", false, true, false, 3, "terms"},
-                      FlowCase{"GiftWithBoosters", true, true, false, 3, "gift"},
-                      FlowCase{"NewPlayerWithoutBoosters", true, false, false, 0, "level"},
-                      FlowCase{"GiftWithoutBoostersNewPlayer", true, false, false, 0, "level"},
-                      FlowCase{"GiftTakenNewPlayer", true, true, true, 0, "level"},
-                      FlowCase{"ReturningPlayer", true, false, false, 2, "map"},
-                      FlowCase{"GiftTakenReturningPlayer", true, true, true, 2, "map"}),
+    ::testing::Values(
+        FlowCase{"TermsNotAccepted", false, true, Claim::Never, 3, "terms"},
+        FlowCase{"GiftWithBoosters", true, true, Claim::Never, 3, "gift"},
+        FlowCase{"NewPlayerWithoutBoosters", true, false, Claim::Never, 0, "level"},
+        FlowCase{"GiftWithoutBoostersNewPlayer", true, false, Claim::Never, 0, "level"},
+        FlowCase{"GiftTakenNewPlayer", true, true, Claim::Today, 0, "level"},
+        FlowCase{"ReturningPlayer", true, false, Claim::Never, 2, "map"},
+        FlowCase{"GiftTakenReturningPlayer", true, true, Claim::Today, 2, "map"},
+        FlowCase{"GiftTakenThenClockSetBackAcrossMidnight", true, true,
+                 Claim::AfterMidnightClockBack, 2, "map"},
+        FlowCase{"GiftClaimedInAFalseFuture", true, true, Claim::MonthAhead, 2, "gift"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Splash, ARouteWithoutItsSceneStaysOnTheSplash) {

@@ -17,10 +17,15 @@
 #include "engine/core/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
+#include "engine/render/ScrollView.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "profile/Scores.h"
 #include "profile/languages/Languages.h"
+#include "tools/screens/Gallery.h"
 #include "tools/screens/MapScreens.h"
+#include "ui/Popup.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UIWindowTrophyScene.h"
@@ -178,9 +183,11 @@ protected:
             return need.width <= room.width + 0.5f && need.height <= room.height + 0.5f;
         };
         const std::string font = Context::getInstance()->getFont();
-        // What a label needs: its laid-out width, the height of its ink.
+        // What a label needs: its laid-out width, the height of its ink, as drawn (a title
+        // fitted to its button is drawn smaller).
         auto need = [&](const Label* label) {
-            return Size(label->getTextSize().width, inkHeight(fonts_, font, label));
+            return Size(label->getTextSize().width * label->getScaleX(),
+                        inkHeight(fonts_, font, label) * label->getScaleY());
         };
         for (Node* node : harness_.allNodes(scene)) {
             if (!node->isVisible()) continue;
@@ -250,6 +257,156 @@ TEST_F(TextFitTest, EveryTextOfTheScreensFitsInEveryLanguage) {
     std::string all;
     for (const std::string& p : problems) all += "  " + p + "\n";
     EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:\n" << all;
+}
+
+// --- Every screen of the gallery ------------------------------------------------------------
+
+// The part of a button's face a title's ink may take: clear of its rounded ends and rims.
+constexpr float kFaceWidthShare = 0.92f;
+constexpr float kFaceHeightShare = 0.85f;
+
+// The frames of the boxes a text is either wholly inside or wholly outside of.
+constexpr const char* kBoxFrames[] = {"window_large.png", "content_txt_large.png",
+                                      "checker_boxes.png"};
+
+// A text as drawn in design points: its laid-out width and the height of its ink, centred
+// where the label centres its text, at the label's scale on screen.
+engine::Rect drawnText(Fonts& fonts, const std::string& fontFile, const Label* label) {
+    const engine::Rect box = label->getWorldBoundingBox();
+    const Size content = label->getContentSize();
+    const float sx = content.width > 0 ? box.size.width / content.width : 1.0f;
+    const float sy = content.height > 0 ? box.size.height / content.height : 1.0f;
+    const float w = label->getTextSize().width * sx;
+    const float h = inkHeight(fonts, fontFile, label) * sy;
+    return {box.getMidX() - w / 2, box.getMidY() - h / 2, w, h};
+}
+
+// What a sprite shows, in design points: its frame's trimmed picture, not the whole mock-up
+// the frame was cut from.
+engine::Rect shownRect(const engine::Sprite* sprite) {
+    const engine::SpriteFrame* frame = sprite->getSpriteFrame();
+    if (frame == nullptr) return sprite->getWorldBoundingBox();
+    const Size whole = sprite->getContentSize();
+    const Size scaleToPoints(frame->getOriginalSizeInPixels().width > 0
+                                 ? whole.width / frame->getOriginalSizeInPixels().width
+                                 : 1.0f,
+                             frame->getOriginalSizeInPixels().height > 0
+                                 ? whole.height / frame->getOriginalSizeInPixels().height
+                                 : 1.0f);
+    const Size cut(frame->getRectInPixels().size.width * scaleToPoints.width,
+                   frame->getRectInPixels().size.height * scaleToPoints.height);
+    const engine::Vec2 off(frame->getOffsetInPixels().x * scaleToPoints.width,
+                           frame->getOffsetInPixels().y * scaleToPoints.height);
+    const engine::Rect local(whole.width / 2 + off.x - cut.width / 2,
+                             whole.height / 2 + off.y - cut.height / 2, cut.width, cut.height);
+    return sprite->getNodeToWorldTransform().apply(local);
+}
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.getMinX() >= outer.getMinX() - kSlack &&
+           inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack &&
+           inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+std::string describe(const engine::Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.getMinX(), r.getMaxX(),
+                  r.getMinY(), r.getMaxY());
+    return text;
+}
+
+// Every drawn text of every screen of the gallery, in every language, lies inside the screen
+// (kept off its sides);
+// a button's title inside the face of its button; a text of a popup inside the popup's
+// window, and never across the border of one of its boxes (the content area, the switches'
+// panel). The screens are exactly the gallery's pictures.
+TEST_F(TextFitTest, EveryTextOfTheGalleryStaysInsideItsButtonPopupAndScreen) {
+    Level::list.clear();
+    Level::resetLoaded();
+    std::vector<std::string> problems;
+    int texts = 0;
+    screens::GalleryOptions options;
+    options.out = temp_.file("gallery");
+    options.pictures = false;
+    options.languages.clear();
+    for (const Language& row : kLanguages) options.languages.emplace_back(row.code);
+    // The screen, less a margin at its sides that no text may come closer than.
+    constexpr float kSideMargin = 24.0f;
+    const engine::Rect screen(kSideMargin, 0, 1592 - 2 * kSideMargin, 2816);
+    options.inspect = [&](const std::string& name, const std::string& language,
+                          engine::Scene& scene) {
+        const std::string font = Context::getInstance()->getFont();
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        auto report = [&](const Label* label, const engine::Rect& text, const char* what,
+                          const engine::Rect& room) {
+            std::string shown = label->getString();
+            std::replace(shown.begin(), shown.end(), '\n', '|');
+            problems.push_back(name + " [" + language + "]: \"" + shown + "\" " + describe(text) +
+                               " " + what + " " + describe(room));
+        };
+        for (Node* node : harness_.allNodes(&scene)) {
+            auto* label = dynamic_cast<Label*>(node);
+            if (label == nullptr || !label->isVisibleInTree() || label->getString().empty() ||
+                label->getString() == " " || label->getDisplayedOpacity() == 0)
+                continue;
+            const engine::Rect text = drawnText(fonts_, font, label);
+            // A text a scrolling view clips away entirely is not drawn (the map's far pages).
+            bool clippedAway = false;
+            for (Node* up = label->getParent(); up != nullptr; up = up->getParent()) {
+                auto* scroll = dynamic_cast<engine::ScrollView*>(up);
+                if (scroll != nullptr && scroll->isClippingEnabled() &&
+                    !text.intersectsRect(scroll->getWorldBoundingBox()))
+                    clippedAway = true;
+            }
+            if (clippedAway) continue;
+            ++texts;
+            if (!inside(text, screen))
+                report(label, text, "leaves the screen or comes close to its side", screen);
+            if (auto* button = dynamic_cast<UIButton*>(label->getParent())) {
+                const engine::Rect b = button->getWorldBoundingBox();
+                const engine::Rect face(b.getMidX() - b.size.width * kFaceWidthShare / 2,
+                                        b.getMidY() - b.size.height * kFaceHeightShare / 2,
+                                        b.size.width * kFaceWidthShare,
+                                        b.size.height * kFaceHeightShare);
+                if (!inside(text, face)) report(label, text, "runs over its button's face", face);
+                continue;
+            }
+            Popup* popup = nullptr;
+            for (Node* up = label->getParent(); up != nullptr && popup == nullptr;
+                 up = up->getParent())
+                popup = dynamic_cast<Popup*>(up);
+            if (popup == nullptr) continue;
+            // The window: the popup's largest picture.
+            engine::Rect window;
+            for (const engine::RefPtr<Node>& child : popup->getChildren()) {
+                auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+                if (sprite == nullptr || !sprite->isVisible()) continue;
+                const engine::Rect r = shownRect(sprite);
+                // A full-screen picture is the dimming, not the window.
+                if (r.size.width >= 1592 && r.size.height >= 2816) continue;
+                if (r.size.width * r.size.height > window.size.width * window.size.height)
+                    window = r;
+                for (const char* frame : kBoxFrames) {
+                    const engine::SpriteFrame* box = cache->findSpriteFrame(frame);
+                    if (box == nullptr || sprite->getSpriteFrame() == nullptr ||
+                        sprite->getSpriteFrame()->getRectInPixels() != box->getRectInPixels())
+                        continue;
+                    if (text.intersectsRect(r) && !inside(text, r))
+                        report(label, text, "crosses the border of", r);
+                }
+            }
+            if (window.size.width > 0 && !inside(text, window))
+                report(label, text, "runs out of its popup's window", window);
+        }
+    };
+    const auto shots = screens::runGallery(options);
+    EXPECT_EQ(shots.size(), screens::screens().size() * kLanguages.size());
+    EXPECT_GT(texts, 1000) << "the gallery's texts were looked at";
+    std::string all;
+    for (const std::string& p : problems) all += "  " + p + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " texts run over:\n" << all;
 }
 
 TEST_F(TextFitTest, EveryBadgesTextsFitTheTrophyRoom) {

@@ -9,6 +9,7 @@
 
 #include "ScreensFixture.h"
 #include "engine/render/Sprite.h"
+#include "profile/Scores.h"
 #include "ui/StartScene.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -143,6 +144,30 @@ TEST_F(TrophySceneTest, ANewBadgeMakesRoomAndAHigherGradeTakesItsPlace) {
     }
     EXPECT_EQ(saved().at("achievements").asValueVector().size(), 5u);
     EXPECT_EQ(ctx()->boosters["bomb"], 3) << "one bomb per claim";
+}
+
+// The last badge of all (alien silver, 999 levels): its claim records the badge, pays no
+// boosters and flies none, as there is no challenge after it; the one before still pays.
+TEST_F(TrophySceneTest, TheLastBadgePaysNoBoostersAndNothingFlies) {
+    testing::setLevels(1000);
+    testing::winLevels(999);
+    for (std::size_t i = 0; i + 2 < achievements.size(); ++i)
+        ctx()->claimAchievement({achievements[i].id, achievements[i].grade, 1});
+    UIWindowTrophyScene* room = openRoom();
+    ASSERT_TRUE(room->claimButton()->isVisible());
+    press(room->claimButton());  // the one before the last: four boosters
+    EXPECT_EQ(ctx()->boosters["rocket"], 4);
+    EXPECT_EQ(harness_.findAllByName("flying_booster").size(), 4u);
+    harness_.advance(2.1);
+    ASSERT_TRUE(room->claimButton()->isVisible()) << "the last badge is ready";
+
+    press(room->claimButton());
+    harness_.step();
+    EXPECT_EQ(saved().at("achievements").asValueVector().size(), achievements.size());
+    EXPECT_EQ(ctx()->boosters["rocket"], 4) << "no reward for the last badge";
+    EXPECT_EQ(ctx()->boosters["bomb"], 1);
+    EXPECT_EQ(harness_.findAllByName("flying_booster").size(), 0u) << "no flight";
+    EXPECT_EQ(room->model().current(), std::nullopt);
 }
 
 TEST_F(TrophySceneTest, LeavingDuringTheClaimKeepsEverything) {

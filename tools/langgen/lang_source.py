@@ -79,6 +79,37 @@ text("settings_consent_management", SMALL,
      pl="Zarządzaj zgodami", pt="Gerenciar consentimento",
      ru="Управление согласием")
 
+text("settings_credits", SMALL,
+     en="Credits", de="Mitwirkende", es="Créditos", fr="Crédits", pl="Twórcy",
+     pt="Créditos", ru="Авторы")
+
+# The cool-downs' countdown on one line and on two: {1} and {2} are the minutes and the
+# seconds, two digits each (the size is the screen's own).
+text("countdown", SMALL,
+     en="{1}m {2}s", de="{1} Min. {2} s", es="{1} min {2} s", fr="{1} min {2} s",
+     pl="{1} min {2} s", pt="{1} min {2} s", ru="{1} мин {2} с")
+
+# The banner of a won level and the praise words of a good run, over the board.
+text("win_banner", 170,
+     en="YOU WON!", de="GEWONNEN!", es="¡HAS GANADO!", fr="GAGNÉ !", pl="WYGRANA!",
+     pt=("VOCÊ VENCEU!", 160), ru="ПОБЕДА!")
+
+text("praise_cosmically", 190,
+     en="Cosmically!", de="Kosmisch!", es="¡Cósmico!", fr="Cosmique !", pl="Kosmicznie!",
+     pt="Cósmico!", ru="Космически!")
+
+text("praise_great", 190,
+     en="Great!", de="Super!", es="¡Genial!", fr="Génial !", pl="Świetnie!", pt="Ótimo!",
+     ru="Отлично!")
+
+text("praise_futuristic", 190,
+     en="Futuristic!", de="Futuristisch!", es="¡Futurista!", fr="Futuriste !",
+     pl=("Futurystycznie!", 170), pt="Futurista!", ru=("Футуристично!", 170))
+
+text("countdown_two_lines", SMALL,
+     en="{1}m\n{2}s", de="{1} Min.\n{2} s", es="{1} min\n{2} s", fr="{1} min\n{2} s",
+     pl="{1} min\n{2} s", pt="{1} min\n{2} s", ru="{1} мин\n{2} с")
+
 text("settings_music_option", LABEL,
      en="Music", de="Musik", es="Música", fr="Musique", pl="Muzyka",
      pt="Música", ru="Музыка")
@@ -330,15 +361,15 @@ TUTORIAL_STEPS = {
         pl="Zamień ze sobą dwa specjalne elementy,\nby odpalić oba naraz!",
         pt="Troque duas peças especiais entre si\npara ativar as duas de uma vez!",
         ru="Поменяй местами две спецфишки:\nсработают обе сразу!"),
-    # Level 11: three-layer blockers need three hits beside them.
+    # Level 11: three-layer blockers (kind 22, drawn as ice) need three hits beside them.
     (11, 1): dict(
-        en="Stone blocks need three hits.\nKeep matching right next to them!",
-        de="Steinblöcke brauchen drei Treffer.\nBilde immer wieder Reihen daneben!",
-        es="La piedra aguanta tres golpes.\n¡Sigue combinando junto a ella!",
-        fr="La pierre résiste à trois coups :\ncontinue d'aligner juste à côté !",
-        pl="Kamienne bloki wytrzymują trzy ciosy.\nUkładaj trójki tuż obok nich!",
-        pt="Blocos de pedra aguentam três golpes.\nContinue combinando ao lado deles!",
-        ru="Каменный блок выдерживает три удара.\nСобирай ряды рядом с ним!"),
+        en="Ice blocks need three hits.\nKeep matching right next to them!",
+        de="Eisblöcke brauchen drei Treffer.\nBilde immer wieder Reihen daneben!",
+        es="El hielo aguanta tres golpes.\n¡Sigue combinando junto a él!",
+        fr="La glace résiste à trois coups :\ncontinue d'aligner juste à côté !",
+        pl="Lodowe bloki wytrzymują trzy ciosy.\nUkładaj trójki tuż obok nich!",
+        pt="Blocos de gelo aguentam três golpes.\nContinue combinando ao lado deles!",
+        ru="Ледяной блок выдерживает три удара.\nСобирай ряды рядом с ним!"),
     # Level 14: alien goo on the floor goes when a match is made on it.
     (14, 1): dict(
         en="Alien goo sticks to the floor.\nMatch on top of it to wipe it away!",
@@ -510,15 +541,16 @@ TUTORIAL_STEPS = {
         pl="Stworki skaczą po każdym ruchu.\nUkładaj trójki obok, by je złapać!",
         pt="Os bichinhos pulam a cada jogada.\nCombine ao lado deles para pegá-los!",
         ru="Зверьки прыгают после каждого хода.\nСобирай ряды рядом, чтобы поймать их!"),
-    # Level 61: growth covers pieces; a match beside a shoot breaks it.
+    # Level 61: growth (kind 27, drawn as crystal moss) covers pieces; a match beside it
+    # breaks it. The vine (26) comes on level 71.
     (61, 1): dict(
-        en="Vines grow over the pieces!\nMatch next to a shoot to break it.",
-        de="Ranken wachsen über die Steine!\nKombiniere daneben, um sie zu brechen.",
-        es="¡Las lianas crecen sobre las piezas!\nCombina a su lado para romperlas.",
-        fr="Les lianes envahissent les pièces !\nAligne à côté pour les casser.",
-        pl="Pnącza zarastają elementy!\nUkładaj trójki obok, by je zniszczyć.",
-        pt="As trepadeiras crescem sobre as peças!\nCombine ao lado para quebrá-las.",
-        ru="Лианы разрастаются поверх фишек!\nСобирай ряды рядом, чтобы срубить их."),
+        en="Crystal moss spreads over the pieces!\nMatch next to it to break it.",
+        de="Kristallmoos wächst über die Steine!\nKombiniere daneben, um es zu brechen.",
+        es="¡El musgo de cristal cubre las piezas!\nCombina a su lado para romperlo.",
+        fr="La mousse de cristal envahit les pièces !\nAligne à côté pour la casser.",
+        pl="Kryształowy mech zarasta elementy!\nUkładaj trójki obok, by go zniszczyć.",
+        pt="O musgo de cristal cobre as peças!\nCombine ao lado para quebrá-lo.",
+        ru="Кристальный мох растёт поверх фишек!\nСобирай ряды рядом, чтобы разбить его."),
     # Level 63: this walker lays floor tiles on the cells it leaves.
     (63, 1): dict(
         en="This walker lays tiles as it goes.\nMatch on them to clear them!",

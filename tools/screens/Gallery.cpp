@@ -105,6 +105,11 @@ Shot shoot(const ScreenEntry& entry, const std::string& language, const GalleryO
     harness.runScene(scene);
     const double left = shot.time - director->getAnimationInterval();
     if (left > 0) harness.advance(left);
+    if (options.inspect) options.inspect(shot.screen, language, *scene);
+    if (!options.pictures) {
+        shot.ok = true;
+        return shot;
+    }
 
     engine::HeadlessBackend backend(options.width, options.height);
     if (!backend.isValid()) return shot;
@@ -250,6 +255,7 @@ std::vector<Shot> runGallery(const GalleryOptions& options) {
     files->setWritablePath("");
     std::filesystem::remove_all(work, ec);
 
+    if (!options.pictures) return shots;
     std::ofstream index(std::filesystem::path(options.out) / "index.html");
     index << indexPage(options, shots);
     if (!index) std::fprintf(stderr, "vantile-screens: cannot write index.html\n");

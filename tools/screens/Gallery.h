@@ -24,8 +24,13 @@ struct GalleryOptions {
     std::string out = "screens";    // folder of the pictures and index.html
     int width = 450, height = 796;  // frame size in pixels
     std::vector<std::string> languages{"en"};
-    double time = -1;  // virtual seconds per screen; < 0: each screen's own
-    std::string only;  // one screen by name; "" = all
+    double time = -1;      // virtual seconds per screen; < 0: each screen's own
+    std::string only;      // one screen by name; "" = all
+    bool pictures = true;  // false: no PNG and no index page (a check looks at the scenes)
+    // Called with each scene as it stands when its picture is taken (checks of the gallery).
+    std::function<void(const std::string& screen, const std::string& language,
+                       engine::Scene& scene)>
+        inspect;
 };
 
 // Reads the command line (without the program name). False with a message on error.

@@ -25,7 +25,7 @@ constexpr int kLevel = 7;  // level 8 (reference score 100): a full board, two k
 // popups where the screens look for them.
 void preparePlay() {
     if (Config::get() == nullptr) Config::load("config.plist");
-    if (Level::list.size() <= static_cast<std::size_t>(kLevel)) {
+    if (!Level::loaded() || Level::list.size() <= static_cast<std::size_t>(kLevel)) {
         EngineLevelFiles files;
         Level::loadAll(files, -1);
     }
@@ -59,6 +59,29 @@ engine::Scene* winWith(int score) {
 // The board is at rest half a second in; a play without moves is then lost.
 constexpr float kLoseAt = 0.5f;
 
+engine::Scene* goalsPopupOf(int level) {
+    preparePlay();
+    if (Level::list.size() <= static_cast<std::size_t>(level)) return nullptr;
+    StartScene* map = StartScene::createScene(galleryRoutes().screens, level, -1);
+    if (map == nullptr) return nullptr;
+    if (GoalsPopup* popup = GoalsPopup::create(map, galleryRoutes().play, level, false))
+        popup->addToScene(map);
+    return map;
+}
+
+engine::Scene* winPopupOf(int level) {
+    preparePlay();
+    if (Level::list.size() <= static_cast<std::size_t>(level)) return nullptr;
+    GameScene::PlayOptions options;
+    options.engineSeed = 20240601;
+    options.writeReplay = false;
+    GameScene* play = GameScene::createScene(galleryRoutes().play, level, options);
+    if (play == nullptr) return nullptr;
+    if (WinPopup* popup = WinPopup::create(play, galleryRoutes().play, level, 2000))
+        popup->addToScene(play);
+    return play;
+}
+
 }  // namespace
 
 engine::Scene* goalsPopup() {
@@ -71,6 +94,22 @@ engine::Scene* goalsPopup() {
     if (GoalsPopup* popup = GoalsPopup::create(map, galleryRoutes().play, kLevel, false))
         popup->addToScene(map);
     return map;
+}
+
+engine::Scene* goalsPopupFourGoals() {
+    return goalsPopupOf(149);
+}
+
+engine::Scene* goalsPopupFiveGoals() {
+    return goalsPopupOf(129);
+}
+
+engine::Scene* winPopupFourGoals() {
+    return winPopupOf(149);
+}
+
+engine::Scene* winPopupFiveGoals() {
+    return winPopupOf(129);
 }
 
 engine::Scene* goalsPopupBetweenLevels() {

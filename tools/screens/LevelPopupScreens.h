@@ -12,6 +12,12 @@ namespace vantile::screens {
 
 // The goals popup of level 8 over the map, the level won before with two stars.
 engine::Scene* goalsPopup();
+// The goals popup of levels 150 and 130 (four and five goals) over the map.
+engine::Scene* goalsPopupFourGoals();
+engine::Scene* goalsPopupFiveGoals();
+// The win popup of levels 150 and 130 (four and five goals) over its play.
+engine::Scene* winPopupFourGoals();
+engine::Scene* winPopupFiveGoals();
 // The goals popup of level 6 over the scene between levels, three seconds in.
 engine::Scene* goalsPopupBetweenLevels();
 // The win popup of level 8 over its play, with a score worth one, two or three stars.
