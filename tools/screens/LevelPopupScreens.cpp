@@ -21,11 +21,13 @@ namespace {
 
 constexpr int kLevel = 7;  // level 8 (reference score 100): a full board, two kinds of goal
 
-// The packaged levels and the configuration, when no picture before has read them, and the
-// popups where the screens look for them.
-void preparePlay() {
+// The packaged levels and the configuration, when no picture before has read them (or a map
+// picture left fewer levels than `needed`, a 0-based index, asks for), and the popups where
+// the screens look for them.
+void preparePlay(int needed = kLevel) {
     if (Config::get() == nullptr) Config::load("config.plist");
-    if (!Level::loaded() || Level::list.size() <= static_cast<std::size_t>(kLevel)) {
+    if (!Level::loaded() || Level::list.size() <= static_cast<std::size_t>(needed)) {
+        Level::resetLoaded();
         EngineLevelFiles files;
         Level::loadAll(files, -1);
     }
@@ -60,7 +62,7 @@ engine::Scene* winWith(int score) {
 constexpr float kLoseAt = 0.5f;
 
 engine::Scene* goalsPopupOf(int level) {
-    preparePlay();
+    preparePlay(level);
     if (Level::list.size() <= static_cast<std::size_t>(level)) return nullptr;
     StartScene* map = StartScene::createScene(galleryRoutes().screens, level, -1);
     if (map == nullptr) return nullptr;
@@ -70,7 +72,7 @@ engine::Scene* goalsPopupOf(int level) {
 }
 
 engine::Scene* winPopupOf(int level) {
-    preparePlay();
+    preparePlay(level);
     if (Level::list.size() <= static_cast<std::size_t>(level)) return nullptr;
     GameScene::PlayOptions options;
     options.engineSeed = 20240601;
