@@ -151,7 +151,7 @@ TEST(WeakBot, PicksAmongItsThreeBestMovesOnly) {
         ASSERT_TRUE(f.board.getCandidates(candidates));
         ASSERT_EQ(candidates.size(), 4u);
         Bot greedy(seed);
-        EXPECT_EQ(greedy.choose(f.board, f.level, open, candidates), ONES) << seed;
+        EXPECT_EQ(greedy.choose(f.board, f.level, open, candidates), kOnes) << seed;
         Bot weak(seed);
         const Candidate c = weak.chooseWeak(f.board, f.level, open, candidates);
         EXPECT_NE(c, twos) << "the worst move is never among the three best, seed " << seed;
