@@ -212,3 +212,19 @@ test('every packaged level goes through the page\'s reader and writer unchanged'
   assert.deepEqual(bad, []);
   await page.close();
 });
+
+test('the page\'s tables of kinds and hits are the game\'s, as its level reader reads each code', async () => {
+  // The core the workers run, in Node.js: what every one-part token "1" .. "99" becomes.
+  const createEditorCore = require(path.join(h.site, 'editor-core.js'));
+  const core = await createEditorCore({ wasmBinary: fs.readFileSync(path.join(h.site, 'editor-core.wasm')) });
+  const game = JSON.parse(core.ccall('editorKinds', 'string', [], []));
+  const LevelFile = require(path.join(h.root, 'tools', 'editor', 'levelfile.js'));
+  const hits = (kinds) => Object.fromEntries(kinds.map((k) => [String(k), LevelFile.LAYERS[k]]));
+  assert.deepEqual([...LevelFile.PIECES].sort((a, b) => a - b), game.pieces);
+  assert.deepEqual(hits(LevelFile.BLOCKERS), game.blockers);
+  assert.deepEqual(hits(LevelFile.FLOORS), game.floors);
+  // Every kind with hits is a blocker or a floor tile; nothing else has a count.
+  assert.deepEqual(Object.keys(LevelFile.LAYERS).sort(),
+    Object.keys(game.blockers).concat(Object.keys(game.floors)).sort());
+  assert.deepEqual(game.hidden, [LevelFile.HIDDEN]);
+});
