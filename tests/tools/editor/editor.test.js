@@ -228,3 +228,85 @@ test('the page\'s tables of kinds and hits are the game\'s, as its level reader 
     Object.keys(game.blockers).concat(Object.keys(game.floors)).sort());
   assert.deepEqual(game.hidden, [LevelFile.HIDDEN]);
 });
+
+// Every record of every IndexedDB database of the page's origin (the browser game keeps its
+// data folder there), as comparable JSON.
+async function savedData(page) {
+  return page.evaluate(async () => {
+    const all = {};
+    const request = (r) => new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); });
+    for (const { name } of await indexedDB.databases()) {
+      const db = await request(indexedDB.open(name));
+      for (const store of db.objectStoreNames) {
+        const tx = db.transaction(store, 'readonly').objectStore(store);
+        const [keys, values] = [await request(tx.getAllKeys()), await request(tx.getAll())];
+        all[name + ' ' + store] = JSON.stringify([keys, values],
+          (k, v) => (ArrayBuffer.isView(v) ? Array.from(v) : v));
+      }
+      db.close();
+    }
+    return all;
+  });
+}
+
+test('"Play it" opens the browser game on the drawn level\'s goals popup; the saved profile is untouched', { timeout: 180000 }, async () => {
+  assert.ok(fs.existsSync(path.join(h.site, 'game', 'vantile.wasm')),
+    'no browser game beside the editor: run ./scripts/web --build-only, then ./scripts/editor --build-only');
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  // The player's progress first: the game as a player starts it, its profile kept in IndexedDB.
+  const player = await context.newPage();
+  await player.goto(server.url + 'game/');
+  await player.waitForFunction(() => window.vantilePage && window.vantilePage.storage === 'indexeddb' &&
+    window.vantilePage.flushes > 0 && !Module.vantileFlushPending, null, { timeout: 60000 });
+  await player.close();
+  const look = await context.newPage();
+  await look.goto(server.url + 'words.json');
+  const before = await savedData(look);
+  assert.ok(Object.values(before).some((records) => records.includes('context.plist')), 'the player has a saved profile');
+
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(server.url + '?level=27');
+  await h.settled(page);
+  // A change, so that the game gets the level as drawn rather than the packaged file.
+  await page.keyboard.press('c');
+  await h.clickCell(page, 0, 7);
+  await h.settled(page);
+  const drawn = await page.evaluate(() => editor.text);
+  assert.notEqual(drawn, h.levelText(27));
+  const [game] = await Promise.all([context.waitForEvent('page'), page.click('#play')]);
+  await game.waitForFunction(() => window.vantilePage && window.vantilePage.runtimeReadyMs !== null, null, { timeout: 60000 });
+  await game.waitForFunction(() => {
+    const name = 'goals_play';
+    const at = Module._malloc(name.length + 1);
+    Module.stringToUTF8(name, at, name.length + 1);
+    const seen = Module._vantile_node_visible(at) === 1;
+    Module._free(at);
+    return seen;
+  }, null, { timeout: 60000, polling: 200 });
+  const played = await game.evaluate(() => ({
+    storage: window.vantilePage.storage,
+    text: Array.from(FS.readFile('/level/level_027.txt'), (b) => String.fromCharCode(b)).join(''),
+    scratchProfile: FS.analyzePath('/scratch/context.plist').exists,
+    dataFolder: FS.analyzePath('/data').exists,
+    stopped: window.vantilePage.stopped,
+  }));
+  assert.deepEqual(played, { storage: 'scratch', text: drawn, scratchProfile: true, dataFolder: false, stopped: null });
+  await game.close();
+  assert.deepEqual(await savedData(page), before);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('"Play it" without a browser game beside the page says how to build it', async () => {
+  const page = await h.openEditor(browser, server.url, '?level=27');
+  await page.route('**/game/**', (route) => route.fulfill({ status: 404, body: '' }));
+  await page.reload();
+  await h.settled(page);
+  await page.click('#play');
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  assert.match(await page.locator('#message').textContent(), /not built: run \.\/scripts\/web --build-only/);
+  assert.equal(page.context().pages().length, 1, 'no tab opened');
+  await page.close();
+});
