@@ -43,10 +43,10 @@ test('level 27: paint, see the figures and the check change, undo to the same by
   assert.equal(before.runs, 200);
   assert.deepEqual(await page.evaluate(() => editor.problems), []);
 
-  // One stroke of metal crates over the second row from the top, columns 0 to 3.
+  // One stroke of metal crates over the fourth row from the top, columns 0 to 3.
   await page.keyboard.press('c');
-  const [x0, y0] = await h.cellPoint(page, 0, 7);
-  const [x1, y1] = await h.cellPoint(page, 3, 7);
+  const [x0, y0] = await h.cellPoint(page, 0, 5);
+  const [x1, y1] = await h.cellPoint(page, 3, 5);
   await page.mouse.move(x0, y0);
   await page.mouse.down();
   await page.mouse.move(x1, y1, { steps: 12 });
@@ -54,7 +54,7 @@ test('level 27: paint, see the figures and the check change, undo to the same by
   await h.settled(page);
   const painted = await page.evaluate(() => editor.text);
   const rows = painted.split('\n');
-  assert.equal(rows[4], '23/_ 23/_ 23/_ 23/_ 3 2 . . .', painted);
+  assert.equal(rows[6], '23/_ 23/_ 23/_ 23/_ 1 5 . . .', painted);
   const after = await page.evaluate(() => editor.figures);
   assert.notEqual(after.win_rate, before.win_rate, 'four crates and the same win rate');
   // No check problem, as the program says too; saved, the file passes the program's check.
@@ -99,7 +99,7 @@ test('the check shows each problem in the program\'s words and on its cell', asy
   await h.clickCell(page, 1, 6);
   await h.settled(page);
   const text = await page.evaluate(() => editor.text);
-  assert.equal(text.split('\n')[5], '2 22/b/_ 3/31 2/31 22/_ 5 . 1/b .', 'the mirror opens the hole in column 7');
+  assert.equal(text.split('\n')[5], '3 22/b/_ 2 2 22/_ 3 . 1/b .', 'the mirror opens the hole in column 7');
   const problems = await page.evaluate(() => editor.problems);
   const expected = checkerLines(text);
   assert.equal(expected.status, 1);
@@ -167,7 +167,7 @@ test('a file that is not a level file is refused with the check\'s words and ope
   const text = h.levelText(27);
   const cases = [
     { what: 'cut short', bytes: text.slice(0, 120), says: 'the file ends early: ' },
-    { what: 'a word for a number', bytes: text.replace('1027 19', '1027 many'), says: 'the move limit is not a whole number' },
+    { what: 'a word for a number', bytes: text.replace('1027 26', '1027 many'), says: 'the move limit is not a whole number' },
     { what: 'left-overs', bytes: text + '5 5\n', says: '2 tokens after the tutorial' },
     { what: 'not text', bytes: text.slice(0, 40) + '\0\0\0' + text.slice(40), says: 'NUL bytes' },
   ];
@@ -187,7 +187,7 @@ test('a file that is not a level file is refused with the check\'s words and ope
 
 test('a file with bytes outside ASCII opens with its check problem and saves byte for byte', async () => {
   const page = await h.openEditor(browser, server.url, '?level=27');
-  const bytes = Buffer.from(h.levelText(27).replace('alien jungle', 'alien\xe9 jungle'), 'latin1');
+  const bytes = Buffer.from(h.levelText(27).replace('gorilla jungle', 'gorilla\xe9 jungle'), 'latin1');
   await page.setInputFiles('#open', { name: 'level_027.txt', mimeType: 'text/plain', buffer: bytes });
   await page.waitForFunction(() => editor.problems.length > 0 && !editor.running);
   assert.deepEqual(await page.evaluate(() => editor.problems.map((p) => p.line)),
