@@ -469,7 +469,7 @@ screenshot lost
 
 TEST_F(ProgramTest, ALevelFilePlaysFromItsGoalsPopupOnAScratchProfile) {
     std::string level = readAll(std::string(VANTILE_ASSETS_DIR) + "/levels/level_027.txt");
-    ASSERT_EQ(level.rfind("1027 19 ", 0), 0u) << level;
+    ASSERT_EQ(level.rfind("1027 26 ", 0), 0u) << level;
     level.replace(0, 8, "1027 1 ");
     dir_.write("level_027.txt", level);
     dir_.write("one.script", kOneMoveScript);
