@@ -797,7 +797,7 @@
     $('moves-used').textContent = n.movesMean.toFixed(1) + ' of ' + state.level.moves + (n.p90 !== undefined ? ' (90 %: ' + n.p90 + ')' : '');
     $('moves-left').textContent = n.wins ? n.movesLeftMean.toFixed(1) : '–';
     $('stars').textContent = !job.reference ? 'none without a reference score'
-      : n.wins ? n.stars.map((s, i) => i + '★ ' + Math.round(100 * s) + '%').join('  ') : '–';
+      : n.wins ? n.stars.map((s, i) => i + '★\u00a0' + Math.round(100 * s) + '\u00a0%').join(' ') : '–';
     $('reference').textContent = job.reference ? String(job.reference) : 'none (a level number from 1 to 202 has one)';
     $('stuck').textContent = String(n.stuck);
     if (live) $('timing').textContent = 'playing…';
