@@ -172,6 +172,8 @@ test('a file that is not a level file is refused with the check\'s words and ope
     { what: 'not text', bytes: text.slice(0, 40) + '\0\0\0' + text.slice(40), says: 'NUL bytes' },
   ];
   for (const c of cases) {
+    // The last case's words are still shown: cleared, so that the wait sees this case's.
+    await page.evaluate(() => { document.getElementById('message').textContent = ''; });
     await page.setInputFiles('#open', { name: 'level_099.txt', mimeType: 'text/plain', buffer: Buffer.from(c.bytes, 'latin1') });
     await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Cannot open'));
     const said = await page.locator('#message').textContent();
