@@ -11,6 +11,9 @@
 //   --software      draws with the engine's rasteriser instead of WebGL
 //   --virtual-clock the game's time moves one frame interval a frame, as headless: a script
 //                   then plays exactly as the headless program plays it (the same pictures)
+//   --level FILE    plays that level file from its goals popup, as `vantile --level FILE` does
+//                   on the desktop, on a scratch data folder (/scratch, in memory only): the
+//                   player's profile in the browser's storage is neither read nor written
 //
 // The data folder is /data (IndexedDB through IDBFS, kept by the page); every change the game
 // makes there is flushed to the browser's storage before the next frame runs.
@@ -29,6 +32,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Assets.h"
+#include "app/FirstScene.h"
 #include "app/JourneyScript.h"
 #include "app/Screen.h"
 #include "app/Script.h"
@@ -52,6 +56,8 @@ namespace {
 
 const auto kProcessStart = std::chrono::steady_clock::now();
 constexpr const char* kDataFolder = "/data";
+// The data folder of a --level run: the page does not keep it.
+constexpr const char* kScratchFolder = "/scratch";
 
 // The page's side (app/web/vantile-page.js): flushing the data folder, and the end.
 // clang-format off
@@ -82,6 +88,7 @@ struct PageArguments {
     bool seeded = false;
     unsigned seed = 0;
     std::string scriptFile;
+    std::string levelFile;
     std::string screenshotDir = "/shots";
 };
 
@@ -106,6 +113,8 @@ bool parseArguments(int argc, char** argv, PageArguments& out, std::string& erro
             out.seed = static_cast<unsigned>(v);
         } else if (a == "--script" && hasValue) {
             out.scriptFile = argv[++i];
+        } else if (a == "--level" && hasValue) {
+            out.levelFile = argv[++i];
         } else if (a == "--screenshot-dir" && hasValue) {
             out.screenshotDir = argv[++i];
         } else {
@@ -128,7 +137,7 @@ bool loadScript(const PageArguments& args, vantile::Script& script) {
         }
         text = all.str().substr(0, vantile::Script::kMaxBytes + 1);
     } else {
-        text = vantile::bundledScriptFor(kDataFolder);
+        text = vantile::bundledScriptFor(args.levelFile.empty() ? kDataFolder : kScratchFolder);
     }
     script = vantile::Script::parse(text);
     for (const vantile::ScriptError& e : script.errors)
@@ -189,12 +198,22 @@ int main(int argc, char** argv) {
     if (scripted && !loadScript(args, script)) return fail("the script was refused");
 
     auto* files = engine::FileUtils::getInstance();
+    const bool levelRun = !args.levelFile.empty();
+    const char* writable = levelRun ? kScratchFolder : kDataFolder;
     std::error_code ec;
-    std::filesystem::create_directories(kDataFolder, ec);
-    files->setWritablePath(kDataFolder);
+    std::filesystem::create_directories(writable, ec);
+    files->setWritablePath(writable);
     // Every change of the data folder goes to the browser's storage; the next frame waits
-    // for it, so what was saved is kept whatever the player does with the tab.
-    files->setChangeListener([] { pageFlushData(); });
+    // for it, so what was saved is kept whatever the player does with the tab. A level run's
+    // scratch folder is never flushed.
+    if (!levelRun) files->setChangeListener([] { pageFlushData(); });
+    if (levelRun) {
+        std::string why;
+        if (!vantile::loadLevelFile(args.levelFile, why)) {
+            std::fprintf(stderr, "vantile: %s\n", why.c_str());
+            return fail("the level handed to the game cannot be read");
+        }
+    }
 
     vantile::Assets::choose("");
     const vantile::AssetDamage damage = vantile::Assets::check(files->getSearchPaths());
@@ -210,7 +229,8 @@ int main(int argc, char** argv) {
 
     session = new Session();
     vantile::AppDelegate::Setup setup;
-    setup.writablePath = kDataFolder;
+    setup.writablePath = writable;
+    setup.levelFile = levelRun;
     session->app = std::make_unique<vantile::AppDelegate>(setup);
     vantile::applySurfaceAttributes(vantile::AppDelegate::surfaceAttributes());
     engine::SdlBackend::Options options;

@@ -8,6 +8,10 @@
 //   &virtual        the game's time moves a frame interval a frame (a script then plays as
 //                   it does headless, for the tests' pictures)
 //   &script=TEXT    plays a script (the game's script language, lines separated by \n)
+//   ?level=TEXT     plays that level file's text from its goals popup (the level editor's
+//                   "Play it"), on a scratch data folder: the player's saved progress in
+//                   IndexedDB is neither mounted, read nor written
+//   &number=N       the level's number, for its title and reference score (default 1)
 // Nothing here reaches outside the page's own folder.
 'use strict';
 
@@ -24,7 +28,7 @@
 
   // What the tests and the figures read back.
   const page = (window.vantilePage = {
-    storage: 'pending',    // 'indexeddb', or 'none' when the browser refuses it
+    storage: 'pending',    // 'indexeddb', 'none' when the browser refuses it, 'scratch' for a level
     noticesShown: 0,       // how often the "progress will not be kept" notice was shown
     navigationStart: performance.timeOrigin,
     runtimeReadyMs: null,  // when the game's code was running, after navigation
@@ -145,6 +149,19 @@
   window.addEventListener('pageshow', wake);
 
   // --- Arguments ----------------------------------------------------------------------------
+  // A level handed over plays on a scratch folder; its file name carries its number.
+  const level = params.get('level');
+  const levelNumber = /^\d{1,3}$/.test(params.get('number') || '') ? Math.max(1, Number(params.get('number'))) : 1;
+  const levelFile = '/level/level_' + String(levelNumber).padStart(3, '0') + '.txt';
+  function writeLevel() {
+    page.storage = 'scratch';
+    FS.mkdir('/level');
+    // The editor holds a file's bytes as the characters 0 to 255 (as it reads them): written
+    // back byte for byte (any other text as UTF-8).
+    FS.writeFile(levelFile, /^[\u0000-\u00ff]*$/.test(level) ? Uint8Array.from(level, (c) => c.charCodeAt(0)) : level);
+    Module.arguments.push('--level', levelFile);
+  }
+
   const args = [];
   if (params.has('journey')) args.push('--journey');
   if (params.has('software')) args.push('--software');
@@ -155,7 +172,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
-    preRun: [mountDataFolder, () => {
+    preRun: [level !== null ? writeLevel : mountDataFolder, () => {
       if (script !== null) {
         FS.writeFile('/page.script', script);
         Module.arguments.push('--script', '/page.script');

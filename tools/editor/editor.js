@@ -797,7 +797,7 @@
     $('moves-used').textContent = n.movesMean.toFixed(1) + ' of ' + state.level.moves + (n.p90 !== undefined ? ' (90 %: ' + n.p90 + ')' : '');
     $('moves-left').textContent = n.wins ? n.movesLeftMean.toFixed(1) : '–';
     $('stars').textContent = !job.reference ? 'none without a reference score'
-      : n.wins ? n.stars.map((s, i) => i + '★ ' + Math.round(100 * s) + '%').join('  ') : '–';
+      : n.wins ? n.stars.map((s, i) => i + '★\u00a0' + Math.round(100 * s) + '\u00a0%').join(' ') : '–';
     $('reference').textContent = job.reference ? String(job.reference) : 'none (a level number from 1 to 202 has one)';
     $('stuck').textContent = String(n.stuck);
     if (live) $('timing').textContent = 'playing…';
@@ -944,6 +944,31 @@
     e.target.value = '';
   });
   $('save').addEventListener('click', save);
+
+  // ------------------------------------------------------------ play it
+  // The browser game beside the page (game/, copied there by ./scripts/editor once
+  // ./scripts/web has built it) plays the level as drawn from its goals popup, on a scratch
+  // profile: the text and number go in its address, and the player's saved progress is not
+  // touched.
+  const kHowToBuildTheGame = 'The browser game is not built: run ./scripts/web --build-only, then ./scripts/editor again';
+  let gameBuilt = null;
+  function gameIsBuilt() {
+    if (gameBuilt === null) {
+      gameBuilt = fetch('game/vantile.wasm', { method: 'HEAD' }).then((r) => r.ok, () => false);
+    }
+    return gameBuilt;
+  }
+  function gameAddress() {
+    const number = state.number >= 1 && state.number <= 999 ? '&number=' + state.number : '';
+    return 'game/?level=' + encodeURIComponent(state.text) + number;
+  }
+  $('play').addEventListener('click', async () => {
+    if (!(await gameIsBuilt())) {
+      message(kHowToBuildTheGame, true);
+      return;
+    }
+    if (!window.open(gameAddress(), '_blank')) message('The browser blocked the game\'s tab: allow pop-ups for this page', true);
+  });
   $('new').addEventListener('click', () => {
     const before = state.text;
     state.level = L.blank();
@@ -1001,6 +1026,7 @@
     }
     state.undo = [];
     updateButtons();
+    if (!(await gameIsBuilt())) $('play').title = kHowToBuildTheGame;
   }
 
   // For the tests and for curious designers in the console.

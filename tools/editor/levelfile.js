@@ -13,7 +13,10 @@
   const BLOCKERS = [21, 22, 23, 24, 25, 26, 27, 55];
   const FLOORS = [31, 32, 34, 35];
   const PIECES = [1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 51, 52];
-  // Hits a blocker or floor tile of a kind takes (the level format's table).
+  // The code of a hidden item's part ("41" and the item's letter).
+  const HIDDEN = 41;
+  // Hits a blocker or floor tile of a kind takes (the level format's table). These tables
+  // copy the game's level reader; the editor's tests hold them to it (editorKinds).
   const LAYERS = { 21: 1, 22: 3, 23: 3, 24: 3, 25: 5, 26: 1, 27: 1, 55: 5, 31: 1, 32: 1, 34: 3, 35: 4 };
 
   function emptyCell() {
@@ -39,7 +42,7 @@
       parts.push(cell.power);
     }
     if (cell.bottom) parts.push(layerPart(cell.bottom));
-    if (cell.hidden !== null) parts.push('41' + cell.hidden);
+    if (cell.hidden !== null) parts.push(String(HIDDEN) + cell.hidden);
     if (cell.piece === null) parts.push('_');
     return parts.join('/');
   }
@@ -71,7 +74,7 @@
       } else if (part === '.') {
         cell.enabled = false;
         ended = true;
-      } else if (/^41[a-z]?$/.test(part)) {
+      } else if (part.startsWith(String(HIDDEN)) && /^[0-9]{2}[a-z]?$/.test(part)) {
         cell.hidden = part.slice(2);
       } else {
         const layer = readLayer(part);
@@ -202,7 +205,7 @@
   }
 
   const LevelFile = { read, write, readCell, cellToken, rawCells, blank, clone, emptyCell,
-    POWER_UPS, BLOCKERS, FLOORS, PIECES, LAYERS };
+    POWER_UPS, BLOCKERS, FLOORS, PIECES, LAYERS, HIDDEN };
   if (typeof module !== 'undefined' && module.exports) module.exports = LevelFile;
   else root.LevelFile = LevelFile;
 })(typeof self !== 'undefined' ? self : this);

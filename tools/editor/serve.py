@@ -5,7 +5,10 @@
 
 Port 0 (the default) takes a free port. Only files under FOLDER are served;
 the browser asks again for every file (and gets "not modified" for an unchanged
-one), so a rebuilt page shows at the next reload.
+one), so a rebuilt page shows at the next reload. The browser game beside the
+editor (FOLDER/game, "Play it") runs threads, which need the two cross-origin
+isolation headers; every file is served with them (the page loads nothing from
+another origin).
 """
 import argparse
 import functools
@@ -15,9 +18,13 @@ import sys
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+                          **{".wasm": "application/wasm", ".js": "text/javascript",
+                             ".data": "application/octet-stream",
+                             ".html": "text/html; charset=utf-8"})
 
     def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 

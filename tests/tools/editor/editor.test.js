@@ -43,7 +43,7 @@ test('level 27: paint, see the figures and the check change, undo to the same by
   assert.equal(before.runs, 200);
   assert.deepEqual(await page.evaluate(() => editor.problems), []);
 
-  // One stroke of metal crates over the fourth row from the top (row 5), columns 0 to 3.
+  // One stroke of metal crates over the fourth row from the top, columns 0 to 3.
   await page.keyboard.press('c');
   const [x0, y0] = await h.cellPoint(page, 0, 5);
   const [x1, y1] = await h.cellPoint(page, 3, 5);
@@ -167,11 +167,13 @@ test('a file that is not a level file is refused with the check\'s words and ope
   const text = h.levelText(27);
   const cases = [
     { what: 'cut short', bytes: text.slice(0, 120), says: 'the file ends early: ' },
-    { what: 'a word for a number', bytes: text.replace(/^(\d+) \d+ /, '$1 many '), says: 'the move limit is not a whole number' },
+    { what: 'a word for a number', bytes: text.replace('1027 26', '1027 many'), says: 'the move limit is not a whole number' },
     { what: 'left-overs', bytes: text + '5 5\n', says: '2 tokens after the tutorial' },
     { what: 'not text', bytes: text.slice(0, 40) + '\0\0\0' + text.slice(40), says: 'NUL bytes' },
   ];
   for (const c of cases) {
+    // The last case's words are still shown: cleared, so that the wait sees this case's.
+    await page.evaluate(() => { document.getElementById('message').textContent = ''; });
     await page.setInputFiles('#open', { name: 'level_099.txt', mimeType: 'text/plain', buffer: Buffer.from(c.bytes, 'latin1') });
     await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Cannot open'));
     const said = await page.locator('#message').textContent();
@@ -187,7 +189,7 @@ test('a file that is not a level file is refused with the check\'s words and ope
 
 test('a file with bytes outside ASCII opens with its check problem and saves byte for byte', async () => {
   const page = await h.openEditor(browser, server.url, '?level=27');
-  const bytes = Buffer.from(h.levelText(27).replace(/^(\d+ \d+ [a-z]+) /, '$1\xe9 '), 'latin1');
+  const bytes = Buffer.from(h.levelText(27).replace('gorilla jungle', 'gorilla\xe9 jungle'), 'latin1');
   await page.setInputFiles('#open', { name: 'level_027.txt', mimeType: 'text/plain', buffer: bytes });
   await page.waitForFunction(() => editor.problems.length > 0 && !editor.running);
   assert.deepEqual(await page.evaluate(() => editor.problems.map((p) => p.line)),
@@ -210,5 +212,103 @@ test('every packaged level goes through the page\'s reader and writer unchanged'
     return r.error || LevelFile.rawCells(r.level).length > 0 || LevelFile.write(r.level) !== t;
   }).map(([f]) => f), texts);
   assert.deepEqual(bad, []);
+  await page.close();
+});
+
+test('the page\'s tables of kinds and hits are the game\'s, as its level reader reads each code', async () => {
+  // The core the workers run, in Node.js: what every one-part token "1" .. "99" becomes.
+  const createEditorCore = require(path.join(h.site, 'editor-core.js'));
+  const core = await createEditorCore({ wasmBinary: fs.readFileSync(path.join(h.site, 'editor-core.wasm')) });
+  const game = JSON.parse(core.ccall('editorKinds', 'string', [], []));
+  const LevelFile = require(path.join(h.root, 'tools', 'editor', 'levelfile.js'));
+  const hits = (kinds) => Object.fromEntries(kinds.map((k) => [String(k), LevelFile.LAYERS[k]]));
+  assert.deepEqual([...LevelFile.PIECES].sort((a, b) => a - b), game.pieces);
+  assert.deepEqual(hits(LevelFile.BLOCKERS), game.blockers);
+  assert.deepEqual(hits(LevelFile.FLOORS), game.floors);
+  // Every kind with hits is a blocker or a floor tile; nothing else has a count.
+  assert.deepEqual(Object.keys(LevelFile.LAYERS).sort(),
+    Object.keys(game.blockers).concat(Object.keys(game.floors)).sort());
+  assert.deepEqual(game.hidden, [LevelFile.HIDDEN]);
+});
+
+// Every record of every IndexedDB database of the page's origin (the browser game keeps its
+// data folder there), as comparable JSON.
+async function savedData(page) {
+  return page.evaluate(async () => {
+    const all = {};
+    const request = (r) => new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); });
+    for (const { name } of await indexedDB.databases()) {
+      const db = await request(indexedDB.open(name));
+      for (const store of db.objectStoreNames) {
+        const tx = db.transaction(store, 'readonly').objectStore(store);
+        const [keys, values] = [await request(tx.getAllKeys()), await request(tx.getAll())];
+        all[name + ' ' + store] = JSON.stringify([keys, values],
+          (k, v) => (ArrayBuffer.isView(v) ? Array.from(v) : v));
+      }
+      db.close();
+    }
+    return all;
+  });
+}
+
+test('"Play it" opens the browser game on the drawn level\'s goals popup; the saved profile is untouched', { timeout: 180000 }, async () => {
+  assert.ok(fs.existsSync(path.join(h.site, 'game', 'vantile.wasm')),
+    'no browser game beside the editor: run ./scripts/web --build-only, then ./scripts/editor --build-only');
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  // The player's progress first: the game as a player starts it, its profile kept in IndexedDB.
+  const player = await context.newPage();
+  await player.goto(server.url + 'game/');
+  await player.waitForFunction(() => window.vantilePage && window.vantilePage.storage === 'indexeddb' &&
+    window.vantilePage.flushes > 0 && !Module.vantileFlushPending, null, { timeout: 60000 });
+  await player.close();
+  const look = await context.newPage();
+  await look.goto(server.url + 'words.json');
+  const before = await savedData(look);
+  assert.ok(Object.values(before).some((records) => records.includes('context.plist')), 'the player has a saved profile');
+
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(server.url + '?level=27');
+  await h.settled(page);
+  // A change, so that the game gets the level as drawn rather than the packaged file.
+  await page.keyboard.press('c');
+  await h.clickCell(page, 0, 7);
+  await h.settled(page);
+  const drawn = await page.evaluate(() => editor.text);
+  assert.notEqual(drawn, h.levelText(27));
+  const [game] = await Promise.all([context.waitForEvent('page'), page.click('#play')]);
+  await game.waitForFunction(() => window.vantilePage && window.vantilePage.runtimeReadyMs !== null, null, { timeout: 60000 });
+  await game.waitForFunction(() => {
+    const name = 'goals_play';
+    const at = Module._malloc(name.length + 1);
+    Module.stringToUTF8(name, at, name.length + 1);
+    const seen = Module._vantile_node_visible(at) === 1;
+    Module._free(at);
+    return seen;
+  }, null, { timeout: 60000, polling: 200 });
+  const played = await game.evaluate(() => ({
+    storage: window.vantilePage.storage,
+    text: Array.from(FS.readFile('/level/level_027.txt'), (b) => String.fromCharCode(b)).join(''),
+    scratchProfile: FS.analyzePath('/scratch/context.plist').exists,
+    dataFolder: FS.analyzePath('/data').exists,
+    stopped: window.vantilePage.stopped,
+  }));
+  assert.deepEqual(played, { storage: 'scratch', text: drawn, scratchProfile: true, dataFolder: false, stopped: null });
+  await game.close();
+  assert.deepEqual(await savedData(page), before);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('"Play it" without a browser game beside the page says how to build it', async () => {
+  const page = await h.openEditor(browser, server.url, '?level=27');
+  await page.route('**/game/**', (route) => route.fulfill({ status: 404, body: '' }));
+  await page.reload();
+  await h.settled(page);
+  await page.click('#play');
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  assert.match(await page.locator('#message').textContent(), /not built: run \.\/scripts\/web --build-only/);
+  assert.equal(page.context().pages().length, 1, 'no tab opened');
   await page.close();
 });

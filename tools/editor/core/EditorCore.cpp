@@ -126,4 +126,35 @@ EMSCRIPTEN_KEEPALIVE const char* editorSummary(int level, int reference, const c
     return gAnswer.c_str();
 }
 
+// What each one-part cell token "1" .. "99" becomes as the game reads it (Level::applyToken,
+// the level format's own table): {"pieces":[kind,...],"blockers":{kind:hits,...},
+// "floors":{kind:hits,...},"hidden":[code,...]}. The page's tables (levelfile.js) copy it, and
+// the editor's tests hold them to this answer.
+EMSCRIPTEN_KEEPALIVE const char* editorKinds() {
+    std::string pieces;
+    std::string blockers;
+    std::string floors;
+    std::string hidden;
+    const auto add = [](std::string& list, const std::string& item) {
+        if (!list.empty()) list += ',';
+        list += item;
+    };
+    for (int code = 1; code <= 99; ++code) {
+        vantile::Level::Field field;
+        std::vector<int> groups;
+        vantile::Level::applyToken(std::to_string(code), field, groups);
+        if (!groups.empty()) add(hidden, std::to_string(code));
+        if (field.kind != 0) add(pieces, std::to_string(field.kind));
+        if (field.hasBlocker)
+            add(blockers, "\"" + std::to_string(field.blockerKind) +
+                              "\":" + std::to_string(field.blockerLayers));
+        if (field.hasBottom)
+            add(floors, "\"" + std::to_string(field.bottomKind) +
+                            "\":" + std::to_string(field.bottomLayers));
+    }
+    gAnswer = "{\"pieces\":[" + pieces + "],\"blockers\":{" + blockers + "},\"floors\":{" + floors +
+              "},\"hidden\":[" + hidden + "]}";
+    return gAnswer.c_str();
+}
+
 }  // extern "C"
