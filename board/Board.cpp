@@ -758,6 +758,41 @@ void Board::keep(int x, int y) {
     keepNew(x, y);
 }
 
+void Board::keepCells(Bits cells) {
+    Kept& k = kept_;
+    if (cells == 0) return;
+    if (!k.other.empty()) {
+        // Kinds outside the table keep the order they were met in, which
+        // only cell-by-cell upkeep follows exactly.
+        for (Bits r = cells; r != 0; r &= r - 1) {
+            const int b = lowestBit(r);
+            keep(b / kStride, b % kStride);
+        }
+        return;
+    }
+    restPending_ = false;
+    const Bits out = ~cells;
+    if ((k.matchable & cells) != 0) {
+        for (uint64_t u = k.used; u != 0; u &= u - 1) {
+            const int kind = std::countr_zero(u);
+            k.byKind[kind] &= out;
+            if (k.byKind[kind] == 0) k.used &= ~(uint64_t{1} << kind);
+        }
+    }
+    k.enabled &= out;
+    k.blocked &= out;
+    k.occupied &= out;
+    k.falling &= out;
+    k.below &= out;
+    k.matchable &= out;
+    k.powered &= out;
+    k.magic &= out;
+    for (Bits r = cells; r != 0; r &= r - 1) {
+        const int b = lowestBit(r);
+        keepNew(b / kStride, b % kStride);
+    }
+}
+
 void Board::keepNew(int x, int y) {
     Kept& k = kept_;
     const auto i = static_cast<std::size_t>(idx(x, y));
@@ -1391,6 +1426,7 @@ bool Board::dropColumns(bool& moved) {
     }
     // Each column: its pieces from the lowest hole up close ranks, the new
     // ones on top in the order they came.
+    Bits changed = 0;
     for (int x = 0; x < kBoardSide; ++x) {
         if (count[x] == 0) continue;
         auto& column = cells_[x];
@@ -1402,8 +1438,9 @@ bool Board::dropColumns(bool& moved) {
             }
         }
         for (int s = 0; s < count[x]; ++s) column[to++].object = spawned[x][s];
-        for (int y = lowest[x]; y < kBoardSide; ++y) keep(x, y);
+        changed |= Bits{kColumn & ~((1U << lowest[x]) - 1)} << bitOf(x, 0);
     }
+    keepCells(changed);
     moved = true;
     return true;
 }
@@ -1438,11 +1475,12 @@ bool Board::applyFall(const FallPlan& plan, Bits* falling) {
         }
     }
     if (falling != nullptr) *falling = (*falling & ~left) | reached;
+    Bits changed = left;
     for (int i = 0; i < plan.moveCount; ++i) {
         const FallPlan::Move& m = plan.moves[i];
-        if (m.sy < kBoardSide) keep(m.sx, m.sy);
-        keep(m.dx, m.dy);
+        changed |= Bits{1} << bitOf(m.dx, m.dy);
     }
+    keepCells(changed);
     return moved;
 }
 

@@ -285,6 +285,8 @@ private:
     void keep(int x, int y);
     // Adds cell (x, y) to kept boards that hold nothing of it.
     void keepNew(int x, int y);
+    // keep() for every cell of a bit board, in one pass over the kept boards.
+    void keepCells(BitBoard cells);
     void keep(const Coords& c) { keep(c.x, c.y); }
     // Every candidate as two bit boards (bit (x, y) of xs: (x, y) with
     // (x + 1, y); of ys: with (x, y + 1)).

@@ -65,8 +65,9 @@ public:
         (void)from;
         (void)to;
     }
-    // Coloured pieces and the magic piece match.
-    [[nodiscard]] virtual bool isMatchable() const { return kind < 7 || kind == 10; }
+    // Coloured pieces and the magic piece match: a rule of the kind alone, so
+    // the board's upkeep reads it without a call.
+    [[nodiscard]] bool isMatchable() const { return kind < 7 || kind == 10; }
     // Special pieces that are not unbreakable crack like blockers.
     [[nodiscard]] virtual bool isCrackable() const {
         return !isUnbreakable() && kind > 6 && kind != 10;
