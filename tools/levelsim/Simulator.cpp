@@ -174,7 +174,9 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         bots = {{BotStyle::Greedy, options.bot}};
     }
     for (std::size_t b = 0; b < bots.size(); ++b) {
-        const auto& [style, name] = bots[b];
+        // Plain names, not a structured binding: the lambda below captures `name`.
+        const BotStyle style = bots[b].first;
+        const std::string& name = bots[b].second;
         playLevels(
             chosen, options.runs, threads, options.seed,
             [&, b](std::size_t i, const std::vector<RunResult>& results) {
