@@ -226,6 +226,9 @@ std::optional<SDL_Rect> opaqueCover(const RasterFrame::KeyView& a, const RasterF
     }
     if (!(x1 - x0 >= 32.f) || !(y1 - y0 >= 32.f) || !std::isfinite(x0 + x1 + y0 + y1))
         return std::nullopt;
+    // Far beyond any screen (an absurd transform): no cover worth the arithmetic's range.
+    constexpr float kFar = 1e6f;
+    if (x0 < -kFar || y0 < -kFar || x1 > kFar || y1 > kFar) return std::nullopt;
     // Texture coordinates at the left and right, top and bottom, the same for every corner
     // there (no turn, no skew).
     float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
@@ -240,7 +243,9 @@ std::optional<SDL_Rect> opaqueCover(const RasterFrame::KeyView& a, const RasterF
         u = p->tex_coord.x, t = p->tex_coord.y;
         corners |= 1u << ((right ? 1 : 0) + (bottom ? 2 : 0));
     }
-    if (corners != 15u) return std::nullopt;
+    if (corners != 15u || uLeft == uRight || vTop == vBottom) return std::nullopt;
+    if (!(std::fabs(uLeft) + std::fabs(uRight) + std::fabs(vTop) + std::fabs(vBottom) < 1e3f))
+        return std::nullopt;
     const float w = float(a.width), h = float(a.height);
     int tx0 = int(std::floor(std::min(uLeft, uRight) * w));
     int tx1 = int(std::ceil(std::max(uLeft, uRight) * w));
