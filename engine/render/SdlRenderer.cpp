@@ -130,14 +130,8 @@ void SdlRenderer::beginFrame() {
     updateLetterbox();
     scissors_.clear();
     if (state_->target) {
-        drawRecorded();  // a frame begun and never ended
-        if (state_->recording()) {
-            state_->framePending = true;  // cleared row by row as it is drawn
-        } else {
-            SDL_FillRect(
-                state_->target, nullptr,
-                SDL_MapRGBA(state_->target->format, clear_.r, clear_.g, clear_.b, clear_.a));
-        }
+        drawRecorded();               // a frame begun and never ended
+        state_->framePending = true;  // cleared piece by piece as it is drawn
         rasterCalls_ = rasterTriangles_ = 0;
         callOpen_ = false;
         pushScissor(Rect(0, 0, design_.width, design_.height));
@@ -232,8 +226,6 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
             if (!sdlTex || !detail::SdlTextureAccess::rasterImage(*sdlTex, image)) return;
         }
         countCall(texture, blend);
-        detail::RasterTarget t{static_cast<uint8_t*>(state_->target->pixels), state_->target->pitch,
-                               state_->target->w, state_->target->h, state_->clipPixels};
         detail::RasterBlend mode = blend == BlendMode::Additive ? detail::RasterBlend::Additive
                                    : blend == BlendMode::Premultiplied
                                        ? detail::RasterBlend::Premultiplied
@@ -247,13 +239,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
             out.color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
             out.tex_coord = SDL_FPoint{in.u, in.v};
         }
-        if (state_->recording()) {
-            state_->frame.add(texture, texture ? &image : nullptr, state_->scratch.data(), count,
-                              mode, state_->clipPixels);
-        } else {
-            detail::rasterTriangles(t, texture ? &image : nullptr, state_->scratch.data(), count,
-                                    mode);
-        }
+        state_->frame.add(texture, texture ? &image : nullptr, state_->scratch.data(), count, mode,
+                          state_->clipPixels);
         rasterTriangles_ += count / 3;
         return;
     }

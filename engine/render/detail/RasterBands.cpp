@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -9,6 +10,14 @@
 #include "engine/core/SignalStack.h"
 
 namespace engine::detail {
+
+namespace {
+std::atomic<bool> skipHidden{true};
+}  // namespace
+
+void setRasterSkipsHidden(bool skip) {
+    skipHidden = skip;
+}
 
 RasterWorkers::RasterWorkers(int threads) {
     for (int i = 0; i < threads; ++i) threads_.push_back(startThread([this] { work(); }));
@@ -93,6 +102,8 @@ void RasterFrame::setKeepPrevious(bool keep) {
 void RasterFrame::forgetPrevious() {
     havePrevious_ = false;
     coverCache_.clear();
+    drawCoverCache_.clear();
+    coverTextures_.clear();
     previousCalls_.clear();
     previousKeys_.clear();
 }
@@ -215,6 +226,9 @@ std::optional<SDL_Rect> opaqueCover(const RasterFrame::KeyView& a, const RasterF
     }
     if (!(x1 - x0 >= 32.f) || !(y1 - y0 >= 32.f) || !std::isfinite(x0 + x1 + y0 + y1))
         return std::nullopt;
+    // Far beyond any screen (an absurd transform): no cover worth the arithmetic's range.
+    constexpr float kFar = 1e6f;
+    if (x0 < -kFar || y0 < -kFar || x1 > kFar || y1 > kFar) return std::nullopt;
     // Texture coordinates at the left and right, top and bottom, the same for every corner
     // there (no turn, no skew).
     float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
@@ -229,7 +243,9 @@ std::optional<SDL_Rect> opaqueCover(const RasterFrame::KeyView& a, const RasterF
         u = p->tex_coord.x, t = p->tex_coord.y;
         corners |= 1u << ((right ? 1 : 0) + (bottom ? 2 : 0));
     }
-    if (corners != 15u) return std::nullopt;
+    if (corners != 15u || uLeft == uRight || vTop == vBottom) return std::nullopt;
+    if (!(std::fabs(uLeft) + std::fabs(uRight) + std::fabs(vTop) + std::fabs(vBottom) < 1e3f))
+        return std::nullopt;
     const float w = float(a.width), h = float(a.height);
     int tx0 = int(std::floor(std::min(uLeft, uRight) * w));
     int tx1 = int(std::ceil(std::max(uLeft, uRight) * w));
@@ -378,6 +394,46 @@ void RasterFrame::add(Texture* texture, const RasterImage* image, const SDL_Vert
     calls_.push_back(std::move(c));
 }
 
+std::vector<RasterFrame::FrameCover> RasterFrame::findFrameCovers() {
+    std::vector<FrameCover> covers;
+    if (!skipHidden) return covers;
+    // The pictures looked at are held until the next frame's look, so that an address the
+    // cache knows cannot hold another picture meanwhile.
+    std::vector<RefPtr<Texture>> looked;
+    for (size_t ci = 0; ci < calls_.size(); ++ci) {
+        const Call& c = calls_[ci];
+        if (!c.textured || c.image.pixels == nullptr || !c.texture) continue;
+        if (c.blend != RasterBlend::Alpha && c.blend != RasterBlend::Opaque) continue;
+        // Quads as the drawing pairs them: triangles 2k and 2k + 1 of the call. The frame's
+        // first quad (a background) hides nothing and would only cut the bands up.
+        for (size_t i = ci == 0 ? 2 : 0; i + 1 < c.count; i += 2) {
+            const SDL_Vertex* v = &vertices_[(c.first + i) * 3];
+            float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+            for (int k = 1; k < 6; ++k) {
+                x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+                y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+            }
+            if (!(x1 - x0 >= 64.f && y1 - y0 >= 64.f)) continue;
+            const int blend = 1 + int(c.blend);
+            const KeyView va{
+                c.image.pixels, c.image.pitch, c.image.width, c.image.height, blend, c.clip, v};
+            const KeyView vb{c.image.pixels, c.image.pitch, c.image.width, c.image.height,
+                             blend,          c.clip,        v + 3};
+            if (looked.empty() || looked.back().get() != c.texture.get())
+                looked.push_back(c.texture);
+            if (const std::optional<SDL_Rect> cover = opaqueCover(va, vb, drawCoverCache_))
+                covers.push_back(FrameCover{ci, i, *cover});
+        }
+    }
+    std::erase_if(drawCoverCache_, [](auto& entry) { return !entry.second.used; });
+    for (auto& entry : drawCoverCache_) entry.second.used = false;
+    coverTextures_.swap(looked);
+    // The last ones drawn hide the most; a few keep the pieces few.
+    if (covers.size() > kMaxCovers)
+        covers.erase(covers.begin(), covers.end() - static_cast<std::ptrdiff_t>(kMaxCovers));
+    return covers;
+}
+
 void RasterFrame::draw(uint8_t* pixels, int pitch, int width, int height, uint32_t clear,
                        RasterWorkers& workers) {
     findChangedRects(width, height);
@@ -385,16 +441,47 @@ void RasterFrame::draw(uint8_t* pixels, int pitch, int width, int height, uint32
     // band (the board) does not keep the others waiting.
     const int bandHeight =
         std::max(1, (height + workers.threads() * 4 - 1) / (workers.threads() * 4));
-    std::vector<SDL_Rect> pieces;
+    std::vector<SDL_Rect> bands;
     for (const SDL_Rect& r : changed_) {
         for (int y = r.y; y < r.y + r.h; y += bandHeight)
-            pieces.push_back(SDL_Rect{r.x, y, r.w, std::min(r.y + r.h - y, bandHeight)});
+            bands.push_back(SDL_Rect{r.x, y, r.w, std::min(r.y + r.h - y, bandHeight)});
     }
+    // An opaque picture (a popup's window) hides whatever was drawn under it before: where a
+    // band meets the last such cover drawn, that part is drawn from the cover's quad on, and
+    // the rest of the band (up to four rectangles around it) is split the same way by the
+    // covers drawn before. Every pixel still comes out as a whole frame draws it, as an opaque
+    // texel replaces the pixel under it.
+    struct Piece {
+        SDL_Rect rect;
+        size_t call = 0;      // the first call drawn
+        size_t triangle = 0;  // within it (even: the pairs stay those of a whole frame)
+    };
+    const std::vector<FrameCover> covers = findFrameCovers();
+    std::vector<Piece> pieces;
+    const std::function<void(const SDL_Rect&, size_t)> split = [&](const SDL_Rect& b,
+                                                                   size_t before) {
+        // covers[0, before) may still lie over b; the last one that does is taken.
+        for (size_t n = before; n-- > 0;) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&b, &covers[n].rect, &in)) continue;
+            pieces.push_back(Piece{in, covers[n].call, covers[n].triangle});
+            const int bx1 = b.x + b.w, by1 = b.y + b.h, ix1 = in.x + in.w, iy1 = in.y + in.h;
+            if (in.y > b.y) split(SDL_Rect{b.x, b.y, b.w, in.y - b.y}, n);
+            if (iy1 < by1) split(SDL_Rect{b.x, iy1, b.w, by1 - iy1}, n);
+            if (in.x > b.x) split(SDL_Rect{b.x, in.y, in.x - b.x, in.h}, n);
+            if (ix1 < bx1) split(SDL_Rect{ix1, in.y, bx1 - ix1, in.h}, n);
+            return;
+        }
+        pieces.push_back(Piece{b, 0, 0});
+    };
+    for (const SDL_Rect& b : bands) split(b, covers.size());
     const std::function<void(int)> band = [&](int k) {
-        const SDL_Rect& piece = pieces[size_t(k)];
+        const Piece& from = pieces[size_t(k)];
+        const SDL_Rect& piece = from.rect;
         RasterTarget whole{pixels, pitch, width, height, piece};
         rasterClear(whole, piece, clear);
-        for (const Call& c : calls_) {
+        for (size_t ci = from.call; ci < calls_.size(); ++ci) {
+            const Call& c = calls_[ci];
             RasterTarget t{pixels, pitch, width, height, c.clip};
             if (!SDL_IntersectRect(&c.clip, &piece, &t.clip)) continue;
             const int top = t.clip.y, bottom = t.clip.y + t.clip.h;
@@ -405,7 +492,7 @@ void RasterFrame::draw(uint8_t* pixels, int pitch, int width, int height, uint32
                 return rows_[tri * 2 + 1] >= float(top) - 1.f &&
                        rows_[tri * 2] <= float(bottom) + 1.f;
             };
-            for (size_t i = 0; i < c.count; i += 2) {
+            for (size_t i = ci == from.call ? from.triangle : 0; i < c.count; i += 2) {
                 const size_t pair = std::min<size_t>(2, c.count - i);
                 if (!reaches(i) && !(pair == 2 && reaches(i + 1))) continue;
                 rasterTriangles(t, c.textured ? &c.image : nullptr, &vertices_[(c.first + i) * 3],

@@ -23,6 +23,10 @@
 
 namespace engine::detail {
 
+// Whether what an opaque picture hides is left undrawn (on by default); off draws every
+// triangle everywhere, for comparing pictures.
+void setRasterSkipsHidden(bool skip);
+
 // A fixed set of threads that run numbered tasks together and wait for all of them.
 class RasterWorkers {
 public:
@@ -61,6 +65,8 @@ class RasterFrame {
 public:
     // At most this many rectangles are drawn again; more are merged.
     static constexpr size_t kMaxRects = 12;
+    // At most this many opaque pictures of a frame spare the drawing under them.
+    static constexpr size_t kMaxCovers = 4;
     // The opaque inside of a picture's texels, by picture and texel rectangle.
     using CoverKey = std::tuple<const uint8_t*, int, int, int, int>;
     struct CoverEntry {
@@ -120,6 +126,13 @@ private:
     void addBounds(const Key& key, int width, int height);
     // What to draw this time: all, or where this frame and the last one differ.
     void findChangedRects(int width, int height);
+    // The opaque quads of this frame (big ones only) and the pixels each wholly covers.
+    struct FrameCover {
+        size_t call;
+        size_t triangle;  // the quad's first, within the call
+        SDL_Rect rect;
+    };
+    std::vector<FrameCover> findFrameCovers();
 
     std::vector<Call> calls_;
     std::vector<SDL_Vertex> vertices_;
@@ -134,6 +147,8 @@ private:
     std::vector<Key> previousKeys_;
     std::vector<SDL_Rect> changed_;
     CoverCache coverCache_;
+    CoverCache drawCoverCache_;  // the same for the covers of the frame being drawn
+    std::vector<RefPtr<Texture>> coverTextures_;  // the pictures drawCoverCache_ knows
 };
 
 }  // namespace engine::detail

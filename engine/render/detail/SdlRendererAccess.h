@@ -19,16 +19,16 @@ struct SdlRendererState {
     Letterbox box;
     GeometryBatch batch;
     std::vector<SDL_Vertex> scratch;
-    // Raster mode on several threads: the frame is recorded, then drawn in bands.
+    // Raster mode: the frame is recorded, then drawn at its end (in bands on several threads),
+    // so that what a later opaque picture hides is not drawn and partial redraws can compare.
     std::unique_ptr<RasterWorkers> workers;
-    RasterWorkers inlineWorkers{0};  // one thread: recording for partial redraws
+    RasterWorkers inlineWorkers{0};  // one thread
     RasterFrame frame;
     bool framePending = false;  // a recorded frame waits to be drawn
     // Drawing through SDL: a digest of the frame's drawing, against the last frame's.
     uint64_t digest = 0;
     uint64_t lastDigest = 0;
     bool digestChanged = true;
-    [[nodiscard]] bool recording() const { return workers != nullptr || frame.keepsPrevious(); }
 };
 
 struct SdlRendererAccess {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/detail/RasterBands.h"
 #include "engine/render/detail/SoftRaster.h"
 
 using namespace engine;
@@ -143,6 +145,77 @@ TEST_F(RasterThreadsTest, PixmanFillsTheRectanglesTheTrianglesWould) {
     }
     EXPECT_LE(sum / double(filled.size()), 1.0 / 255.0 * 255.0 / 4.0);  // well under 1/255
     EXPECT_LE(worst, 3);  // rounding, never a pixel covered by one and not the other
+}
+
+// Opaque pictures over a busy scene (a popup's window, with a soft rim and a frame's worth of
+// things drawn after it) hide what is under them, which is then not drawn: the pixels are
+// those of a frame that draws every triangle everywhere, on one thread and on several, and
+// the pictures did hide part of the scene (their texels show where the scene was).
+TEST_F(RasterThreadsTest, WhatOpaquePicturesHideIsSkippedWithTheSamePixels) {
+    ASSERT_TRUE(rendertest::savePng(dir_.file("tile.png"), 48, 32, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 7),
+                    static_cast<uint8_t>((x ^ y) * 9), static_cast<uint8_t>(60 + (x + y) * 2)};
+    }));
+    // Opaque inside, a rim of fading alpha two texels high at the top and the bottom.
+    ASSERT_TRUE(rendertest::savePng(dir_.file("window.png"), 90, 70, [](int x, int y) {
+        const int edge = std::min(y, 69 - y);
+        const auto a = static_cast<uint8_t>(edge >= 2 ? 255 : 80 + edge * 60);
+        return Rgba{static_cast<uint8_t>(200 - x), static_cast<uint8_t>(40 + y * 3), 90, a};
+    }));
+    buildBusyScene(scene_, dir_.file("tile.png"));
+    const struct {
+        Vec2 at;
+        float scale, opacity;
+    } windows[] = {{{200, 200}, 2.6f, 255},
+                   {{90, 300}, 1.3f, 255},
+                   {{330, 80}, 1.f, 255},
+                   {{300, 330}, 1.7f, 180}};  // the last one half seen through: hides nothing
+    for (const auto& w : windows) {
+        Sprite* s = Sprite::create(dir_.file("window.png"));
+        ASSERT_NE(s, nullptr);
+        s->setPosition(w.at);
+        s->setScale(w.scale);
+        s->setOpacity(static_cast<uint8_t>(w.opacity));
+        scene_->addChild(s);
+        // Something over each window: a turned, half-transparent sprite and a bar.
+        Sprite* over = Sprite::create(dir_.file("tile.png"));
+        over->setPosition(w.at + Vec2(10, -5));
+        over->setRotation(30);
+        over->setOpacity(150);
+        scene_->addChild(over);
+        auto* bar = DrawNode::create();
+        bar->drawSolidRect(w.at - Vec2(30, 4), w.at + Vec2(40, 6), Color4F(1, 1, 1, 0.5f));
+        scene_->addChild(bar);
+    }
+    auto pixels = [this](bool skip) {
+        detail::setRasterSkipsHidden(skip);
+        render();
+        std::vector<uint8_t> out;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                Color4B c = backend().readPixel(x, y);
+                out.insert(out.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        return out;
+    };
+    SdlRenderer* renderer = backend().getRenderer();
+    const std::vector<uint8_t> everything = pixels(false);
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        renderer->setRasterThreads(threads);
+        const std::vector<uint8_t> skipping = pixels(true);
+        ASSERT_EQ(skipping.size(), everything.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < everything.size(); ++i) differing += everything[i] != skipping[i];
+        EXPECT_EQ(differing, 0u);
+    }
+    detail::setRasterSkipsHidden(true);
+    renderer->setRasterThreads(1);
+    // The big window shows its own texels where the scene was, away from what is over it.
+    const Color4B middle = backend().readDesignPixel(Vec2(150, 260));
+    EXPECT_EQ(middle.b, 90);
+    EXPECT_EQ(middle.a, 255);
 }
 
 // A screenshot taken before the frame ends includes what was recorded so far.
