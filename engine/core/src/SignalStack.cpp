@@ -6,6 +6,14 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+
+// A browser delivers no signals to the page's threads and has no sigaltstack: nothing to set.
+SignalStack::SignalStack() = default;
+SignalStack::~SignalStack() = default;
+
+#else
+
 SignalStack::SignalStack() {
     stack_t current{};
     if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
@@ -27,5 +35,7 @@ SignalStack::~SignalStack() {
     ::sigaltstack(&off, nullptr);
     std::free(memory_);
 }
+
+#endif
 
 }  // namespace engine
