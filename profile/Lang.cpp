@@ -35,6 +35,7 @@ const std::string Lang::LotterySpin = "lottery_spin";
 const std::string Lang::LotteryWatchAd = "lottery_watch_ad";
 const std::string Lang::LotteryClaim = "lottery_claim";
 const std::string Lang::GiftClaim = "gift_claim";
+const std::string Lang::WebStorageRefused = "web_storage_refused";
 const std::string Lang::WindowLevelTitle = "window_level_title";
 const std::string Lang::GoalsPlay = "goals_play";
 const std::string Lang::WinPlayNext = "win_play_next";

@@ -88,6 +88,7 @@ public:
     static const std::string LotteryWatchAd;
     static const std::string LotteryClaim;
     static const std::string GiftClaim;
+    static const std::string WebStorageRefused;
     static const std::string WindowLevelTitle;
     static const std::string GoalsPlay;
     static const std::string WinPlayNext;

@@ -17,6 +17,7 @@
 //
 // The data folder is /data (IndexedDB through IDBFS, kept by the page); every change the game
 // makes there is flushed to the browser's storage before the next frame runs.
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <chrono>
@@ -47,6 +48,8 @@
 #include "engine/render/SdlBackend.h"
 #include "play/GameScene.h"
 #include "play/PlayWiring.h"
+#include "profile/Context.h"
+#include "profile/Lang.h"
 
 #ifndef VANTILE_VERSION
 #define VANTILE_VERSION "0"
@@ -169,6 +172,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double vantile_frames() {
     return static_cast<double>(engine::frameLoopFrames());
 }
 
+// Animation frames held back while a save was flushed to the browser's storage.
+extern "C" EMSCRIPTEN_KEEPALIVE double vantile_held_frames() {
+    return static_cast<double>(engine::frameLoopHeldFrames());
+}
+
 // The state of the level being played, for the page's input tests: the design point of a
 // board cell (column, row) in out[0..1], the moves made in out[2] and the score in out[3];
 // false when no level is being played.
@@ -186,6 +194,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantile_play_state(int column, int row, floa
 // Whether a visible node of that name is in the running scene, for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE int vantile_node_visible(const char* name) {
     return name != nullptr && vantile::ScriptedBackend::findVisibleNode(name) != nullptr ? 1 : 0;
+}
+
+// The browser's back button, caught by the page while the game is open: a press and a
+// release of Escape, the game's back key (the home button), through SDL's event queue as the
+// keyboard's own Escape goes.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantile_back() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    engine::wakeFrameLoop();
+}
+
+// The "progress will not be kept" notice in the player's language, for the page to show when
+// the browser refuses its storage; empty until the game has read its texts.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vantile_storage_notice() {
+    static std::string text;
+    text = vantile::Context::getInstance()->getLangItem(vantile::Lang::WebStorageRefused).text;
+    return text.c_str();
 }
 
 int main(int argc, char** argv) {

@@ -33,6 +33,7 @@
     navigationStart: performance.timeOrigin,
     runtimeReadyMs: null,  // when the game's code was running, after navigation
     flushes: 0,            // data folder flushes completed
+    backPresses: 0,        // presses of the browser's back button taken as Escape
     ended: null,           // {rc, result} when the game ended
     stopped: null,         // the reason the game stopped, when it did
     drawing: null,         // what draws: "opengles2" (WebGL), or the engine's rasteriser
@@ -62,7 +63,18 @@
     if (page.storage === 'none') return;
     page.storage = 'none';
     console.warn('WEB: progress will not be kept: ' + why);
-    showNotice('This browser does not let the game store anything: your progress will not be kept.');
+    showStorageNotice(0);
+  }
+
+  // The notice is one of the game's texts, in the player's language: it waits for the game to
+  // have read them (the refusal is found before the game starts), and falls back to English
+  // when the game never gets that far.
+  const kNoticeTries = 100;  // a tenth of a second apart
+  function showStorageNotice(tries) {
+    const text = page.runtimeReadyMs !== null && !page.stopped ? UTF8ToString(Module._vantile_storage_notice()) : '';
+    if (text) { showNotice(text); return; }
+    if (tries < kNoticeTries) { setTimeout(() => showStorageNotice(tries + 1), 100); return; }
+    showNotice('This browser does not let the game store anything:\nyour progress will not be kept.');
   }
 
   function flush() {
@@ -147,6 +159,20 @@
   document.addEventListener('visibilitychange', () => { if (!document.hidden) wake(); });
   window.addEventListener('focus', wake);
   window.addEventListener('pageshow', wake);
+
+  // --- The browser's back button -------------------------------------------------------------
+  // A history entry of the page's own is pushed at start, so that a back press stays on the
+  // page: while the game is open it acts as the game's Escape (the home button; a shown popup
+  // closes), and the entry is pushed again for the next press. When the game has stopped or ended, back leaves the page as usual.
+  const kBackEntry = { vantile: 'game' };
+  function gameOpen() { return page.runtimeReadyMs !== null && !page.stopped && !page.ended; }
+  if (!(history.state && history.state.vantile)) history.pushState(kBackEntry, '');
+  window.addEventListener('popstate', () => {
+    if (!gameOpen()) { history.back(); return; }
+    page.backPresses += 1;
+    history.pushState(kBackEntry, '');
+    Module._vantile_back();
+  });
 
   // --- Arguments ----------------------------------------------------------------------------
   // A level handed over plays on a scratch folder; its file name carries its number.

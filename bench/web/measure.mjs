@@ -69,9 +69,15 @@ async function journeyFigures(browser, url, software) {
   const memory = await page.evaluate(() => ({
     heap: performance.memory ? performance.memory.usedJSHeapSize : 0,
     wasm: Module.HEAP8.buffer.byteLength,
+    held: Module._vantile_held_frames(),
+    // From the game's first frame to its end, on the page's clock: the rate of the loop
+    // itself, without the page's loading before it or this script's polling after it.
+    runningS: (window.vantilePage.ended.atMs - window.vantilePage.runtimeReadyMs) / 1000,
   }));
+  const running = memory.runningS - r.firstFrameMs / 1000;
   console.log(`journey with ${software ? "the engine's rasteriser" : 'WebGL'}: ${r.frames} frames in ${wall.toFixed(0)} s ` +
-    `(${(r.frames / wall).toFixed(1)} a second), ${r.drawnFrames} drawn: work of a drawn frame median ` +
+    `(${(r.frames / wall).toFixed(1)} a second; ${(r.frames / running).toFixed(1)} a second over the ${running.toFixed(1)} s from the first frame to the end, ` +
+    `${memory.held} animation frames held for the storage), ${r.drawnFrames} drawn: work of a drawn frame median ` +
     `${r.drawnMsMedian.toFixed(2)} ms, 99th percentile ${r.drawnMsP99.toFixed(2)} ms; of an updated one median ` +
     `${r.updateMsMedian.toFixed(2)} ms, 99th percentile ${r.updateMsP99.toFixed(2)} ms; ` +
     `first frame ${r.firstFrameMs.toFixed(0)} ms after the code started; at the end JavaScript heap ${mb(memory.heap)}, ` +

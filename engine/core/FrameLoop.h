@@ -34,4 +34,8 @@ void wakeFrameLoop();
 // Frames drawn by a browser loop since it started (0 elsewhere).
 [[nodiscard]] long frameLoopFrames();
 
+// Animation frames a browser loop let pass without running the game's frame because
+// holdFrame asked it to (0 elsewhere): what the waits for the browser's storage cost.
+[[nodiscard]] long frameLoopHeldFrames();
+
 }  // namespace engine

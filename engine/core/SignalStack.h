@@ -25,7 +25,7 @@ public:
     static constexpr size_t kSize = 256 * 1024;
 
 private:
-    void* memory_ = nullptr;
+    [[maybe_unused]] void* memory_ = nullptr;  // unused in the browser, which has no signals
 };
 
 // A thread that holds a SignalStack for the whole of its work.

@@ -30,6 +30,7 @@ constexpr const char* kTrophyLabel = "trophy label";
 constexpr const char* kBadgeTitle = "badge title";
 constexpr const char* kBadgeDescr = "badge description";
 constexpr const char* kRateText = "rate request";
+constexpr const char* kPageNotice = "browser page notice";  // over the canvas, at its width
 
 // Reads a number the way the level parser does: an optional sign, then the
 // leading digits of the token; no digits reads 0; beyond 32 bits, the limit.
@@ -84,6 +85,7 @@ const std::map<std::string, langcheck::Place>& places() {
         add(kBadgeTitle, 780, 1, 110);
         add(kBadgeDescr, 780, 2, 160);
         add(kRateText, 1200, 4, 560);
+        add(kPageNotice, 1480, 3, 200);
         return m;
     }();
     return kTable;
@@ -119,6 +121,7 @@ const std::vector<StaticKey>& staticKeys() {
         {"lottery_watch_ad", kLottery, {}},
         {"lottery_claim", kLotteryClaim, {}},
         {"gift_claim", kMiddle, {}},
+        {"web_storage_refused", kPageNotice, {}},
         {"window_level_title", kTitle, {"%d"}},
         {"goals_play", kSingle, {}},
         {"win_play_next", kSingle, {}},

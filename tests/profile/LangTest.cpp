@@ -293,6 +293,7 @@ TEST_F(LangTest, PackagedFileHasEveryKeyInEveryLanguage) {
                                            Lang::LotteryWatchAd,
                                            Lang::LotteryClaim,
                                            Lang::GiftClaim,
+                                           Lang::WebStorageRefused,
                                            Lang::WindowLevelTitle,
                                            Lang::GoalsPlay,
                                            Lang::WinPlayNext,

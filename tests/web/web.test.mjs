@@ -15,12 +15,6 @@ import {
 
 const kMaxDifference = 6;  // as the window test allows
 const kJourneyMs = 15 * 60 * 1000;
-// The daily wheel's spin is a draw of the shared generator, which the particles also draw
-// from as they emit. The browser reaches the spin with the generator in another state than
-// the desktop build (the draws before it follow floating-point results, which the two
-// builds' maths need not round alike), and the wheel stops on another prize: those two
-// pictures are checked for their size only.
-const kOtherDraw = new Set(['lottery_spinning.png', 'lottery_prize.png']);
 
 let server;
 let browser;
@@ -94,7 +88,7 @@ describe('the game in a browser', { concurrency: false }, () => {
     }
     differences.sort((a, b) => b[0] - a[0]);
     console.log('largest differences: ' + differences.slice(0, 5).map(([d, n]) => `${n} ${d.toFixed(2)}`).join(', '));
-    const over = differences.filter(([d, n]) => d > kMaxDifference && !kOtherDraw.has(n)).map(([d, n]) => `${n} ${d.toFixed(2)}`);
+    const over = differences.filter(([d, n]) => d > kMaxDifference).map(([d, n]) => `${n} ${d.toFixed(2)}`);
     assert.deepEqual(over, [], 'pictures further than the window test allows from the headless ones');
     await compare.close();
     assertNoErrors(page);
@@ -184,6 +178,23 @@ describe('the game in a browser', { concurrency: false }, () => {
     await page.context().close();
   });
 
+  test("the browser's back button acts as Escape and never leaves the page while the game is open", { timeout: 120000 }, async () => {
+    const page = await openPage(browser, server.url + '?seed=1&script=' + encodeURIComponent(journeyToLevel1()));
+    await waitForGameFile(page, '/shots/level1_tutorial.png', 90000);
+    const address = page.url();
+    for (const [shown, what] of [[true, 'opened the quit popup'], [false, 'closed it again']]) {
+      await page.goBack();
+      await page.waitForTimeout(1000);
+      assert.equal(page.url(), address, 'the page was not left');
+      assert.equal(await nodeVisible(page, 'quit_close'), shown, 'back ' + what);
+    }
+    assert.equal(await page.evaluate(() => window.vantilePage.backPresses), 2);
+    assert.ok(await playState(page, 0, 0), 'still in level 1');
+    assert.equal(await page.evaluate(() => window.vantilePage.ended), null, 'the game goes on');
+    assertNoErrors(page);
+    await page.context().close();
+  });
+
   test('sound starts after the first tap, not before', { timeout: 120000 }, async () => {
     // Headless Chromium lets any page play sound; a browser in front of a person keeps an
     // audio context suspended until the page has had a gesture. The page is given that rule.
@@ -257,15 +268,26 @@ describe('the game in a browser', { concurrency: false }, () => {
     });
   }
 
+  // The notice is the game's own text in the player's language (a first start follows the
+  // browser's): the expected texts are read from the packaged lang.plist.
+  function storageNotice(lang) {
+    const plist = fs.readFileSync(path.join(import.meta.dirname, '../../assets/lang.plist'), 'utf8');
+    const entry = /<key>web_storage_refused<\/key>\s*<dict>([\s\S]*?)<\/dict>\s*<\/dict>/.exec(plist);
+    assert.ok(entry, 'lang.plist has the notice');
+    const text = new RegExp(`<key>${lang}</key>\\s*<dict>[\\s\\S]*?<key>text</key>\\s*<string>([^<]*)</string>`).exec(entry[1] + '</dict>');
+    assert.ok(text, `the notice has a ${lang} text`);
+    return text[1].replace(/\\n/g, '\n').replace(/&amp;/g, '&');
+  }
+
   const refusals = [
-    ['no IndexedDB at all', () => { Object.defineProperty(window, 'indexedDB', { configurable: true, value: undefined }); }],
-    ['IndexedDB refusing to open', () => {
+    ['no IndexedDB at all', 'en-US', 'en', () => { Object.defineProperty(window, 'indexedDB', { configurable: true, value: undefined }); }],
+    ['IndexedDB refusing to open', 'de-DE', 'de', () => {
       IDBFactory.prototype.open = function () { throw new DOMException('refused by the test', 'SecurityError'); };
     }],
   ];
-  for (const [name, refuse] of refusals) {
-    test(`${name}: the game plays and says once that progress will not be kept`, { timeout: 120000 }, async () => {
-      const page = await openPage(browser, server.url + '?journey&seed=1', {}, refuse);
+  for (const [name, locale, lang, refuse] of refusals) {
+    test(`${name}: the game plays and says once, in the player's language (${lang}), that progress will not be kept`, { timeout: 120000 }, async () => {
+      const page = await openPage(browser, server.url + '?journey&seed=1', { locale }, refuse);
       await waitForGameFile(page, '/shots/level1_tutorial.png', 90000);
       const seen = await page.evaluate(() => ({
         storage: window.vantilePage.storage, notices: window.vantilePage.noticesShown,
@@ -273,7 +295,7 @@ describe('the game in a browser', { concurrency: false }, () => {
       }));
       assert.equal(seen.storage, 'none');
       assert.equal(seen.notices, 1);
-      assert.match(seen.text, /progress will not be kept/);
+      assert.equal(seen.text, storageNotice(lang));
       assert.equal(seen.stopped, null);
       assert.ok(await readGameFile(page, '/data/context.plist'), 'the game saved in memory and went on');
       assertNoErrors(page);

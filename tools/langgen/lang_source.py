@@ -191,6 +191,19 @@ text("gift_claim", BIG_BUTTON,
      en="Collect", de="Einsammeln", es="Recoger", fr="Récupérer",
      pl="Odbierz", pt="Coletar", ru="Забрать")
 
+# --- The browser page -------------------------------------------------------------
+# Said once, on the page over the game, when the browser keeps nothing (a private window,
+# storage refused or full).
+
+text("web_storage_refused", 48,
+     en="This browser does not let the game store anything:\nyour progress will not be kept.",
+     de="Dieser Browser lässt das Spiel nichts speichern:\nDein Fortschritt geht verloren.",
+     es="Este navegador no deja que el juego guarde nada:\ntu progreso no se conservará.",
+     fr="Ce navigateur ne laisse le jeu rien enregistrer :\nta progression ne sera pas gardée.",
+     pl="Ta przeglądarka nie pozwala grze niczego zapisać:\ntwoje postępy nie zostaną zachowane.",
+     pt="Este navegador não deixa o jogo guardar nada:\no seu progresso não será mantido.",
+     ru="Этот браузер не даёт игре ничего сохранить:\nтвой прогресс не сохранится.")
+
 # --- Play popups ----------------------------------------------------------------
 
 # Title of every popup that belongs to a level, with the level number.

@@ -31,6 +31,10 @@ long frameLoopFrames() {
     return 0;
 }
 
+long frameLoopHeldFrames() {
+    return 0;
+}
+
 #else
 
 namespace {
@@ -43,6 +47,7 @@ struct BrowserLoop {
     bool paused = false;
     bool ended = false;
     long frames = 0;
+    long held = 0;
 };
 std::unique_ptr<BrowserLoop> loop;
 
@@ -55,7 +60,10 @@ void endLoop(int rc) {
 
 void frame(void*) {
     if (!loop || loop->ended) return;
-    if (loop->options.holdFrame && loop->options.holdFrame()) return;
+    if (loop->options.holdFrame && loop->options.holdFrame()) {
+        ++loop->held;
+        return;
+    }
     Director* director = Director::getInstance();
     const double start = getClock().monotonic();
     const bool animating = director->isAnimating();
@@ -98,6 +106,10 @@ void wakeFrameLoop() {
 
 long frameLoopFrames() {
     return loop ? loop->frames : 0;
+}
+
+long frameLoopHeldFrames() {
+    return loop ? loop->held : 0;
 }
 
 #endif

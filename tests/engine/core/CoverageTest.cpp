@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -465,6 +467,42 @@ TEST(CoverageRandomTest, InclusiveRangesAndUnitFloats) {
     EXPECT_GT(lowHits, 0);
     EXPECT_GT(highHits, 0);
     for (int g : gift) EXPECT_NEAR(g, 50000, 2000);
+}
+
+// A seed draws the same integers wherever the game was built: the mapping of the generator's
+// words onto a range is the game's own, not a standard library's distribution (the browser
+// build's library maps them otherwise). The values are those the desktop build always drew, so
+// seeded journeys and replays keep their wheel prizes; the wide range rejects about one word in
+// four and the whole range none.
+TEST(CoverageRandomTest, SeededRangesDrawTheSameValuesOnEveryBuild) {
+    struct Case {
+        uint32_t seed;
+        int32_t low, high;
+        int32_t expected[6];
+    };
+    const Case cases[] = {
+        {7, 2880, 3240, {2907, 2962, 3161, 2995, 3038, 3233}},
+        {12345, 0, 3, {3, 3, 1, 0, 0, 0}},
+        {1, -20, 20, {-3, 20, 9, 18, -20, -15}},
+        {99,
+         0,
+         2147483647,
+         {1443707200, 1551642129, 1048140380, 1786594900, 1772737380, 1576387444}},
+        {2024,
+         -1610612736,
+         1610612735,
+         {828349051, -1004532844, -1469495474, 1266094217, -950200482, 1569708383}},
+        {5,
+         INT32_MIN,
+         INT32_MAX,
+         {-1194030237, -1910486834, 1592283119, 1423042237, -1259631642, -585245578}},
+    };
+    for (const Case& c : cases) {
+        engine::setRandomSeed(c.seed);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(engine::random(c.low, c.high), c.expected[i])
+                << "seed " << c.seed << " range " << c.low << ".." << c.high << " draw " << i;
+    }
 }
 
 }  // namespace
