@@ -21,7 +21,6 @@ endif()
 set(VANTILE_SOURCE_ASSETS_DIR ${CMAKE_SOURCE_DIR}/assets)
 set(VANTILE_ASSETS_DIR /game/assets)
 set(VANTILE_GENERATED_ASSETS_DIR /game/generated)
-set(VANTILE_SHARED_DIR ${CMAKE_SOURCE_DIR}/../shared)
 set(VANTILE_WEB_DIR ${CMAKE_BINARY_DIR}/site)
 
 # Header-only RapidJSON: the system's copy, seen through a folder of its own so that no other
