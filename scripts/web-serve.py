@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Serves a built web folder of the game on 127.0.0.1, as any plain web server may:
-the right MIME types (application/wasm for the .wasm, for streaming compilation) and the two
-cross-origin isolation headers the page's threads need (shared memory).
+"""Serves a built web folder of the game (or of the level editor) on 127.0.0.1, as any plain
+web server may: the right MIME types (application/wasm for the .wasm, for streaming
+compilation) and the two cross-origin isolation headers the page's threads need (shared
+memory). The browser asks again for every file, so a rebuilt page shows at the next reload.
 
-    web-serve.py FOLDER [--port N]     (0 or no port: a free one)
+    web-serve.py FOLDER [--port N] [--announce TEXT]   (0 or no port: a free one)
 
-Prints the URL on its first line of standard output once it listens."""
+Prints the URL on its first line of standard output once it listens: TEXT with {url} in it
+replaced (default: the URL alone)."""
 import argparse
 import functools
 import http.server
@@ -35,10 +37,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--announce", default="{url}")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
-        print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+        url = f"http://127.0.0.1:{server.server_address[1]}/"
+        print(args.announce.replace("{url}", url), flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:

@@ -26,7 +26,7 @@ function serve() {
       reject(new Error('no editor page in ' + site + ': run ./scripts/editor --build-only'));
       return;
     }
-    const server = spawn('python3', [path.join(root, 'tools', 'editor', 'serve.py'), site, '--port', '0'],
+    const server = spawn('python3', [path.join(root, 'scripts', 'web-serve.py'), site, '--port', '0'],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     server.stdout.on('data', (chunk) => {
